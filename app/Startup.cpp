@@ -1,0 +1,82 @@
+#include "app/Startup.h"
+
+#include "console/ConsoleRun.h"
+#include "core/Language.h"
+#include "core/ProcessState.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "platform/ShellFolders.h"
+#include "settings/Globals.h"
+#include "ui/Window.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace zelvar {
+
+namespace fs = std::filesystem;
+
+void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary) {
+  const std::string beside = exeDir + "7z.so";
+  std::error_code ec;
+  SevenZipDllPath = fs::is_regular_file(beside, ec) ? beside : systemLibrary;
+  SevenZipDllExtracted = false;
+}
+
+std::string MakeStartStamp(long long unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[80];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d-%02d%02d%02d", local.tm_mday, local.tm_mon + 1,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp) {
+  return documentsFolder + "/Zelvar/Backup_" + stamp + ".zip";
+}
+
+void StartUp() {
+  LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
+  PrepareSevenZipDll(ExecutableDir(), "/usr/lib/p7zip/7z.so");
+  StartStamp = MakeStartStamp(static_cast<long long>(std::time(nullptr)));
+  Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
+  WOTUpdate().Error = true;
+  // The statistics sender is installed here once it exists; until then nothing is sent.
+}
+
+void Shutdown() {
+  if (!SevenZipDllExtracted) return;
+  std::error_code ec;
+  if (fs::exists(SevenZipDllPath, ec)) {
+    fs::remove(SevenZipDllPath, ec);
+    fs::remove(fs::path(SevenZipDllPath).parent_path(), ec);  // only when empty
+  }
+}
+
+int RunProgram(int argc, char** argv) {
+  StartUp();
+  int code = 0;
+  bool windowRoad = argc <= 1;
+  if (!windowRoad) {
+    RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+    windowRoad = !outcome.Parsed;
+    code = outcome.ExitCode;
+  }
+  if (windowRoad) {
+    if (WindowAvailable()) code = RunWindow(argc, argv);
+    else if (argc <= 1) {
+      std::fputs("zelvar: no display for the window; run 'zelvar --help' for the console mode\n", stderr);
+      code = 10;
+    }
+  }
+  Shutdown();
+  return code;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,26 @@
+// Start-up and shutdown: the process-wide state both roads share.
+#pragma once
+
+#include <string>
+
+namespace zelvar {
+
+// Language, 7-Zip's library, the start stamp, the default backup name, the integrity
+// result marked as not obtained.
+void StartUp();
+// Removes the copy of 7-Zip's library when this run made one; failures are ignored.
+void Shutdown();
+
+// Picks the library: a 7z.so in exeDir, else the system's. Sets SevenZipDllPath and
+// SevenZipDllExtracted (false: Linux never needs a copy of its own).
+void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary);
+
+// The start stamp for a moment: "dd.mm.yyyy-hhnnss" in local time.
+std::string MakeStartStamp(long long unixSeconds);
+// "<documents>/Zelvar/Backup_<stamp>.zip".
+std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp);
+
+// Runs one process: start-up, the road, shutdown. Gives the exit code.
+int RunProgram(int argc, char** argv);
+
+}  // namespace zelvar

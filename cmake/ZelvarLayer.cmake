@@ -1,0 +1,26 @@
+# zelvar_layer(NAME [DEPS ...]): a static library from every .cpp in the folder
+# (subfolders are the layer's own business and add themselves with SOURCES).
+function(zelvar_layer name)
+  cmake_parse_arguments(L "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND _src ${L_SOURCES})
+  if(_src)
+    add_library(zelvar_${name} STATIC ${_src})
+    target_link_libraries(zelvar_${name} PUBLIC zelvar_warnings ${L_DEPS})
+  else()
+    add_library(zelvar_${name} INTERFACE)
+    target_link_libraries(zelvar_${name} INTERFACE zelvar_warnings ${L_DEPS})
+  endif()
+endfunction()
+
+# zelvar_test(NAME SOURCES... DEPS ...): one GoogleTest executable, each case a ctest test.
+function(zelvar_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE zelvar_warnings GTest::gtest GTest::gmock GTest::gtest_main ${T_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    ZELVAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZELVAR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ZELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

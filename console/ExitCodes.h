@@ -1,0 +1,19 @@
+// The console run's exit codes: 0 is success, each kind of failure has its own code.
+#pragma once
+
+namespace zelvar {
+
+enum ExitCode : int {
+  kExitSuccess = 0,
+  kExitUsage = 2,           // the command line could not be parsed and no window could open
+  kExitClientNotFound = 3,  // no --wot-path, or the client record could not be read
+  kExitExeMissing = 4,      // WorldOfTanks.exe is not in the client folder
+  kExitScanFailed = 5,      // the client was not recognised or is damaged
+  kExitBackupFailed = 6,    // the backup could not be written (nothing was deleted)
+  kExitDeleteFailed = 7,    // the deletion stopped on an error
+  kExitStopped = 8,         // Ctrl-C or SIGTERM stopped the run
+  kExitLaunchFailed = 9,    // the launcher or Game Center is missing or did not start
+  kExitNoWindow = 10,       // the window was asked for but cannot open here
+};
+
+}  // namespace zelvar

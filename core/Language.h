@@ -1,0 +1,20 @@
+// The process-wide interface language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelvar {
+
+// 0 = Russian, 1 = English; always one of the two.
+inline std::uint16_t LanguageIndex = 0;
+
+// A text pair written in place: Russian when LanguageIndex is 0, otherwise English.
+inline const std::string& Tr(const std::string& russian, const std::string& english) {
+  return LanguageIndex == 0 ? russian : english;
+}
+inline const char* Tr(const char* russian, const char* english) {
+  return LanguageIndex == 0 ? russian : english;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,87 @@
+// The bilingual text table: texts that several windows and messages share.
+#pragma once
+
+#include <string>
+
+namespace zelvar {
+
+enum TextId : int {
+  sVersionLine,
+  sPathHint,
+  sNodeSummary,
+  sNodeModsFolders,
+  sNodeMods,
+  sNodeResMods,
+  sNodePathsXml,
+  sNodeExternalMods,
+  sNodeCache,
+  sNodeUpdates,
+  sNodeTempFiles,
+  sNodeScreenshots,
+  sNodeReplays,
+  sDebugMode,
+  sOptions,
+  sKeepPreferences,
+  sKeepPreferencesHint,
+  sArchiveBackup,
+  sArchiveBackupHint,
+  sComponents,
+  sScan,
+  sScanHint,
+  sDelete,
+  sDeleteHint,
+  sLaunchGameCenter,
+  sLaunchGameCenterHint,
+  sDownloadClient,
+  sDownloadClientHint,
+  sDownloadWGCheck,
+  sDownloadWGCheckHint,
+  sHomeSite,
+  sServerFileInfoHint,
+  sSwitchLanguage,
+  sOpenFolder,
+  sCreateBackup,
+  sSettings,
+  sScanOnStartup,
+  sConnectUpdateServer,
+  sDownloadExtendedList,
+  sRememberClient,
+  sRememberComponents,
+  sSearchClient,
+  sInCurrentFolder,
+  sInRegistry,
+  sBackup,
+  sUniqueNames,
+  sCompressionRatio,
+  sRatioNone,
+  sRatioFast,
+  sRatioNormal,
+  sRatioMaximum,
+  sCheckUpdates,
+  sSendStatistics,
+  sOpenBackupFolder,
+  sOpenGameFolder,
+  sOpenModsFolder,
+  sOpenResModsFolder,
+  sClientNotFound,
+  sClientCorrupted,
+  sNoModsFound,
+  sScanning,
+  sBackupCompression,
+  sDeletingFiles,
+  sLoadingFromServer,
+  sServerFileList,
+  sSettingsReadError,
+  sFileNotFound,
+  sClientInfoError,
+  sServerDownloadFailed,
+  sClientDiffersFromServer,
+  kTextCount
+};
+
+// The text of an entry in the current language (LanguageIndex).
+const std::string& Text(TextId id);
+// The text of an entry in a given language: 0 Russian, 1 English.
+const std::string& Text(TextId id, unsigned language);
+
+}  // namespace zelvar

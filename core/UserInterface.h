@@ -1,0 +1,29 @@
+// How the logic talks to the person: message boxes in the window, lines on a terminal
+// in the console run, a scripted answerer in tests. The logic never draws anything itself.
+#pragma once
+
+#include <string>
+
+namespace zelvar {
+
+enum class Answer { Yes, No, Cancel };
+enum class Buttons { YesNo, YesNoCancel };
+
+class IUserInterface {
+ public:
+  virtual ~IUserInterface() = default;
+  // An error message (the error icon, caption "Zelvar").
+  virtual void ShowError(const std::string& text) = 0;
+  // A plain message without an icon (the command-line reader's parse error).
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A question with the question icon.
+  virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
+};
+
+// The interface in force; a process starts with one that writes to standard error and
+// answers every question with No (so nothing is done that nobody agreed to).
+IUserInterface& UI();
+// Installs another interface (not owned); nullptr restores the default.
+void SetUserInterface(IUserInterface* ui);
+
+}  // namespace zelvar

@@ -1,0 +1,10 @@
+#include "integrity/WOTUpdate.h"
+
+namespace zelvar {
+
+RWOTUpdate& WOTUpdate() {
+  static RWOTUpdate result;
+  return result;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds one configuration: release (build/release) or debug with the sanitizers (build/debug).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind="${1:-release}"
+case "$kind" in
+  release) dir=build/release; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  debug) dir=build/debug; flags=(-DCMAKE_BUILD_TYPE=Debug -DZELVAR_SANITIZE=ON) ;;
+  *) echo "usage: $0 [release|debug]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$dir"

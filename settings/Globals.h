@@ -1,0 +1,54 @@
+// The settings globals: process-wide options with their built-in defaults. The window
+// loads and saves them through TSettings; a console run keeps the defaults except where
+// its options set them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelvar {
+
+struct RSettingsGlobals {
+  // Component selections, in the order of the scan's categories.
+  bool SelectedMods = true;
+  bool SelectedResMods = true;
+  bool SelectedExternalMods = true;
+  bool SelectedPathsXml = true;
+  bool SelectedGameCache = true;
+  bool SelectedUpdates = true;
+  bool SelectedGameLogs = true;
+  bool SelectedScreenshots = false;
+  bool SelectedReplays = false;
+
+  bool DebugMode = false;
+  bool KeepPreferences = true;
+  bool KeepXVMTokens = true;
+
+  bool BackupEnabled = true;
+  std::string BackupFileName;  // set at start-up from the documents folder and the start stamp
+  bool BackupUniqueName = true;
+  std::uint8_t BackupCompressRatio = 1;  // 0 to 7
+  bool BackupInternalMods = true;
+  bool BackupExternalMods = true;
+  bool BackupGameCache = false;
+  bool BackupGameLogs = false;
+  bool BackupScreenshots = true;
+  bool BackupReplays = true;
+
+  bool SaveSelectedComponents = true;
+  bool SaveSelectedClientPath = true;
+  bool ScanOnStartup = false;
+  bool ConnectToGameServer = true;
+  bool DownloadExtendedList = true;
+  std::string GameFileName = "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe";
+  bool SearchInCurrentFolder = true;
+  bool SearchInRegistry = true;
+  bool AutoCheckUpdate = true;
+  bool SendStatistics = true;
+};
+
+// The one process-wide set. Replace it whole (Settings() = RSettingsGlobals{}) to return
+// to the built-in defaults; BackupFileName then needs start-up's name again.
+RSettingsGlobals& Settings();
+
+}  // namespace zelvar
