@@ -1,0 +1,78 @@
+// Blocking HTTP(S) GET requests. They never raise: every outcome is in the result record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zelvar {
+
+struct RIRequest {
+  std::string URL;
+  std::string UserAgent;       // empty: the header is not sent
+  std::string AcceptLanguage;  // empty: not sent
+  std::string Accept;          // empty: not sent
+  std::int32_t ConnectTimeout = -1;  // ms; negative leaves the library's default
+  std::int32_t ReadTimeout = -1;     // ms
+  std::int32_t Attempts = 1;
+};
+
+struct RIFileRequest {
+  std::string URL;
+  std::string UserAgent;
+  std::int32_t ConnectTimeout = -1;
+  std::int32_t ReadTimeout = -1;
+  std::int32_t Attempts = 1;
+  std::function<void(std::int64_t total)> OnStart;        // once per opening; 0 when the size is unknown
+  std::function<void(std::int64_t received)> OnProgress;  // after every chunk
+  std::function<void()> OnFinish;                         // when the transfer loop ends
+  std::int32_t BufferSize = 65536;
+};
+
+struct RIStringResult {
+  bool Error = false;
+  std::int32_t Code = 0;  // 200 when the server's data were reached, whatever the HTTP status
+  std::string Text;
+  bool Empty = true;
+};
+
+struct RIFileResult {
+  bool Error = false;
+  std::int32_t Code = 0;
+  std::int64_t Size = 0;  // bytes received; -1 when the target was missing or its folder cannot be made
+};
+
+struct RIURI {
+  std::string Protocol;
+  std::string UserName;
+  std::string Password;
+  std::string Host;
+  std::string Port;
+  std::string Path;  // path, document and query
+  bool IsHTTPS = false;
+};
+
+// The header values every caller passes.
+extern const char* const kBrowserUserAgent;
+extern const char* const kBrowserAcceptLanguage;
+extern const char* const kBrowserAccept;
+
+RIRequest InitRequest(const std::string& url, const std::string& userAgent, const std::string& acceptLanguage,
+                      const std::string& accept, std::int32_t connectTimeout, std::int32_t readTimeout,
+                      std::int32_t attempts);
+RIFileRequest InitFileRequest(const std::string& url, std::int32_t bufferSize, const std::string& userAgent,
+                              std::function<void(std::int64_t)> onStart,
+                              std::function<void(std::int64_t)> onProgress, std::function<void()> onFinish,
+                              std::int32_t connectTimeout, std::int32_t readTimeout, std::int32_t attempts);
+// The browser header set, 5000 ms, 3000 ms and two attempts.
+RIRequest InitBrowserRequest(const std::string& url);
+
+RIStringResult RequestString(const RIRequest& request);
+// RequestString with the body decoded from UTF-8 and a leading byte-order mark dropped.
+RIStringResult RequestStringUTF8(const RIRequest& request);
+// Appends the body to stream.
+RIFileResult RequestStream(const RIFileRequest& request, std::string& stream);
+RIFileResult RequestFile(const RIFileRequest& request, const std::string& fileName);
+RIURI ParseURI(const std::string& url);
+
+}  // namespace zelvar

@@ -1,0 +1,79 @@
+// The result of one scan: nine categories of files found in and around a client.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+
+// A path list that holds at most 1,000,000 paths; storage grows on demand.
+class TFilesList {
+ public:
+  static constexpr std::int32_t kCapacity = 1000000;
+
+  // Stores the path unless the list already holds kCapacity paths (then silently drops it).
+  void Add(std::string path) {
+    if (static_cast<std::int32_t>(Items.size()) < kCapacity) Items.push_back(std::move(path));
+  }
+  void Clear() { Items.clear(); }
+  bool IsFull() const { return Count() > 0 && Count() == MaxCount; }
+  std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
+
+  std::vector<std::string> Items;
+  std::int32_t MaxCount = kCapacity;
+};
+
+// Node types of the components tree.
+enum NodeType : std::int32_t {
+  ntLeaf = -1,
+  ntRoot = 0,
+  ntInternalMods = 1,
+  ntModsFolder = 2,
+  ntResModsFolder = 3,
+  ntPathsXml = 4,
+  ntExternalMods = 5,
+  ntCache = 6,
+  ntUpdates = 7,
+  ntLogFiles = 8,
+  ntScreenshots = 9,
+  ntReplays = 10,
+};
+
+struct RList {
+  bool Found = false;
+  std::string Name;
+  std::string Folder;  // with the separator; set when found
+  TFilesList Files;
+  TFilesList Folders;  // deepest first, the start folder last
+  std::int64_t Size = 0;
+};
+
+struct RXMLRecord {
+  std::uint16_t Line = 0;  // 0 = the first line of paths.xml
+  bool External = false;   // false: a standard entry whose file or folder is missing
+  std::string Path;
+  bool IsFolder = false;
+};
+
+struct RPathsXML {
+  bool Found = false;
+  std::string Name;
+  std::string FileName;
+  std::vector<std::string> Lines;
+  std::vector<RXMLRecord> Records;  // ascending Line
+};
+
+struct RMods {
+  RList ModsFolder;
+  RList ResModsFolder;
+  RList ExternalMods;
+  RPathsXML ModifiedPathsXML;
+  RList CacheFolder;
+  RList UpdatesFiles;
+  RList LogFiles;
+  RList ScreenshotFiles;
+  RList ReplayFiles;
+};
+
+}  // namespace zelvar
