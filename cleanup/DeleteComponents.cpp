@@ -1,0 +1,190 @@
+#include "cleanup/DeleteComponents.h"
+
+#include "core/Statistics.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "settings/Globals.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace zelvar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LowerFileName(const std::string& path) {
+  std::string name = fs::path(path).filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+bool IsKeptCacheFile(const std::string& path) {
+  const RSettingsGlobals& s = Settings();
+  if (s.KeepXVMTokens && path.find("xvm/tokens/") != std::string::npos) return true;
+  if (s.KeepPreferences) {
+    const std::string name = LowerFileName(path);
+    if (name == "preferences.xml" || name == "preferences_ct.xml") return true;
+  }
+  return false;
+}
+
+void SendDeleteEvent(const char* category, std::int32_t value) {
+  if (Settings().SendStatistics) Statistics().SendEvent(category, "Delete", {}, value);
+}
+
+bool PathExistsAs(const RXMLRecord& record) {
+  std::error_code ec;
+  return record.IsFolder ? fs::is_directory(record.Path, ec) : fs::exists(record.Path, ec);
+}
+
+bool IsWritable(const std::string& file) {
+  std::error_code ec;
+  fs::file_status st = fs::status(file, ec);
+  if (ec || !fs::exists(st)) return true;  // a missing file is simply created
+  return (st.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+class TDeleteRun {
+ public:
+  TDeleteRun(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include, const RDeleteOptions& options)
+      : mods_(mods), client_(client), include_(include), options_(options),
+        guard_({client.ClientPath, HomeDir(), options.RoamingAppData, client.WinePrefix,
+                client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"}),
+        remover_(guard_, result_.Log) {
+    result_.Log.DryRun = options.DryRun;
+  }
+
+  RDeleteResult Run() {
+    const bool internal = include_.Has(DeleteCategory::Mods) || include_.Has(DeleteCategory::ResMods);
+    const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
+
+    if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
+      SendDeleteEvent("Internal-mods.Mods", mods_.ModsFolder.Files.Count());
+      remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath);
+    }
+    if (recreate) EnsureFolder(client_.ModsPath);
+    if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
+      SendDeleteEvent("Internal-mods.ResMods", mods_.ResModsFolder.Files.Count());
+      remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath);
+    }
+    if (recreate) EnsureFolder(client_.ResModsPath);
+
+    if (Step(DeleteCategory::PathsXml, mods_.ModifiedPathsXML.Found)) {
+      SendDeleteEvent("Paths.xml", -1);
+      if (!RepairPathsXml()) return std::move(result_);
+    }
+    if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found)) {
+      SendDeleteEvent("External-mods", mods_.ExternalMods.Files.Count());
+      DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
+    }
+    if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
+      SendDeleteEvent("Cache WOT", -1);
+      const RSettingsGlobals& s = Settings();
+      if (s.KeepPreferences || s.KeepXVMTokens)
+        DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
+      else
+        remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData);
+    }
+    if (Step(DeleteCategory::Updates, mods_.UpdatesFiles.Found)) {
+      SendDeleteEvent("Updates WOT", -1);
+      const std::string& folder = mods_.UpdatesFiles.Folder;
+      remover_.DeleteFolderTree(folder, client_.ClientPath);
+      std::error_code ec;
+      if (!options_.DryRun && fs::is_directory(folder + "UpdatesData", ec))
+        remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
+    }
+    if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
+      SendDeleteEvent("Logs WOT", mods_.LogFiles.Files.Count());
+      DeleteFilesThenEmptyFolders(mods_.LogFiles, client_.ClientDir, false);
+    }
+    if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
+      SendDeleteEvent("Screenshots WOT", mods_.ScreenshotFiles.Files.Count());
+      remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath);
+    }
+    if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
+      SendDeleteEvent("Replays WOT", mods_.ReplayFiles.Files.Count());
+      DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
+    }
+    return std::move(result_);
+  }
+
+ private:
+  bool Wants(DeleteCategory c, bool found) const { return found && include_.Has(c); }
+
+  // Every step after the first two may be cut short by the stop request.
+  bool Step(DeleteCategory c, bool found) {
+    if (result_.Stopped) return false;
+    if (options_.StopRequested && options_.StopRequested()) {
+      result_.Stopped = true;
+      return false;
+    }
+    return Wants(c, found);
+  }
+
+  void EnsureFolder(const std::string& folder) {
+    if (folder.empty() || options_.DryRun) return;
+    std::error_code ec;
+    fs::create_directories(folder, ec);  // a folder that cannot be made is no error
+  }
+
+  void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
+    for (const auto& file : list.Files.Items)
+      if (!keepCacheFiles || !IsKeptCacheFile(file)) remover_.DeleteFile(file);
+    for (const auto& folder : list.Folders.Items) remover_.RemoveEmptyFolders(folder, stop);
+  }
+
+  bool RepairPathsXml() {
+    const RPathsXML& paths = mods_.ModifiedPathsXML;
+    const RWOTUpdate& server = WOTUpdate();
+    const bool useServer = Settings().ConnectToGameServer && !server.Error && !server.ServerPathsXML.empty();
+    result_.PathsXmlText = RepairedPathsXml(paths, useServer, server.ServerPathsXML);
+    if (options_.DryRun) return true;
+    if (!IsWritable(paths.FileName)) return Fail("Cannot create file " + paths.FileName);
+    RWriteResult written = WriteFileAtomically(paths.FileName, result_.PathsXmlText);
+    if (!written.Ok) return Fail("Cannot create file " + paths.FileName + " (" + written.Error + ")");
+    result_.PathsXmlRepaired = true;
+    return true;
+  }
+
+  bool Fail(std::string message) {
+    result_.Error = true;
+    result_.Message = std::move(message);
+    return false;
+  }
+
+  const RMods& mods_;
+  const RWOTInfo& client_;
+  const TDeleteSet& include_;
+  const RDeleteOptions& options_;
+  RDeleteResult result_;
+  TRemovalGuard guard_;
+  TFolderRemover remover_;
+};
+
+}  // namespace
+
+std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const std::string& serverText) {
+  if (useServerCopy) return serverText + "\n";
+  std::vector<std::string> lines = paths.Lines;
+  // From the last record to the first, so that the line numbers still to visit stay valid.
+  for (auto it = paths.Records.rbegin(); it != paths.Records.rend(); ++it) {
+    if (it->Line >= lines.size()) continue;
+    if (it->External || !PathExistsAs(*it)) lines.erase(lines.begin() + it->Line);
+  }
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+RDeleteResult DeleteComponents(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include,
+                               const RDeleteOptions& options) {
+  return TDeleteRun(mods, client, include, options).Run();
+}
+
+}  // namespace zelvar

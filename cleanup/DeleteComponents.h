@@ -1,0 +1,60 @@
+// The delete operation: removes the chosen categories of a scan and repairs paths.xml.
+#pragma once
+
+#include <bitset>
+#include <functional>
+#include <string>
+
+#include "cleanup/FolderRemoval.h"
+#include "client/WOTInfo.h"
+#include "scanner/ScanResult.h"
+
+namespace zelvar {
+
+// The deletion categories in the fixed order of the sequence.
+enum class DeleteCategory : int {
+  Mods, ResMods, PathsXml, ExternalMods, GameCache, Updates, GameLogs, Screenshots, Replays
+};
+inline constexpr int kDeleteCategoryCount = 9;
+
+class TDeleteSet {
+ public:
+  TDeleteSet& Add(DeleteCategory c) { bits_.set(static_cast<size_t>(c)); return *this; }
+  bool Has(DeleteCategory c) const { return bits_.test(static_cast<size_t>(c)); }
+  bool Empty() const { return bits_.none(); }
+  static TDeleteSet All() { TDeleteSet s; s.bits_.set(); return s; }
+
+ private:
+  std::bitset<kDeleteCategoryCount> bits_;
+};
+
+struct RDeleteOptions {
+  // The roaming application data folder that holds the game's cache folder (with the separator).
+  std::string RoamingAppData;
+  // The window re-creates the versioned mod folders always; the console run only when it
+  // deletes the internal mods.
+  bool RecreateOnlyWithInternalMods = false;
+  bool DryRun = false;
+  // Asked before every step after the first; true ends the sequence at once.
+  std::function<bool()> StopRequested;
+};
+
+struct RDeleteResult {
+  bool Error = false;
+  std::string Message;     // the error that ended the sequence
+  bool Stopped = false;    // the stop request ended the sequence
+  RRemovalLog Log;
+  bool PathsXmlRepaired = false;
+  std::string PathsXmlText;  // paths.xml's new text (also in a dry run)
+};
+
+// Deletes each category of include that the scan found. The client record gives the
+// folders; WOTUpdate() may supply the server's paths.xml.
+RDeleteResult DeleteComponents(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include,
+                               const RDeleteOptions& options);
+
+// The repaired paths.xml text: the server's copy plus a line feed when it may be used,
+// else the scanned lines without the foreign and dead records, each ended by CR LF.
+std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const std::string& serverText);
+
+}  // namespace zelvar

@@ -1,0 +1,21 @@
+// Writing a file so that a failure never leaves it half-written: the bytes go to a
+// temporary file beside the target, which then replaces the target in one rename.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvar {
+
+struct RWriteResult {
+  bool Ok = false;
+  std::string Error;  // names the file and the system's reason
+};
+
+// Replaces (or creates) path with bytes. An existing file keeps its permission bits.
+RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// A temporary file name beside path, unique to this process and call.
+std::string TemporaryNameBeside(const std::string& path);
+
+}  // namespace zelvar

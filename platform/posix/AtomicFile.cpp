@@ -1,0 +1,79 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace zelvar {
+namespace {
+
+std::string Reason(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  auto slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return folder + "." + name + ".zelvar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  mode_t mode = 0644;
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+
+  const std::string temp = TemporaryNameBeside(path);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return {false, Reason("cannot create", temp)};
+  auto fail = [&](const char* what) {
+    RWriteResult r{false, Reason(what, temp)};
+    close(fd);
+    unlink(temp.c_str());
+    return r;
+  };
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot write");
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
+  if (fsync(fd) != 0) return fail("cannot flush");
+  if (close(fd) != 0) {
+    unlink(temp.c_str());
+    return {false, Reason("cannot close", temp)};
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    RWriteResult r{false, Reason("cannot replace", path)};
+    unlink(temp.c_str());
+    return r;
+  }
+  // The rename itself must reach the disk too.
+  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return {true, {}};
+}
+
+}  // namespace zelvar
