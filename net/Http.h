@@ -7,6 +7,13 @@
 
 namespace zelvar {
 
+// Body caps: server answers and lists are small; torrents and archives are downloads.
+inline constexpr std::int64_t kMaxStringBodySize = 16LL << 20;
+inline constexpr std::int64_t kMaxDownloadSize = 256LL << 20;
+// Code of a result whose body went beyond the request's MaxSize (libcurl's own number
+// for it); such a body is discarded, never handed over cut short.
+inline constexpr std::int32_t kBodyTooLargeCode = 63;
+
 struct RIRequest {
   std::string URL;
   std::string UserAgent;       // empty: the header is not sent
@@ -15,6 +22,7 @@ struct RIRequest {
   std::int32_t ConnectTimeout = -1;  // ms; negative leaves the library's default
   std::int32_t ReadTimeout = -1;     // ms
   std::int32_t Attempts = 1;
+  std::int64_t MaxSize = kMaxStringBodySize;  // a longer body is refused with kBodyTooLargeCode
 };
 
 struct RIFileRequest {
@@ -27,6 +35,7 @@ struct RIFileRequest {
   std::function<void(std::int64_t received)> OnProgress;  // after every chunk
   std::function<void()> OnFinish;                         // when the transfer loop ends
   std::int32_t BufferSize = 65536;
+  std::int64_t MaxSize = kMaxDownloadSize;
 };
 
 struct RIStringResult {

@@ -1,0 +1,40 @@
+// One GET with attempts over libcurl: the engine behind the request helpers of Http.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+
+struct TransferOptions {
+  std::string URL;
+  std::vector<std::string> Headers;  // complete "Name: value" lines
+  std::int32_t ConnectTimeout = -1;  // ms; negative: the library's default
+  std::int32_t ReadTimeout = -1;     // ms without a byte received; negative: none
+  std::int32_t Attempts = 1;
+  std::int64_t MaxSize = 0;          // largest body accepted
+  std::int32_t BufferSize = 0;       // largest chunk handed to Write; 0: the library's default
+};
+
+// Where the body goes. Every member may be empty except Write.
+struct TransferSink {
+  std::function<void(std::int64_t total)> Start;            // once per reached response; 0 when unknown
+  std::function<void(const char* data, std::size_t size)> Write;  // one chunk
+  std::function<void()> Finish;                              // after the last chunk
+  std::function<void()> Discard;                             // forget what a failed attempt wrote
+};
+
+struct TransferOutcome {
+  bool Error = false;
+  std::int32_t Code = 0;  // 200, a libcurl error number, or -1 for an exception
+};
+
+// Tries up to Attempts times with a 500 ms pause between attempts. An attempt that
+// reached the body ends the loop, even when the connection broke later; a body beyond
+// MaxSize is discarded and not tried again. Never throws.
+TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSink& sink);
+
+}  // namespace zelvar
