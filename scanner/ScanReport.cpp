@@ -1,0 +1,115 @@
+#include "scanner/ScanReport.h"
+
+namespace zelvar {
+namespace {
+
+using nlohmann::json;
+
+// TODO: use ClientRecordToJson (client/ClientRecordJson.h) once the client layer has it.
+json ClientJson(const RWOTInfo& c) {
+  return json{
+      {"Version", c.Version},
+      {"Build", c.Build},
+      {"FlatLayout", c.FlatLayout},
+      {"ExeVersion", c.ExeVersion},
+      {"ExeSize", c.ExeSize},
+      {"VersionText", c.VersionText},
+      {"VersionRaw", c.VersionRaw},
+      {"ClientPath", c.ClientPath},
+      {"ClientDir", c.ClientDir},
+      {"WOTExe", c.WOTExe},
+      {"GameExe", c.GameExe},
+      {"Win32Path", c.Win32Path},
+      {"Win64Path", c.Win64Path},
+      {"Win32Exe", c.Win32Exe},
+      {"Win64Exe", c.Win64Exe},
+      {"IsWargaming", c.IsWargaming},
+      {"IsLesta", c.IsLesta},
+      {"GameInfoXML", c.GameInfoXML},
+      {"AppTypeXML", c.AppTypeXML},
+      {"HasLauncher", c.HasLauncher},
+      {"LauncherExe", c.LauncherExe},
+      {"Packages", c.Packages},
+      {"NumberedPackages", c.NumberedPackages},
+      {"SharedPackages", c.SharedPackages},
+      {"HasHDPackages", c.HasHDPackages},
+      {"ResModsPath", c.ResModsPath},
+      {"ResModsDir", c.ResModsDir},
+      {"ModsPath", c.ModsPath},
+      {"ModsDir", c.ModsDir},
+      {"PathsXML", c.PathsXML},
+      {"VersionXML", c.VersionXML},
+      {"PreferencesXML", c.PreferencesXML},
+      {"SevenZipDLL", c.SevenZipDLL},
+      {"PythonLog", c.PythonLog},
+      {"ReplaysPath", c.ReplaysPath},
+      {"XVMConfig", c.XVMConfig},
+      {"XVMConfigSample", c.XVMConfigSample},
+      {"IsCommonTest", c.IsCommonTest},
+      {"WGCExe", c.WGCExe},
+      {"LGCExe", c.LGCExe},
+      {"ReadError", c.ReadError},
+      {"WinePrefix", c.WinePrefix},
+  };
+}
+
+json ListJson(const RList& list) {
+  return json{{"Found", list.Found}, {"Name", list.Name},          {"Folder", list.Folder},
+              {"Files", list.Files.Items}, {"Folders", list.Folders.Items}, {"Size", list.Size}};
+}
+
+json PathsXmlJson(const RPathsXML& pathsXml) {
+  json records = json::array();
+  for (const RXMLRecord& record : pathsXml.Records)
+    records.push_back(
+        {{"Line", record.Line}, {"External", record.External}, {"Path", record.Path}, {"IsFolder", record.IsFolder}});
+  return json{{"Found", pathsXml.Found},
+              {"Name", pathsXml.Name},
+              {"FileName", pathsXml.FileName},
+              {"Records", std::move(records)}};
+}
+
+const char* CheckBox(TCheckState state) {
+  switch (state) {
+    case TCheckState::Checked: return "[x] ";
+    case TCheckState::Unchecked: return "[ ] ";
+    case TCheckState::Partial: return "[~] ";
+    case TCheckState::None: break;
+  }
+  return "";
+}
+
+void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
+  const TScanTreeNode& n = tree.Nodes[node];
+  out.append(static_cast<std::size_t>(depth) * 4, ' ');
+  out += CheckBox(n.State);
+  out += n.Caption;
+  out += '\n';
+  for (int child : n.Children) RenderNode(tree, child, depth + 1, out);
+}
+
+}  // namespace
+
+json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods) {
+  json report = json::object();
+  report["result"] = result;
+  report["client"] = ClientJson(client);
+  for (const RListCategory& category : kListCategories) {
+    report[category.Field] = ListJson(mods.*category.List);
+    if (category.Type == ntExternalMods) report["ModifiedPathsXML"] = PathsXmlJson(mods.ModifiedPathsXML);
+  }
+  return report;
+}
+
+std::string ScanReportText(const json& report) {
+  return report.dump(2, ' ', false, json::error_handler_t::replace) + '\n';
+}
+
+std::string RenderTreeText(const TScanTree& tree) {
+  std::string out;
+  for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
+    if (tree.Nodes[i].Parent < 0) RenderNode(tree, static_cast<int>(i), 0, out);
+  return out;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,227 @@
+#include "scanner/ScanTree.h"
+
+#include "core/Format.h"
+
+#include <algorithm>
+
+namespace zelvar {
+namespace {
+
+constexpr RColor kRed{255, 0, 0};
+constexpr RColor kBlue{0, 0, 255};
+constexpr RColor kMaroon{128, 0, 0};
+constexpr RColor kNavy{0, 0, 128};
+constexpr RColor kPurple{128, 0, 128};
+constexpr RColor kGreen{0, 128, 0};
+
+bool IsCategory(std::int32_t type) { return type >= ntModsFolder && type <= ntReplays; }
+
+int AddNode(TScanTree& tree, int parent, std::int32_t type, std::string caption, TCheckState state) {
+  TScanTreeNode node;
+  node.Type = type;
+  node.Caption = std::move(caption);
+  node.State = state;
+  node.Parent = parent;
+  tree.Nodes.push_back(std::move(node));
+  const int index = static_cast<int>(tree.Nodes.size()) - 1;
+  if (parent >= 0) tree.Nodes[parent].Children.push_back(index);
+  return index;
+}
+
+std::string FilesCaption(const std::string& label, std::int32_t count, std::int64_t size) {
+  return label + " (" + std::to_string(count) + " files " + FormatSize(size) + ")";
+}
+
+void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list) {
+  const int node =
+      AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Count(), list.Size), TCheckState::Unchecked);
+  tree.Nodes[node].Size = list.Size;
+  const int leaves = std::min(list.Files.Count(), kMaxLeavesPerCategory);
+  for (int i = 0; i < leaves; ++i) AddNode(tree, node, ntLeaf, list.Files.Items[i], TCheckState::None);
+  if (leaves == kMaxLeavesPerCategory) AddNode(tree, node, ntLeaf, "...", TCheckState::None);
+}
+
+TCheckState StateFromChildren(const TScanTree& tree, const TScanTreeNode& node) {
+  bool anyChecked = false;
+  bool anyUnchecked = false;
+  for (int child : node.Children) {
+    switch (tree.Nodes[child].State) {
+      case TCheckState::Partial: return TCheckState::Partial;
+      case TCheckState::Checked: anyChecked = true; break;
+      case TCheckState::Unchecked: anyUnchecked = true; break;
+      case TCheckState::None: break;
+    }
+  }
+  if (anyChecked && anyUnchecked) return TCheckState::Partial;
+  return anyChecked ? TCheckState::Checked : TCheckState::Unchecked;
+}
+
+}  // namespace
+
+bool RSettingsGlobals::*SelectionOf(std::int32_t type) {
+  switch (type) {
+    case ntModsFolder: return &RSettingsGlobals::SelectedMods;
+    case ntResModsFolder: return &RSettingsGlobals::SelectedResMods;
+    case ntPathsXml: return &RSettingsGlobals::SelectedPathsXml;
+    case ntExternalMods: return &RSettingsGlobals::SelectedExternalMods;
+    case ntCache: return &RSettingsGlobals::SelectedGameCache;
+    case ntUpdates: return &RSettingsGlobals::SelectedUpdates;
+    case ntLogFiles: return &RSettingsGlobals::SelectedGameLogs;
+    case ntScreenshots: return &RSettingsGlobals::SelectedScreenshots;
+    case ntReplays: return &RSettingsGlobals::SelectedReplays;
+    default: return nullptr;
+  }
+}
+
+int TScanTree::NodeOf(std::int32_t type) const {
+  if (type == ntLeaf) return -1;
+  for (std::size_t i = 0; i < Nodes.size(); ++i)
+    if (Nodes[i].Type == type) return static_cast<int>(i);
+  return -1;
+}
+
+std::int64_t TScanTree::TotalSize() const {
+  std::int64_t total = 0;
+  for (const TScanTreeNode& node : Nodes)
+    if (IsCategory(node.Type)) total += node.Size;
+  return total;
+}
+
+std::int64_t TScanTree::SelectedSize(const RSettingsGlobals& selections) const {
+  std::int64_t selected = 0;
+  for (const TScanTreeNode& node : Nodes)
+    if (IsCategory(node.Type) && selections.*SelectionOf(node.Type)) selected += node.Size;
+  return selected;
+}
+
+std::string TScanTree::RootCaption(const RSettingsGlobals& selections) const {
+  return "Client " + VersionText + " (" + FormatSizePair(SelectedSize(selections), TotalSize()) + ")";
+}
+
+std::vector<int> TScanTree::Toggle(int node, RSettingsGlobals& selections) {
+  if (node < 0 || node >= static_cast<int>(Nodes.size())) return {};
+  const TCheckState state = Nodes[node].State;
+  if (state == TCheckState::None) return {};
+  return SetState(node, state == TCheckState::Checked ? TCheckState::Unchecked : TCheckState::Checked, selections);
+}
+
+std::vector<int> TScanTree::SetState(int node, TCheckState state, RSettingsGlobals& selections) {
+  std::vector<int> changed;
+  if (node < 0 || node >= static_cast<int>(Nodes.size())) return changed;
+  if (Nodes[node].State == TCheckState::None) return changed;
+  if (state != TCheckState::Checked && state != TCheckState::Unchecked) return changed;
+  Change(node, state, selections, changed);
+  Cascade(node, state, selections, changed);
+  RecomputeAncestors(node, selections, changed);
+  if (!Nodes.empty() && Nodes[0].Type == ntRoot) Nodes[0].Caption = RootCaption(selections);
+  return changed;
+}
+
+void TScanTree::Cascade(int node, TCheckState state, RSettingsGlobals& selections, std::vector<int>& changed) {
+  // Like the check tree it stands for: a sibling list is walked from its first node and
+  // ends at the first node without a check box (the file leaves).
+  for (int child : Nodes[node].Children) {
+    if (Nodes[child].State == TCheckState::None) break;
+    Change(child, state, selections, changed);
+    Cascade(child, state, selections, changed);
+  }
+}
+
+void TScanTree::RecomputeAncestors(int node, RSettingsGlobals& selections, std::vector<int>& changed) {
+  for (int parent = Nodes[node].Parent; parent >= 0; parent = Nodes[parent].Parent)
+    Change(parent, StateFromChildren(*this, Nodes[parent]), selections, changed);
+}
+
+void TScanTree::Change(int node, TCheckState state, RSettingsGlobals& selections, std::vector<int>& changed) {
+  TScanTreeNode& target = Nodes[node];
+  // Every category that takes a state writes its selection, changed or not, so that
+  // building a tree and clicking one agree on the settings.
+  if (bool RSettingsGlobals::*selection = SelectionOf(target.Type))
+    selections.*selection = state == TCheckState::Checked;
+  if (target.State == state) return;
+  target.State = state;
+  changed.push_back(node);
+}
+
+TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections) {
+  TScanTree tree;
+  tree.VersionText = client.VersionText;
+  const int root = AddNode(tree, -1, ntRoot, "", TCheckState::Unchecked);
+  tree.Nodes[root].Expanded = true;
+
+  const RList& modsList = mods.ModsFolder;
+  const RList& resMods = mods.ResModsFolder;
+  if (modsList.Found || resMods.Found) {
+    std::int32_t count = 0;
+    std::int64_t size = 0;
+    for (const RList* list : {&modsList, &resMods}) {
+      if (!list->Found) continue;
+      count += list->Files.Count();
+      size += list->Size;
+    }
+    const int group = AddNode(tree, root, ntInternalMods, FilesCaption("Internal mods", count, size),
+                              TCheckState::Unchecked);
+    if (modsList.Found) AddListCategory(tree, group, ntModsFolder, modsList);
+    if (resMods.Found) AddListCategory(tree, group, ntResModsFolder, resMods);
+  }
+  if (mods.ModifiedPathsXML.Found) {
+    const RPathsXML& pathsXml = mods.ModifiedPathsXML;
+    AddNode(tree, root, ntPathsXml, pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
+            TCheckState::Unchecked);
+  }
+  for (const RListCategory& category : kListCategories) {
+    if (category.Type == ntModsFolder || category.Type == ntResModsFolder) continue;
+    const RList& list = mods.*category.List;
+    if (list.Found) AddListCategory(tree, root, category.Type, list);
+  }
+
+  for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
+    const std::int32_t type = tree.Nodes[i].Type;
+    if (!IsCategory(type)) continue;
+    const TCheckState state = selections.*SelectionOf(type) ? TCheckState::Checked : TCheckState::Unchecked;
+    tree.SetState(static_cast<int>(i), state, selections);
+  }
+  tree.Nodes[root].Caption = tree.RootCaption(selections);
+  return tree;
+}
+
+TScanTree StatusTree(const std::string& text) {
+  TScanTree tree;
+  AddNode(tree, -1, ntLeaf, text, TCheckState::None);
+  return tree;
+}
+
+RNodeLook NodeLook(const TScanTree& tree, int node, int clientState) {
+  RNodeLook look;
+  if (node < 0 || node >= static_cast<int>(tree.Nodes.size())) return look;
+  if (clientState == 0) {
+    look.Color = kRed;
+    return look;
+  }
+  if (clientState == 2) {
+    look.Color = kBlue;
+    return look;
+  }
+  if (clientState != 1 && clientState != 3) return look;
+  if (node == 0) {
+    look.Bold = true;
+    return look;
+  }
+  // A node exists only for a found category, so its type alone decides.
+  switch (tree.Nodes[node].Type) {
+    case ntInternalMods:
+    case ntModsFolder:
+    case ntResModsFolder:
+    case ntPathsXml: look.Color = kMaroon; break;
+    case ntExternalMods: look.Color = kNavy; break;
+    case ntCache:
+    case ntUpdates: look.Color = kPurple; break;
+    case ntLogFiles:
+    case ntScreenshots:
+    case ntReplays: look.Color = kGreen; break;
+    default: break;
+  }
+  return look;
+}
+
+}  // namespace zelvar

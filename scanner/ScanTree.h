@@ -1,0 +1,110 @@
+// The components tree: a plain model of what the last scan found, with three-state check
+// boxes that cascade and write the component selections. The window only draws it and
+// forwards clicks; the console prints it.
+#pragma once
+
+#include "client/WOTInfo.h"
+#include "scanner/ScanResult.h"
+#include "settings/Globals.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+
+// The values are the state image indexes the check images are drawn with.
+enum class TCheckState : std::int32_t { None = 0, Unchecked = 1, Checked = 2, Partial = 3 };
+
+struct RColor {
+  std::uint8_t R = 0, G = 0, B = 0;
+  friend bool operator==(const RColor&, const RColor&) = default;
+};
+
+// How a node is drawn: no colour means the tree's own font colour.
+struct RNodeLook {
+  std::optional<RColor> Color;
+  bool Bold = false;
+  friend bool operator==(const RNodeLook&, const RNodeLook&) = default;
+};
+
+struct TScanTreeNode {
+  std::int32_t Type = ntLeaf;  // NodeType; a plain status node is ntLeaf too
+  std::string Caption;
+  TCheckState State = TCheckState::None;
+  bool Expanded = false;
+  int Parent = -1;  // index into TScanTree::Nodes; -1 at the top level
+  std::vector<int> Children;
+  // Category nodes only: the bytes of the category, so the root caption can be
+  // recomputed without the scan result.
+  std::int64_t Size = 0;
+};
+
+// Nodes live in one vector and refer to each other by index; node 0, when present, is the
+// tree's first node (the root of a scan tree, or a status node).
+class TScanTree {
+ public:
+  std::vector<TScanTreeNode> Nodes;
+  std::string VersionText;  // of the scanned client, for the root caption
+
+  bool Empty() const { return Nodes.empty(); }
+  // The node of a category or group type, or -1 when the tree has none.
+  int NodeOf(std::int32_t type) const;
+
+  // A user's toggle: a checked node becomes unchecked, any other node with a check box
+  // checked; a node without one is left alone. Returns the nodes whose state changed.
+  std::vector<int> Toggle(int node, RSettingsGlobals& selections);
+  // Sets a node's state with the cascade: descendants take it, ancestors are recomputed
+  // from their children, each changed category writes its selection, and the root caption
+  // follows. Returns the nodes whose state changed.
+  std::vector<int> SetState(int node, TCheckState state, RSettingsGlobals& selections);
+
+  // Sum of the category sizes, and of those whose selection is on.
+  std::int64_t TotalSize() const;
+  std::int64_t SelectedSize(const RSettingsGlobals& selections) const;
+  // "Client <version> (<selected>/<total>)".
+  std::string RootCaption(const RSettingsGlobals& selections) const;
+
+ private:
+  void Cascade(int node, TCheckState state, RSettingsGlobals& selections, std::vector<int>& changed);
+  void Change(int node, TCheckState state, RSettingsGlobals& selections, std::vector<int>& changed);
+  void RecomputeAncestors(int node, RSettingsGlobals& selections, std::vector<int>& changed);
+};
+
+// At most this many file leaves per category; a category with at least this many files
+// gets a "..." leaf after them.
+inline constexpr int kMaxLeavesPerCategory = 500;
+
+// The tree of a scan that found components: the root, the internal-mods group and the
+// found categories with their first files, check states from the selections.
+TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections);
+// The tree of a scan that found nothing or failed: one plain node without a check box.
+TScanTree StatusTree(const std::string& text);
+
+// The eight file categories of a scan result, in the order of RMods' fields.
+struct RListCategory {
+  std::int32_t Type;
+  const char* Field;  // the RMods field's name
+  RList RMods::*List;
+};
+inline constexpr RListCategory kListCategories[] = {
+    {ntModsFolder, "ModsFolder", &RMods::ModsFolder},
+    {ntResModsFolder, "ResModsFolder", &RMods::ResModsFolder},
+    {ntExternalMods, "ExternalMods", &RMods::ExternalMods},
+    {ntCache, "CacheFolder", &RMods::CacheFolder},
+    {ntUpdates, "UpdatesFiles", &RMods::UpdatesFiles},
+    {ntLogFiles, "LogFiles", &RMods::LogFiles},
+    {ntScreenshots, "ScreenshotFiles", &RMods::ScreenshotFiles},
+    {ntReplays, "ReplayFiles", &RMods::ReplayFiles},
+};
+
+// The selection setting of a category node type, or nullptr for any other type.
+bool RSettingsGlobals::*SelectionOf(std::int32_t type);
+
+// The colour and weight of a node by the window's client state (0 no usable client,
+// 1 known but not scanned, 2 nothing found, 3 components found). Focus drawing is the
+// window's own.
+RNodeLook NodeLook(const TScanTree& tree, int node, int clientState);
+
+}  // namespace zelvar

@@ -1,0 +1,117 @@
+#include "scanner/ScanReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zelvar {
+namespace {
+
+using nlohmann::json;
+
+RMods SmallResult() {
+  RMods mods;
+  mods.ModsFolder.Name = "\"mods\"-folder";
+  mods.ModsFolder.Found = true;
+  mods.ModsFolder.Folder = "/wot/mods/";
+  mods.ModsFolder.Files.Add("/wot/mods/1.26.1.0/a.wotmod");
+  mods.ModsFolder.Files.Add("/wot/mods/1.26.1.0/b.wotmod");
+  mods.ModsFolder.Folders.Add("/wot/mods/1.26.1.0/");
+  mods.ModsFolder.Folders.Add("/wot/mods/");
+  mods.ModsFolder.Size = 3072;
+  mods.ModifiedPathsXML.Name = "Modified \"paths.xml\"";
+  mods.ModifiedPathsXML.FileName = "/wot/paths.xml";
+  mods.ModifiedPathsXML.Records = {{4, true, "/wot/ModPack/gui/", true}};
+  mods.ModifiedPathsXML.Found = true;
+  mods.ReplayFiles.Name = "Wotreplay-files";
+  return mods;
+}
+
+TEST(ScanReport, ShapeThatScriptsRelyOn) {
+  RWOTInfo client;
+  client.ClientPath = "/wot/";
+  client.VersionText = "v.1.26.1.0 build 546";
+  client.IsWargaming = true;
+  client.Packages = {"/wot/res/packages/gui-part1.pkg"};
+
+  const json report = MakeScanReport(0, client, SmallResult());
+
+  EXPECT_EQ(report["result"], 0);
+  EXPECT_EQ(report["client"]["ClientPath"], "/wot/");
+  EXPECT_EQ(report["client"]["VersionText"], "v.1.26.1.0 build 546");
+  EXPECT_EQ(report["client"]["IsWargaming"], true);
+  EXPECT_EQ(report["client"]["Packages"], json::array({"/wot/res/packages/gui-part1.pkg"}));
+  EXPECT_EQ(report["client"]["ExeSize"], 0);
+
+  for (const char* key : {"ModsFolder", "ResModsFolder", "ExternalMods", "CacheFolder", "UpdatesFiles", "LogFiles",
+                          "ScreenshotFiles", "ReplayFiles"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(report.contains(key));
+    const json& category = report[key];
+    EXPECT_EQ(category.size(), 6u);
+    EXPECT_TRUE(category["Found"].is_boolean());
+    EXPECT_TRUE(category["Name"].is_string());
+    EXPECT_TRUE(category["Folder"].is_string());
+    EXPECT_TRUE(category["Files"].is_array());
+    EXPECT_TRUE(category["Folders"].is_array());
+    EXPECT_TRUE(category["Size"].is_number_integer());
+  }
+  EXPECT_EQ(report.size(), 11u);
+
+  const json& mods = report["ModsFolder"];
+  EXPECT_EQ(mods["Found"], true);
+  EXPECT_EQ(mods["Name"], "\"mods\"-folder");
+  EXPECT_EQ(mods["Folder"], "/wot/mods/");
+  EXPECT_EQ(mods["Files"], json::array({"/wot/mods/1.26.1.0/a.wotmod", "/wot/mods/1.26.1.0/b.wotmod"}));
+  EXPECT_EQ(mods["Folders"], json::array({"/wot/mods/1.26.1.0/", "/wot/mods/"}));
+  EXPECT_EQ(mods["Size"], 3072);
+  EXPECT_EQ(report["ReplayFiles"]["Found"], false);
+
+  const json& pathsXml = report["ModifiedPathsXML"];
+  EXPECT_EQ(pathsXml, (json{{"Found", true},
+                            {"Name", "Modified \"paths.xml\""},
+                            {"FileName", "/wot/paths.xml"},
+                            {"Records", json::array({{{"Line", 4},
+                                                      {"External", true},
+                                                      {"Path", "/wot/ModPack/gui/"},
+                                                      {"IsFolder", true}}})}}));
+}
+
+TEST(ScanReport, SizesBeyondFourGigabytesStayExact) {
+  RMods mods;
+  mods.UpdatesFiles.Size = 5LL * 1024 * 1024 * 1024 + 7;
+  const json report = json::parse(ScanReportText(MakeScanReport(0, RWOTInfo{}, mods)));
+  EXPECT_EQ(report["UpdatesFiles"]["Size"].get<std::int64_t>(), 5LL * 1024 * 1024 * 1024 + 7);
+}
+
+TEST(ScanReport, FileNameInAnotherCodePageDoesNotBreakTheReport) {
+  RMods mods;
+  mods.LogFiles.Files.Add("/wot/\xcb\xee\xe3.log");  // "Лог" in code page 1251
+  mods.LogFiles.Files.Add("/wot/python.log");
+  std::string text;
+  ASSERT_NO_THROW(text = ScanReportText(MakeScanReport(0, RWOTInfo{}, mods)));
+  const json report = json::parse(text);
+  EXPECT_EQ(report["LogFiles"]["Files"][0], "/wot/\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd.log");
+  EXPECT_EQ(report["LogFiles"]["Files"][1], "/wot/python.log");
+}
+
+TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
+  RMods mods = SmallResult();
+  RWOTInfo client;
+  client.VersionText = "v.1.26.1.0 build 546";
+  RSettingsGlobals selections;
+  selections.SelectedPathsXml = false;
+  const TScanTree tree = BuildTree(mods, client, selections);
+
+  EXPECT_EQ(RenderTreeText(tree),
+            "[~] Client v.1.26.1.0 build 546 (3.00/3.00 Kb)\n"
+            "    [x] Internal mods (2 files 3.00 Kb)\n"
+            "        [x] \"mods\"-folder (2 files 3.00 Kb)\n"
+            "            /wot/mods/1.26.1.0/a.wotmod\n"
+            "            /wot/mods/1.26.1.0/b.wotmod\n"
+            "    [ ] Modified \"paths.xml\" (1 records)\n");
+  EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
+}
+
+}  // namespace
+}  // namespace zelvar

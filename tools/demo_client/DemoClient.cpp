@@ -1,0 +1,297 @@
+#include "tools/demo_client/DemoClient.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace zelvar::demo {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kVersion = "1.26.1.0";
+constexpr const char* kVersionLine = " v.1.26.1.0 #546 ";
+
+// Deterministic sizes, so two runs make the same tree.
+class TSizes {
+ public:
+  std::int64_t Next(std::int64_t max) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::int64_t>((state_ >> 33) % static_cast<std::uint64_t>(max)) + 1;
+  }
+
+ private:
+  std::uint64_t state_ = 0x5A17E11ULL;
+};
+
+class TWriter {
+ public:
+  std::int64_t Written = 0;
+
+  void Text(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    ++Written;
+  }
+
+  // A file of the given size without data blocks: the size is what the scan reads.
+  void Sized(const fs::path& file, std::int64_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+      fs::create_directories(file.parent_path());
+      return Sized(file, size);
+    }
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + file.string());
+    const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!sized) throw std::system_error(error, std::generic_category(), "cannot size " + file.string());
+    ++Written;
+  }
+};
+
+void RequireEmptyTarget(const fs::path& target) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(target, error);
+  if (!fs::exists(status)) return;
+  if (!fs::is_directory(status)) throw std::runtime_error(target.string() + " exists and is not a folder");
+  if (!fs::is_empty(target)) throw std::runtime_error(target.string() + " is not empty; give a new or empty folder");
+}
+
+std::string VersionXml() {
+  return std::string("<version.xml>\n\t<appname>\t#menu:login/version\t</appname>\n\t<version>") + kVersionLine +
+         "</version>\n\t<showLicense> 42 </showLicense>\n\t<ingameHelpVersion>\t1\t</ingameHelpVersion>\n"
+         "\t<meta>\n\t\t<client> 2209645 </client>\n\t\t<overrides> 2191120 </overrides>\n"
+         "\t\t<localization> 1252854 RU </localization>\n\t\t<realm> EU </realm>\n"
+         "\t\t<branch> v1.26.1 </branch>\n\t\t<buildScriptsRevision> 2109719 </buildScriptsRevision>\n"
+         "\t</meta>\n</version.xml>";
+}
+
+// The packages of a modern client, in the shape its paths.xml lists them.
+struct RPackage {
+  std::string Name;
+  const char* Type;
+};
+
+std::vector<RPackage> Packages() {
+  std::vector<RPackage> packages;
+  for (int part = 3; part >= 1; --part)
+    packages.push_back({"shared_content-part" + std::to_string(part) + ".pkg", "sd,hd"});
+  for (int part = 2; part >= 1; --part)
+    packages.push_back({"shared_content_hd-part" + std::to_string(part) + ".pkg", "hd"});
+  packages.push_back({"shaders.pkg", "sandbox,sd,hd"});
+  static constexpr std::array kMaps = {"01_karelia",    "02_malinovka", "03_campania_big", "04_himmelsdorf",
+                                       "05_prohorovka", "06_ensk",      "07_lakeville",    "08_ruinberg",
+                                       "10_hills",      "11_murovanka", "13_erlenberg",    "14_siegfried_line",
+                                       "17_munchen",    "18_cliff",     "19_monastery",    "23_westfeld",
+                                       "28_desert",     "29_el_hallouf", "31_airfield",    "33_fjord"};
+  for (const char* map : kMaps) {
+    packages.push_back({std::string(map) + ".pkg", "sd,hd"});
+    packages.push_back({std::string(map) + "_hd.pkg", "hd"});
+  }
+  for (const char* name : {"gui-part1", "gui-part2", "misc", "particles", "scripts", "audioww2"})
+    packages.push_back({std::string(name) + ".pkg", "sd,hd"});
+  for (int level = 1; level <= 10; ++level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "vehicles_level_%02d", level);
+    packages.push_back({std::string(name) + "-part1.pkg", "sd,hd"});
+    packages.push_back({std::string(name) + "_hd-part1.pkg", "hd"});
+  }
+  return packages;
+}
+
+// A modern client's paths.xml, with two lines a mod pack added: one into a folder of its
+// own inside the client and one to an absolute Windows path elsewhere on drive C.
+std::string PathsXml(const std::vector<RPackage>& packages) {
+  std::string text = "<root>\n  <Paths>\n";
+  text += std::string("    <Path cacheSubdirs=\"true\">./res_mods/") + kVersion + "</Path>\n";
+  text += std::string("    <Path mask=\"*.wotmod\" mode=\"recursive\" root=\"res\">./mods/") + kVersion + "</Path>\n";
+  text += "    <Path>./ModPack/gui</Path>\n";
+  text += "    <Path>C:/Games/WoT_ExternalMods</Path>\n";
+  text += "    <Packages>\n";
+  for (const RPackage& package : packages)
+    text += std::string("      <Package type=\"") + package.Type + "\">./res/packages/" + package.Name + "</Package>\n";
+  text += "    </Packages>\n    <Path>./res</Path>\n  </Paths>\n</root>\n";
+  return text;
+}
+
+// Nothing listens on the discard port of the loopback address, so a check against the
+// update server fails at once instead of reaching the real servers.
+std::string GameInfoXml() {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<protocol name=\"game_info\" version=\"5.0\" wgc_publisher_id=\"wargaming\">\n"
+         "  <game>\n"
+         "    <id>WOT.EU.PRODUCTION</id>\n"
+         "    <localization>RU</localization>\n"
+         "    <chain_id_to_switch>sd3_hd3</chain_id_to_switch>\n"
+         "    <part_versions>\n"
+         "      <version name=\"client\" installed=\"1.26.1.546\" available=\"1.26.1.546\"/>\n"
+         "      <version name=\"locale\" installed=\"1.26.1.546\" available=\"1.26.1.546\"/>\n"
+         "      <version name=\"sdcontent\" installed=\"1.26.1.546\" available=\"1.26.1.546\"/>\n"
+         "      <version name=\"hdcontent\" installed=\"0\" available=\"1.26.1.546\"/>\n"
+         "    </part_versions>\n"
+         "    <update_urls>\n"
+         "      <value>http://127.0.0.1:9/</value>\n"
+         "    </update_urls>\n"
+         "  </game>\n"
+         "</protocol>\n";
+}
+
+std::string RegistryHeader(const std::string& relativeTo) {
+  return "WINE REGISTRY Version 2\n;; All keys relative to " + relativeTo + "\n\n#arch=win64\n";
+}
+
+std::string UserReg(const std::string& user) {
+  const std::string home = "C:\\\\users\\\\" + user;
+  std::string text = RegistryHeader("\\\\User\\\\S-1-5-21-0-0-0-1000");
+  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1734825600\n"
+          "#time=1db53f0c0a6e2a0\n";
+  text += "\"AppData\"=\"" + home + "\\\\AppData\\\\Roaming\"\n";
+  text += "\"Local AppData\"=\"" + home + "\\\\AppData\\\\Local\"\n";
+  text += "\"Personal\"=\"" + home + "\\\\Documents\"\n";
+  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Wargaming.net Game Center] 1734825600\n"
+          "#time=1db53f0c0a6e2a0\n"
+          "\"DisplayIcon\"=\"C:\\\\ProgramData\\\\Wargaming.net\\\\GameCenter\\\\wgc.exe,0\"\n";
+  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\WOT.EU.PRODUCTION] 1734825600\n"
+          "#time=1db53f0c0a6e2a0\n"
+          "\"DisplayName\"=\"World of Tanks EU\"\n"
+          "\"InstallLocation\"=\"C:\\\\Games\\\\World_of_Tanks\"\n";
+  return text;
+}
+
+std::string PreferencesXml() {
+  return "<root>\n\t<scriptsPreferences>\n\t\t<replayPrefs>\n\t\t\t<enabled>\ttrue\t</enabled>\n"
+         "\t\t</replayPrefs>\n\t</scriptsPreferences>\n\t<graphicsPreferences>\n"
+         "\t\t<graphicsSettingsVersion>\t17\t</graphicsSettingsVersion>\n\t</graphicsPreferences>\n</root>\n";
+}
+
+void MakePrefix(TWriter& writer, const fs::path& prefix, const std::string& user) {
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+  writer.Text(prefix / "system.reg", RegistryHeader("\\\\Machine"));
+  writer.Text(prefix / "userdef.reg", RegistryHeader("\\\\User\\\\.Default"));
+  writer.Text(prefix / "user.reg", UserReg(user));
+  const fs::path userDir = prefix / "drive_c" / "users" / user;
+  for (const char* folder : {"AppData/Local", "AppData/LocalLow", "Documents", "Desktop"})
+    fs::create_directories(userDir / folder);
+  writer.Sized(prefix / "drive_c/ProgramData/Wargaming.net/GameCenter/wgc.exe", 2 << 20);
+}
+
+void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const std::vector<RPackage>& packages) {
+  writer.Sized(client / "WorldOfTanks.exe", 1 << 20);
+  writer.Sized(client / "WoTLauncher.exe", 3 << 20);
+  writer.Sized(client / "win32/WorldOfTanks.exe", 40 << 20);
+  writer.Sized(client / "win64/WorldOfTanks.exe", 48 << 20);
+  writer.Sized(client / "win64/vivoxsdk.dll", 9 << 20);
+  writer.Text(client / "version.xml", VersionXml());
+  writer.Text(client / "paths.xml", PathsXml(packages));
+  writer.Text(client / "game_info.xml", GameInfoXml());
+  writer.Text(client / "app_type.xml", "<protocol name=\"app_type\" version=\"3.8\">\n  <app_type>wgc</app_type>\n</protocol>\n");
+  for (const RPackage& package : packages) writer.Sized(client / "res/packages" / package.Name, sizes.Next(64 << 20));
+  writer.Sized(client / "res/audioww2/audio_mods.xml", 4096);
+  writer.Sized(client / "res/text/lc_messages/menu.mo", 200000);
+}
+
+void MakeMods(TWriter& writer, TSizes& sizes, const fs::path& client, const fs::path& external) {
+  const fs::path mods = client / "mods" / kVersion;
+  for (const char* mod : {"com.modxvm.xfw_10.8.1.wotmod", "com.modxvm.xvm_11.3.0.wotmod", "me.poliroid.modslist_1.5.0.wotmod",
+                          "izeberg.modssettingsapi_1.6.3.wotmod", "demo.battle_hits_0.9.wotmod"})
+    writer.Sized(mods / mod, sizes.Next(4 << 20));
+  writer.Text(client / "mods/configs/poliroid/modslist.json", "{\"enabled\": true}\n");
+  const fs::path resMods = client / "res_mods" / kVersion;
+  writer.Text(resMods / "scripts/client/gui/mods/mod_demo.pyc", "demo bytecode\n");
+  writer.Sized(resMods / "gui/maps/icons/vehicle/ussr-R04_T-34.png", 5120);
+  writer.Sized(resMods / "gui/maps/icons/vehicle/germany-G04_PzVI_Tiger_I.png", 5340);
+  writer.Text(client / "res_mods/configs/xvm/xvm.xc", "{ \"configVersion\": \"5.7.0\" }\n");
+  writer.Text(client / "res_mods/configs/xvm/xvm.xc.sample", "{ }\n");
+  writer.Sized(client / "ModPack/gui/flash/battleDamageIndicatorApp.swf", sizes.Next(1 << 20));
+  writer.Text(client / "ModPack/gui/modpack.xml", "<modpack>demo</modpack>\n");
+  writer.Sized(external / "sounds/voice_pack.bnk", sizes.Next(8 << 20));
+  writer.Text(external / "readme.txt", "Files a mod installer put outside the client.\n");
+}
+
+void MakeOtherCategories(TWriter& writer, TSizes& sizes, const fs::path& client, const fs::path& roaming) {
+  writer.Sized(client / "Updates/wot_1.26.1.546_client_patch.wgpkg", 300LL << 20);
+  writer.Text(client / "Updates/update_log.txt", "patch downloaded\n");
+  writer.Text(client / "python.log", "2024-11-03 12:01:00: [NOTE] Client started\n");
+  writer.Text(client / "xvm.log", "XVM started\n");
+  writer.Text(client / "paths.xml.bak", "<root></root>\n");
+  writer.Text(client / "win64/WorldOfTanks.exe.tmp", "");
+  for (const char* replay : {"20241103_1201_ussr-R04_T-34_05_prohorovka.wotreplay",
+                             "20241104_2015_germany-G04_PzVI_Tiger_I_01_karelia.wotreplay",
+                             "temp.wotreplay"})
+    writer.Sized(client / "replays" / replay, sizes.Next(3 << 20));
+  for (const char* shot : {"shot_001.jpg", "shot_002.png", "shot_003.JPG"})
+    writer.Sized(client / "screenshots" / shot, sizes.Next(2 << 20));
+  writer.Text(roaming / "preferences.xml", PreferencesXml());
+  for (int i = 1; i <= 4; ++i)
+    writer.Sized(roaming / "dossier_cache" / ("ZXUtZXUtMTIzNDU2" + std::to_string(i) + ".dat"), sizes.Next(256 << 10));
+  writer.Sized(roaming / "battle_results/123456/1730635260.dat", 40960);
+  writer.Text(roaming / "custom_data/123456.dat", "custom\n");
+  writer.Text(roaming / "xvm/tokens/tokens.json", "{\"demo\": \"token\"}\n");
+  writer.Sized(roaming / "xvm/cache/stat.db", 65536);
+  writer.Text(roaming / "mods/poliroid.modslist/settings.json", "{}\n");
+}
+
+// Bulk files below one folder: 100 files per folder, 50 folders per set.
+void MakeBulk(TWriter& writer, TSizes& sizes, const fs::path& base, const char* stem, const char* extension,
+              std::int64_t count) {
+  char name[96];
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (i % 100 == 0) {
+      std::snprintf(name, sizeof name, "set_%03lld/pack_%02lld", static_cast<long long>(i / 5000),
+                    static_cast<long long>(i / 100 % 50));
+      fs::create_directories(base / name);
+    }
+    std::snprintf(name, sizeof name, "set_%03lld/pack_%02lld/%s_%07lld%s", static_cast<long long>(i / 5000),
+                  static_cast<long long>(i / 100 % 50), stem, static_cast<long long>(i), extension);
+    writer.Sized(base / name, sizes.Next(64 << 10));
+  }
+}
+
+}  // namespace
+
+RDemoClient MakeDemoClient(const RDemoClientOptions& options) {
+  if (options.Target.empty()) throw std::runtime_error("no target folder given");
+  if (options.BulkFiles < 0 || options.ResFiles < 0) throw std::runtime_error("file counts cannot be negative");
+  RequireEmptyTarget(options.Target);
+
+  RDemoClient made;
+  made.Prefix = fs::absolute(options.Target);
+  made.ClientDir = made.Prefix / "drive_c/Games/World_of_Tanks";
+  const fs::path roaming = made.Prefix / "drive_c/users" / options.User / "AppData/Roaming/Wargaming.net/WorldOfTanks";
+  made.Preferences = roaming / "preferences.xml";
+  made.Version = kVersion;
+  const fs::path external = made.Prefix / "drive_c/Games/WoT_ExternalMods";
+
+  TWriter writer;
+  TSizes sizes;
+  MakePrefix(writer, made.Prefix, options.User);
+  MakeGameFiles(writer, sizes, made.ClientDir, Packages());
+  MakeMods(writer, sizes, made.ClientDir, external);
+  MakeOtherCategories(writer, sizes, made.ClientDir, roaming);
+
+  const std::int64_t bulk = options.BulkFiles;
+  const std::int64_t resMods = bulk * 55 / 100, mods = bulk * 25 / 100, pack = bulk / 10;
+  MakeBulk(writer, sizes, made.ClientDir / "res_mods" / kVersion / "gui/flash/atlases", "icon", ".dds", resMods);
+  MakeBulk(writer, sizes, made.ClientDir / "mods" / kVersion / "demo.bulk", "demo.bulk_part", ".wotmod", mods);
+  MakeBulk(writer, sizes, made.ClientDir / "ModPack/gui/bulk", "asset", ".xml", pack);
+  MakeBulk(writer, sizes, roaming / "xvm/cache/bulk", "stat", ".json", bulk - resMods - mods - pack);
+  MakeBulk(writer, sizes, made.ClientDir / "res/content/bulk", "content", ".model", options.ResFiles);
+
+  made.FilesWritten = writer.Written;
+  return made;
+}
+
+}  // namespace zelvar::demo
