@@ -1,0 +1,288 @@
+#include "cleanup/SevenZipArchive.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "cleanup/FsPath.h"
+#include "cleanup/SevenZipLibrary.h"
+#include "cleanup/SevenZipStreams.h"
+#include "cleanup/SevenZipText.h"
+#include "platform/AtomicFile.h"
+
+namespace zelvar {
+
+using namespace sevenzip;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One item as the library will see it, read from the disk before the library starts.
+struct RPreparedItem {
+  std::string SourcePath;
+  std::wstring ArchivePath;
+  bool IsFolder = false;
+  bool IsLink = false;
+  std::string LinkTarget;
+  std::uint64_t Size = 0;
+  std::uint32_t Attributes = 0;
+  bool HasTime = false;
+  FileTime Modified{};
+};
+
+// Windows FILETIME: 100-ns ticks since 1601-01-01 UTC.
+FileTime ToFileTime(fs::file_time_type time) {
+  constexpr std::int64_t kEpochDifference = 11644473600LL;
+  const auto system = std::chrono::file_clock::to_sys(time);
+  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count() / 100 +
+                     kEpochDifference * 10000000LL;
+  const auto value = static_cast<std::uint64_t>(ticks < 0 ? 0 : ticks);
+  return FileTime{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+}
+
+// The Linux library writes "made by Unix", so unzip takes the mode from the high half:
+// without it every file would come back with mode 0000. The low half carries the
+// Windows bits (archive, directory, read-only) for Windows tools.
+std::uint32_t ZipAttributes(fs::file_type type, fs::perms perms) {
+  constexpr std::uint32_t kUnixExtension = 0x8000;
+  constexpr std::uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
+  std::uint32_t mode = static_cast<std::uint32_t>(perms) & 07777u;
+  std::uint32_t windows = kArchive;
+  if (type == fs::file_type::directory) mode |= 0040000u, windows = kDirectory;
+  else if (type == fs::file_type::symlink) mode |= 0120000u;
+  else mode |= 0100000u;
+  if ((mode & 0222u) == 0) windows |= kReadOnly;
+  return (mode << 16) | kUnixExtension | windows;
+}
+
+bool ValidArchivePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part(path.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string Prepare(const RArchiveItem& item, RPreparedItem& out) {
+  if (!ValidArchivePath(item.ArchivePath)) return "not a usable archive path: \"" + item.ArchivePath + "\"";
+  const fs::path source = FsPath(item.SourcePath);
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(source, ec);
+  if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
+  out.SourcePath = item.SourcePath;
+  out.ArchivePath = WideFromUtf8(item.ArchivePath);
+  out.IsFolder = item.IsFolder;
+  out.IsLink = status.type() == fs::file_type::symlink;
+  if (item.IsFolder != (status.type() == fs::file_type::directory) && !out.IsLink)
+    return item.SourcePath + (item.IsFolder ? " is not a folder" : " is not a file");
+  if (!item.IsFolder && !out.IsLink && status.type() != fs::file_type::regular)
+    return item.SourcePath + " is not a regular file";
+  if (out.IsLink && item.IsFolder) out.IsFolder = false;  // stored as the link itself
+  out.Attributes = ZipAttributes(status.type(), status.permissions());
+
+  if (out.IsLink) {
+    out.LinkTarget = Utf8Path(fs::read_symlink(source, ec));
+    if (ec) return "cannot read the link " + item.SourcePath + ": " + ec.message();
+    out.Size = out.LinkTarget.size();
+    const auto time = fs::last_write_time(source, ec);  // the target's; a dangling link has none
+    if (!ec) out.HasTime = true, out.Modified = ToFileTime(time);
+    return {};
+  }
+  if (!out.IsFolder) {
+    out.Size = fs::file_size(source, ec);
+    if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
+  }
+  const auto time = fs::last_write_time(source, ec);
+  if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
+  out.HasTime = true;
+  out.Modified = ToFileTime(time);
+  return {};
+}
+
+class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateCallback7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IProgress, IID_IArchiveUpdateCallback};
+
+  TUpdateCallback(const TSevenZipLibrary& library, const std::vector<RPreparedItem>& items, RStreamContext context,
+                  const RArchiveOptions& options)
+      : m_library(library), m_items(items), m_context(std::move(context)), m_options(options) {}
+
+  HResult Z7_CALL SetTotal(std::uint64_t total) override {
+    m_total.store(total, std::memory_order_relaxed);
+    return m_context.StopRequested() ? kAbort : kOk;
+  }
+
+  HResult Z7_CALL SetCompleted(const std::uint64_t* completed) override {
+    if (m_context.StopRequested()) return kAbort;
+    if (completed == nullptr || !m_options.Progress) return kOk;
+    try {
+      m_options.Progress(*completed, m_total.load(std::memory_order_relaxed));
+    } catch (...) {
+      // A failing observer must not end the archive.
+    }
+    return kOk;
+  }
+
+  HResult Z7_CALL GetUpdateItemInfo(std::uint32_t, std::int32_t* newData, std::int32_t* newProps,
+                                    std::uint32_t* indexInArchive) override {
+    if (newData != nullptr) *newData = 1;
+    if (newProps != nullptr) *newProps = 1;
+    if (indexInArchive != nullptr) *indexInArchive = 0xFFFFFFFFu;
+    return kOk;
+  }
+
+  HResult Z7_CALL GetProperty(std::uint32_t index, PropId propId, PropVariant* value) override {
+    if (value == nullptr || index >= m_items.size()) return kInvalidArgument;
+    const RPreparedItem& item = m_items[index];
+    *value = PropVariant();
+    switch (propId) {
+      case kpidPath:
+        value->bstrVal = m_library.AllocString(item.ArchivePath);
+        if (value->bstrVal == nullptr) return kOutOfMemory;
+        value->vt = VT_BSTR;
+        break;
+      case kpidIsDir:
+        value->vt = VT_BOOL;
+        value->boolVal = item.IsFolder ? kVariantTrue : kVariantFalse;
+        break;
+      case kpidIsAnti:
+        value->vt = VT_BOOL;
+        value->boolVal = kVariantFalse;
+        break;
+      case kpidSize:
+        value->vt = VT_UI8;  // VT_UI4 is refused
+        value->uhVal = item.Size;
+        break;
+      case kpidAttrib:
+        value->vt = VT_UI4;
+        value->ulVal = item.Attributes;
+        break;
+      case kpidMTime:
+        if (item.HasTime) {
+          value->vt = VT_FILETIME;
+          value->filetime = item.Modified;
+        }
+        break;
+      default:
+        break;  // VT_EMPTY: not provided
+    }
+    return kOk;
+  }
+
+  HResult Z7_CALL GetStream(std::uint32_t index, ISequentialInStream7** stream) override {
+    if (stream == nullptr || index >= m_items.size()) return kInvalidArgument;
+    *stream = nullptr;
+    if (m_context.StopRequested()) return kAbort;
+    const RPreparedItem& item = m_items[index];
+    try {
+      if (item.IsLink) {
+        *stream = new TMemoryInStream(item.LinkTarget);
+        return kOk;
+      }
+      HResult error = kFail;
+      TFileInStream* file = TFileInStream::Open(item.SourcePath, m_context, &error);
+      if (file == nullptr) return error;
+      *stream = file;
+      return kOk;
+    } catch (...) {
+      m_context.Errors->Note("cannot open " + item.SourcePath);
+      return kOutOfMemory;
+    }
+  }
+
+  HResult Z7_CALL SetOperationResult(std::int32_t) override { return kOk; }
+
+ private:
+  friend class TComObject<TUpdateCallback, IArchiveUpdateCallback7>;
+  ~TUpdateCallback() = default;
+
+  const TSevenZipLibrary& m_library;
+  const std::vector<RPreparedItem>& m_items;
+  RStreamContext m_context;
+  const RArchiveOptions& m_options;
+  std::atomic<std::uint64_t> m_total{0};
+};
+
+// Sets method, level and threads in one call: each call resets what an earlier one set.
+Z7_FOREIGN_CALLS HResult SetArchiveProperties(const TSevenZipLibrary& library, IOutArchive7& archive, const RArchiveOptions& options) {
+  TComPtr<ISetProperties7> setter;
+  HResult result = archive.QueryInterface(IID_ISetProperties, setter.Out());
+  if (result != kOk) return result;
+  std::vector<const wchar_t*> names{L"M", L"X"};
+  std::vector<PropVariant> values(2);
+  values[0].vt = VT_BSTR;
+  values[0].bstrVal = library.AllocString(options.Method == ArchiveMethod::Copy ? L"COPY" : L"DEFLATE64");
+  if (values[0].bstrVal == nullptr) return kOutOfMemory;
+  values[1].vt = VT_UI4;
+  values[1].ulVal = options.Level;
+  if (options.Threads > 0) {
+    names.push_back(L"mt");
+    values.emplace_back();
+    values.back().vt = VT_UI4;
+    values.back().ulVal = options.Threads;
+  }
+  result = setter->SetProperties(names.data(), values.data(), static_cast<std::uint32_t>(names.size()));
+  library.FreeString(values[0].bstrVal);
+  return result;
+}
+
+RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message)}; }
+
+Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
+                     const std::vector<RPreparedItem>& items, const RArchiveOptions& options) {
+  TComPtr<IOutArchive7> archive;
+  HResult result = library.CreateZipObject(IID_IOutArchive, archive.Out());
+  if (result != kOk || !archive) return Failure("the 7-Zip library made no ZIP writer: " + DescribeHResult(result));
+  result = SetArchiveProperties(library, *archive.Get(), options);
+  if (result != kOk) return Failure("the 7-Zip library refused the method or level: " + DescribeHResult(result));
+
+  RStreamContext context{std::make_shared<TErrorNote>(), options.Stop};
+  const std::string temporary = TemporaryNameBeside(archivePath);
+  TFileOutStream* file = TFileOutStream::Create(temporary, context);
+  if (file == nullptr) return Failure(context.Errors->First());
+  TComPtr<IOutStream7> output(file);
+  TComPtr<IArchiveUpdateCallback7> callback(new TUpdateCallback(library, items, context, options));
+  result = archive->UpdateItems(output.Get(), static_cast<std::uint32_t>(items.size()), callback.Get());
+  callback.Reset();
+  archive.Reset();
+  const bool closed = file->Finish();
+  output.Reset();
+
+  std::error_code ec;
+  if (result == kOk && closed) {
+    fs::rename(FsPath(temporary), FsPath(archivePath), ec);
+    if (!ec) return RArchiveResult{true, false, {}};
+    fs::remove(FsPath(temporary), ec);
+    return Failure("cannot replace " + archivePath + ": " + ec.message());
+  }
+  fs::remove(FsPath(temporary), ec);
+  if (result == kAbort || context.StopRequested()) return RArchiveResult{false, true, "the backup was canceled"};
+  std::string noted = context.Errors->First();
+  if (noted.empty()) noted = "the 7-Zip library failed to write " + archivePath + ": " + DescribeHResult(result);
+  return Failure(std::move(noted));
+}
+
+}  // namespace
+
+RArchiveResult WriteZipArchive(const std::string& libraryPath, const std::string& archivePath,
+                               const std::vector<RArchiveItem>& items, const RArchiveOptions& options) {
+  try {
+    if (options.Level > 9) return Failure("compression level " + std::to_string(options.Level) + " is not 0 to 9");
+    TSevenZipLibrary::RLoadResult loaded = TSevenZipLibrary::Load(libraryPath);
+    if (!loaded.Library) return Failure(loaded.Error);
+    std::vector<RPreparedItem> prepared(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::string problem = Prepare(items[i], prepared[i]);
+      if (!problem.empty()) return Failure(std::move(problem));
+    }
+    return Write(*loaded.Library, archivePath, prepared, options);
+  } catch (const std::exception& e) {
+    return Failure(std::string("cannot write the archive: ") + e.what());
+  }
+}
+
+}  // namespace zelvar

@@ -1,0 +1,126 @@
+#include "cleanup/SevenZipLibrary.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <system_error>
+
+#include "cleanup/SevenZipText.h"
+
+namespace zelvar::sevenzip {
+
+namespace {
+
+// 23.01 is the first release that reports its interface type.
+constexpr std::uint32_t kMinimumVersion = (23u << 16) | 1u;
+
+std::string VersionText(std::uint32_t version) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%02u", version >> 16, version & 0xFFFFu);
+  return text;
+}
+
+}  // namespace
+
+TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
+  static std::mutex guard;
+  static std::map<std::string, std::shared_ptr<const TSevenZipLibrary>> loaded;
+  std::lock_guard lock(guard);
+  if (auto found = loaded.find(path); found != loaded.end()) return {found->second, {}};
+
+  if (path.empty()) return {nullptr, "the 7-Zip library's location is not known"};
+  std::shared_ptr<TSevenZipLibrary> library(new TSevenZipLibrary());
+  library->m_path = path;
+  std::string error;
+  if (!library->m_module.Open(path, &error)) return {nullptr, "cannot load the 7-Zip library " + path + ": " + error};
+  error = library->Check();
+  if (!error.empty()) return {nullptr, "the library " + path + " cannot be used: " + error};
+  loaded.emplace(path, library);
+  return {library, {}};
+}
+
+std::string TSevenZipLibrary::Check() {
+  m_createObject = m_module.Export<CreateObjectFn>("CreateObject");
+  const auto numberOfFormats = m_module.Export<GetNumberOfFormatsFn>("GetNumberOfFormats");
+  const auto handlerProperty = m_module.Export<GetHandlerProperty2Fn>("GetHandlerProperty2");
+  if (m_createObject == nullptr || numberOfFormats == nullptr || handlerProperty == nullptr)
+    return "it is not a 7-Zip archive library";
+  // The Linux build carries its own BSTR allocator; the library frees our strings with it.
+  m_allocString = m_module.Export<SysAllocStringFn>("SysAllocString");
+  m_freeString = m_module.Export<SysFreeStringFn>("SysFreeString");
+  if (m_allocString == nullptr || m_freeString == nullptr) return "it exports no SysAllocString and SysFreeString";
+
+  const auto moduleProp = m_module.Export<GetModulePropFn>("GetModuleProp");
+  if (moduleProp == nullptr)
+    return "it is p7zip or 7-Zip older than 23.01, whose interface layout differs; "
+           "7-Zip 23.01 or later is needed";
+  PropVariant kind;
+  const HResult kindResult = moduleProp(kModuleInterfaceType, &kind);
+  const bool plainLayout = kindResult == kOk && kind.vt == VT_UI4 && kind.ulVal == 0;
+  Clear(kind);
+  if (!plainLayout) return "its interface layout (with a destructor slot) is not the one this program uses";
+  PropVariant version;
+  if (moduleProp(kModuleVersion, &version) == kOk && version.vt == VT_UI4) m_version = version.ulVal;
+  Clear(version);
+  if (m_version < kMinimumVersion) return "its version " + VersionText(m_version) + " is older than 23.01";
+
+  std::uint32_t formats = 0;
+  if (numberOfFormats(&formats) != kOk) return "it does not list its formats";
+  for (std::uint32_t i = 0; i < formats; ++i) {
+    PropVariant name;
+    const bool isZip = handlerProperty(i, kFormatName, &name) == kOk && name.vt == VT_BSTR &&
+                       name.bstrVal != nullptr && std::wstring_view(name.bstrVal) == L"zip";
+    Clear(name);
+    if (!isZip) continue;
+    PropVariant id;
+    bool haveId = false;
+    if (handlerProperty(i, kFormatClassId, &id) == kOk && id.vt == VT_BSTR && id.bstrVal != nullptr) {
+      std::memcpy(&m_zipClassId, id.bstrVal, sizeof m_zipClassId);
+      haveId = true;
+    }
+    Clear(id);
+    return haveId ? std::string() : "it gives no class id for the ZIP format";
+  }
+  return "it has no ZIP format";
+}
+
+HResult TSevenZipLibrary::CreateZipObject(const Guid& interfaceId, void** out) const {
+  *out = nullptr;
+  return m_createObject(&m_zipClassId, &interfaceId, out);
+}
+
+Bstr TSevenZipLibrary::AllocString(std::wstring_view text) const {
+  const std::wstring terminated(text);
+  return m_allocString(terminated.c_str());
+}
+
+void TSevenZipLibrary::FreeString(Bstr text) const {
+  if (text != nullptr) m_freeString(text);
+}
+
+void TSevenZipLibrary::Clear(PropVariant& value) const {
+  if (value.vt == VT_BSTR) FreeString(value.bstrVal);
+  value = PropVariant();
+}
+
+std::string DescribeHResult(HResult code) {
+  const auto u = static_cast<std::uint32_t>(code);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", u);
+  switch (code) {
+    case kOk: return "no error";
+    case kNotImplemented: return std::string(hex) + ", not implemented (an unknown method?)";
+    case kAbort: return std::string(hex) + ", canceled";
+    case kFail: return std::string(hex) + ", failure";
+    case kOutOfMemory: return std::string(hex) + ", out of memory";
+    case kInvalidArgument: return std::string(hex) + ", invalid argument";
+    case kClassNotAvailable: return std::string(hex) + ", format not available";
+    default: break;
+  }
+  if ((u & 0xFFFF0000u) == 0x88000000u)
+    return std::string(hex) + ", " + std::generic_category().message(static_cast<int>(u & 0xFFFFu));
+  return hex;
+}
+
+}  // namespace zelvar::sevenzip

@@ -1,0 +1,55 @@
+// 7-Zip's archive library, loaded from a file and checked before any object is made.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cleanup/SevenZipInterfaces.h"
+#include "platform/DynamicLibrary.h"
+
+namespace zelvar::sevenzip {
+
+class TSevenZipLibrary {
+ public:
+  struct RLoadResult {
+    std::shared_ptr<const TSevenZipLibrary> Library;  // null on failure
+    std::string Error;                                // why it cannot be used
+  };
+
+  // Loads the library at path and checks that it is a 7-Zip module of the interface this
+  // program declares (23.01 or later, no destructor slot) with the ZIP format. A library
+  // that passed stays loaded for the life of the process and is shared by later calls.
+  static RLoadResult Load(const std::string& path);
+
+  // A new Zip handler object (already AddRef'ed) answering interfaceId.
+  HResult CreateZipObject(const Guid& interfaceId, void** out) const;
+
+  // BSTRs handed to the library must come from its own allocator.
+  Bstr AllocString(std::wstring_view text) const;
+  void FreeString(Bstr text) const;
+  // Frees what a PROPVARIANT filled by the library holds and empties it.
+  void Clear(PropVariant& value) const;
+
+  // (major << 16) | minor, 0x001A0002 for 26.02.
+  std::uint32_t Version() const { return m_version; }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  TSevenZipLibrary() = default;
+  std::string Check();
+
+  std::string m_path;
+  TDynamicLibrary m_module;
+  CreateObjectFn m_createObject = nullptr;
+  SysAllocStringFn m_allocString = nullptr;
+  SysFreeStringFn m_freeString = nullptr;
+  Guid m_zipClassId = CLSID_ZipHandler;
+  std::uint32_t m_version = 0;
+};
+
+// The name of a result code and what it means, for messages.
+std::string DescribeHResult(HResult code);
+
+}  // namespace zelvar::sevenzip

@@ -1,0 +1,102 @@
+// The streams we hand to 7-Zip's library: source files, a link's target text, and the
+// archive file. Each reports its failure, with the file's name and the system's reason,
+// to a shared TErrorNote, because the library passes on only a bare result code.
+#pragma once
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "cleanup/SevenZipObjects.h"
+
+namespace zelvar::sevenzip {
+
+// The first failure of one archive operation; streams report from worker threads.
+class TErrorNote {
+ public:
+  void Note(std::string message);
+  std::string First() const;
+
+ private:
+  mutable std::mutex m_guard;
+  std::string m_first;
+};
+
+// What a stream needs to report and to stop.
+struct RStreamContext {
+  std::shared_ptr<TErrorNote> Errors;
+  const std::atomic<bool>* Stop = nullptr;  // set: reads give kAbort
+  bool StopRequested() const { return Stop != nullptr && Stop->load(std::memory_order_relaxed); }
+};
+
+class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialInStream, IID_IInStream};
+  // A new stream (count 1) over the file, or null with the failure noted and its code in *error.
+  static TFileInStream* Open(const std::string& path, RStreamContext context, HResult* error);
+
+  HResult Z7_CALL Read(void* data, std::uint32_t size, std::uint32_t* processed) override;
+  HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
+
+ private:
+  friend class TComObject<TFileInStream, IInStream7>;
+  TFileInStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
+  ~TFileInStream() = default;
+
+  std::string m_path;
+  RStreamContext m_context;
+  std::ifstream m_file;
+};
+
+// Bytes held in memory: the target text of a symbolic link stored as a link.
+class TMemoryInStream final : public TComObject<TMemoryInStream, IInStream7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialInStream, IID_IInStream};
+  explicit TMemoryInStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+  HResult Z7_CALL Read(void* data, std::uint32_t size, std::uint32_t* processed) override;
+  HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
+
+ private:
+  friend class TComObject<TMemoryInStream, IInStream7>;
+  ~TMemoryInStream() = default;
+
+  std::string m_bytes;
+  std::uint64_t m_position = 0;
+};
+
+// The archive file, seekable so that the library fills in each entry's sizes in place
+// and can fall back to storing an entry that does not compress.
+class TFileOutStream final : public TComObject<TFileOutStream, IOutStream7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialOutStream, IID_IOutStream};
+  // Creates or truncates path; null with the failure noted.
+  static TFileOutStream* Create(const std::string& path, RStreamContext context);
+
+  HResult Z7_CALL Write(const void* data, std::uint32_t size, std::uint32_t* processed) override;
+  HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
+  HResult Z7_CALL SetSize(std::uint64_t newSize) override;
+
+  // Flushes and closes the file; false with the failure noted (a full disk shows here).
+  bool Finish();
+
+ private:
+  friend class TComObject<TFileOutStream, IOutStream7>;
+  TFileOutStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
+  ~TFileOutStream() = default;
+  HResult Failed(const char* what);
+
+  std::string m_path;
+  RStreamContext m_context;
+  std::ofstream m_file;
+  std::uint64_t m_position = 0;
+  std::uint64_t m_size = 0;
+};
+
+// The position a Seek asks for, or false for a bad origin or a place before the start.
+bool SeekTarget(std::uint64_t current, std::uint64_t size, std::int64_t offset, std::uint32_t origin,
+                std::uint64_t* target);
+
+}  // namespace zelvar::sevenzip

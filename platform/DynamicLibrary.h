@@ -1,0 +1,36 @@
+// A shared library loaded at run time, its symbols kept private to it.
+#pragma once
+
+#include <string>
+
+namespace zelvar {
+
+class TDynamicLibrary {
+ public:
+  TDynamicLibrary() = default;
+  ~TDynamicLibrary();
+  TDynamicLibrary(TDynamicLibrary&& other) noexcept;
+  TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
+  TDynamicLibrary(const TDynamicLibrary&) = delete;
+  TDynamicLibrary& operator=(const TDynamicLibrary&) = delete;
+
+  // Loads the library with all its references resolved now. Its exports stay out of the
+  // process's global symbol table, so a generic name it exports (GetLastError, MyAlloc)
+  // never shadows another library's. On failure gives false and the system's reason.
+  bool Open(const std::string& path, std::string* error);
+  void Close();
+  bool IsOpen() const { return m_handle != nullptr; }
+  // The address of an exported symbol, or null when the library has none of that name.
+  void* Symbol(const char* name) const;
+
+  // The exported function name as a pointer of type Function, or null.
+  template <class Function>
+  Function Export(const char* name) const {
+    return reinterpret_cast<Function>(Symbol(name));
+  }
+
+ private:
+  void* m_handle = nullptr;
+};
+
+}  // namespace zelvar

@@ -1,0 +1,128 @@
+#include "tests/cleanup/ArchiveTestSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace zelvar::test {
+
+namespace fs = std::filesystem;
+
+TTempFolder::TTempFolder() {
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (;;) {
+    fs::path candidate = fs::temp_directory_path() / ("zelvar-backup-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      m_path = candidate.string() + "/";
+      return;
+    }
+  }
+}
+
+TTempFolder::~TTempFolder() {
+  std::error_code ec;
+  // Tests make read-only files and folders; give them back their write bits first.
+  for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+  fs::remove_all(m_path, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string CompressibleText(std::size_t bytes) {
+  std::string text;
+  for (int line = 0; text.size() < bytes; ++line)
+    text += "2024-03-05 12:34:56 INFO [battle] vehicle " + std::to_string(line % 97) + " loaded\n";
+  text.resize(bytes);
+  return text;
+}
+
+std::string RandomBytes(std::size_t bytes, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string data(bytes, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  return data;
+}
+
+RCommandResult RunCommand(const std::string& command) {
+  RCommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> buffer;
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::map<std::string, RZipEntry> ZipEntries(const std::string& zip) {
+  std::map<std::string, RZipEntry> entries;
+  const RCommandResult listing = RunCommand("zipinfo -s " + Quote(zip));
+  if (listing.ExitCode != 0) return entries;
+  std::istringstream lines(listing.Output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    // mode version os size type method date time name (the name may hold blanks)
+    std::istringstream fields(line);
+    std::string mode, version, os, size, type, method, date, time;
+    if (!(fields >> mode >> version >> os >> size >> type >> method >> date >> time)) continue;
+    if (version.find('.') == std::string::npos) continue;  // the header and summary lines
+    std::string name;
+    std::getline(fields >> std::ws, name);
+    entries[name] = RZipEntry{mode, method};
+  }
+  return entries;
+}
+
+std::vector<std::string> ZipNames(const std::string& zip) {
+  std::vector<std::string> names;
+  const RCommandResult listing = RunCommand("zipinfo -1 " + Quote(zip));
+  std::istringstream lines(listing.Output);
+  std::string line;
+  while (std::getline(lines, line))
+    if (!line.empty()) names.push_back(line);
+  return names;
+}
+
+::testing::AssertionResult ArchiveIsSound(const std::string& zip) {
+  const RCommandResult unzip = RunCommand("unzip -t " + Quote(zip));
+  if (unzip.ExitCode != 0) return ::testing::AssertionFailure() << "unzip -t:\n" << unzip.Output;
+  const RCommandResult sevenZip = RunCommand("7z t " + Quote(zip));
+  if (sevenZip.ExitCode != 0 || sevenZip.Output.find("Everything is Ok") == std::string::npos)
+    return ::testing::AssertionFailure() << "7z t:\n" << sevenZip.Output;
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> OtherFiles(const std::string& folder, const std::string& name) {
+  std::vector<std::string> others;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != name) others.push_back(entry.path().filename().string());
+  return others;
+}
+
+}  // namespace zelvar::test

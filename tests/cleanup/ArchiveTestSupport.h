@@ -1,0 +1,56 @@
+// Temporary folders, files and the independent ZIP tools that judge our archives.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zelvar::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TTempFolder {
+ public:
+  TTempFolder();
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  // The folder with a trailing '/'.
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// Writes bytes to path, creating the parent folders.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+// Text that Deflate64 shrinks well.
+std::string CompressibleText(std::size_t bytes);
+// Bytes that do not compress.
+std::string RandomBytes(std::size_t bytes, std::uint32_t seed);
+
+struct RCommandResult {
+  int ExitCode = -1;
+  std::string Output;  // standard output and standard error
+};
+RCommandResult RunCommand(const std::string& command);
+std::string Quote(const std::string& text);
+
+// zipinfo's view of one entry.
+struct RZipEntry {
+  std::string Mode;    // "-rw-r--r--"
+  std::string Method;  // "stor", "d64N", ...
+};
+// Every entry by name, as zipinfo lists them; an empty map when zipinfo fails.
+std::map<std::string, RZipEntry> ZipEntries(const std::string& zip);
+std::vector<std::string> ZipNames(const std::string& zip);
+// True when both unzip -t and 7z t find the archive sound.
+::testing::AssertionResult ArchiveIsSound(const std::string& zip);
+// The names of the files in folder that are not name (leftover temporary files).
+std::vector<std::string> OtherFiles(const std::string& folder, const std::string& name);
+
+}  // namespace zelvar::test
