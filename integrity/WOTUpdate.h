@@ -13,6 +13,7 @@ namespace zelvar {
 struct RFileInfo {
   std::string FileName;
   std::int64_t Size = 0;
+  bool operator==(const RFileInfo&) const = default;
 };
 using AFileInfo = std::vector<RFileInfo>;
 

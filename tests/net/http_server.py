@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Loopback HTTP(S) server for the request helpers' tests.
+
+Listens on 127.0.0.1 only, on a free port, and prints "PORT DEADPORT" (DEADPORT is a
+port that was free a moment ago and has nobody listening) on its first line. Stops when its standard output is closed (the test
+closes the pipe, or its process ends) or after --lifetime seconds at the latest.
+"""
+import argparse
+import http.server
+import os
+import socket
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+HITS = {}
+HITS_LOCK = threading.Lock()
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, status, body, content_type="text/plain", length=True):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        size = int(query.get("n", ["0"])[0])
+        with HITS_LOCK:
+            HITS[url.path] = HITS.get(url.path, 0) + 1
+        if self.path.startswith("http://"):  # asked as a proxy
+            return self.send_body(200, b"proxied " + self.path.encode())
+        route = url.path
+        if route == "/page":
+            self.send_body(200, b"<html>hello</html>")
+        elif route == "/missing":
+            self.send_body(404, b"<html>Not Found</html>", "text/html")
+        elif route == "/bom":
+            self.send_body(200, "\ufeff{\"name\": \"Мир танков\"}".encode("utf-8"))
+        elif route == "/onlybom":
+            self.send_body(200, b"\xef\xbb\xbf")
+        elif route == "/invalid":
+            self.send_body(200, b"ok\xff\xc3(\xe2\x82end")
+        elif route == "/empty":
+            self.send_body(200, b"")
+        elif route == "/headers":
+            lines = "".join(f"{k}: {v}\n" for k, v in self.headers.items())
+            self.send_body(200, lines.encode())
+        elif route == "/nolength":
+            # Close-delimited, in several pieces so that progress is reported more than once.
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.close_connection = True
+            self.end_headers()
+            for _ in range(4):
+                self.wfile.write(b"x" * 50000)
+                self.wfile.flush()
+                time.sleep(0.02)
+        elif route == "/big":
+            self.send_body(200, b"b" * size)
+        elif route == "/bignolength":
+            self.send_body(200, b"b" * size, length=False)
+        elif route == "/redirect":
+            self.send_response(302)
+            self.send_header("Location", "/page")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif route == "/loop":
+            self.send_response(302)
+            self.send_header("Location", "/loop")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif route == "/tofile":
+            self.send_response(302)
+            self.send_header("Location", "file:///etc/hostname")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+        elif route == "/hangup":
+            self.close_connection = True  # no answer at all
+        elif route == "/short":
+            # Promises more than it sends, then hangs up.
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"partial")
+            self.wfile.flush()
+            self.close_connection = True
+        elif route == "/stall":
+            time.sleep(min(float(query.get("s", ["2"])[0]), 5))
+            self.send_body(200, b"late")
+        elif route == "/hits":
+            with HITS_LOCK:
+                count = HITS.get(query.get("path", [""])[0], 0)
+            self.send_body(200, str(count).encode())
+        else:
+            self.send_body(404, b"no such route")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--cert", help="serve HTTPS with this PEM certificate and key")
+    args = parser.parse_args()
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print(server.server_address[1], free_port(), flush=True)
+
+    def stop_when_reader_goes():
+        deadline = time.monotonic() + args.lifetime
+        try:
+            while time.monotonic() < deadline:
+                time.sleep(0.1)
+                sys.stdout.write("\n")
+                sys.stdout.flush()
+        except (BrokenPipeError, OSError):
+            pass
+        os._exit(0)
+
+    threading.Thread(target=stop_when_reader_goes, daemon=True).start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
