@@ -34,7 +34,8 @@ class Damaged : public ::testing::TestWithParam<const char*> {
   std::string Arch() const { return GetParam(); }
 };
 
-TEST_P(Damaged, EveryCutGivesNothingOrTheWholeResult) {
+// Only what the version needs is read, so a cut after the version data changes nothing.
+TEST_P(Damaged, EveryCutBeforeTheVersionDataGivesNothingAndLaterOnesEverything) {
   std::string bytes = test::ReadPeFixture("versioned", Arch());
   std::string whole = Summary(ParsePeVersion(bytes));
   ASSERT_NE(whole, "none");
@@ -47,7 +48,7 @@ TEST_P(Damaged, EveryCutGivesNothingOrTheWholeResult) {
     if (cut < versionEnd)
       ASSERT_EQ(got, "none") << "cut at " << cut;
     else
-      ASSERT_TRUE(got == "none" || got == whole) << "cut at " << cut << ": " << got;
+      ASSERT_EQ(got, whole) << "cut at " << cut;
   }
 }
 
@@ -152,7 +153,8 @@ TEST_P(Damaged, DamagedStructuresGiveOnlyWhatIsSound) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Architectures, Damaged, ::testing::ValuesIn(test::kArchitectures));
+INSTANTIATE_TEST_SUITE_P(Architectures, Damaged, ::testing::ValuesIn(test::kArchitectures),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace zelvar
