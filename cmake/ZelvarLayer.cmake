@@ -16,6 +16,20 @@ endfunction()
 # zelvar_test(NAME SOURCES... DEPS ...): one GoogleTest executable, each case a ctest test.
 function(zelvar_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  # While several people write one tree a test file may be named before it exists:
+  # skip that test then, except in CI, where the tree must be whole.
+  foreach(_s ${T_SOURCES})
+    if(NOT IS_ABSOLUTE ${_s})
+      set(_s ${CMAKE_CURRENT_SOURCE_DIR}/${_s})
+    endif()
+    if(NOT EXISTS ${_s})
+      if(DEFINED ENV{CI})
+        message(FATAL_ERROR "${name}: missing source ${_s}")
+      endif()
+      message(WARNING "${name}: missing source ${_s}; test skipped")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE zelvar_warnings GTest::gtest GTest::gmock GTest::gtest_main ${T_DEPS})
   target_compile_definitions(${name} PRIVATE

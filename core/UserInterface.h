@@ -16,6 +16,8 @@ class IUserInterface {
   virtual void ShowError(const std::string& text) = 0;
   // A plain message without an icon (the command-line reader's parse error).
   virtual void ShowMessage(const std::string& text) = 0;
+  // An information message (the information icon).
+  virtual void ShowInfo(const std::string& text) { ShowMessage(text); }
   // A question with the question icon.
   virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
 };

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "LoopbackListener.h"
+#include "tests/support/LoopbackServer.h"
 #include "net/FormPost.h"
 
 namespace zelvar {
@@ -65,8 +65,8 @@ TEST(FormPostTest, EncodesEveryValue) {
 }
 
 TEST(GoogleAnalyticsTest, PostsQueuedHitsToTheCollectAddress) {
-  LoopbackListener listener;
-  TGoogleAnalytics sender(Config(listener.URL()));
+  LoopbackServer listener;
+  TGoogleAnalytics sender(Config(listener.Base() + "collect?"));
   sender.SendEvent("Application", "Run", "Linux");
   sender.SendScreenView("ConsoleWindow");
   std::vector<std::string> got = listener.WaitFor(2);
@@ -82,8 +82,8 @@ TEST(GoogleAnalyticsTest, PostsQueuedHitsToTheCollectAddress) {
 }
 
 TEST(GoogleAnalyticsTest, WithoutTrackingIdentifierNothingIsQueued) {
-  LoopbackListener listener;
-  TGoogleAnalytics sender(Config(listener.URL(), ""));
+  LoopbackServer listener;
+  TGoogleAnalytics sender(Config(listener.Base() + "collect?", ""));
   sender.SendEvent("Application", "Run");
   EXPECT_EQ(sender.Queued(), 0u);
   EXPECT_TRUE(listener.WaitFor(1, std::chrono::milliseconds(600)).empty());

@@ -1,4 +1,5 @@
-// A tiny HTTP listener on 127.0.0.1 that records the bodies posted to it.
+// A tiny HTTP server on 127.0.0.1 for tests: records every request and answers it
+// through a handler (an empty 200 answer by default).
 #pragma once
 
 #include <arpa/inet.h>
@@ -9,14 +10,18 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-class LoopbackListener {
+class LoopbackServer {
  public:
-  LoopbackListener() {
+  // The request line and headers and body as received; gives the body of a 200 answer.
+  using Handler = std::function<std::string(const std::string& request)>;
+
+  explicit LoopbackServer(Handler handler = {}) : handler_(std::move(handler)) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -29,14 +34,14 @@ class LoopbackListener {
     listen(fd_, 8);
     thread_ = std::thread([this] { Serve(); });
   }
-  ~LoopbackListener() {
+  ~LoopbackServer() {
     stop_ = true;
     shutdown(fd_, SHUT_RDWR);
     close(fd_);
     thread_.join();
   }
 
-  std::string URL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/collect?"; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
   // Waits (bounded) until count requests arrived; gives what arrived.
   std::vector<std::string> WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
@@ -64,8 +69,10 @@ class LoopbackListener {
         }
         if (expected != std::string::npos && request.size() >= expected) break;
       }
-      const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-      (void)!write(client, reply, sizeof reply - 1);
+      const std::string body = handler_ ? handler_(request) : std::string();
+      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                "\r\nConnection: close\r\n\r\n" + body;
+      (void)!write(client, reply.data(), reply.size());
       close(client);
       std::lock_guard<std::mutex> guard(lock_);
       requests_.push_back(request);
@@ -73,6 +80,7 @@ class LoopbackListener {
     }
   }
 
+  Handler handler_;
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

@@ -1,0 +1,104 @@
+#include "platform/Shell.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace zelvar {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+std::vector<std::string> CurrentEnvironment(const std::vector<std::pair<std::string, std::string>>& extra) {
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    std::string entry = *e;
+    bool replaced = false;
+    for (const auto& [name, value] : extra)
+      if (entry.rfind(name + "=", 0) == 0) replaced = true;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Runs program detached from us: a double fork, so no zombie is left behind and the
+// caller never waits for it.
+bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
+           const std::vector<std::pair<std::string, std::string>>& environment) {
+  std::vector<std::string> argvText{program};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = CurrentEnvironment(environment);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int status[2];
+  if (pipe2(status, O_CLOEXEC) != 0) return false;
+  pid_t child = fork();
+  if (child < 0) {
+    close(status[0]);
+    close(status[1]);
+    return false;
+  }
+  if (child == 0) {
+    close(status[0]);
+    setsid();
+    if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      execvpe(argv[0], argv.data(), envp.data());
+      char failed = 1;
+      (void)!write(status[1], &failed, 1);
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 127 : 0);
+  }
+  close(status[1]);
+  int childStatus = 0;
+  waitpid(child, &childStatus, 0);
+  char failed = 0;
+  ssize_t n = read(status[0], &failed, 1);  // closed without a byte: exec succeeded
+  close(status[0]);
+  return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && n == 0;
+}
+
+}  // namespace
+
+bool OpenURL(const std::string& urlOrFolder) { return Spawn("xdg-open", {urlOrFolder}, {}, {}); }
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::pair<std::string, std::string>>& environment) {
+  return Spawn(program, arguments, FolderOf(program), environment);
+}
+
+bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix) {
+  std::vector<std::pair<std::string, std::string>> env;
+  if (!winePrefix.empty()) {
+    std::string prefix = winePrefix;
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+    env.emplace_back("WINEPREFIX", prefix);
+  }
+  return Spawn("wine", {exe}, FolderOf(exe), env);
+}
+
+}  // namespace zelvar
