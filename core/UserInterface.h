@@ -20,6 +20,9 @@ class IUserInterface {
   virtual void ShowInfo(const std::string& text) { ShowMessage(text); }
   // A question with the question icon.
   virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
+  // A warning (the warning icon, OK) and a question that warns (the warning icon).
+  virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
+  virtual Answer AskWarning(const std::string& text, Buttons buttons) { return Ask(text, buttons); }
 };
 
 // The interface in force; a process starts with one that writes to standard error and
