@@ -45,6 +45,8 @@ struct RSettingsGlobals {
   bool SearchInRegistry = true;
   bool AutoCheckUpdate = true;
   bool SendStatistics = true;
+
+  bool operator==(const RSettingsGlobals&) const = default;
 };
 
 // The one process-wide set. Replace it whole (Settings() = RSettingsGlobals{}) to return

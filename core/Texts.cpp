@@ -1,0 +1,183 @@
+#include "core/Texts.h"
+
+#include "core/Language.h"
+
+#include <array>
+#include <iterator>
+
+namespace zelvar {
+namespace {
+
+struct TextPair {
+  TextId id;
+  const char* russian;
+  const char* english;
+};
+
+// In the order of TextId (checked below).
+constexpr TextPair kPairs[] = {
+    {sVersionLine, "Версия: %s", "Version: %s"},
+    {sPathHint,
+     "Укажите путь к файлу \"WorldOfTanks.exe\" и нажмите кнопку \"Сканировать\" или перетащите его мышью в "
+     "окно программы",
+     "Specify the path to \"WorldOfTanks.exe\" file and click the \"Scan\" button or or drag it to the program "
+     "window with the mouse"},
+    {sNodeSummary, "Сводная информация о найденных файлах", "Summary information about founded files"},
+    {sNodeModsFolders, "Файлы, найденные в папках для модов клиента игры",
+     "Files founded in folders for mods of the game client"},
+    {sNodeMods, "Папка \"World_of_Tanks\\mods\" для модов", "Folder \"World_of_Tanks\\mods\" for mods"},
+    {sNodeResMods, "Папка \"World_of_Tanks\\res_mods\" для модов", "Folder \"World_of_Tanks\\res_mods\" for mods"},
+    {sNodePathsXml, "Обнаружен изменённый файл \"World_of_Tanks\\paths.xml\", требуется его исправление",
+     "The modified file \"World_of_Tanks\\paths.xml\" was found, its correction is required"},
+    {sNodeExternalMods,
+     "Файлы и моды за пределами клиента игры, на которые есть посторонние ссылки в файле "
+     "\"World_of_Tanks\\paths.xml\"",
+     "Files and mods outside the game client, for which there are extraneous links in the file "
+     "\"World_of_Tanks\\paths.xml\""},
+    {sNodeCache, "Кэш игры в папке \"Wargaming.net\\WorldOfTanks\"",
+     "The game cache in the folder \"Wargaming.net\\WorldOfTanks\""},
+    {sNodeUpdates,
+     "Установочные архивы и файлы, загруженные лаунчером при обновлении игры в папку \"World_of_Tanks\\Updates\"",
+     "Installation archives and files downloaded by the launcher when updating the game to the folder "
+     "\"World_of_Tanks\\Updates\""},
+    {sNodeTempFiles, "Все временные файлы с расширениями \"*.log, *.bak, *.old, *.tmp, *.temp\" и т. п.",
+     "All temporary files with extensions \"*.log, *.bak, *.old, *.tmp, *.temp\", etc."},
+    {sNodeScreenshots, "Графические файлы из папки \"World_of_Tanks\\screenshots\"",
+     "Graphic files from the folder \"World_of_Tanks\\screenshots\""},
+    {sNodeReplays, "Файлы реплеев из папки \"World_of_Tanks\\replays\"",
+     "Replay files from the folder \"World_of_Tanks\\replays\""},
+    {sDebugMode, "Режим отладки", "Debug mode"},
+    {sOptions, " Параметры: ", " Options: "},
+    {sKeepPreferences, "Сохранить \"preference.xml\" и \"xvm\\tokens\"",
+     "Store \"preference.xml\" and \"xvm\\tokens\""},
+    {sKeepPreferencesHint, "Файлы с пользовательскими настройками в папке \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\",
+     "Files with user settings in the \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\"},
+    {sArchiveBackup, "Резервная копия в архив", "Archive backup"},
+    {sArchiveBackupHint,
+     "В резервную копию обязательно войдут основные exe- и xml-файлы игры, а также все файлы согласно "
+     "выбранным ниже параметрам",
+     "The backup will necessarily include the main exe- and xml-files of the game, and also all files, "
+     "according to the options selected below"},
+    {sComponents, "Компоненты:", "Components:"},
+    {sScan, "Сканировать", "Scan"},
+    {sScanHint, "Поиск модов и сторонних файлов в папке игры",
+     "Search for mods and third-party files in the game directory"},
+    {sDelete, "Удалить", "Delete"},
+    {sDeleteHint,
+     "Удалить все отмеченные моды и сторонние файлы (если включено архивирование, перед удалением будет "
+     "создана резервная копия файлов)",
+     "Delete all marked mods and third-party files (if the archiving option is enabled, a backup of the files "
+     "will be created beforehand)"},
+    {sLaunchGameCenter, "Запустить Game Center", "Launch Game Center"},
+    {sLaunchGameCenterHint, "Приложение для распространения и запуска игр от Wargaming.Net",
+     "Application for distribution and launch of the games from Wargaming.Net"},
+    {sDownloadClient, "Скачать клиент WOT", "Download WOT Client"},
+    {sDownloadClientHint, "Установщик игры с официального сайта", "Game installer from the official site"},
+    {sDownloadWGCheck, "Скачать WGCheck", "Download WGCheck"},
+    {sDownloadWGCheckHint,
+     "Программа для проверки целостности клиента игры и сбора сведений о работе клиента и лаунчера игры, а "
+     "также для сбора технической информации о компьютере, списка запущенных процессов и установленных на ПК "
+     "приложений.",
+     "The program for checking the integrity of the game client and collecting information about the work of "
+     "the client and the game launcher, as well as for collecting technical information about the computer, the "
+     "list of active processes and applications installed on the PC."},
+    {sHomeSite, "Сайт программы", "Home site"},
+    {sServerFileInfoHint, "Сведения об актуальных файлах, полученные с сервера игры",
+     "Information about actual files received from the game server"},
+    {sSwitchLanguage, "Переключить язык интерфейса", "Switch the interface language"},
+    {sOpenFolder, "Открыть папку", "Open folder"},
+    {sCreateBackup, "Создать резервную копию файлов", "Create a backup of files"},
+    {sSettings, "Настройки", "Settings"},
+    {sScanOnStartup, "Сканировать при запуске", "Scan on startup"},
+    {sConnectUpdateServer, "Подключаться к серверу обновлений игры", "Connecting to game update server"},
+    {sDownloadExtendedList, "Загружать расширенный список с GitHub", "Download Extended List from GitHub"},
+    {sRememberClient, "Запоминать выбранный клиент игры", "Remember game client selection"},
+    {sRememberComponents, "Запоминать выбранные компоненты", "Remember component selection"},
+    {sSearchClient, "Поиск клиента игры", "Search game client"},
+    {sInCurrentFolder, "В текущей папке", "In current folder"},
+    {sInRegistry, "В системном реестре", "In system registry"},
+    {sBackup, "Резервная копия", "Backup"},
+    {sUniqueNames, "Создавать уникальные имена", "Generate unique names"},
+    {sCompressionRatio, "Степень сжатия", "Compression ratio"},
+    {sRatioNone, "0 - Без сжатия", "0 - No compression"},
+    {sRatioFast, "1 - Быстрая", "1 - Fast"},
+    {sRatioNormal, "5 - Нормальная", "5 - Normal"},
+    {sRatioMaximum, "7 - Максимальная", "7 - Maximum"},
+    {sCheckUpdates, "Проверять обновления", "Check for updates"},
+    {sSendStatistics, "Отправлять статистику", "Send statistics"},
+    {sOpenBackupFolder, "Открыть папку резервных копий", "Open backup folder"},
+    {sOpenGameFolder, "Открыть папку игры", "Open game folder"},
+    {sOpenModsFolder, "Открыть папку \"mods\\\"", "Open \"mods\\\" directory"},
+    {sOpenResModsFolder, "Открыть папку \"res_mods\\\"", "Open \"res_mods\\\" directory"},
+    {sClientNotFound, "Клиент игры не найден или повреждён", "Game client not found or corrupted"},
+    // The English text begins with the Cyrillic capital Es, which looks like a Latin C.
+    {sClientCorrupted, "Клиент повреждён, запустите проверку игры", "\xD0\xA1" "lient is corrupted, run the game check"},
+    {sNoModsFound, "Модификации не выявлены", "Modifications not identified"},
+    {sScanning, "Сканирование...", "Scanning..."},
+    {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
+    {sDeletingFiles, "Удаление файлов...", "Deleting files..."},
+    {sLoadingFromServer, "Загрузка с сервера...", "Loading from server..."},
+    {sServerFileList, "Список актуальных файлов клиента с сервера игры: ",
+     "List of actual client files from the game server: "},
+    {sSettingsReadError,
+     "Не удалось прочитать файл \"Zelvar.json\". Он либо поврежден, либо устарел или записан с ошибкой. Будут "
+     "загружены настройки по умолчанию.\r\n\r\nОшибка: ",
+     "Unable to read the entire file \"Zelvar.json\". This file is either damaged or outdated and written with an "
+     "error. Will be loaded default settings.\r\n\r\nError: "},
+    {sFileNotFound, "Файл %s не найден!", "File %s not found!"},
+    {sClientInfoError,
+     "Не удалось получить информацию о файлах клиента игры! Возможно клиент повреждён, запустите проверку игры.",
+     "Unable to get information about the game client files! Perhaps client is corrupted, run the game check."},
+    {sServerDownloadFailed,
+     "Не удалось загрузить информацию о файлах клиента игры с сервера обновлений WG. Возможно сервер WG "
+     "недоступен или вышло обновление клиента игры. Проверьте соединение и обновите клиент игры до последней "
+     "версии.\r\n\r\nСканирование будет продолжено, однако программа не сможет выполнить глубокий анализ "
+     "файлов.\r\n\r\nПримечание: Вы можете отключить обращение программы к серверу игры в настройках "
+     "программы, если вам не нужна эта опция.",
+     "Failed to download game client files information from WG update server. The WG server may be unavailable "
+     "or the game client update has been released. Check the connection and update the game client to the "
+     "latest version.\r\n\r\nScanning will continue, but the program will not be able to perform in-depth files "
+     "analysis.\r\n\r\nNote: You can disable the program's access to the game server in the program settings, "
+     "if you do not need this option."},
+    {sClientDiffersFromServer,
+     "Клиент игры в сканируемом каталоге отличается от того, что доступен на сервере обновлений WG. Вы хотите "
+     "использовать данные с сервера для выполнения глубокого анализа?\r\n\r\nВ папке: %s\r\nНа сервере: "
+     "%s\r\n\r\nПримечание: Внимательно проверьте список удаляемых файлов после сканирования чтобы не удалить "
+     "лишнего.",
+     "The game client in the scanned directory is different from what is available on the WG update server. Do "
+     "you want to use data from the server to perform deep analysis?\r\n\r\nIn the folder: %s\r\nOn the server: "
+     "%s\r\n\r\nNote: Carefully check the list of files to be deleted after scanning in order not to delete "
+     "necessary ones."},
+};
+static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
+
+constexpr bool InIdOrder() {
+  for (int i = 0; i < kTextCount; ++i)
+    if (kPairs[i].id != i) return false;
+  return true;
+}
+static_assert(InIdOrder(), "the pairs follow the order of TextId");
+
+using Table = std::array<std::array<std::string, 2>, kTextCount>;
+
+const Table& Strings() {
+  static const Table table = [] {
+    Table t;
+    for (int i = 0; i < kTextCount; ++i) t[i] = {kPairs[i].russian, kPairs[i].english};
+    return t;
+  }();
+  return table;
+}
+
+const std::string kNoText;
+
+}  // namespace
+
+const std::string& Text(TextId id, unsigned language) {
+  if (id < 0 || id >= kTextCount) return kNoText;
+  return Strings()[id][language == 0 ? 0 : 1];
+}
+
+const std::string& Text(TextId id) { return Text(id, LanguageIndex); }
+
+}  // namespace zelvar

@@ -1,0 +1,20 @@
+// UTF-8, the program's text encoding: decoding, encoding and validation of code points.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zelvar {
+
+// What DecodeUtf8 gives for an ill-formed sequence (overlong, surrogate, truncated, > U+10FFFF).
+inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
+
+// Decodes the code point that starts at text[pos] and moves pos past it; an ill-formed
+// sequence gives kInvalidCodePoint and moves pos by one byte. pos must be < text.size().
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
+// Appends the UTF-8 form of a valid code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace zelvar

@@ -1,0 +1,102 @@
+#include "settings/Settings.h"
+
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "platform/Paths.h"
+#include "settings/JsonReader.h"
+#include "settings/ReplaceFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far above any settings file; a bigger one is not ours.
+constexpr std::uintmax_t kMaxFileSize = 4 * 1024 * 1024;
+
+std::optional<std::string> ReadWholeFile(const std::string& fileName) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(fileName, error);
+  if (error || size > kMaxFileSize) return std::nullopt;
+  std::ifstream file(fileName, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!file || file.gcount() != static_cast<std::streamsize>(text.size())) return std::nullopt;
+  return text;
+}
+
+bool HasCurrentVersion(const SettingsJson& object) {
+  const SettingsJson* version = FindDotted(object, "system.settingsfile.version");
+  return version != nullptr && version->is_string() && version->get_ref<const std::string&>() == kSettingsFormatVersion;
+}
+
+}  // namespace
+
+std::string DefaultSettingsFileName() {
+  const std::string folder = IsPortableInstall() ? ExecutableDir() : ConfigDir();
+  return folder.empty() ? std::string() : folder + "Zelvar.json";
+}
+
+TSettings::TSettings(std::string fileName) : fileName_(std::move(fileName)), defaults_(MakeSettingsObject()) {}
+
+void TSettings::ReportBrokenFile(const std::string& where) {
+  UI().ShowError(Text(sSettingsReadError) + where);
+  // The next save replaces the file; a copy keeps what the user may have typed by hand.
+  std::error_code ignored;
+  fs::copy_file(fileName_, fileName_ + ".broken", fs::copy_options::overwrite_existing, ignored);
+}
+
+void TSettings::Load() {
+  defaultsUsed_ = true;
+  std::error_code error;
+  if (!fileName_.empty() && fs::exists(fileName_, error)) {
+    const std::optional<std::string> text = ReadWholeFile(fileName_);
+    std::string_view json = text ? std::string_view(*text) : std::string_view();
+    if (json.substr(0, kByteOrderMark.size()) == kByteOrderMark) json.remove_prefix(kByteOrderMark.size());
+    RSOResult parsed;
+    if (text) parsed = ParseSuperObject(json);
+    else parsed.Error = true;  // unreadable: where it breaks is unknown
+    if (parsed.Error) {
+      ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" +
+                       std::to_string(parsed.Column) + ")");
+      current_ = defaults_;
+    } else if (SettingsJson data(*parsed.Data); HasCurrentVersion(data)) {
+      current_ = std::move(data);
+      defaultsUsed_ = false;
+    } else {
+      current_ = defaults_;  // another format: not one of its keys is trusted
+    }
+  } else if (!current_) {
+    current_ = defaults_;
+  }
+  ReadSettings(*current_);
+}
+
+void TSettings::Save() {
+  current_ = MakeSettingsObject();
+  if (fileName_.empty()) return;
+  std::error_code error;
+  const fs::path folder = fs::path(fileName_).parent_path();
+  if (!folder.empty()) {
+    fs::create_directories(folder, error);
+    if (error) return;
+  }
+  // ASCII only (every other character as \u escape), UTF-8 with a byte-order mark.
+  const std::string text = std::string(kByteOrderMark) +
+                           current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) +
+                           "\n";
+  error = ReplaceFileContents(fileName_, text);
+  if (error)
+    throw ESettingsWriteError(Tr("Не удалось записать файл настроек ", "Unable to write the settings file ") +
+                              fileName_ + ": " + error.message());
+}
+
+void TSettings::ReadSettings(const SettingsJson& object) { ReadSettingsObject(object, defaults_); }
+
+}  // namespace zelvar

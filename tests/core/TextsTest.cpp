@@ -1,0 +1,82 @@
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "core/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zelvar {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+bool HasCyrillic(const std::string& text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = DecodeUtf8(text, pos);
+    if (c >= 0x0410 && c <= 0x044F) return true;
+  }
+  return false;
+}
+
+// What the code formats into a text or places around it must be the same in both
+// languages, or one language shows a wrong or missing value.
+TEST(TextTable, BothLanguagesCarryTheSameFormattingAndAreTranslated) {
+  for (int i = 0; i < kTextCount; ++i) {
+    const auto id = static_cast<TextId>(i);
+    const std::string& ru = Text(id, 0);
+    const std::string& en = Text(id, 1);
+    SCOPED_TRACE("entry " + std::to_string(i) + ": " + en);
+    ASSERT_FALSE(ru.empty());
+    ASSERT_FALSE(en.empty());
+    EXPECT_TRUE(IsValidUtf8(ru));
+    EXPECT_TRUE(IsValidUtf8(en));
+    EXPECT_TRUE(HasCyrillic(ru)) << ru;
+    EXPECT_NE(ru, en);
+    EXPECT_EQ(Count(ru, "%"), Count(en, "%"));
+    EXPECT_EQ(Count(ru, "%s"), Count(en, "%s"));
+    EXPECT_EQ(Count(ru, "\r\n"), Count(en, "\r\n"));
+    EXPECT_EQ(ru.front() == ' ', en.front() == ' ');
+    EXPECT_EQ(ru.back() == ' ', en.back() == ' ');
+  }
+}
+
+TEST(TextTable, FixedTextsStandAsGiven) {
+  struct Case {
+    TextId id;
+    std::string russian;
+    std::string english;
+  };
+  const Case cases[] = {
+      {sVersionLine, "Версия: %s", "Version: %s"},
+      {sClientCorrupted, "Клиент повреждён, запустите проверку игры",
+       "\xD0\xA1" "lient is corrupted, run the game check"},
+      {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
+      {sFileNotFound, "Файл %s не найден!", "File %s not found!"},
+      {sOptions, " Параметры: ", " Options: "},
+      {sOpenModsFolder, "Открыть папку \"mods\\\"", "Open \"mods\\\" directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Text(c.id, 0), c.russian);
+    EXPECT_EQ(Text(c.id, 1), c.english);
+  }
+  EXPECT_TRUE(Text(sSettingsReadError, 1).ends_with(". Will be loaded default settings.\r\n\r\nError: "));
+  EXPECT_TRUE(Text(sSettingsReadError, 0).ends_with("Будут загружены настройки по умолчанию.\r\n\r\nОшибка: "));
+}
+
+TEST(TextTable, FollowsTheLanguageIndex) {
+  const std::uint16_t saved = LanguageIndex;
+  LanguageIndex = 0;
+  EXPECT_EQ(Text(sScan), "Сканировать");
+  LanguageIndex = 1;
+  EXPECT_EQ(Text(sScan), "Scan");
+  LanguageIndex = saved;
+  EXPECT_EQ(Text(static_cast<TextId>(kTextCount)), "");
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,289 @@
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "settings/Globals.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingUI final : public IUserInterface {
+ public:
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowMessage(const std::string& text) override { errors.push_back(text); }
+  Answer Ask(const std::string&, Buttons) override { return Answer::No; }
+  std::vector<std::string> errors;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The globals as start-up leaves them: built-in defaults, a language, a backup name.
+RSettingsGlobals StartUpGlobals() {
+  RSettingsGlobals g;
+  g.BackupFileName = "/home/user/Documents/Zelvar/Backup_22.12.2026-013000.zip";
+  return g;
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = fs::temp_directory_path() / ("zelvar-settings-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(folder_);
+    file_ = (folder_ / "Zelvar.json").string();
+    savedGlobals_ = Settings();
+    savedLanguage_ = LanguageIndex;
+    Settings() = StartUpGlobals();
+    LanguageIndex = 1;
+    SetUserInterface(&ui_);
+  }
+  void TearDown() override {
+    SetUserInterface(nullptr);
+    Settings() = savedGlobals_;
+    LanguageIndex = savedLanguage_;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // A file as the Windows program writes it, with one value replaced: `key` is the
+  // dotted key and `json` its new value as JSON text.
+  std::string WindowsFileWith(const std::string& key, const std::string& json) {
+    SettingsJson object = SettingsJson::parse(ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json").substr(3));
+    SettingsJson* node = &object;
+    for (std::size_t start = 0;;) {
+      const std::size_t dot = key.find('.', start);
+      node = &(*node)[key.substr(start, dot - start)];
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    *node = SettingsJson::parse(json);
+    return object.dump(2);
+  }
+
+  // Loads `text` as the settings file with fresh start-up globals.
+  TSettings LoadText(const std::string& text) {
+    WriteFile(file_, text);
+    TSettings settings(file_);
+    settings.Load();
+    return settings;
+  }
+
+  fs::path folder_;
+  std::string file_;
+  RecordingUI ui_;
+  RSettingsGlobals savedGlobals_;
+  std::uint16_t savedLanguage_ = 0;
+};
+
+TEST_F(SettingsFile, WithoutAFileTheDefaultsStandAndSaveCreatesIt) {
+  const std::string nested = (folder_ / "new" / "folder" / "Zelvar.json").string();
+  TSettings settings(nested);
+  settings.Load();
+  EXPECT_TRUE(settings.DefaultsUsed());
+  EXPECT_EQ(Settings(), StartUpGlobals());
+  EXPECT_TRUE(ui_.errors.empty());
+
+  settings.Save();
+  const std::string text = ReadFile(nested);
+  ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF{"));
+  const SettingsJson written = SettingsJson::parse(text.substr(3));
+  EXPECT_EQ(written.at("system").at("settingsfile").at("version"), "1.3");
+  EXPECT_EQ(written, *settings.Current());
+  // The forms of the file: numbers for the selections and the debug mode, Booleans else.
+  const SettingsJson& options = written.at("system").at("options");
+  EXPECT_EQ(written.at("system").at("components").at("mods").at("selected"), -1);
+  EXPECT_EQ(written.at("system").at("components").at("replays").at("selected"), 0);
+  EXPECT_EQ(options.at("debugmode"), 0);
+  EXPECT_EQ(options.at("language"), 1);
+  EXPECT_EQ(options.at("backup").at("compressratioindex"), 1);
+  EXPECT_EQ(options.at("storepreferenceandxvmtokens"), true);
+  EXPECT_EQ(options.at("gamesearch").at("filename"), "QzpcR2FtZXNcV29ybGRfb2ZfVGFua3NcV29ybGRPZlRhbmtzLmV4ZQ==");
+  const std::string date = written.at("system").at("settingsfile").at("date");
+  EXPECT_EQ(date.find('/'), std::string::npos);
+}
+
+TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
+  RSettingsGlobals& g = Settings();
+  // Every Boolean the other way round, and paths a plain code page could not hold.
+  g.SelectedMods = g.SelectedResMods = g.SelectedExternalMods = g.SelectedPathsXml = false;
+  g.SelectedGameCache = g.SelectedUpdates = g.SelectedGameLogs = false;
+  g.SelectedScreenshots = g.SelectedReplays = true;
+  g.DebugMode = true;
+  g.KeepPreferences = g.KeepXVMTokens = false;
+  g.BackupEnabled = false;
+  g.BackupFileName = "/home/игрок/日本/Backup \"1\".zip";
+  g.BackupUniqueName = false;
+  g.BackupCompressRatio = 7;
+  g.BackupInternalMods = g.BackupExternalMods = false;
+  g.BackupGameCache = g.BackupGameLogs = true;
+  g.BackupScreenshots = g.BackupReplays = false;
+  g.SaveSelectedClientPath = false;
+  g.ScanOnStartup = true;
+  g.ConnectToGameServer = g.DownloadExtendedList = false;
+  g.GameFileName = "/games/\xFF\xFE/Мир танков/😀/WorldOfTanks.exe";
+  g.SearchInCurrentFolder = g.SearchInRegistry = g.AutoCheckUpdate = g.SendStatistics = false;
+  LanguageIndex = 0;
+  const RSettingsGlobals saved = g;
+  TSettings(file_).Save();
+
+  const std::string text = ReadFile(file_);
+  EXPECT_TRUE(std::all_of(text.begin() + 3, text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << "the file is ASCII after its byte-order mark";
+
+  Settings() = StartUpGlobals();
+  LanguageIndex = 1;
+  TSettings settings(file_);
+  settings.Load();
+  EXPECT_FALSE(settings.DefaultsUsed());
+  EXPECT_EQ(Settings(), saved);
+  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_TRUE(ui_.errors.empty());
+}
+
+TEST_F(SettingsFile, AFileOfTheWindowsProgramReadsCorrectly) {
+  const TSettings settings =
+      LoadText(ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
+  EXPECT_FALSE(settings.DefaultsUsed());
+  const RSettingsGlobals& g = Settings();
+  EXPECT_EQ(g.GameFileName, "D:\\Игры\\World_of_Tanks\\WorldOfTanks.exe");
+  EXPECT_EQ(g.BackupFileName, "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
+  EXPECT_FALSE(g.SelectedMods);
+  EXPECT_TRUE(g.SelectedScreenshots);
+  EXPECT_FALSE(g.SelectedReplays);
+  EXPECT_TRUE(g.DebugMode);
+  EXPECT_FALSE(g.KeepPreferences);
+  EXPECT_FALSE(g.KeepXVMTokens);
+  EXPECT_EQ(g.BackupCompressRatio, 5);
+  EXPECT_TRUE(g.BackupGameCache);
+  EXPECT_FALSE(g.ConnectToGameServer);
+  EXPECT_FALSE(g.SendStatistics);
+  EXPECT_EQ(LanguageIndex, 0);
+}
+
+TEST_F(SettingsFile, UniqueNamesKeepTheNameMadeAtStartUp) {
+  for (const bool unique : {true, false}) {
+    Settings() = StartUpGlobals();
+    LoadText(WindowsFileWith("system.options.backup.genuniqfilename", unique ? "true" : "false"));
+    EXPECT_EQ(Settings().BackupFileName, unique ? StartUpGlobals().BackupFileName
+                                                : "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
+  }
+}
+
+TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {
+  const std::pair<const char*, int> cases[] = {{"9", 7}, {"300", 7}, {"3", 3}, {"0", 0}, {"7", 7}, {"-1", 7},
+                                               {"259", 3}, {"2.9", 2}, {"\"4\"", 4}, {"null", 1}, {"\"x\"", 1}};
+  for (const auto& [json, ratio] : cases) {
+    Settings() = StartUpGlobals();
+    LoadText(WindowsFileWith("system.options.backup.compressratioindex", json));
+    EXPECT_EQ(Settings().BackupCompressRatio, ratio) << json;
+  }
+}
+
+TEST_F(SettingsFile, SelectionsReadAsNumbersOrBooleans) {
+  const std::pair<const char*, bool> cases[] = {{"-1", true}, {"0", false}, {"true", true}, {"false", false},
+                                                {"5", true},  {"0.0", false}, {"\"yes\"", true}};
+  for (const auto& [json, selected] : cases) {
+    Settings() = StartUpGlobals();
+    LoadText(WindowsFileWith("system.components.gamecache.selected", json));
+    EXPECT_EQ(Settings().SelectedGameCache, selected) << json;  // "yes" is unusable: the default
+  }
+}
+
+TEST_F(SettingsFile, SelectionsAreNotReadWhenTheyAreNotToBeRemembered) {
+  std::string text = WindowsFileWith("system.options.saveselectedcomponents", "false");
+  LoadText(text);
+  EXPECT_FALSE(Settings().SaveSelectedComponents);
+  const RSettingsGlobals defaults;
+  EXPECT_EQ(Settings().SelectedMods, defaults.SelectedMods);  // the file says 0
+  EXPECT_EQ(Settings().SelectedScreenshots, defaults.SelectedScreenshots);  // the file says -1
+  EXPECT_EQ(Settings().SelectedReplays, defaults.SelectedReplays);
+}
+
+TEST_F(SettingsFile, AnotherFormatVersionIsIgnoredWhole) {
+  for (const char* version : {"\"1.2\"", "\"1.30\"", "1.3", "null"}) {
+    Settings() = StartUpGlobals();
+    const TSettings settings = LoadText(WindowsFileWith("system.settingsfile.version", version));
+    EXPECT_TRUE(settings.DefaultsUsed()) << version;
+    EXPECT_EQ(Settings(), StartUpGlobals()) << version;
+    EXPECT_EQ(LanguageIndex, 1);
+  }
+  Settings() = StartUpGlobals();
+  const TSettings settings = LoadText(R"({"system": {"options": {"debugmode": -1}}})");
+  EXPECT_TRUE(settings.DefaultsUsed());
+  EXPECT_FALSE(Settings().DebugMode);
+  EXPECT_TRUE(ui_.errors.empty());
+}
+
+TEST_F(SettingsFile, MissingKeysAndStrayValuesTakeTheirDefaults) {
+  const TSettings settings = LoadText(R"({"system": {"settingsfile": {"version": "1.3"},
+      "options": {"language": 7, "scanstartup": true, "gamesearch": {"filename": "not base64!"}}}})");
+  EXPECT_FALSE(settings.DefaultsUsed());
+  RSettingsGlobals expected = StartUpGlobals();
+  expected.ScanOnStartup = true;
+  EXPECT_EQ(Settings(), expected);
+  EXPECT_EQ(LanguageIndex, 1);  // 7 is no language
+}
+
+TEST_F(SettingsFile, ABrokenFileIsReportedAndTheDefaultsStand) {
+  const std::string broken = "\xEF\xBB\xBF{\n  \"system\": {\n    \"options\": x\n  }\n}";
+  const TSettings settings = LoadText(broken);
+  EXPECT_TRUE(settings.DefaultsUsed());
+  EXPECT_EQ(Settings(), StartUpGlobals());
+  ASSERT_EQ(ui_.errors.size(), 1u);
+  EXPECT_EQ(ui_.errors[0], Text(sSettingsReadError, 1) + "<x> (3:16)");
+  // What the user wrote survives the save that will replace the file.
+  EXPECT_EQ(ReadFile(file_ + ".broken"), broken);
+
+  ui_.errors.clear();
+  LoadText("{\"a\": 1e999}");
+  ASSERT_EQ(ui_.errors.size(), 1u);
+  EXPECT_TRUE(ui_.errors[0].ends_with("Error: <> (-1:-1)"));
+}
+
+TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
+  const std::string old = "\xEF\xBB\xBF{\"old\": true}";
+  WriteFile(file_, old);
+  // As root no permission stops a write; a file size limit does.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_THROW(TSettings(file_).Save(), ESettingsWriteError);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(ReadFile(file_), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
+  WriteFile(folder_ / "plain-file", "x");
+  TSettings settings((folder_ / "plain-file" / "Zelvar.json").string());
+  EXPECT_NO_THROW(settings.Save());
+  EXPECT_TRUE(ui_.errors.empty());
+  EXPECT_TRUE(settings.Current().has_value());
+}
+
+}  // namespace
+}  // namespace zelvar
