@@ -1,0 +1,102 @@
+#include "cleanup/BackupItems.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cleanup/BackupFolderTree.h"
+#include "cleanup/BackupPaths.h"
+#include "cleanup/FsPath.h"
+
+namespace zelvar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TCollector {
+ public:
+  TCollector(const RWOTInfo& client, const TWindowsPathOf& windowsPathOf, const std::string& excluded)
+      : m_client(client), m_windowsPathOf(windowsPathOf), m_items(excluded) {}
+
+  // One file; a path that is empty or names nothing adds nothing.
+  void AddFile(const std::string& path, const std::string& archivePath) {
+    if (!m_error.empty() || path.empty()) return;
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(FsPath(path), ec).type();
+    if (type == fs::file_type::not_found) return;
+    if (ec) {
+      m_error = "cannot read " + path + ": " + ec.message();
+      return;
+    }
+    if (type == fs::file_type::regular || type == fs::file_type::symlink) m_items.Add(path, archivePath);
+  }
+
+  void AddMainFile(const std::string& path, const std::string& archiveFolder) {
+    if (!path.empty()) AddFile(path, archiveFolder + FileNameOf(path));
+  }
+
+  void AddTree(const RList& list, const std::string& prefix) {
+    if (m_error.empty() && !list.Folder.empty()) m_error = AddFolderTree(list.Folder, prefix, m_items);
+  }
+
+  // Each listed file under prefix by its path below the list's folder.
+  void AddListBelow(const RList& list, const std::string& prefix) {
+    for (const std::string& file : list.Files.Items) {
+      const std::string below = PathBelow(file, list.Folder);
+      AddFile(file, below.empty() ? ExternalPath(file) : prefix + below);
+    }
+  }
+
+  void AddExternal(const RList& list) {
+    for (const std::string& file : list.Files.Items) AddFile(file, ExternalPath(file));
+  }
+
+  RBackupItems Finish() {
+    if (!m_error.empty()) return RBackupItems{{}, m_error};
+    return RBackupItems{std::move(m_items.Items()), {}};
+  }
+
+ private:
+  std::string ExternalPath(const std::string& file) const {
+    const bool inside = !PathBelow(file, m_client.ClientPath).empty();
+    const std::string windowsForm = inside || !m_windowsPathOf ? std::string() : m_windowsPathOf(file);
+    return ExternalArchivePath(file, m_client.ClientPath, windowsForm);
+  }
+
+  const RWOTInfo& m_client;
+  const TWindowsPathOf& m_windowsPathOf;
+  TBackupItemList m_items;
+  std::string m_error;
+};
+
+}  // namespace
+
+RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
+                                const TWindowsPathOf& windowsPathOf, const std::string& excludedSource) {
+  TCollector c(client, windowsPathOf, excludedSource);
+  const std::string root = kClientArchiveFolder;
+  c.AddMainFile(client.WOTExe, root);
+  if (!client.FlatLayout) {
+    c.AddMainFile(client.Win32Exe, root + "win32/");
+    c.AddMainFile(client.Win64Exe, root + "win64/");
+  }
+  c.AddMainFile(client.PathsXML, root);
+  c.AddMainFile(client.VersionXML, root);
+  c.AddMainFile(client.GameInfoXML, root);
+  c.AddMainFile(client.LauncherExe, root);
+  if (!client.LauncherExe.empty()) c.AddMainFile(ChangeExtension(client.LauncherExe, ".cfg"), root);
+  c.AddMainFile(client.SevenZipDLL, root);
+
+  const auto wanted = [&](BackupCategory category, const RList& list) { return include.Has(category) && list.Found; };
+  if (wanted(BackupCategory::Mods, mods.ModsFolder)) c.AddTree(mods.ModsFolder, root + "mods/");
+  if (wanted(BackupCategory::ResMods, mods.ResModsFolder)) c.AddTree(mods.ResModsFolder, root + "res_mods/");
+  if (wanted(BackupCategory::ExternalMods, mods.ExternalMods)) c.AddExternal(mods.ExternalMods);
+  if (wanted(BackupCategory::GameCache, mods.CacheFolder)) c.AddTree(mods.CacheFolder, kCacheArchiveFolder);
+  if (wanted(BackupCategory::GameLogs, mods.LogFiles)) c.AddListBelow(mods.LogFiles, root);
+  if (wanted(BackupCategory::Screenshots, mods.ScreenshotFiles))
+    c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
+  if (wanted(BackupCategory::Replays, mods.ReplayFiles)) c.AddListBelow(mods.ReplayFiles, root);
+  return c.Finish();
+}
+
+}  // namespace zelvar

@@ -1,0 +1,49 @@
+// The entries of a backup archive: the client's main files, then each included category
+// that the scan found, with their archive paths.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "cleanup/BackupSet.h"
+#include "cleanup/SevenZipArchive.h"
+#include "client/WOTInfo.h"
+#include "scanner/ScanResult.h"
+
+namespace zelvar {
+
+// The Windows form of a native path as the client's Wine prefix sees it ("D:\Mods\a.swf"),
+// empty when no drive reaches it.
+using TWindowsPathOf = std::function<std::string(const std::string& nativePath)>;
+
+// Collects entries in order; an archive path already taken (a file named twice, say as an
+// external mod inside res_mods) is added once, so plain extraction never asks to
+// overwrite. One path, the archive being written, is never added.
+class TBackupItemList {
+ public:
+  explicit TBackupItemList(std::string excludedSource) : m_excluded(std::move(excludedSource)) {}
+  void Add(const std::string& source, std::string archivePath) {
+    if (source == m_excluded || !m_taken.insert(archivePath).second) return;
+    m_items.push_back(RArchiveItem{source, std::move(archivePath), false});
+  }
+  std::vector<RArchiveItem>& Items() { return m_items; }
+
+ private:
+  std::string m_excluded;
+  std::unordered_set<std::string> m_taken;
+  std::vector<RArchiveItem> m_items;
+};
+
+struct RBackupItems {
+  std::vector<RArchiveItem> Items;
+  std::string Error;  // a file or folder that exists but cannot be read; Items is then empty
+};
+
+// Files that do not exist are passed over; one that exists but cannot be examined fails
+// the whole collection. excludedSource is the archive's own path.
+RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
+                                const TWindowsPathOf& windowsPathOf, const std::string& excludedSource);
+
+}  // namespace zelvar

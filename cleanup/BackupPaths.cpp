@@ -1,0 +1,50 @@
+#include "cleanup/BackupPaths.h"
+
+#include <cctype>
+
+namespace zelvar {
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+std::string WithSlashes(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
+}  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChangeExtension(const std::string& path, const std::string& extension) {
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
+  return path.substr(0, dot) + extension;
+}
+
+std::string ExternalArchivePath(const std::string& file, const std::string& clientPath, const std::string& windowsForm) {
+  if (const std::string inside = PathBelow(file, clientPath); !inside.empty()) return kClientArchiveFolder + inside;
+  const bool driveForm = windowsForm.size() > 3 && std::isalpha(static_cast<unsigned char>(windowsForm[0])) &&
+                         windowsForm[1] == ':' && (windowsForm[2] == '\\' || windowsForm[2] == '/');
+  if (driveForm) {
+    return std::string("Disk ") + windowsForm[0] + "/" + WithSlashes(windowsForm.substr(3));
+  }
+  std::string rest = file;
+  while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+  return "Disk Z/" + rest;
+}
+
+std::string PathBelow(const std::string& file, const std::string& root) {
+  if (root.empty() || file.size() <= root.size() || !StartsWith(file, root)) return {};
+  return file.substr(root.size());
+}
+
+}  // namespace zelvar

@@ -1,0 +1,308 @@
+// CreateBackupArchive over a client laid out in a temporary folder, judged by zipinfo,
+// unzip and 7z.
+#include "cleanup/BackupArchive.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/ProcessState.h"
+#include "core/Statistics.h"
+#include "settings/Globals.h"
+#include "tests/cleanup/ArchiveTestSupport.h"
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WriteFile;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::UnorderedElementsAreArray;
+
+using Names = std::vector<std::string>;
+
+const Names kMainFiles{
+    "WorldOfTanks/WorldOfTanks.exe",     "WorldOfTanks/win32/WorldOfTanks.exe", "WorldOfTanks/win64/WorldOfTanks.exe",
+    "WorldOfTanks/paths.xml",            "WorldOfTanks/version.xml",            "WorldOfTanks/game_info.xml",
+    "WorldOfTanks/WoTLauncher.exe",      "WorldOfTanks/WoTLauncher.cfg",        "WorldOfTanks/7z.dll",
+};
+
+Names Join(Names a, const Names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class RecordingSender final : public IStatisticsSender {
+ public:
+  void SendEvent(const std::string& category, const std::string& action, const std::string& label,
+                 std::int32_t value) override {
+    Events.push_back(category + "/" + action + "/" + label + "/" + std::to_string(value));
+  }
+  void SendScreenView(const std::string&) override {}
+  void SendTiming(const std::string&, const std::string&, std::uint32_t, const std::string&) override {}
+  Names Events;
+};
+
+// A Wargaming client inside a Wine-like tree, a cache folder in the roaming data, and
+// external mods on the client's drive, on drive D and outside every drive.
+class BackupArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string c = Client();
+    for (const char* file : {"WorldOfTanks.exe", "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe", "paths.xml",
+                             "version.xml", "game_info.xml", "WoTLauncher.exe", "WoTLauncher.cfg", "7z.dll"})
+      WriteFile(c + file, std::string("main file ") + file);
+    m_client.ClientPath = c;
+    m_client.ClientDir = c.substr(0, c.size() - 1);
+    m_client.WOTExe = c + "WorldOfTanks.exe";
+    m_client.Win32Exe = c + "win32/WorldOfTanks.exe";
+    m_client.Win64Exe = c + "win64/WorldOfTanks.exe";
+    m_client.PathsXML = c + "paths.xml";
+    m_client.VersionXML = c + "version.xml";
+    m_client.GameInfoXML = c + "game_info.xml";
+    m_client.LauncherExe = c + "WoTLauncher.exe";
+    m_client.SevenZipDLL = c + "7z.dll";
+
+    WriteFile(c + "mods/1.2.3/big.wotmod", test::CompressibleText(200000));
+    WriteFile(c + "mods/1.2.3/.hidden.txt", "a hidden file is kept");
+    WriteFile(c + "mods/1.2.3/Привет.txt", "кириллица");
+    WriteFile(c + "mods/.git/config", "never archived");
+    WriteFile(c + "mods/1.2.3/.cache/skip.bin", "never archived");
+    List(m_mods.ModsFolder, c + "mods/");
+    WriteFile(c + "res_mods/1.2.3/gui/x.xml", "<x/>");
+    List(m_mods.ResModsFolder, c + "res_mods/");
+
+    const std::string cache = m_root.Path() + "drive_c/users/player/AppData/Roaming/Wargaming.net/WorldOfTanks/";
+    WriteFile(cache + "preferences.xml", "<prefs/>");
+    WriteFile(cache + "xvm/tokens/t.json", "{}");
+    List(m_mods.CacheFolder, cache);
+
+    WriteFile(c + "python.log", "log");
+    List(m_mods.LogFiles, c, {c + "python.log"});
+    WriteFile(c + "screenshots/shot_001.jpg", "jpg");
+    List(m_mods.ScreenshotFiles, c + "screenshots/", {c + "screenshots/shot_001.jpg"});
+    WriteFile(c + "replays/a.wotreplay", "replay");
+    List(m_mods.ReplayFiles, c, {c + "replays/a.wotreplay"});
+
+    WriteFile(c + "res_mods/ext.swf", "inside the client");
+    WriteFile(m_root.Path() + "drive_c/Other/b.swf", "drive C");
+    WriteFile(m_root.Path() + "drive_d/Mods/x/a.swf", "drive D");
+    WriteFile(m_root.Path() + "nodrive/c.swf", "no drive");
+    List(m_mods.ExternalMods, "",
+         {c + "res_mods/ext.swf", m_root.Path() + "drive_c/Other/b.swf", m_root.Path() + "drive_d/Mods/x/a.swf",
+          m_root.Path() + "nodrive/c.swf", m_root.Path() + "drive_c/Other/vanished.swf"});
+    m_control.WindowsPathOf = [this](const std::string& path) -> std::string {
+      for (const auto& [folder, drive] : {std::pair{m_root.Path() + "drive_c/", std::string("C:\\")},
+                                          std::pair{m_root.Path() + "drive_d/", std::string("D:\\")}})
+        if (path.rfind(folder, 0) == 0) {
+          std::string rest = path.substr(folder.size());
+          for (char& ch : rest)
+            if (ch == '/') ch = '\\';
+          return drive + rest;
+        }
+      return {};
+    };
+
+    SevenZipDllPath = ZELVAR_SEVENZIP_LIB;
+    Settings() = RSettingsGlobals{};
+    Settings().SendStatistics = false;
+    Settings().BackupFileName = Archive();
+  }
+  void TearDown() override {
+    Settings() = RSettingsGlobals{};
+    SevenZipDllPath.clear();
+  }
+
+  static void List(RList& list, const std::string& folder, const Names& files = {}) {
+    list.Found = true;
+    list.Folder = folder;
+    for (const auto& f : files) list.Files.Add(f);
+  }
+  std::string Client() const { return m_root.Path() + "drive_c/Games/World_of_Tanks/"; }
+  std::string Archive() const { return m_out.Path() + "Zelvar/Backup.zip"; }
+  RBackupResult Run(const TBackupSet& include) { return CreateBackupArchive(m_mods, m_client, include, m_control); }
+
+  test::TTempFolder m_root;
+  test::TTempFolder m_out;
+  RWOTInfo m_client;
+  RMods m_mods;
+  RBackupControl m_control;
+};
+
+const Names kModsEntries{"WorldOfTanks/mods/1.2.3/big.wotmod", "WorldOfTanks/mods/1.2.3/.hidden.txt",
+                         "WorldOfTanks/mods/1.2.3/Привет.txt"};
+const Names kResModsEntries{"WorldOfTanks/res_mods/1.2.3/gui/x.xml", "WorldOfTanks/res_mods/ext.swf"};
+const Names kExternalEntries{"WorldOfTanks/res_mods/ext.swf", "Disk C/Other/b.swf", "Disk D/Mods/x/a.swf"};
+const Names kCacheEntries{"Wargaming.net/WorldOfTanks/preferences.xml", "Wargaming.net/WorldOfTanks/xvm/tokens/t.json"};
+
+TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
+  Settings().BackupCompressRatio = 1;
+  std::uint64_t lastDone = 0, lastTotal = 0;
+  m_control.Progress = [&](std::uint64_t done, std::uint64_t total) { lastDone = done, lastTotal = total; };
+  const RBackupResult result = Run(TBackupSet::All());
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_TRUE(test::ArchiveIsSound(Archive()));
+
+  const std::string noDrive = "Disk Z" + m_root.Path() + "nodrive/c.swf";
+  Names expected = Join(Join(Join(kMainFiles, kModsEntries), kResModsEntries), kCacheEntries);
+  expected = Join(expected, {"Disk C/Other/b.swf", "Disk D/Mods/x/a.swf", noDrive, "WorldOfTanks/python.log",
+                             "WorldOfTanks/screenshots/shot_001.jpg", "WorldOfTanks/replays/a.wotreplay"});
+  EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(expected));
+  EXPECT_EQ(result.Entries, expected.size());
+
+  const auto entries = test::ZipEntries(Archive());
+  EXPECT_EQ(entries.at("WorldOfTanks/mods/1.2.3/big.wotmod").Method, "d64N");
+  // Tiny files may be stored where Deflate64 would grow them, but never plain Deflate.
+  for (const auto& [name, entry] : entries)
+    EXPECT_TRUE(entry.Method.rfind("d64", 0) == 0 || entry.Method == "stor") << name << " " << entry.Method;
+  EXPECT_GT(lastTotal, 0u);
+  EXPECT_EQ(lastDone, lastTotal);
+}
+
+TEST_F(BackupArchiveTest, LevelsPickMethodAndLevel) {
+  // Level 0 stores; every other level is Deflate64 at that level, which the sizes show.
+  const struct {
+    std::uint8_t Level;
+    std::string Method;
+  } cases[] = {{0, "stor"}, {1, "d64"}, {5, "d64"}, {7, "d64"}};
+  std::vector<std::uintmax_t> sizes;
+  for (const auto& c : cases) {
+    Settings().BackupCompressRatio = c.Level;
+    ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
+    EXPECT_EQ(test::ZipEntries(Archive()).at("WorldOfTanks/mods/1.2.3/big.wotmod").Method.substr(0, c.Method.size()),
+              c.Method)
+        << int(c.Level);
+    sizes.push_back(fs::file_size(Archive()));
+  }
+  EXPECT_GT(sizes[0], sizes[1]);
+  EXPECT_GT(sizes[1], sizes[2]);
+  EXPECT_GE(sizes[2], sizes[3]);
+}
+
+TEST_F(BackupArchiveTest, IncludeSetsChooseTheCategories) {
+  Settings().BackupInternalMods = true;
+  Settings().BackupExternalMods = false;
+  Settings().BackupGameCache = true;
+  Settings().BackupGameLogs = false;
+  Settings().BackupScreenshots = false;
+  Settings().BackupReplays = false;
+  const struct {
+    const char* Name;
+    TBackupSet Include;
+    Names Expected;
+  } cases[] = {
+      {"nothing", TBackupSet(), kMainFiles},
+      {"mods", TBackupSet().Add(BackupCategory::Mods), Join(kMainFiles, kModsEntries)},
+      {"external", TBackupSet().Add(BackupCategory::ExternalMods),
+       Join(kMainFiles, Join(kExternalEntries, {"Disk Z" + m_root.Path() + "nodrive/c.swf"}))},
+      {"options", BackupSetFromOptions(Settings()),
+       Join(Join(Join(kMainFiles, kModsEntries), kResModsEntries), kCacheEntries)},
+  };
+  for (const auto& c : cases) {
+    const RBackupResult result = Run(c.Include);
+    ASSERT_TRUE(result.Ok) << c.Name << ": " << result.Message;
+    EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(c.Expected)) << c.Name;
+  }
+}
+
+TEST_F(BackupArchiveTest, CategoriesNotFoundOrGoneAddNothing) {
+  m_mods.ModsFolder.Found = false;
+  fs::remove_all(m_mods.CacheFolder.Folder);  // found by the scan, removed since
+  const RBackupResult result =
+      Run(TBackupSet().Add(BackupCategory::Mods).Add(BackupCategory::GameCache).Add(BackupCategory::Replays));
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(Join(kMainFiles, {"WorldOfTanks/replays/a.wotreplay"})));
+}
+
+TEST_F(BackupArchiveTest, ClientLayouts) {
+  const auto names = [&] {
+    EXPECT_TRUE(Run(TBackupSet()).Ok);
+    return test::ZipNames(Archive());
+  };
+  // Without win32 and win64 folders.
+  RWOTInfo full = m_client;
+  fs::remove_all(Client() + "win32");
+  fs::remove_all(Client() + "win64");
+  m_client.FlatLayout = true;
+  m_client.Win32Exe = Client() + "win32/WorldOfTanks.exe";
+  m_client.Win64Exe = Client() + "win64/WorldOfTanks.exe";
+  Names flat = names();
+  EXPECT_THAT(flat, Not(Contains("WorldOfTanks/win32/WorldOfTanks.exe")));
+  EXPECT_THAT(flat, Not(Contains("WorldOfTanks/win64/WorldOfTanks.exe")));
+  EXPECT_THAT(flat, Contains("WorldOfTanks/WorldOfTanks.exe"));
+
+  // A launcher without its configuration, then no launcher at all.
+  fs::remove(Client() + "WoTLauncher.cfg");
+  Names noConfig = names();
+  EXPECT_THAT(noConfig, Contains("WorldOfTanks/WoTLauncher.exe"));
+  EXPECT_THAT(noConfig, Not(Contains("WorldOfTanks/WoTLauncher.cfg")));
+  WriteFile(Client() + "WoTLauncher.cfg", "a configuration left behind");
+  m_client.LauncherExe.clear();
+  Names noLauncher = names();
+  EXPECT_THAT(noLauncher, Not(Contains("WorldOfTanks/WoTLauncher.exe")));
+  EXPECT_THAT(noLauncher, Not(Contains("WorldOfTanks/WoTLauncher.cfg")));
+  EXPECT_THAT(noLauncher, Contains("WorldOfTanks/paths.xml"));
+  EXPECT_THAT(noLauncher, Contains("WorldOfTanks/version.xml"));
+}
+
+TEST_F(BackupArchiveTest, AnArchiveInsideAnArchivedFolderIsNotPackedIntoItself) {
+  Settings().BackupFileName = Client() + "mods/backup.zip";
+  ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
+  ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
+  EXPECT_THAT(test::ZipNames(Settings().BackupFileName), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
+}
+
+TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
+  RecordingSender sender;
+  SetStatisticsSender(&sender);
+  Settings().BackupCompressRatio = 5;
+  Run(TBackupSet());
+  Settings().SendStatistics = true;
+  Run(TBackupSet());
+  SetStatisticsSender(nullptr);
+  EXPECT_EQ(sender.Events, Names{"Backup/Create/Zip/5"});
+}
+
+TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
+  WriteFile(Archive(), "the earlier archive");
+  std::atomic<bool> stop{false};
+  m_control.Stop = &stop;
+  m_control.Progress = [&](std::uint64_t, std::uint64_t) { stop = true; };
+  const RBackupResult canceled = Run(TBackupSet::All());
+  EXPECT_FALSE(canceled.Ok);
+  EXPECT_TRUE(canceled.Canceled);
+
+  m_control = RBackupControl{};
+  SevenZipDllPath = m_out.Path() + "missing/7z.so";
+  const RBackupResult noLibrary = Run(TBackupSet::All());
+  EXPECT_FALSE(noLibrary.Ok);
+  EXPECT_THAT(noLibrary.Message, ::testing::HasSubstr("7z.so"));
+
+  EXPECT_EQ(test::ReadFile(Archive()), "the earlier archive");
+  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
+}
+
+TEST_F(BackupArchiveTest, AnUnusableLibraryCreatesNothing) {
+  SevenZipDllPath = ZELVAR_FAKE_OLD_LIB;
+  const RBackupResult result = Run(TBackupSet::All());
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(fs::exists(m_out.Path() + "Zelvar"));
+}
+
+TEST_F(BackupArchiveTest, TheBackupFolderIsCreatedOrItsFailureReported) {
+  Settings().BackupFileName = m_out.Path() + "a/b/c/x";  // used unchanged, no extension added
+  ASSERT_TRUE(Run(TBackupSet()).Ok);
+  EXPECT_TRUE(test::ArchiveIsSound(m_out.Path() + "a/b/c/x"));
+
+  WriteFile(m_out.Path() + "file", "a file where a folder should be");
+  Settings().BackupFileName = m_out.Path() + "file/sub/x.zip";
+  const RBackupResult result = Run(TBackupSet());
+  EXPECT_FALSE(result.Ok);
+  EXPECT_THAT(result.Message, ::testing::HasSubstr("file/sub"));
+}
+
+}  // namespace
+}  // namespace zelvar
