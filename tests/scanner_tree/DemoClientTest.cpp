@@ -50,7 +50,7 @@ TEST_F(DemoClientTest, ScanFindsEveryCategory) {
   const auto external = std::find_if(mods.ModifiedPathsXML.Records.begin(), mods.ModifiedPathsXML.Records.end(),
                                      [](const RXMLRecord& r) { return r.External && r.IsFolder; });
   ASSERT_NE(external, mods.ModifiedPathsXML.Records.end());
-  EXPECT_EQ(external->Path, made.ClientDir.string() + "/ModPack/gui/");
+  EXPECT_EQ(external->Path, made.ClientDir.string() + "/ModPack/gui");
   EXPECT_EQ(mods.ScreenshotFiles.Files.Count(), 3);
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }
