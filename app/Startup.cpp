@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "console/ConsoleRun.h"
+#include "core/Format.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
@@ -43,6 +44,7 @@ std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const 
 
 void StartUp() {
   LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
+  SetDecimalSeparator(UserDecimalSeparator());
   PrepareSevenZipDll(ExecutableDir(), "/usr/lib/p7zip/7z.so");
   StartStamp = MakeStartStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
