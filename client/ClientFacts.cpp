@@ -1,0 +1,152 @@
+#include "client/ClientFacts.h"
+
+#include "client/PathText.h"
+#include "platform/FileRead.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace zelvar {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return text;
+}
+
+// The text after the first marker up to the next "<" (or the end), trimmed; empty when
+// the marker is missing.
+std::string TextAfterMarker(const std::string& text, std::string_view marker) {
+  const auto at = text.find(marker);
+  if (at == std::string::npos) return {};
+  const auto begin = at + marker.size();
+  const auto end = std::min(text.find('<', begin), text.size());
+  return std::string(TrimText(std::string_view(text).substr(begin, end - begin)));
+}
+
+std::string VersionFolder(const std::string& clientFolder, std::string_view marker, std::string_view folder) {
+  const std::string text = ReadClientFile(clientFolder + "paths.xml");
+  if (text.empty()) return {};
+  return clientFolder + std::string(folder) + TextAfterMarker(text, marker);
+}
+
+}  // namespace
+
+std::string ReadClientFile(const std::string& path) {
+  RFileText file = ReadFileCapped(path, kClientFileCap);
+  switch (file.Status) {
+    case ReadStatus::Ok: return std::move(file.Text);
+    case ReadStatus::Missing: return {};
+    case ReadStatus::TooLarge: throw EClientFileError("file too large: " + path);
+    case ReadStatus::Failed: break;
+  }
+  throw EClientFileError("cannot read: " + path);
+}
+
+bool ParseVersionXML(const std::string& text, RWOTInfo& info) {
+  info.Version.clear();
+  info.Build.clear();
+  info.VersionText.clear();
+  info.VersionRaw.clear();
+  constexpr std::string_view kTag = "<version>";
+  if (const auto at = text.find(kTag); at != std::string::npos) {
+    const auto begin = at + kTag.size();
+    info.VersionRaw = text.substr(begin, std::min(text.find('<', begin), text.size()) - begin);
+  }
+  const std::string trimmed(TrimText(info.VersionRaw));
+  if (trimmed.empty()) return false;
+
+  info.VersionText = trimmed;
+  if (const auto hash = info.VersionText.find('#'); hash != std::string::npos) info.VersionText.replace(hash, 1, "build ");
+  // The first two characters ("v.") are never part of the number.
+  const std::size_t begin = std::min<std::size_t>(2, trimmed.size());
+  std::size_t end = begin;
+  while (end < trimmed.size() && (IsDigit(trimmed[end]) || trimmed[end] == '.')) ++end;
+  info.Version = trimmed.substr(begin, end - begin);
+  for (std::size_t i = end; i < trimmed.size(); ++i)
+    if (IsDigit(trimmed[i])) info.Build += trimmed[i];
+  return true;
+}
+
+bool ReadVersionXML(const std::string& fileName, RWOTInfo& info) {
+  if (!FileExists(fileName)) {
+    ParseVersionXML({}, info);
+    return false;
+  }
+  return ParseVersionXML(ReadClientFile(fileName), info);
+}
+
+std::string GetResModsPath(const std::string& clientFolder) {
+  return VersionFolder(clientFolder, "./res_mods/", "res_mods/");
+}
+
+std::string GetModsPath(const std::string& clientFolder) { return VersionFolder(clientFolder, "./mods/", "mods/"); }
+
+std::string GetPublisherID(const std::string& fileName) {
+  const std::string text = ReadClientFile(fileName);
+  constexpr std::string_view kAttribute = "wgc_publisher_id=\"";
+  const auto at = text.find(kAttribute);
+  if (at == std::string::npos) return "wargaming";
+  const auto begin = at + kAttribute.size();
+  const auto end = text.find('"', begin);
+  if (end == std::string::npos) return "wargaming";
+  return std::string(TrimText(std::string_view(text).substr(begin, end - begin)));
+}
+
+void DetectPublisher(const std::string& folder, RWOTInfo& info) {
+  const std::string file = folder + "game_info.xml";
+  if (!FileExists(file)) return;
+  const std::string publisher = GetPublisherID(file);
+  info.IsWargaming = publisher == "wargaming";
+  info.IsLesta = publisher == "lesta";
+  if (info.IsWargaming || info.IsLesta) info.GameInfoXML = file;
+}
+
+void DetectLauncher(const std::string& folder, RWOTInfo& info) {
+  const std::string launcher = folder + "WoTLauncher.exe";
+  info.HasLauncher = FileExists(launcher);
+  if (info.HasLauncher) info.LauncherExe = launcher;
+}
+
+void FillPackageLists(RWOTInfo& info) {
+  const std::string paths = FileExists(info.PathsXML) ? ReadClientFile(info.PathsXML) : std::string();
+  const std::string folder = info.ClientPath + "res/packages/";
+
+  // "*.pkg" as the system matches it: any entry, the extension in any letter case.
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (AsciiLower(ExtractFileExt(name)) == ".pkg") names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); });
+
+  for (const std::string& name : names) {
+    if (!paths.empty() && paths.find("res/packages/" + name) == std::string::npos) continue;
+    const std::string lower = AsciiLower(name);
+    const std::string path = folder + name;
+    const bool numbered = IsDigit(lower.front());
+    if (lower.find("_hd.pkg") != std::string::npos || lower.find("_hd-part") != std::string::npos) {
+      info.HasHDPackages = true;
+    } else {
+      info.Packages.push_back(path);
+      if (numbered) info.NumberedPackages.push_back(path);
+    }
+    if (numbered || lower.find("shared_content") != std::string::npos) info.SharedPackages.push_back(path);
+  }
+}
+
+std::int64_t GetFileSize64(const std::string& fileName) {
+  if (!FileExists(fileName)) return -1;
+  std::ifstream in(std::filesystem::path(fileName), std::ios::binary | std::ios::ate);
+  if (!in) return -1;
+  const auto size = static_cast<std::int64_t>(in.tellg());
+  return size < 0 ? -1 : size;
+}
+
+}  // namespace zelvar

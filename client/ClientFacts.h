@@ -1,0 +1,52 @@
+// The facts read from a located client's own files: version.xml, paths.xml,
+// game_info.xml and the package folder. The files are read-only outside input; each read
+// is whole and capped.
+#pragma once
+
+#include "client/WOTInfo.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace zelvar {
+
+// A client file that exists but cannot be read (or is beyond the cap): the record being
+// filled gets ReadError.
+class EClientFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::size_t kClientFileCap = 16 * 1024 * 1024;
+
+// The file's text; empty when it does not exist. Throws EClientFileError when it exists
+// but cannot be read.
+std::string ReadClientFile(const std::string& path);
+
+// Version, Build, VersionText and VersionRaw from a version.xml's text; true when the
+// version text is not empty.
+bool ParseVersionXML(const std::string& text, RWOTInfo& info);
+// The same from the file; false (and the four fields empty) when it does not exist.
+bool ReadVersionXML(const std::string& fileName, RWOTInfo& info);
+
+// The res_mods and mods version folders that the client folder's paths.xml names
+// (without the separator); empty when paths.xml is missing or empty.
+std::string GetResModsPath(const std::string& clientFolder);
+std::string GetModsPath(const std::string& clientFolder);
+
+// The publisher named by a game_info.xml; "wargaming" when it names none.
+std::string GetPublisherID(const std::string& fileName);
+// IsWargaming / IsLesta and GameInfoXML from folder + "game_info.xml".
+void DetectPublisher(const std::string& folder, RWOTInfo& info);
+// HasLauncher and LauncherExe from folder + "WoTLauncher.exe".
+void DetectLauncher(const std::string& folder, RWOTInfo& info);
+
+// Packages, NumberedPackages, SharedPackages and HasHDPackages from ClientPath's
+// res/packages folder and PathsXML.
+void FillPackageLists(RWOTInfo& info);
+
+// The file's size; -1 when it cannot be opened (a folder cannot).
+std::int64_t GetFileSize64(const std::string& fileName);
+
+}  // namespace zelvar

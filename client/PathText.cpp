@@ -1,0 +1,66 @@
+#include "client/PathText.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zelvar {
+
+std::string ExtractFilePath(std::string_view path, std::string_view separators) {
+  const auto slash = path.find_last_of(separators);
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string ExtractFileExt(std::string_view path, std::string_view separators) {
+  const auto slash = path.find_last_of(separators);
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string IncludeTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+std::string ExcludeTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string ParentFolder(std::string_view folder) {
+  return ExtractFilePath(ExcludeTrailingSeparator(std::string(folder)));
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return path;
+  std::string absolute = (here / path).lexically_normal().string();
+  // "here/" and "here/." come out as "here/"; a folder keeps its separator.
+  if (path.empty() || path.back() == '/' || path == ".") absolute = IncludeTrailingSeparator(absolute);
+  return absolute;
+}
+
+bool HasBitnessFolder(std::string_view path) {
+  return path.find("win32") != std::string_view::npos || path.find("win64") != std::string_view::npos;
+}
+
+std::string_view TrimText(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), ec);
+}
+
+}  // namespace zelvar

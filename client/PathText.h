@@ -1,0 +1,30 @@
+// Path text the way the client search takes paths apart: native paths with '/', folder
+// paths ending with it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvar {
+
+// Up to and including the last separator; empty when there is none.
+std::string ExtractFilePath(std::string_view path, std::string_view separators = "/");
+// From the last dot of the file name on (".exe"); empty when the name has no dot.
+std::string ExtractFileExt(std::string_view path, std::string_view separators = "/");
+std::string IncludeTrailingSeparator(std::string path);
+std::string ExcludeTrailingSeparator(std::string path);
+// The folder above a folder path (given with or without the separator), with the separator.
+std::string ParentFolder(std::string_view folder);
+// A relative path joined to the working folder (empty text is that folder itself, with
+// the separator); an absolute path unchanged.
+std::string AbsolutePath(const std::string& path);
+// The game's own 32- and 64-bit folders are recognised by this text anywhere in a path.
+bool HasBitnessFolder(std::string_view path);
+// Without the leading and trailing characters up to and including the space.
+std::string_view TrimText(std::string_view text);
+
+// Existence tests that follow links, as the system's file and folder tests do.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+}  // namespace zelvar

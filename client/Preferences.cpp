@@ -1,0 +1,41 @@
+#include "client/Preferences.h"
+
+#include "client/PathText.h"
+#include "platform/Registry.h"
+#include "platform/ShellFolders.h"
+
+#include <vector>
+
+namespace zelvar {
+
+std::string GetPreferencesPath(bool commonTest, bool isLesta, const std::string& winePrefix) {
+  const std::string file = commonTest ? "preferences_ct.xml" : "preferences.xml";
+  std::vector<std::string> folders;
+  if (isLesta) folders.push_back("Lesta\\MirTankov\\");
+  folders.push_back("wargaming.net\\WorldOfTanks\\");
+
+  if (!winePrefix.empty()) {
+    const PRegistry registry = PrefixRegistry(winePrefix);
+    if (!registry) return {};
+    const auto appData = registry->ReadString(
+        RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
+    if (!appData || appData->empty()) return {};
+    for (const std::string& folder : folders) {
+      // Windows ignores letter case here ("Wargaming.net" on disk); the translation does too.
+      const std::string native = registry->ToNativePath(*appData + "\\" + folder + file);
+      if (FileExists(native)) return native;
+    }
+    return {};
+  }
+
+  const std::string appData = GetSpecialFolder(CSIDL_APPDATA);
+  if (appData.empty()) return {};
+  for (std::string folder : folders) {
+    for (char& c : folder)
+      if (c == '\\') c = '/';
+    if (const std::string path = appData + "/" + folder + file; FileExists(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace zelvar

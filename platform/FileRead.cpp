@@ -1,0 +1,39 @@
+#include "platform/FileRead.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zelvar {
+
+RFileText ReadFileCapped(const std::string& path, std::size_t maxBytes) {
+  namespace fs = std::filesystem;
+  RFileText result;
+  std::error_code ec;
+  const fs::path file(path);
+  const fs::file_status status = fs::status(file, ec);
+  if (!fs::exists(status)) {
+    result.Status = ReadStatus::Missing;
+    return result;
+  }
+  if (!fs::is_regular_file(status)) return result;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return result;
+  // Read up to one byte past the cap: the size on disk may change while we read.
+  std::string text;
+  char buffer[64 * 1024];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      result.Status = ReadStatus::TooLarge;
+      return result;
+    }
+  }
+  if (in.bad()) return result;
+  result.Status = ReadStatus::Ok;
+  result.Text = std::move(text);
+  return result;
+}
+
+}  // namespace zelvar

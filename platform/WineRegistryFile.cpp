@@ -1,0 +1,307 @@
+#include "platform/WineRegistryFile.h"
+
+#include "platform/CaseFold.h"
+
+#include <unordered_set>
+
+namespace zelvar {
+namespace {
+
+constexpr std::string_view kSignature = "WINE REGISTRY Version 2";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view StripCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string Utf16Bytes(const std::u16string& units, bool terminate) {
+  std::string bytes;
+  bytes.reserve(units.size() * 2 + 2);
+  for (char16_t u : units) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  if (terminate) bytes.append(2, '\0');
+  return bytes;
+}
+
+std::u16string Utf16FromBytes(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return units;
+}
+
+// A number in hexadecimal up to a non-digit; nullopt when there is no digit or it overflows.
+std::optional<std::uint32_t> ParseHexNumber(std::string_view text, std::size_t& pos, std::size_t maxDigits) {
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+  while (pos < text.size() && digits < maxDigits && HexDigit(text[pos]) >= 0) {
+    value = value * 16 + static_cast<std::uint32_t>(HexDigit(text[pos++]));
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+// "xx,xx,..." with blanks and the line joins already removed or harmless.
+std::optional<std::string> ParseHexBytes(std::string_view text) {
+  std::string bytes;
+  std::size_t pos = 0;
+  while (true) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == ',')) ++pos;
+    if (pos >= text.size()) return bytes;
+    auto byte = ParseHexNumber(text, pos, 2);
+    if (!byte) return std::nullopt;
+    bytes += static_cast<char>(*byte);
+  }
+}
+
+// The data after "name=": the type and bytes, or nullopt when Wine would not load it.
+std::optional<RRegistryValue> ParseData(std::string_view data) {
+  RRegistryValue value;
+  std::size_t pos = 0;
+  auto takeString = [&](std::uint32_t type) -> std::optional<RRegistryValue> {
+    std::u16string units = DecodeWineString(data, pos, '"');
+    if (pos >= data.size()) return std::nullopt;  // no closing quote
+    value.Type = type;
+    value.Bytes = Utf16Bytes(units, true);
+    return value;
+  };
+  if (data.starts_with('"')) {
+    pos = 1;
+    return takeString(kRegString);
+  }
+  if (data.starts_with("str(")) {
+    pos = 4;
+    auto type = ParseHexNumber(data, pos, 8);
+    if (!type || data.substr(pos, 3) != "):\"") return std::nullopt;
+    pos += 3;
+    return takeString(*type);
+  }
+  if (data.starts_with("dword:")) {
+    pos = 6;
+    auto number = ParseHexNumber(data, pos, 8);
+    if (!number) return std::nullopt;
+    value.Type = kRegDword;
+    for (int shift = 0; shift < 32; shift += 8) value.Bytes += static_cast<char>((*number >> shift) & 0xFF);
+    return value;
+  }
+  if (data.starts_with("hex:")) {
+    value.Type = kRegBinary;
+    pos = 4;
+  } else if (data.starts_with("hex(")) {
+    pos = 4;
+    auto type = ParseHexNumber(data, pos, 8);
+    if (!type || data.substr(pos, 2) != "):") return std::nullopt;
+    value.Type = *type;
+    pos += 2;
+  } else {
+    return std::nullopt;
+  }
+  auto bytes = ParseHexBytes(data.substr(pos));
+  if (!bytes) return std::nullopt;
+  value.Bytes = std::move(*bytes);
+  return value;
+}
+
+std::string StripKeySeparators(std::string_view key) {
+  while (key.starts_with('\\')) key.remove_prefix(1);
+  while (key.ends_with('\\')) key.remove_suffix(1);
+  return std::string(key);
+}
+
+}  // namespace
+
+std::u16string DecodeWineString(std::string_view text, std::size_t& pos, char endChar) {
+  std::u16string out;
+  while (pos < text.size() && text[pos] != endChar) {
+    const char c = text[pos++];
+    if (c != '\\') {
+      out += static_cast<char16_t>(static_cast<unsigned char>(c));  // Wine reads bytes as Latin-1
+      continue;
+    }
+    if (pos >= text.size()) break;
+    const char e = text[pos++];
+    switch (e) {
+      case 'a': out += u'\a'; break;
+      case 'b': out += u'\b'; break;
+      case 'e': out += u'\x1B'; break;
+      case 'f': out += u'\f'; break;
+      case 'n': out += u'\n'; break;
+      case 'r': out += u'\r'; break;
+      case 't': out += u'\t'; break;
+      case 'v': out += u'\v'; break;
+      case 'x': {
+        // Up to four digits: Wine writes four when a hex digit follows the escape.
+        auto unit = ParseHexNumber(text, pos, 4);
+        out += unit ? static_cast<char16_t>(*unit) : u'x';
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          unsigned unit = static_cast<unsigned>(e - '0');
+          for (int k = 0; k < 2 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7'; ++k)
+            unit = unit * 8 + static_cast<unsigned>(text[pos++] - '0');
+          out += static_cast<char16_t>(unit);
+        } else {
+          out += static_cast<char16_t>(static_cast<unsigned char>(e));  // \\ \" \[ \] and the unknown
+        }
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone half of a pair
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> RegistryString(const RRegistryValue& value) {
+  if (value.Type != kRegString && value.Type != kRegExpandString) return std::nullopt;
+  std::u16string units = Utf16FromBytes(value.Bytes);
+  if (auto nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
+  return Utf16ToUtf8(units);
+}
+
+std::optional<std::uint32_t> RegistryDword(const RRegistryValue& value) {
+  if (value.Type != kRegDword || value.Bytes.size() != 4) return std::nullopt;
+  std::uint32_t number = 0;
+  for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(value.Bytes[static_cast<std::size_t>(i)]);
+  return number;
+}
+
+std::optional<TWineHive> TWineHive::Parse(std::string text) {
+  const std::string_view all(text);
+  const std::size_t firstEnd = std::min(all.find('\n'), all.size());
+  if (StripCr(all.substr(0, firstEnd)) != kSignature) return std::nullopt;
+
+  TWineHive hive;
+  bool inSection = false;
+  for (std::size_t lineStart = firstEnd + 1; lineStart < all.size();) {
+    const std::size_t lineEnd = std::min(all.find('\n', lineStart), all.size());
+    const std::string_view line = StripCr(all.substr(lineStart, lineEnd - lineStart));
+    if (line.starts_with('[')) {
+      if (inSection) hive.sections_.back().End = lineStart;
+      std::size_t pos = 1;
+      const std::string name = StripKeySeparators(Utf16ToUtf8(DecodeWineString(line, pos, ']')));
+      // A section line without its bracket starts nothing: its values belong to no key.
+      inSection = pos < line.size();
+      if (inSection) {
+        hive.index_[FoldCase(name)].push_back(hive.sections_.size());
+        hive.sections_.push_back({name, lineEnd + 1 > all.size() ? all.size() : lineEnd + 1, all.size()});
+      }
+    }
+    lineStart = lineEnd + 1;
+  }
+  hive.text_ = std::move(text);
+  return hive;
+}
+
+bool TWineHive::HasKey(std::string_view key) const {
+  const std::string folded = FoldCase(StripKeySeparators(key));
+  if (index_.count(folded) != 0) return true;
+  // A key with only subkeys has no section of its own.
+  const std::string prefix = folded + '\\';
+  for (const auto& entry : index_)
+    if (entry.first.starts_with(prefix)) return true;
+  return false;
+}
+
+std::optional<RRegistryValue> TWineHive::Value(std::string_view key, std::string_view name) const {
+  const auto found = index_.find(FoldCase(StripKeySeparators(key)));
+  if (found == index_.end()) return std::nullopt;
+  const std::string wanted = FoldCase(name);
+  const std::string_view all(text_);
+  std::optional<RRegistryValue> result;
+  for (std::size_t sectionIndex : found->second) {
+    const RSection& section = sections_[sectionIndex];
+    std::string joined;
+    for (std::size_t lineStart = section.Begin; lineStart < section.End;) {
+      std::size_t lineEnd = std::min(all.find('\n', lineStart), section.End);
+      std::string_view line = StripCr(all.substr(lineStart, lineEnd - lineStart));
+      lineStart = lineEnd + 1;
+      if (!line.starts_with('"') && !line.starts_with('@')) continue;
+      // Hex data goes on over the next lines while a line ends with a backslash.
+      if (line.ends_with('\\')) {
+        joined.assign(line.substr(0, line.size() - 1));
+        while (lineStart < section.End) {
+          lineEnd = std::min(all.find('\n', lineStart), section.End);
+          std::string_view next = StripCr(all.substr(lineStart, lineEnd - lineStart));
+          lineStart = lineEnd + 1;
+          const bool more = next.ends_with('\\');
+          joined.append(more ? next.substr(0, next.size() - 1) : next);
+          if (!more) break;
+        }
+        line = joined;
+      }
+      std::size_t pos = 0;
+      std::string valueName;
+      if (line[0] == '@') {
+        pos = 1;
+      } else {
+        pos = 1;
+        valueName = Utf16ToUtf8(DecodeWineString(line, pos, '"'));
+        if (pos >= line.size()) continue;
+        ++pos;
+      }
+      if (pos >= line.size() || line[pos] != '=') continue;
+      if (FoldCase(valueName) != wanted) continue;
+      if (auto value = ParseData(line.substr(pos + 1))) result = std::move(value);  // the last one counts
+    }
+  }
+  return result;
+}
+
+std::vector<std::string> TWineHive::SubkeyNames(std::string_view key) const {
+  const std::string base = StripKeySeparators(key);
+  const std::string prefix = base.empty() ? std::string() : FoldCase(base) + '\\';
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  for (const RSection& section : sections_) {
+    const std::string folded = FoldCase(section.Name);
+    if (!folded.starts_with(prefix) || folded.size() == prefix.size()) continue;
+    // Folding keeps the byte length of the letters it changes, so positions carry over.
+    const std::size_t end = std::min(folded.find('\\', prefix.size()), folded.size());
+    const std::string child = folded.substr(prefix.size(), end - prefix.size());
+    if (!seen.insert(child).second) continue;
+    names.push_back(section.Name.substr(prefix.size(), end - prefix.size()));
+  }
+  return names;
+}
+
+}  // namespace zelvar

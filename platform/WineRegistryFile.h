@@ -1,0 +1,66 @@
+// One hive of Wine's registry as Wine saves it (user.reg, system.reg): read-only.
+// The text is outside input; whatever it holds, reading never fails harder than
+// "absent".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zelvar {
+
+// Registry value types (the Windows headers' REG_* numbers, named so as not to clash).
+inline constexpr std::uint32_t kRegNone = 0;
+inline constexpr std::uint32_t kRegString = 1;
+inline constexpr std::uint32_t kRegExpandString = 2;
+inline constexpr std::uint32_t kRegBinary = 3;
+inline constexpr std::uint32_t kRegDword = 4;
+inline constexpr std::uint32_t kRegMultiString = 7;
+
+struct RRegistryValue {
+  std::uint32_t Type = kRegNone;
+  // The data as Windows holds it: UTF-16LE for the string types, little-endian for dword.
+  std::string Bytes;
+};
+
+// A string value (plain or expandable) as UTF-8, up to its first NUL, unexpanded.
+std::optional<std::string> RegistryString(const RRegistryValue& value);
+std::optional<std::uint32_t> RegistryDword(const RRegistryValue& value);
+
+// Decodes a string written by Wine (escapes \\ \" \n \xHHHH and the rest) from text[pos]
+// up to the unescaped end character, which pos is left on (or text.size() when missing).
+// Gives UTF-16 code units.
+std::u16string DecodeWineString(std::string_view text, std::size_t& pos, char endChar);
+std::string Utf16ToUtf8(std::u16string_view units);
+
+class TWineHive {
+ public:
+  // Indexes the text of a registry file; nullopt when it is not one (wrong first line).
+  static std::optional<TWineHive> Parse(std::string text);
+
+  // key: backslash-separated, relative to the hive ("Software\\Wine"); names compare
+  // without regard to letter case. An empty value name is the default value ("@").
+  bool HasKey(std::string_view key) const;
+  std::optional<RRegistryValue> Value(std::string_view key, std::string_view name) const;
+  // Names of the key's direct subkeys in file order, also of those that have no
+  // section of their own.
+  std::vector<std::string> SubkeyNames(std::string_view key) const;
+  std::size_t KeyCount() const { return sections_.size(); }
+
+ private:
+  struct RSection {
+    std::string Name;         // decoded, as written
+    std::size_t Begin = 0;    // first byte after the section line
+    std::size_t End = 0;      // start of the next section line
+  };
+
+  std::string text_;
+  std::vector<RSection> sections_;
+  // Folded name -> its sections in file order (Wine merges a key written twice).
+  std::unordered_map<std::string, std::vector<std::size_t>> index_;
+};
+
+}  // namespace zelvar
