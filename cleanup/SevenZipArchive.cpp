@@ -141,7 +141,11 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
     *value = PropVariant();
     switch (propId) {
       case kpidPath:
-        value->bstrVal = m_library.AllocString(item.ArchivePath);
+        try {
+          value->bstrVal = m_library.AllocString(item.ArchivePath);
+        } catch (...) {
+          value->bstrVal = nullptr;
+        }
         if (value->bstrVal == nullptr) return kOutOfMemory;
         value->vt = VT_BSTR;
         break;
@@ -189,7 +193,10 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
       *stream = file;
       return kOk;
     } catch (...) {
-      m_context.Errors->Note("cannot open " + item.SourcePath);
+      try {
+        m_context.Errors->Note("cannot open " + item.SourcePath + ": out of memory");
+      } catch (...) {
+      }
       return kOutOfMemory;
     }
   }
@@ -230,6 +237,16 @@ Z7_FOREIGN_CALLS HResult SetArchiveProperties(const TSevenZipLibrary& library, I
   return result;
 }
 
+// The archive being written; removed unless it became the archive.
+struct TTemporaryFile {
+  std::string Path;
+  bool Keep = false;
+  ~TTemporaryFile() {
+    std::error_code ec;
+    if (!Keep) fs::remove(FsPath(Path), ec);
+  }
+};
+
 RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message)}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
@@ -241,8 +258,8 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
   if (result != kOk) return Failure("the 7-Zip library refused the method or level: " + DescribeHResult(result));
 
   RStreamContext context{std::make_shared<TErrorNote>(), options.Stop};
-  const std::string temporary = TemporaryNameBeside(archivePath);
-  TFileOutStream* file = TFileOutStream::Create(temporary, context);
+  TTemporaryFile temporary{TemporaryNameBeside(archivePath)};
+  TFileOutStream* file = TFileOutStream::Create(temporary.Path, context);
   if (file == nullptr) return Failure(context.Errors->First());
   TComPtr<IOutStream7> output(file);
   TComPtr<IArchiveUpdateCallback7> callback(new TUpdateCallback(library, items, context, options));
@@ -252,14 +269,16 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
   const bool closed = file->Finish();
   output.Reset();
 
-  std::error_code ec;
   if (result == kOk && closed) {
-    fs::rename(FsPath(temporary), FsPath(archivePath), ec);
-    if (!ec) return RArchiveResult{true, false, {}};
-    fs::remove(FsPath(temporary), ec);
-    return Failure("cannot replace " + archivePath + ": " + ec.message());
+    std::error_code ec;
+    // A replaced archive keeps the permission bits its owner gave it.
+    const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
+    if (!ec && fs::is_regular_file(earlier)) fs::permissions(FsPath(temporary.Path), earlier.permissions(), ec);
+    fs::rename(FsPath(temporary.Path), FsPath(archivePath), ec);
+    if (ec) return Failure("cannot replace " + archivePath + ": " + ec.message());
+    temporary.Keep = true;
+    return RArchiveResult{true, false, {}};
   }
-  fs::remove(FsPath(temporary), ec);
   if (result == kAbort || context.StopRequested()) return RArchiveResult{false, true, "the backup was canceled"};
   std::string noted = context.Errors->First();
   if (noted.empty()) noted = "the 7-Zip library failed to write " + archivePath + ": " + DescribeHResult(result);

@@ -15,15 +15,20 @@ namespace {
 // errno as the stream last left it, or EIO when the library call did not say.
 int LastSystemError() { return errno != 0 ? errno : EIO; }
 
-std::string Reason(const char* what, const std::string& path, int error) {
-  return std::string(what) + " " + path + ": " + std::generic_category().message(error);
+// Never throws: it runs inside the library's calls, where no exception may escape.
+void NoteFailure(TErrorNote& errors, const char* what, const std::string& path, int error) noexcept {
+  try {
+    errors.Note(std::string(what) + " " + path + ": " + std::generic_category().message(error));
+  } catch (...) {
+    // Out of memory for the message: the result code still tells the failure.
+  }
 }
 
 }  // namespace
 
-void TErrorNote::Note(std::string message) {
+void TErrorNote::Note(std::string message) noexcept {
   std::lock_guard lock(m_guard);
-  if (m_first.empty()) m_first = std::move(message);
+  if (m_first.empty()) m_first.swap(message);
 }
 
 std::string TErrorNote::First() const {
@@ -53,7 +58,7 @@ TFileInStream* TFileInStream::Open(const std::string& path, RStreamContext conte
   stream->m_file.open(FsPath(path), std::ios::in | std::ios::binary);
   if (!stream->m_file.is_open()) {
     const int code = LastSystemError();
-    stream->m_context.Errors->Note(Reason("cannot open", path, code));
+    NoteFailure(*stream->m_context.Errors, "cannot open", path, code);
     *error = HResultFromErrno(code);
     stream->Release();
     return nullptr;
@@ -71,14 +76,14 @@ HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* proce
     const auto got = static_cast<std::uint32_t>(m_file.gcount());
     if (m_file.bad() || (m_file.fail() && !m_file.eof())) {
       const int code = LastSystemError();
-      m_context.Errors->Note(Reason("cannot read", m_path, code));
+      NoteFailure(*m_context.Errors, "cannot read", m_path, code);
       return HResultFromErrno(code);
     }
     if (m_file.eof()) m_file.clear();  // a later Seek must still work
     if (processed != nullptr) *processed = got;
     return kOk;
   } catch (...) {
-    m_context.Errors->Note("cannot read " + m_path);
+    NoteFailure(*m_context.Errors, "cannot read", m_path, EIO);
     return kFail;
   }
 }
@@ -96,7 +101,7 @@ HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
     if (!SeekTarget(current, size, offset, origin, &target)) return kInvalidFunction;
     m_file.seekg(static_cast<std::streamoff>(target), std::ios::beg);
     if (m_file.fail()) {
-      m_context.Errors->Note(Reason("cannot seek in", m_path, LastSystemError()));
+      NoteFailure(*m_context.Errors, "cannot seek in", m_path, LastSystemError());
       return kFail;
     }
     if (newPosition != nullptr) *newPosition = target;
@@ -132,16 +137,16 @@ TFileOutStream* TFileOutStream::Create(const std::string& path, RStreamContext c
   errno = 0;
   stream->m_file.open(FsPath(path), std::ios::out | std::ios::binary | std::ios::trunc);
   if (!stream->m_file.is_open()) {
-    stream->m_context.Errors->Note(Reason("cannot create", path, LastSystemError()));
+    NoteFailure(*stream->m_context.Errors, "cannot create", path, LastSystemError());
     stream->Release();
     return nullptr;
   }
   return stream;
 }
 
-HResult TFileOutStream::Failed(const char* what) {
+HResult TFileOutStream::Failed(const char* what) noexcept {
   const int code = LastSystemError();
-  m_context.Errors->Note(Reason(what, m_path, code));
+  NoteFailure(*m_context.Errors, what, m_path, code);
   return HResultFromErrno(code);
 }
 
@@ -182,7 +187,7 @@ HResult TFileOutStream::SetSize(std::uint64_t newSize) {
     std::error_code ec;
     std::filesystem::resize_file(FsPath(m_path), newSize, ec);
     if (ec) {
-      m_context.Errors->Note("cannot resize " + m_path + ": " + ec.message());
+      NoteFailure(*m_context.Errors, "cannot resize", m_path, ec.value());
       return HResultFromErrno(ec.value());
     }
     m_size = newSize;

@@ -16,7 +16,7 @@ namespace zelvar::sevenzip {
 // The first failure of one archive operation; streams report from worker threads.
 class TErrorNote {
  public:
-  void Note(std::string message);
+  void Note(std::string message) noexcept;
   std::string First() const;
 
  private:
@@ -86,7 +86,7 @@ class TFileOutStream final : public TComObject<TFileOutStream, IOutStream7> {
   friend class TComObject<TFileOutStream, IOutStream7>;
   TFileOutStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
   ~TFileOutStream() = default;
-  HResult Failed(const char* what);
+  HResult Failed(const char* what) noexcept;
 
   std::string m_path;
   RStreamContext m_context;
