@@ -48,11 +48,11 @@ constexpr TextPair kPairs[] = {
      "Replay files from the folder \"World_of_Tanks\\replays\""},
     {sDebugMode, "Режим отладки", "Debug mode"},
     {sOptions, " Параметры: ", " Options: "},
-    {sKeepPreferences, "Сохранить \"preference.xml\" и \"xvm\\tokens\"",
+    {sKeepPreferences, "Сохранять \"preference.xml\" и \"xvm\\tokens\"",
      "Store \"preference.xml\" and \"xvm\\tokens\""},
     {sKeepPreferencesHint, "Файлы с пользовательскими настройками в папке \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\",
      "Files with user settings in the \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\"},
-    {sArchiveBackup, "Резервная копия в архив", "Archive backup"},
+    {sArchiveBackup, "Резервное копирование в архив", "Archive backup"},
     {sArchiveBackupHint,
      "В резервную копию обязательно войдут основные exe- и xml-файлы игры, а также все файлы согласно "
      "выбранным ниже параметрам",
