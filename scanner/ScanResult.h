@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,21 @@ struct RList {
   TFilesList Files;
   TFilesList Folders;  // deepest first, the start folder last
   std::int64_t Size = 0;
+
+  // Forgets the files; Name and Folder stay.
+  void Clear() {
+    Found = false;
+    Files.Clear();
+    Folders.Clear();
+    Size = 0;
+  }
 };
+
+inline RList NamedList(const char* name) {
+  RList list;
+  list.Name = name;
+  return list;
+}
 
 struct RXMLRecord {
   std::uint16_t Line = 0;  // 0 = the first line of paths.xml
@@ -58,22 +73,37 @@ struct RXMLRecord {
 
 struct RPathsXML {
   bool Found = false;
-  std::string Name;
+  std::string Name = "Modified \"paths.xml\"";
   std::string FileName;
   std::vector<std::string> Lines;
   std::vector<RXMLRecord> Records;  // ascending Line
+
+  // Forgets the lines and findings; Name and FileName stay.
+  void Clear() {
+    Found = false;
+    Lines.clear();
+    Records.clear();
+  }
 };
 
+// The labels are the same in both interface languages.
 struct RMods {
-  RList ModsFolder;
-  RList ResModsFolder;
-  RList ExternalMods;
+  RList ModsFolder = NamedList("\"mods\"-folder");
+  RList ResModsFolder = NamedList("\"res_mods\"-folder");
+  RList ExternalMods = NamedList("External mods and files");
   RPathsXML ModifiedPathsXML;
-  RList CacheFolder;
-  RList UpdatesFiles;
-  RList LogFiles;
-  RList ScreenshotFiles;
-  RList ReplayFiles;
+  RList CacheFolder = NamedList("Cache-folder");
+  RList UpdatesFiles = NamedList("Updates-files");
+  RList LogFiles = NamedList("Log, Bak-files");
+  RList ScreenshotFiles = NamedList("Screenshots-files");
+  RList ReplayFiles = NamedList("Wotreplay-files");
+
+  void Clear() {
+    for (RList* list : {&ModsFolder, &ResModsFolder, &ExternalMods, &CacheFolder, &UpdatesFiles, &LogFiles,
+                        &ScreenshotFiles, &ReplayFiles})
+      list->Clear();
+    ModifiedPathsXML.Clear();
+  }
 };
 
 }  // namespace zelvar

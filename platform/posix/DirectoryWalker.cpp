@@ -1,0 +1,156 @@
+#include "platform/DirectoryWalker.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelvar {
+namespace {
+
+struct Handle {
+  DIR* dir = nullptr;
+  int fd = -1;
+};
+
+Handle* AsHandle(void* handle) { return static_cast<Handle*>(handle); }
+
+std::string WithoutTrailingSeparator(const std::string& path) {
+  std::string result = path;
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+void* HandleOf(int fd) {
+  if (fd < 0) return nullptr;
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  return new Handle{dir, fd};
+}
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  return EntryKind::Other;
+}
+
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+}  // namespace
+
+TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
+  if (path.empty()) return {};
+  const int flags = kOpenFlags | (startLink == StartLink::Refuse ? O_NOFOLLOW : 0);
+  return TDirectoryReader(HandleOf(open(WithoutTrailingSeparator(path).c_str(), flags)));
+}
+
+TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = nullptr;
+}
+
+TDirectoryReader& TDirectoryReader::operator=(TDirectoryReader&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+TDirectoryReader::~TDirectoryReader() { Close(); }
+
+void TDirectoryReader::Close() {
+  if (Handle* h = AsHandle(handle_)) {
+    closedir(h->dir);  // closes the descriptor too
+    delete h;
+    handle_ = nullptr;
+  }
+}
+
+bool TDirectoryReader::Next(RDirEntry& entry) {
+  Handle* h = AsHandle(handle_);
+  if (h == nullptr) return false;
+  while (const dirent* d = readdir(h->dir)) {
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    entry.Name.assign(name);
+    entry.Size = -1;
+    switch (d->d_type) {
+      case DT_REG: entry.Kind = EntryKind::File; break;
+      case DT_DIR: entry.Kind = EntryKind::Folder; break;
+      case DT_LNK: entry.Kind = EntryKind::Link; break;
+      case DT_UNKNOWN: {
+        // Some file systems do not report the type: the one query per entry is made now.
+        struct stat st {};
+        if (fstatat(h->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+          entry.Kind = EntryKind::File;
+          entry.Size = 0;
+        } else {
+          entry.Kind = KindOfMode(st.st_mode);
+          entry.Size = entry.Kind == EntryKind::File ? static_cast<std::int64_t>(st.st_size) : 0;
+        }
+        break;
+      }
+      default: entry.Kind = EntryKind::Other; break;
+    }
+    return true;
+  }
+  return false;
+}
+
+TDirectoryReader TDirectoryReader::OpenChild(std::string_view name) const {
+  Handle* h = AsHandle(handle_);
+  if (h == nullptr || name.empty() || name.find('/') != std::string_view::npos) return {};
+  const std::string child(name);
+  return TDirectoryReader(HandleOf(openat(h->fd, child.c_str(), kOpenFlags | O_NOFOLLOW)));
+}
+
+std::int64_t TDirectoryReader::SizeOf(RDirEntry& entry) const {
+  if (entry.Size >= 0) return entry.Size;
+  entry.Size = 0;
+  Handle* h = AsHandle(handle_);
+  if (h == nullptr || entry.Kind != EntryKind::File) return entry.Size;
+  struct stat st {};
+  if (fstatat(h->fd, entry.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    entry.Size = static_cast<std::int64_t>(st.st_size);
+  return entry.Size;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || lstat(WithoutTrailingSeparator(path).c_str(), &st) != 0) return PathKind::Missing;
+  switch (KindOfMode(st.st_mode)) {
+    case EntryKind::File: return PathKind::File;
+    case EntryKind::Folder: return PathKind::Folder;
+    case EntryKind::Link: return PathKind::Link;
+    case EntryKind::Other: break;
+  }
+  return PathKind::Other;
+}
+
+bool FolderExistsFollowing(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSizeOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || lstat(WithoutTrailingSeparator(path).c_str(), &st) != 0) return -1;
+  return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+}
+
+bool IsMountPoint(const std::string& folder) {
+  const std::string path = WithoutTrailingSeparator(folder);
+  struct stat self {};
+  struct stat parent {};
+  if (stat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+  if (stat((path == "/" ? path : path + "/..").c_str(), &parent) != 0) return false;
+  // A different device above, or the folder is its own parent (the root).
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,134 @@
+#include "scanner/ExtendedList.h"
+
+#include "BuildConfig.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/Paths.h"
+#include "scanner/FileNames.h"
+#include "scanner/FolderWalkers.h"
+#include "scanner/PathsXmlValue.h"
+#include "scanner/TextFile.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace zelvar {
+namespace {
+
+constexpr std::size_t kMaxLocalListBytes = 4 * 1024 * 1024;
+
+// The entry as a path below the client folder, or nullopt when it is no relative path
+// that stays inside: not a string, empty, absolute, a drive path, or with a ".." step.
+std::optional<std::string> EntryPath(const nlohmann::json& entry, const std::string& clientPath) {
+  if (!entry.is_string()) return std::nullopt;
+  std::string relative = entry.get<std::string>();
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  if (relative.empty() || relative[0] == '/' || IsWindowsPath(relative)) return std::nullopt;
+  std::string_view rest = relative;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    if (rest.substr(0, slash) == "..") return std::nullopt;
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return clientPath + relative;
+}
+
+const nlohmann::json* ArrayMember(const nlohmann::json& document, const char* name) {
+  const auto it = document.find(name);
+  return it != document.end() && it->is_array() ? &*it : nullptr;
+}
+
+void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RList& external,
+                RExclusions& exclusions, const TProtectedFolders& guard) {
+  for (const nlohmann::json& entry : folders) {
+    const std::optional<std::string> path = EntryPath(entry, clientPath);
+    if (!path || KindOfPath(*path) != PathKind::Folder) continue;
+    if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path)) continue;
+    ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders,
+                     exclusions.Extensions, exclusions.Official);
+  }
+}
+
+void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList& external,
+              RExclusions& exclusions, const TProtectedFolders& guard) {
+  for (const nlohmann::json& entry : files) {
+    const std::optional<std::string> path = EntryPath(entry, clientPath);
+    if (!path) continue;
+    if (path->find('*') != std::string::npos) {
+      const std::string folder = path->substr(0, path->rfind('/') + 1);
+      if (guard.IsInsideClient(folder, true))
+        ScanMask(*path, clientPath.size(), external.Files, external.Size, exclusions.Official);
+      continue;
+    }
+    const PathKind kind = KindOfPath(*path);
+    if (kind == PathKind::Missing || kind == PathKind::Folder || !guard.IsInsideClient(*path, false)) continue;
+    std::string file = *path;
+    while (file.back() == '/') file.pop_back();  // "name/" of a link names the link
+    if (TakeOfficialFile(std::string_view(file).substr(clientPath.size()), exclusions.Official)) continue;
+    external.Size += std::max<std::int64_t>(FileSizeOf(file), 0);
+    external.Files.Add(std::move(file));
+  }
+}
+
+}  // namespace
+
+RExtendedListSource DefaultExtendedListSource() {
+  RExtendedListSource source;
+  if (IsPortableInstall()) {
+    source.LocalFiles.push_back(ExecutableDir() + "ExtendedList.json");
+  } else {
+    if (const std::string config = ConfigDir(); !config.empty()) source.LocalFiles.push_back(config + "ExtendedList.json");
+    source.LocalFiles.push_back(std::string(build::kDataDir) + "/ExtendedList.json");
+  }
+  source.URL = build::kExtendedListURL;
+  source.Request = RequestStringUTF8;
+  return source;
+}
+
+TExtendedListDocument ParseExtendedList(const std::string& text) {
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false,
+                                                  /*ignore_comments=*/true);
+  if (document.is_discarded()) return std::nullopt;
+  return document;
+}
+
+TExtendedListDocument LoadLocalExtendedList(const std::vector<std::string>& localFiles) {
+  for (const std::string& file : localFiles) {
+    if (KindOfPath(file) == PathKind::Missing) continue;
+    const std::optional<std::string> text = ReadTextFile(file, kMaxLocalListBytes);
+    return text ? ParseExtendedList(*text) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+TExtendedListDocument DownloadExtendedList(const RExtendedListSource& source) {
+  if (source.URL.empty() || !source.Request) return std::nullopt;
+  const RIStringResult answer = source.Request(InitBrowserRequest(source.URL));
+  if (answer.Error || answer.Empty) return std::nullopt;
+  return ParseExtendedList(answer.Text);
+}
+
+bool IsUsableExtendedList(const TExtendedListDocument& document) {
+  if (!document || !document->is_object()) return false;
+  const auto system = document->find("system");
+  if (system == document->end() || !system->is_object()) return false;
+  const auto version = system->find("version");
+  return version != system->end() && version->is_string() && SameTextAscii(version->get<std::string>(), "1.0");
+}
+
+TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source) {
+  TExtendedListDocument local = LoadLocalExtendedList(source.LocalFiles);
+  if (IsUsableExtendedList(local)) return local;
+  return DownloadExtendedList(source);
+}
+
+void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,
+                       RExclusions& exclusions, const TProtectedFolders& guard) {
+  if (const nlohmann::json* folders = ArrayMember(document, "folders"))
+    AddFolders(*folders, clientPath, external, exclusions, guard);
+  if (const nlohmann::json* files = ArrayMember(document, "files"))
+    AddFiles(*files, clientPath, external, exclusions, guard);
+}
+
+}  // namespace zelvar

@@ -1,0 +1,46 @@
+// The folder walkers of a scan. Each appends to lists and a byte count that the caller
+// owns; none clears anything or reports an error. A folder that cannot be opened (missing,
+// unreadable, or a symbolic link) yields no files and is itself added to the folders list.
+// Every visited folder is added after everything below it; entries come in the order the
+// file system returns them. Links are listed as files and never entered.
+#pragma once
+
+#include "platform/DirectoryWalker.h"
+#include "scanner/OfficialFiles.h"
+#include "scanner/ScanResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+
+using SExtensions = std::vector<std::string>;
+using StartLink = TDirectoryReader::StartLink;
+
+// Every file below folder, at any depth.
+void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                StartLink start = StartLink::Refuse);
+
+// Every file below folder whose extension is not excluded and that is not an official
+// file; the official check uses the path without its first clientPathLength characters.
+void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,
+                      std::int64_t& size, TFilesList& folders, const SExtensions& excludedExtensions,
+                      TOfficialFiles& official);
+
+// The files of one folder that match the mask's name pattern and are not official: no
+// recursion, no folders list. The mask is a folder and a pattern ("xvm/*.log").
+void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
+              TOfficialFiles& official);
+
+// Files with a log, image or replay extension. These walks never enter folders named
+// "mods", "res_mods" or "res" (compared case-sensitively), at any depth.
+void ScanLogFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                  StartLink start = StartLink::Refuse);
+void ScanImageFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                    StartLink start = StartLink::Refuse);
+void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                     StartLink start = StartLink::Refuse);
+
+}  // namespace zelvar

@@ -1,0 +1,174 @@
+#include "scanner/ModsScaner.h"
+
+#include "core/Statistics.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/Paths.h"
+#include "scanner/DeepAnalysis.h"
+#include "scanner/FolderWalkers.h"
+#include "scanner/PathsXmlAnalysis.h"
+#include "scanner/ProtectedFolders.h"
+#include "scanner/TextFile.h"
+
+#include <chrono>
+#include <utility>
+
+namespace zelvar {
+namespace {
+
+// Far beyond any paths.xml the game writes (about 16 KB).
+constexpr std::size_t kMaxPathsXmlBytes = 16 * 1024 * 1024;
+
+struct RSelection {
+  RList RMods::*List;
+  bool RSettingsGlobals::*Selected;
+};
+constexpr RSelection kSelections[] = {
+    {&RMods::ModsFolder, &RSettingsGlobals::SelectedMods},
+    {&RMods::ResModsFolder, &RSettingsGlobals::SelectedResMods},
+    {&RMods::ExternalMods, &RSettingsGlobals::SelectedExternalMods},
+    {&RMods::CacheFolder, &RSettingsGlobals::SelectedGameCache},
+    {&RMods::UpdatesFiles, &RSettingsGlobals::SelectedUpdates},
+    {&RMods::LogFiles, &RSettingsGlobals::SelectedGameLogs},
+    {&RMods::ScreenshotFiles, &RSettingsGlobals::SelectedScreenshots},
+    {&RMods::ReplayFiles, &RSettingsGlobals::SelectedReplays},
+};
+
+bool FileExists(const std::string& path) {
+  const PathKind kind = KindOfPath(path);
+  return kind != PathKind::Missing && kind != PathKind::Folder;
+}
+
+// Found and Folder follow the files.
+void Settle(RList& list, const std::string& folder) {
+  if (list.Files.Count() == 0) return;
+  list.Found = true;
+  list.Folder = folder;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool AnyFound(const RMods& mods) {
+  if (mods.ModifiedPathsXML.Found) return true;
+  for (const RSelection& s : kSelections)
+    if ((mods.*s.List).Found) return true;
+  return false;
+}
+
+}  // namespace
+
+TModsScaner::TModsScaner() : HomeFolder(HomeDir()) {}
+
+std::int64_t TModsScaner::TotalSize() const {
+  std::int64_t total = 0;
+  for (const RSelection& s : kSelections)
+    if ((Mods.*s.List).Found) total += (Mods.*s.List).Size;
+  return total;
+}
+
+std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const {
+  std::int64_t total = 0;
+  for (const RSelection& s : kSelections)
+    if ((Mods.*s.List).Found && selections.*s.Selected) total += (Mods.*s.List).Size;
+  return total;
+}
+
+std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
+  client_ = client;
+  const auto start = std::chrono::steady_clock::now();
+  Clear();
+  if (TreeView != nullptr) *TreeView = TScanTree{};
+  const std::uint16_t code = Run();
+  if (code == scFound && TreeView != nullptr) *TreeView = BuildTree(Mods, client_, Settings());
+  if (code != scDamaged && Settings().SendStatistics) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Statistics().SendTiming("Scan WOT", "TimeOfScan", static_cast<std::uint32_t>(elapsed.count()));
+  }
+  return code;
+}
+
+std::uint16_t TModsScaner::Run() {
+  const RWOTInfo& c = client_;
+  const RSettingsGlobals& options = Settings();
+
+  if (!c.HasLauncher && !c.IsLesta && !c.IsWargaming) return scDamaged;
+  if (!FileExists(c.VersionXML) || !FileExists(c.PathsXML) || c.ResModsDir.empty() || c.ModsDir.empty())
+    return scDamaged;
+
+  if (options.ConnectToGameServer && !c.VersionRaw.empty() && CheckUpdateServer) {
+    CheckUpdateServer(c, Events);
+    if (options.SendStatistics)
+      Statistics().SendEvent("Connect WOT", "Run", WOTUpdate().Error ? "Error" : "Successfully");
+  }
+
+  RPathsXML& xml = Mods.ModifiedPathsXML;
+  xml.FileName = c.PathsXML;
+  if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes)) xml.Lines = SplitLines(*text);
+  if (xml.Lines.size() < kMinPathsXmlLines) return scDamaged;
+
+  RPathsXmlContext context;
+  context.ClientPath = c.ClientPath;
+  // Server data the check marked unusable (failed, or declined by the user) are not a
+  // reference: judged against another version's paths.xml, the client's own version
+  // lines would count as foreign and be removed.
+  if (options.ConnectToGameServer && !WOTUpdate().Error) context.Reference = WOTUpdate().ServerPathsXML;
+  context.WinePrefix = c.WinePrefix;
+  context.Translate = TranslateWindowsPath;
+  if (!AnalysePathsXML(xml, context)) return scDamaged;
+
+  const std::string resMods = c.ClientPath + "res_mods/";
+  if (!FolderExistsFollowing(resMods)) return scDamaged;
+  ScanFolder(resMods, Mods.ResModsFolder.Files, Mods.ResModsFolder.Folders, Mods.ResModsFolder.Size);
+  Settle(Mods.ResModsFolder, resMods);
+
+  const std::string mods = c.ClientPath + "mods/";
+  if (!FolderExistsFollowing(mods)) return scDamaged;
+  ScanFolder(mods, Mods.ModsFolder.Files, Mods.ModsFolder.Folders, Mods.ModsFolder.Size);
+  Settle(Mods.ModsFolder, mods);
+
+  CollectExternalMods();
+
+  const std::string updates = c.ClientPath + "Updates/";
+  if (FolderExistsFollowing(updates)) {
+    ScanFolder(updates, Mods.UpdatesFiles.Files, Mods.UpdatesFiles.Folders, Mods.UpdatesFiles.Size);
+    Settle(Mods.UpdatesFiles, updates);
+  }
+
+  // The client folder is the user's choice: a link there is followed, links below are not.
+  ScanLogFiles(c.ClientPath, Mods.LogFiles.Files, Mods.LogFiles.Folders, Mods.LogFiles.Size, StartLink::Follow);
+  Settle(Mods.LogFiles, c.ClientPath);
+  const std::string screenshots = c.ClientPath + "screenshots/";
+  ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size);
+  Settle(Mods.ScreenshotFiles, screenshots);
+  ScanReplayFiles(c.ClientPath, Mods.ReplayFiles.Files, Mods.ReplayFiles.Folders, Mods.ReplayFiles.Size,
+                  StartLink::Follow);
+  Settle(Mods.ReplayFiles, c.ClientPath);
+
+  if (const std::string cache = FolderOf(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
+    ScanFolder(cache.substr(0, cache.size() - 1), Mods.CacheFolder.Files, Mods.CacheFolder.Folders,
+               Mods.CacheFolder.Size);
+    Settle(Mods.CacheFolder, cache);
+  }
+
+  return AnyFound(Mods) ? scFound : scNothingFound;
+}
+
+void TModsScaner::CollectExternalMods() {
+  const RWOTInfo& c = client_;
+  RList& external = Mods.ExternalMods;
+  const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix);
+  if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard);
+
+  RExclusions exclusions;
+  if (Settings().ConnectToGameServer && !WOTUpdate().Error) RunDeepAnalysis(c.ClientPath, WOTUpdate(), external, exclusions);
+  if (Settings().DownloadExtendedList) {
+    if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
+      ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard);
+  }
+  external.Found = external.Files.Count() > 0;
+}
+
+}  // namespace zelvar

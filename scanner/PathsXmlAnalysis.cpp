@@ -1,0 +1,126 @@
+#include "scanner/PathsXmlAnalysis.h"
+
+#include "platform/DirectoryWalker.h"
+#include "scanner/FileNames.h"
+#include "scanner/FolderWalkers.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace zelvar {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool HasFolderMarker(std::string_view text) {
+  return Contains(text, "./res_mods") || Contains(text, "./mods") || Contains(text, "./res");
+}
+
+// The text after the line's first '>' up to the next '<'; nullopt when either is missing.
+std::optional<std::string> ValueOf(const std::string& line) {
+  const auto open = line.find('>');
+  if (open == std::string::npos) return std::nullopt;
+  const auto close = line.find('<', open + 1);
+  if (close == std::string::npos) return std::nullopt;
+  return line.substr(open + 1, close - open - 1);
+}
+
+std::string_view FileNameOf(std::string_view path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A missing standard entry is a folder unless its name ends in a four-character
+// extension that is not a dot and three digits: version folders (".123") stay folders,
+// packages (".pkg") are files.
+bool LooksLikeFolder(std::string_view path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return true;
+  const std::string_view ext = ExtensionOf(path);
+  if (ext.size() != 4) return true;
+  return IsDigit(ext[1]) && IsDigit(ext[2]) && IsDigit(ext[3]);
+}
+
+bool IsOptionalHDPackage(std::string_view path) {
+  const std::string name = LowerAscii(FileNameOf(path));
+  return Contains(name, "_hd.pkg") || Contains(name, "_hd-part");
+}
+
+std::string WithoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::string& path, bool isFolder) {
+  xml.Records.push_back({static_cast<std::uint16_t>(line), external, path, isFolder});
+  xml.Found = true;
+}
+
+}  // namespace
+
+bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
+  const auto& lines = xml.Lines;
+  bool resMods = false, mods = false, res = false;
+  for (const std::string& line : lines) {
+    resMods = resMods || Contains(line, "./res_mods");
+    mods = mods || Contains(line, "./mods");
+    res = res || Contains(line, "./res");
+  }
+  if (!resMods || !mods || !res) return false;
+  if (lines.size() < 5) return true;
+  // A record numbers its line in 16 bits; a longer file is not one the game wrote.
+  if (lines.size() - 3 > std::numeric_limits<std::uint16_t>::max()) return false;
+
+  const bool referenceInForce = !context.Reference.empty();
+  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (Contains(line, "<Packages>") || Contains(line, "</Packages>")) continue;
+    const std::optional<std::string> value = ValueOf(line);
+    if (!value || value->size() < 3) return false;
+
+    const bool standard =
+        referenceInForce ? Contains(context.Reference, ">" + *value + "<") : HasFolderMarker(*value);
+    const RValuePath target = PathOfValue(*value, context.ClientPath, context.WinePrefix, context.Translate);
+    const PathKind kind = target.Translated ? KindOfPath(target.Path) : PathKind::Missing;
+
+    if (!standard) {
+      AddRecord(xml, i, true, target.Path, kind == PathKind::Folder);
+    } else if (kind == PathKind::Missing) {
+      if (LooksLikeFolder(target.Path))
+        AddRecord(xml, i, false, target.Path, true);
+      else if (!IsOptionalHDPackage(target.Path))
+        AddRecord(xml, i, false, target.Path, false);
+    }
+  }
+  return true;
+}
+
+void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard) {
+  for (const RXMLRecord& record : xml.Records) {
+    if (!record.External) continue;
+    if (record.IsFolder) {
+      if (!guard.IsProtected(record.Path)) ScanFolder(record.Path, external.Files, external.Folders, external.Size);
+    } else if (record.Path.empty() || record.Path[0] != '/') {
+      // A drive or share path that could not be translated names nothing here.
+    } else if (guard.IsProtected(record.Path)) {
+      // A link to a protected folder (a drive mapping, say): removing it would hurt too.
+    } else if (const std::int64_t size = FileSizeOf(record.Path); size >= 0) {
+      const std::string file = WithoutTrailingSeparator(record.Path);
+      external.Files.Add(file);
+      const std::string folder = FolderOf(file);
+      if (!guard.IsProtected(folder)) external.Folders.Add(folder);
+      external.Size += size;
+    }
+    if (external.Files.Count() > 0) external.Found = true;
+  }
+}
+
+}  // namespace zelvar

@@ -1,0 +1,35 @@
+// Judging paths.xml line by line, and collecting what its foreign lines point at.
+#pragma once
+
+#include "scanner/PathsXmlValue.h"
+#include "scanner/ProtectedFolders.h"
+#include "scanner/ScanResult.h"
+
+#include <string>
+
+namespace zelvar {
+
+struct RPathsXmlContext {
+  std::string ClientPath;  // with the separator
+  // The update server's paths.xml when it is in force; empty: standard lines are told
+  // by the folder markers instead.
+  std::string Reference;
+  std::string WinePrefix;
+  TWindowsPathTranslator Translate = NoDriveMapping;
+};
+
+// A paths.xml shorter than this is a damaged client; the analysis is not even run.
+inline constexpr std::size_t kMinPathsXmlLines = 50;
+
+// Judges xml.Lines, appending to xml.Records and setting xml.Found. False when the file
+// cannot be judged: a folder marker missing, a judged line without a value of three
+// characters or more, or more lines than a record can number. Records made before the
+// failing line stay.
+bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context);
+
+// Walks the folders and lists the files of the foreign records into external. A protected
+// folder is recorded in paths.xml's findings but never walked, and never listed as a
+// folder to remove.
+void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard);
+
+}  // namespace zelvar

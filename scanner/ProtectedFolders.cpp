@@ -1,0 +1,76 @@
+#include "scanner/ProtectedFolders.h"
+
+#include "platform/DirectoryWalker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace zelvar {
+namespace {
+
+std::string ParentOf(const std::string& resolved) {
+  const auto slash = resolved.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return resolved.substr(0, slash);
+}
+
+void AddWithAncestors(const std::string& resolved, std::vector<std::string>& into) {
+  for (std::string folder = resolved;; folder = ParentOf(folder)) {
+    into.push_back(folder);
+    if (folder == "/") break;
+  }
+}
+
+void AddDriveRoots(const std::string& winePrefix, std::vector<std::string>& into) {
+  if (winePrefix.empty()) return;
+  const std::string devices = winePrefix + (winePrefix.back() == '/' ? "" : "/") + "dosdevices/";
+  TDirectoryReader dir = TDirectoryReader::Open(devices);
+  RDirEntry entry;
+  while (dir.Next(entry)) {
+    // "c:" is a drive; "c::" names a device, not a folder.
+    if (entry.Name.size() == 2 && entry.Name[1] == ':') into.push_back(ResolvedPath(devices + entry.Name));
+  }
+}
+
+}  // namespace
+
+std::string ResolvedPath(const std::string& path) {
+  std::error_code error;
+  std::string resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error).string();
+  if (error || resolved.empty()) resolved = std::filesystem::path(path).lexically_normal().string();
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  return resolved;
+}
+
+TProtectedFolders::TProtectedFolders(const std::string& clientPath, const std::string& homeDir,
+                                     const std::string& winePrefix)
+    : client_(ResolvedPath(clientPath)) {
+  AddWithAncestors(client_, protected_);
+  if (!homeDir.empty()) AddWithAncestors(ResolvedPath(homeDir), protected_);
+  AddDriveRoots(winePrefix, protected_);
+  std::sort(protected_.begin(), protected_.end());
+  protected_.erase(std::unique(protected_.begin(), protected_.end()), protected_.end());
+}
+
+bool TProtectedFolders::IsProtected(const std::string& folder) const {
+  const std::string resolved = ResolvedPath(folder);
+  return std::binary_search(protected_.begin(), protected_.end(), resolved) || IsMountPoint(resolved);
+}
+
+bool TProtectedFolders::IsInsideClient(const std::string& path, bool allowClientItself) const {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const auto slash = trimmed.rfind('/');
+  if (slash == std::string::npos) return false;
+  // The last component is not resolved: a link there is the entry itself, not a way out.
+  const std::string name = trimmed.substr(slash + 1);
+  if (name == "..") return false;
+  std::string resolved = ResolvedPath(trimmed.substr(0, slash + 1));
+  if (name != "." && !name.empty()) resolved += (resolved == "/" ? "" : "/") + name;
+  if (resolved == client_) return allowClientItself;
+  const std::string prefix = client_ == "/" ? "/" : client_ + "/";
+  return resolved.size() > prefix.size() && resolved.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,203 @@
+#include "scanner/FolderWalkers.h"
+
+#include "ScanFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <unistd.h>
+
+namespace zelvar {
+namespace {
+
+using test::TempTree;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+struct Collected {
+  TFilesList Files;
+  TFilesList Folders;
+  std::int64_t Size = 0;
+};
+
+std::vector<std::string> Relative(const TFilesList& list, const TempTree& tree) {
+  std::vector<std::string> result;
+  for (const std::string& path : list.Items) result.push_back(path.substr(tree.Path().size()));
+  return result;
+}
+
+std::size_t IndexOf(const std::vector<std::string>& items, const std::string& item) {
+  return static_cast<std::size_t>(std::find(items.begin(), items.end(), item) - items.begin());
+}
+
+TEST(FolderWalk, ListsEveryFileAndEachFolderAfterEverythingBelowIt) {
+  TempTree tree;
+  tree.File("mods/a.wotmod", "12345");
+  tree.File("mods/1.0/b.wotmod", "123");
+  tree.File("mods/1.0/deep/er/c.txt", "1");
+  tree.Folder("mods/empty");
+  Collected c;
+  ScanFolder(tree.Path("mods"), c.Files, c.Folders, c.Size);
+
+  EXPECT_THAT(Relative(c.Files, tree),
+              UnorderedElementsAre("mods/a.wotmod", "mods/1.0/b.wotmod", "mods/1.0/deep/er/c.txt"));
+  EXPECT_EQ(c.Size, 9);
+  const std::vector<std::string> folders = Relative(c.Folders, tree);
+  EXPECT_THAT(folders, UnorderedElementsAre("mods/", "mods/1.0/", "mods/1.0/deep/", "mods/1.0/deep/er/",
+                                            "mods/empty/"));
+  EXPECT_EQ(folders.back(), "mods/");
+  EXPECT_LT(IndexOf(folders, "mods/1.0/deep/er/"), IndexOf(folders, "mods/1.0/deep/"));
+  EXPECT_LT(IndexOf(folders, "mods/1.0/deep/"), IndexOf(folders, "mods/1.0/"));
+}
+
+TEST(FolderWalk, MissingOrEmptyFolderIsListedAsAFolderOnly) {
+  TempTree tree;
+  tree.Folder("mods");
+  Collected c;
+  ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
+  ScanImageFiles(tree.Path("screenshots/"), c.Files, c.Folders, c.Size);
+  EXPECT_THAT(Relative(c.Files, tree), IsEmpty());
+  EXPECT_THAT(Relative(c.Folders, tree), ElementsAre("mods/", "screenshots/"));
+}
+
+// A link in mods/ to a folder outside: listed as a file (so it is removed as a link) and
+// never entered, so nothing outside can be listed for deletion.
+TEST(FolderWalk, NeverFollowsALinkBelowTheStartFolder) {
+  TempTree tree;
+  tree.File("outside/precious.txt", "keep me");
+  tree.File("outside/precious.log", "keep me");
+  tree.File("client/mods/real.wotmod", "1");
+  tree.Link(tree.Path("outside"), "client/mods/shared");
+  tree.Link(tree.Path("outside/precious.log"), "client/linked.log");
+  Collected mods, logs;
+  ScanFolder(tree.Path("client/mods/"), mods.Files, mods.Folders, mods.Size);
+  ScanLogFiles(tree.Path("client/"), logs.Files, logs.Folders, logs.Size);
+
+  EXPECT_THAT(Relative(mods.Files, tree), UnorderedElementsAre("client/mods/real.wotmod", "client/mods/shared"));
+  EXPECT_THAT(Relative(mods.Folders, tree), ElementsAre("client/mods/"));
+  EXPECT_EQ(mods.Size, 1) << "a link holds no content";
+  EXPECT_THAT(Relative(logs.Files, tree), ElementsAre("client/linked.log"));
+  EXPECT_EQ(logs.Size, 0);
+}
+
+TEST(FolderWalk, AStartFolderThatIsALinkIsNotEnteredUnlessFollowingIsAsked) {
+  TempTree tree;
+  tree.File("real/x.log");
+  tree.Link(tree.Path("real"), "linked");
+  Collected refused, followed;
+  ScanFolder(tree.Path("linked/"), refused.Files, refused.Folders, refused.Size);
+  ScanLogFiles(tree.Path("linked/"), followed.Files, followed.Folders, followed.Size, StartLink::Follow);
+  EXPECT_THAT(Relative(refused.Files, tree), IsEmpty());
+  EXPECT_THAT(Relative(refused.Folders, tree), ElementsAre("linked/"));
+  EXPECT_THAT(Relative(followed.Files, tree), ElementsAre("linked/x.log"));
+}
+
+TEST(FolderWalk, UnreadableFolderIsListedAndTheWalkGoesOn) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  TempTree tree;
+  tree.File("mods/locked/x.wotmod");
+  tree.File("mods/open.wotmod");
+  std::filesystem::permissions(tree.Path("mods/locked"), std::filesystem::perms::none);
+  Collected c;
+  ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
+  EXPECT_THAT(Relative(c.Files, tree), ElementsAre("mods/open.wotmod"));
+  EXPECT_THAT(Relative(c.Folders, tree), UnorderedElementsAre("mods/locked/", "mods/"));
+}
+
+TEST(FolderWalk, StopsTheCurrentFolderWhenAListIsFull) {
+  TempTree tree;
+  for (int i = 0; i < 5; ++i) tree.File("mods/sub/f" + std::to_string(i));
+  Collected c;
+  c.Files.MaxCount = 3;
+  ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
+  EXPECT_EQ(c.Files.Count(), 3);
+  EXPECT_THAT(Relative(c.Folders, tree), IsEmpty()) << "folders left early are not listed";
+}
+
+// What each extension walker takes, and which folder names it stays out of.
+TEST(ExtensionWalkers, CollectByExtensionAndSkipTheGameFoldersByExactName) {
+  TempTree tree;
+  for (const char* name : {"error.LOG", "res_mods.log", "a.bak", "b.$??", "c.$ab", "d.~~~", "e.temp", "noext",
+                           "Res/inside.log", "Updates/u.tmp", "win64/w.old", "res/skip.log", "mods/skip.log",
+                           "res_mods/skip.log", "deep/res/skip.log", "shot.jpeg", "shot.JPG", "shot.webp",
+                           "replays/r.wotreplay", "root.WOTREPLAY", "res_mods/1.0/r.wotreplay"})
+    tree.File(std::string("client/") + name);
+  const std::string client = tree.Path("client/");
+  Collected logs, images, replays;
+  ScanLogFiles(client, logs.Files, logs.Folders, logs.Size);
+  ScanImageFiles(client, images.Files, images.Folders, images.Size);
+  ScanReplayFiles(client, replays.Files, replays.Folders, replays.Size);
+
+  EXPECT_THAT(Relative(logs.Files, tree),
+              UnorderedElementsAre("client/error.LOG", "client/res_mods.log", "client/a.bak", "client/b.$??",
+                                   "client/d.~~~", "client/e.temp", "client/Res/inside.log", "client/Updates/u.tmp",
+                                   "client/win64/w.old"));
+  EXPECT_THAT(Relative(images.Files, tree), UnorderedElementsAre("client/shot.jpeg", "client/shot.JPG"));
+  EXPECT_THAT(Relative(replays.Files, tree),
+              UnorderedElementsAre("client/replays/r.wotreplay", "client/root.WOTREPLAY"));
+  const std::vector<std::string> folders = Relative(logs.Folders, tree);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), "client/res/"), 0);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), "client/deep/res/"), 0);
+  EXPECT_EQ(std::count(folders.begin(), folders.end(), "client/Res/"), 1);
+}
+
+TEST(FolderWalk, SizeOfAThreeGibibyteSparseFileIsCountedWhole) {
+  TempTree tree;
+  const std::string big = tree.File("Updates/patch.wgpkg", "");
+  std::filesystem::resize_file(big, 3ull << 30);
+  tree.File("Updates/small.xml", "12");
+  Collected c;
+  ScanFolder(tree.Path("Updates/"), c.Files, c.Folders, c.Size);
+  EXPECT_EQ(c.Size, (3ll << 30) + 2);
+}
+
+TEST(ScanFolderExcept, ExcusesOneFilePerOfficialEntryAndSkipsExcludedExtensions) {
+  TempTree tree;
+  tree.File("client/res/packages/a.pkg");
+  tree.File("client/res/packages/B.PKG");
+  tree.File("client/res/audio/extra.bnk", "1234");
+  tree.File("client/res/audio/debug.log", "123456");
+  const std::string client = tree.Path("client/");
+  TOfficialFiles official;
+  official.Add("res\\packages\\a.pkg");
+  official.Add("res\\packages\\b.pkg");
+  official.Add("res\\audio\\debug.log");  // never used up: the extension is excluded first
+  Collected c;
+  ScanFolderExcept(client + "res/", client.size(), c.Files, c.Size, c.Folders, {".log"}, official);
+  EXPECT_THAT(Relative(c.Files, tree), ElementsAre("client/res/audio/extra.bnk"));
+  EXPECT_EQ(c.Size, 4);
+  EXPECT_TRUE(official.Take("res/audio/debug.log"));
+
+  // The same files again: the entries are used up, so everything but the log is listed.
+  Collected again;
+  ScanFolderExcept(client + "res/", client.size(), again.Files, again.Size, again.Folders, {".LOG"}, official);
+  EXPECT_EQ(again.Files.Count(), 3);
+}
+
+TEST(ScanMask, ListsMatchingFilesOfOneFolderOnlyAndSkipsOfficialOnes) {
+  TempTree tree;
+  for (const char* name : {"xvm/a.log", "xvm/B.LOG", "xvm/c.txt", "xvm/sub/d.log", "xvm/official.log"})
+    tree.File(std::string("client/") + name);
+  tree.Folder("client/xvm/folder.log");
+  const std::string client = tree.Path("client/");
+  TOfficialFiles official;
+  official.Add("XVM\\official.log");
+  TFilesList files;
+  std::int64_t size = 0;
+  ScanMask(client + "xvm\\*.log", client.size(), files, size, official);
+  EXPECT_THAT(Relative(files, tree), UnorderedElementsAre("client/xvm/a.log", "client/xvm/B.LOG"));
+  EXPECT_EQ(size, 2);
+
+  TFilesList none;
+  ScanMask(client + "missing/*.log", client.size(), none, size, official);
+  EXPECT_EQ(none.Count(), 0);
+}
+
+}  // namespace
+}  // namespace zelvar

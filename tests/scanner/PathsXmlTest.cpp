@@ -1,0 +1,242 @@
+#include "scanner/PathsXmlAnalysis.h"
+#include "scanner/TextFile.h"
+
+#include "ScanFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelvar {
+namespace {
+
+using test::PathsXmlText;
+using test::TempTree;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+const std::filesystem::path kRealClients =
+    std::filesystem::path(ZELVAR_FIXTURES_DIR) / "real" / "StranikS-Scan_WorldOfTanks-Decompiled";
+
+RPathsXML Judge(const std::string& text, const RPathsXmlContext& context, bool* judged = nullptr) {
+  RPathsXML xml;
+  xml.Lines = SplitLines(text);
+  const bool result = AnalysePathsXML(xml, context);
+  if (judged != nullptr) *judged = result;
+  return xml;
+}
+
+RPathsXmlContext ContextFor(const std::string& clientPath) {
+  RPathsXmlContext context;
+  context.ClientPath = clientPath;
+  return context;
+}
+
+// Every line of a real paths.xml is a standard entry; once its packages and folders exist
+// there is nothing to record, and with none of them only the optional HD packages go
+// unrecorded.
+TEST(PathsXmlAnalysis, RealClientFilesAreStandard) {
+  int judgedFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRealClients)) {
+    const std::optional<std::string> text = ReadTextFile((entry.path() / "paths.xml").string(), 1 << 20);
+    ASSERT_TRUE(text) << entry.path();
+    SCOPED_TRACE(entry.path().filename().string());
+    TempTree tree;
+    const std::string client = tree.Folder("client");
+    bool judged = false;
+    const RPathsXML bare = Judge(*text, ContextFor(client), &judged);
+    // Clients before the mods folder (0.9.15) cannot be judged.
+    const bool markers = text->find("./res_mods") != std::string::npos && text->find("./mods") != std::string::npos;
+    ASSERT_EQ(judged, markers);
+    if (!markers) continue;
+    for (const RXMLRecord& record : bare.Records) {
+      EXPECT_FALSE(record.External) << record.Path;
+      EXPECT_EQ(record.Path.find("_hd"), std::string::npos) << record.Path;
+      EXPECT_EQ(record.IsFolder, record.Path.find(".pkg") == std::string::npos) << record.Path;
+      const std::string relative = record.Path.substr(client.size());
+      if (record.IsFolder)
+        tree.Folder("client/" + relative);
+      else
+        tree.File("client/" + relative);
+    }
+    EXPECT_THAT(Judge(*text, ContextFor(client), &judged).Records, IsEmpty());
+    ++judgedFiles;
+  }
+  EXPECT_GE(judgedFiles, 14);
+}
+
+TEST(PathsXmlAnalysis, CannotJudgeAFileWithoutAMarkerOrWithAnEmptyValue) {
+  bool judged = true;
+  Judge("<root>\n<Paths>\n<Path>./res_mods/1.0</Path>\n<Path>./res</Path>\n</Paths>\n</root>\n", ContextFor("/c/"),
+        &judged);
+  EXPECT_FALSE(judged) << "no ./mods marker";
+
+  const RPathsXML xml = Judge(PathsXmlText({"<Path>/nowhere/first</Path>", "<Path></Path>"}), ContextFor("/c/"), &judged);
+  EXPECT_FALSE(judged);
+  ASSERT_EQ(xml.Records.size(), 1u) << "records before the failing line stay";
+  EXPECT_EQ(xml.Records[0].Line, 2);
+
+  Judge(PathsXmlText({"<!-- a comment -->"}), ContextFor("/c/"), &judged);
+  EXPECT_FALSE(judged) << "no '<' after the first '>'";
+}
+
+TEST(PathsXmlAnalysis, MoreLinesThanARecordCanNumberCannotBeJudged) {
+  RPathsXML xml;
+  xml.Lines = SplitLines(PathsXmlText());
+  xml.Lines.insert(xml.Lines.begin() + 3, 70000, "    <Path>./res/packages/x.pkg</Path>");
+  EXPECT_FALSE(AnalysePathsXML(xml, ContextFor("/nonexistent/")));
+  EXPECT_THAT(xml.Records, IsEmpty());
+}
+
+TEST(PathsXmlAnalysis, RecordsForeignLinesAndMissingStandardEntries) {
+  TempTree tree;
+  const std::string client = tree.Folder("client");
+  tree.File("ext/mod/a.wotmod", "1234");
+  tree.File("ext/mod/sub/b.xml", "12");
+  tree.File("ext/single.pkg", "123");
+  const std::string text = PathsXmlText({
+      "<Path>" + tree.Path("ext/mod") + "</Path>",               // 2: foreign folder
+      "<Path>" + tree.Path("ext/missing") + "</Path>",           // 3: foreign, missing: not a folder
+      "<Path>" + tree.Path("ext//single.pkg") + "</Path>",       // 4: foreign file, doubled '/'
+      "<Package>./res/packages/gone.pkg</Package>",              // 5: standard, missing file
+      "<Package>./res/packages/gone_hd.pkg</Package>",           // 6: optional HD package
+      "<Package>./res/packages/x_hd-part2.pkg</Package>",        // 7: optional HD package
+      "<Path>./res_mods/0.9.123</Path>",                         // 8: missing version folder
+  }, 0);
+  bool judged = false;
+  RPathsXML xml = Judge(text, ContextFor(client), &judged);
+  ASSERT_TRUE(judged);
+  ASSERT_EQ(xml.Records.size(), 8u);  // and the template's res_mods, mods and res are missing
+  EXPECT_TRUE(xml.Found);
+  const auto& r = xml.Records;
+  EXPECT_EQ(r[0].Line, 2);
+  EXPECT_TRUE(r[0].External);
+  EXPECT_TRUE(r[0].IsFolder);
+  EXPECT_EQ(r[0].Path, tree.Path("ext/mod"));
+  EXPECT_TRUE(r[1].External);
+  EXPECT_FALSE(r[1].IsFolder);
+  EXPECT_EQ(r[2].Path, tree.Path("ext/single.pkg"));
+  EXPECT_FALSE(r[2].IsFolder);
+  EXPECT_EQ(r[3].Line, 5);
+  EXPECT_FALSE(r[3].External);
+  EXPECT_FALSE(r[3].IsFolder);
+  EXPECT_EQ(r[3].Path, client + "res/packages/gone.pkg");
+  EXPECT_EQ(r[4].Line, 8);
+  EXPECT_TRUE(r[4].IsFolder);
+  for (std::size_t i = 1; i < r.size(); ++i) EXPECT_LT(r[i - 1].Line, r[i].Line);
+
+  RList external;
+  CollectPathsXMLMods(xml, external, TProtectedFolders(client, tree.Path("home/"), ""));
+  EXPECT_THAT(external.Files.Items, UnorderedElementsAre(tree.Path("ext/mod/a.wotmod"), tree.Path("ext/mod/sub/b.xml"),
+                                                         tree.Path("ext/single.pkg")));
+  EXPECT_EQ(external.Size, 4 + 2 + 3);
+  EXPECT_THAT(external.Folders.Items,
+              ElementsAre(tree.Path("ext/mod/sub/"), tree.Path("ext/mod/"), tree.Path("ext/")));
+  EXPECT_TRUE(external.Found);
+}
+
+TEST(PathsXmlAnalysis, NormalisesBackslashesAndDoubledSeparatorsBeforeTesting) {
+  TempTree tree;
+  const std::string client = tree.Folder("client");
+  tree.File("client/res_mods/1.26.1.0/x");
+  tree.File("client/mods/1.26.1.0/x");
+  tree.File("client/res/packages/a.pkg");
+  bool judged = false;
+  const RPathsXML xml = Judge(PathsXmlText({"<Path>.\\res_mods\\\\1.26.1.0</Path>",
+                                            "<Path>./res//packages\\\\a.pkg</Path>"}, 0),
+                              ContextFor(client), &judged);
+  ASSERT_TRUE(judged);
+  // ".\" is not "./", so the first line is foreign; the second is standard and exists.
+  ASSERT_EQ(xml.Records.size(), 1u);
+  EXPECT_EQ(xml.Records[0].Line, 2);
+  EXPECT_EQ(xml.Records[0].Path, client + "res_mods/1.26.1.0");
+  EXPECT_TRUE(xml.Records[0].IsFolder);
+}
+
+TEST(PathsXmlAnalysis, WithTheServersCopyOnlyItsExactValuesAreStandard) {
+  TempTree tree;
+  const std::string client = tree.Folder("client");
+  tree.Folder("client/res_mods/1.26.1.0");
+  tree.Folder("client/mods/1.26.1.0");
+  tree.Folder("client/res");
+  tree.Folder("client/extra_official");
+  RPathsXmlContext context = ContextFor(client);
+  context.Reference = PathsXmlText({"<Path>./extra_official</Path>"}, 0);
+  bool judged = false;
+  const RPathsXML xml =
+      Judge(PathsXmlText({"<Path>./extra_official</Path>", "<Path>./Res_Mods/1.26.1.0</Path>"}, 0), context, &judged);
+  ASSERT_TRUE(judged);
+  ASSERT_EQ(xml.Records.size(), 1u);
+  EXPECT_EQ(xml.Records[0].Line, 3);
+  EXPECT_TRUE(xml.Records[0].External) << "differs from the server's line in letter case only";
+}
+
+TEST(PathsXmlAnalysis, WindowsPathsGoThroughTheDriveMapping) {
+  TempTree tree;
+  const std::string client = tree.Folder("client");
+  tree.File("drive_g/Git/mod_offhangar_legacy/scripts/mod.py", "12345");
+  // The line as a modder's guide writes it, before the res_mods line.
+  const std::string snippetLine = "<Path>G:\\Git\\mod_offhangar_legacy</Path>";
+  RPathsXmlContext context = ContextFor(client);
+  context.WinePrefix = tree.Path("prefix/");
+  std::string askedPrefix;
+  context.Translate = [&](const std::string& windows, const std::string& prefix) -> std::optional<std::string> {
+    askedPrefix = prefix;
+    if (windows.rfind("G:\\", 0) != 0) return std::nullopt;
+    return tree.Path("drive_g/") + windows.substr(3);
+  };
+  RPathsXML mapped = Judge(PathsXmlText({snippetLine, "<Path>Q:/unmapped</Path>"}), context);
+  ASSERT_GE(mapped.Records.size(), 2u);
+  EXPECT_EQ(askedPrefix, tree.Path("prefix/"));
+  EXPECT_EQ(mapped.Records[0].Path, tree.Path("drive_g/Git/mod_offhangar_legacy"));
+  EXPECT_TRUE(mapped.Records[0].IsFolder);
+  EXPECT_EQ(mapped.Records[1].Path, "Q:\\unmapped");
+  EXPECT_FALSE(mapped.Records[1].IsFolder);
+
+  RList external;
+  CollectPathsXMLMods(mapped, external, TProtectedFolders(client, tree.Path("home/"), ""));
+  EXPECT_THAT(external.Files.Items, ElementsAre(tree.Path("drive_g/Git/mod_offhangar_legacy/scripts/mod.py")));
+
+  // Without a mapping the line is still foreign, but names nothing here.
+  const RPathsXML unmapped = Judge(PathsXmlText({snippetLine}), ContextFor(client));
+  ASSERT_FALSE(unmapped.Records.empty());
+  EXPECT_EQ(unmapped.Records[0].Path, "G:\\Git\\mod_offhangar_legacy");
+  EXPECT_FALSE(unmapped.Records[0].IsFolder);
+}
+
+// Lines naming places whose removal would be a disaster are recorded (so paths.xml is
+// repaired) but never walked, and never become folders to remove.
+TEST(PathsXmlAnalysis, ProtectedFoldersAreRecordedButNeverWalked) {
+  TempTree tree;
+  const std::string client = tree.Folder("games/client");
+  const std::string home = tree.Folder("users/me");
+  tree.File("users/me/Documents/letter.txt");
+  tree.File("games/client/own.txt");
+  tree.Folder("prefix/dosdevices");
+  tree.Link(tree.Path("users"), "prefix/dosdevices/d:");
+  tree.Link("/", "prefix/dosdevices/z:");
+  const std::vector<std::string> dangerous = {"/./", home, tree.Path("users"), client, tree.Path("games"),
+                                              tree.Path("games/client/./"), tree.Path("prefix/dosdevices/d:/"),
+                                              tree.Path("prefix/dosdevices/z:/")};
+  std::vector<std::string> lines;
+  for (const std::string& path : dangerous) lines.push_back("<Path>" + path + "</Path>");
+  lines.push_back("<Path>./own.txt</Path>");  // a single file in the client root
+  RPathsXmlContext context = ContextFor(client);
+  bool judged = false;
+  RPathsXML xml = Judge(PathsXmlText(lines), context, &judged);
+  ASSERT_TRUE(judged);
+  int external = 0;
+  for (const RXMLRecord& record : xml.Records) external += record.External;
+  EXPECT_EQ(external, static_cast<int>(dangerous.size()) + 1);
+
+  RList found;
+  found.Files.MaxCount = 2;  // a broken guard stops at once instead of walking the disk
+  CollectPathsXMLMods(xml, found, TProtectedFolders(client, home, tree.Path("prefix/")));
+  EXPECT_THAT(found.Files.Items, ElementsAre(client + "own.txt"));
+  EXPECT_THAT(found.Folders.Items, IsEmpty()) << "the client folder is never a folder to remove";
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,258 @@
+#include "scanner/ModsScaner.h"
+
+#include "ScanFixture.h"
+#include "core/Statistics.h"
+#include "integrity/WOTUpdate.h"
+#include "settings/Globals.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace zelvar {
+namespace {
+
+using test::LineCount;
+using test::MakeClient;
+using test::PathsXmlText;
+using test::TempTree;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class RecordingSender final : public IStatisticsSender {
+ public:
+  void SendEvent(const std::string& category, const std::string& action, const std::string& label,
+                 std::int32_t value) override {
+    hits.push_back("event " + category + "/" + action + "/" + label + "/" + std::to_string(value));
+  }
+  void SendScreenView(const std::string& name) override { hits.push_back("screen " + name); }
+  void SendTiming(const std::string& category, const std::string& variable, std::uint32_t,
+                  const std::string& label) override {
+    hits.push_back("timing " + category + "/" + variable + "/" + label);
+  }
+  std::vector<std::string> hits;
+};
+
+class ScanDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings() = RSettingsGlobals{};
+    Settings().DownloadExtendedList = false;
+    WOTUpdate() = RWOTUpdate{};
+    SetStatisticsSender(&sender);
+    scanner.HomeFolder = tree.Path("home/");
+    scanner.ExtendedListSource = {};
+  }
+  void TearDown() override {
+    SetStatisticsSender(nullptr);
+    Settings() = RSettingsGlobals{};
+    WOTUpdate() = RWOTUpdate{};
+  }
+
+  // A server check that leaves `result` as the integrity check's outcome.
+  void ServerAnswers(const RWOTUpdate& result) {
+    scanner.CheckUpdateServer = [this, result](const RWOTInfo& client, const RLoadEvents& events) {
+      checkedClient = client.ClientPath;
+      if (events.OnLoadStart) events.OnLoadStart();
+      WOTUpdate() = result;
+      if (events.OnLoadFinish) events.OnLoadFinish();
+    };
+  }
+
+  TempTree tree;
+  RecordingSender sender;
+  TModsScaner scanner;
+  std::string checkedClient;
+};
+
+TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
+  struct Case {
+    const char* what;
+    std::function<void(RWOTInfo&, const TempTree&)> spoil;
+  };
+  const Case cases[] = {
+      {"no launcher, no publisher", [](RWOTInfo& c, const TempTree&) { c.IsWargaming = false; }},
+      {"no version.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.VersionXML); }},
+      {"no paths.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.PathsXML); }},
+      {"no res_mods version folder", [](RWOTInfo& c, const TempTree&) { c.ResModsDir.clear(); }},
+      {"paths.xml of 49 lines",
+       [](RWOTInfo& c, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 40)); (void)c; }},
+      {"paths.xml that cannot be judged",
+       [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({"<Path/>"})); }},
+      {"no res_mods folder",
+       [](RWOTInfo& c, const TempTree&) { std::filesystem::remove_all(c.ClientPath + "res_mods"); }},
+  };
+  for (const Case& test : cases) {
+    TempTree client;
+    RWOTInfo c = MakeClient(client);
+    client.File("client/replays/r.wotreplay");
+    test.spoil(c, client);
+    EXPECT_EQ(scanner.Scan(c), scDamaged) << test.what;
+    EXPECT_FALSE(scanner.Mods.ReplayFiles.Found) << test.what;
+    EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Items, IsEmpty()) << test.what;
+  }
+  EXPECT_THAT(sender.hits, IsEmpty()) << "a damaged client sends no timing";
+}
+
+TEST_F(ScanDriverTest, GameInfoWithoutThePublisherCountsAsWargamingsAndFiftyLinesAreJudged) {
+  ASSERT_EQ(LineCount(PathsXmlText({}, 41)), 50);
+  RWOTInfo c = MakeClient(tree, PathsXmlText({}, 41));
+  c.IsWargaming = false;
+  c.HasLauncher = true;
+  EXPECT_EQ(scanner.Scan(c), scNothingFound);
+  EXPECT_THAT(sender.hits, ElementsAre("timing Scan WOT/TimeOfScan/")) << "a clean client is still timed";
+}
+
+TEST_F(ScanDriverTest, WithoutAModsFolderTheScanStopsAfterResMods) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/res_mods/1.26.1.0/gui/flash/x.swf");
+  std::filesystem::remove_all(c.ClientPath + "mods");
+  TScanTree view;
+  scanner.TreeView = &view;
+  EXPECT_EQ(scanner.Scan(c), scDamaged);
+  EXPECT_TRUE(scanner.Mods.ResModsFolder.Found);
+  EXPECT_TRUE(view.Empty());
+}
+
+TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
+  RWOTInfo c = MakeClient(tree, PathsXmlText({"<Path>" + tree.Path("external") + "</Path>"}));
+  tree.File("external/mod.pkg", "1234567");
+  tree.File("client/mods/1.26.1.0/a.wotmod", "12");
+  tree.File("client/res_mods/1.26.1.0/b.xml", "123");
+  tree.File("client/res_mods/old.log", "1");  // a mod folder's own: not a log file
+  const std::string big = tree.File("client/Updates/patch.wgpkg", "");
+  std::filesystem::resize_file(big, 3ull << 30);
+  tree.File("client/python.log", "1234");
+  tree.File("client/screenshots/shot_001.jpg", "12345");
+  tree.File("client/replays/battle.wotreplay", "123456");
+  c.PreferencesXML = tree.File("appdata/WorldOfTanks/preferences.xml", "12");
+  tree.File("appdata/WorldOfTanks/dossier_cache/x.dat", "1");
+  TScanTree view;
+  scanner.TreeView = &view;
+
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  const RMods& m = scanner.Mods;
+  EXPECT_THAT(m.ModsFolder.Files.Items, ElementsAre(c.ClientPath + "mods/1.26.1.0/a.wotmod"));
+  EXPECT_EQ(m.ModsFolder.Folder, c.ClientPath + "mods/");
+  EXPECT_EQ(m.ModsFolder.Folders.Items.back(), c.ClientPath + "mods/");
+  EXPECT_EQ(m.ResModsFolder.Files.Count(), 2);
+  EXPECT_EQ(m.ResModsFolder.Folder, c.ClientPath + "res_mods/");
+  EXPECT_TRUE(m.ModifiedPathsXML.Found);
+  EXPECT_EQ(m.ModifiedPathsXML.FileName, c.PathsXML);
+  ASSERT_EQ(m.ModifiedPathsXML.Records.size(), 1u);
+  EXPECT_THAT(m.ExternalMods.Files.Items, ElementsAre(tree.Path("external/mod.pkg")));
+  EXPECT_TRUE(m.ExternalMods.Folder.empty());
+  EXPECT_EQ(m.UpdatesFiles.Size, 3ll << 30);
+  EXPECT_EQ(m.UpdatesFiles.Folder, c.ClientPath + "Updates/");
+  EXPECT_THAT(m.LogFiles.Files.Items, ElementsAre(c.ClientPath + "python.log"));
+  EXPECT_EQ(m.LogFiles.Folder, c.ClientPath);
+  EXPECT_THAT(m.ScreenshotFiles.Files.Items, ElementsAre(c.ClientPath + "screenshots/shot_001.jpg"));
+  EXPECT_THAT(m.ReplayFiles.Files.Items, ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
+  EXPECT_EQ(m.CacheFolder.Folder, tree.Path("appdata/WorldOfTanks/"));
+  EXPECT_THAT(m.CacheFolder.Files.Items,
+              UnorderedElementsAre(c.PreferencesXML, tree.Path("appdata/WorldOfTanks/dossier_cache/x.dat")));
+
+  const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 3;
+  EXPECT_EQ(scanner.TotalSize(), all);
+  EXPECT_EQ(scanner.SelectedSize(), all - 5 - 6) << "screenshots and replays are not selected by default";
+  Settings().SelectedUpdates = false;
+  EXPECT_EQ(scanner.SelectedSize(), all - 5 - 6 - (3ll << 30));
+  EXPECT_FALSE(view.Empty());
+  EXPECT_EQ(view.Nodes[0].Type, ntRoot);
+
+  // The next scan starts from a cleared result.
+  std::filesystem::remove_all(tree.Path("external"));
+  std::filesystem::remove_all(c.ClientPath + "Updates");
+  tree.File("client/paths.xml", PathsXmlText());
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
+  EXPECT_FALSE(scanner.Mods.UpdatesFiles.Found);
+  EXPECT_EQ(scanner.Mods.UpdatesFiles.Folder, c.ClientPath + "Updates/") << "Folder keeps its last value";
+  EXPECT_EQ(scanner.TotalSize(), all - 7 - (3ll << 30));
+}
+
+TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/res/audio/official.bnk");
+  tree.File("client/res/audio/extra.bnk", "12");
+  tree.File("client/res/audio/twice.bnk");
+  tree.File("client/res/audio/debug.log", "1");
+  tree.File("client/win64/WorldOfTanks.exe");
+  tree.File("client/win64/injected.dll", "123");
+  tree.File("client/win32/any.dll");  // no win32 entries: win32 is not walked
+  RWOTUpdate update;
+  update.Error = false;
+  update.Client.Files = {{"res\\audio\\official.bnk", 1}, {"win64\\WorldOfTanks.exe", 1}};
+  update.SDContent.Files = {{"res/audio/twice.bnk", 1}};
+  update.HDContent.Files = {{"RES\\audio\\TWICE.bnk", 1}};
+  for (int i = 0; i < 50; ++i)
+    update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+  ServerAnswers(update);
+
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_EQ(checkedClient, c.ClientPath);
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
+              UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
+  EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
+  EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
+}
+
+TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAnalysis) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/res/audio/extra.bnk");
+  tree.File("client/res_mods/1.26.1.0/a.xml");
+  RWOTUpdate failed;
+  failed.Client.Files = {{"res/audio/other.bnk", 1}};
+  failed.Error = true;
+  // A paths.xml of another version that the failed check still brought: not a reference.
+  failed.ServerPathsXML = PathsXmlText({}, 0);
+  ServerAnswers(failed);
+  int starts = 0, finishes = 0;
+  scanner.Events.OnLoadStart = [&] { ++starts; };
+  scanner.Events.OnLoadFinish = [&] { ++finishes; };
+
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
+  EXPECT_FALSE(scanner.Mods.ModifiedPathsXML.Found);
+  EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Error/-1", "timing Scan WOT/TimeOfScan/"));
+
+  // With the server option off the check is not even asked for.
+  sender.hits.clear();
+  checkedClient.clear();
+  Settings().ConnectToGameServer = false;
+  Settings().SendStatistics = false;
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_TRUE(checkedClient.empty());
+  EXPECT_THAT(sender.hits, IsEmpty());
+}
+
+TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/xvm.log", "12");
+  int downloads = 0;
+  scanner.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
+  scanner.ExtendedListSource.Request = [&](const RIRequest&) {
+    ++downloads;
+    RIStringResult answer;
+    answer.Text = R"({"system":{"version":"1.0"},"files":["xvm.log"]})";
+    answer.Empty = false;
+    return answer;
+  };
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_EQ(downloads, 0);
+  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
+
+  Settings().DownloadExtendedList = true;
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  EXPECT_EQ(downloads, 1);
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "xvm.log"));
+  EXPECT_THAT(scanner.Mods.LogFiles.Files.Items, ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
+}
+
+}  // namespace
+}  // namespace zelvar
