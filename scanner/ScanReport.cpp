@@ -79,11 +79,27 @@ const char* CheckBox(TCheckState state) {
   return "";
 }
 
+// A file name may hold a line break or other control characters; shown raw they would
+// make lines of their own.
+void AppendVisible(std::string& out, const std::string& text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    }
+  }
+}
+
 void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
   const TScanTreeNode& n = tree.Nodes[node];
   out.append(static_cast<std::size_t>(depth) * 4, ' ');
   out += CheckBox(n.State);
-  out += n.Caption;
+  AppendVisible(out, n.Caption);
   out += '\n';
   for (int child : n.Children) RenderNode(tree, child, depth + 1, out);
 }

@@ -20,7 +20,7 @@ nlohmann::json MakeScanReport(int result, const RWOTInfo& client, const RMods& m
 std::string ScanReportText(const nlohmann::json& report);
 
 // The tree as indented lines: "[x] ", "[ ] " or "[~] " before each node with a check box,
-// file leaves below their category.
+// file leaves below their category. Control characters in captions are shown as \xNN.
 std::string RenderTreeText(const TScanTree& tree);
 
 }  // namespace zelvar

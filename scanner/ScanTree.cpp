@@ -73,6 +73,14 @@ bool RSettingsGlobals::*SelectionOf(std::int32_t type) {
   }
 }
 
+std::optional<TextId> HintOf(std::int32_t type) {
+  static constexpr TextId kHints[] = {sNodeSummary,      sNodeModsFolders, sNodeMods,    sNodeResMods,
+                                      sNodePathsXml,     sNodeExternalMods, sNodeCache,  sNodeUpdates,
+                                      sNodeTempFiles,    sNodeScreenshots, sNodeReplays};
+  if (type < ntRoot || type > ntReplays) return std::nullopt;
+  return kHints[type];
+}
+
 int TScanTree::NodeOf(std::int32_t type) const {
   if (type == ntLeaf) return -1;
   for (std::size_t i = 0; i < Nodes.size(); ++i)

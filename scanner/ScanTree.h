@@ -4,6 +4,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "core/Texts.h"
 #include "scanner/ScanResult.h"
 #include "settings/Globals.h"
 
@@ -101,6 +102,10 @@ inline constexpr RListCategory kListCategories[] = {
 
 // The selection setting of a category node type, or nullptr for any other type.
 bool RSettingsGlobals::*SelectionOf(std::int32_t type);
+
+// The text that explains a node of this type when the mouse rests on it; none for file
+// leaves and status nodes.
+std::optional<TextId> HintOf(std::int32_t type);
 
 // The colour and weight of a node by the window's client state (0 no usable client,
 // 1 known but not scanned, 2 nothing found, 3 components found). Focus drawing is the

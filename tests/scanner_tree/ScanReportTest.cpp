@@ -111,6 +111,7 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
             "            /wot/mods/1.26.1.0/b.wotmod\n"
             "    [ ] Modified \"paths.xml\" (1 records)\n");
   EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
+  EXPECT_EQ(RenderTreeText(StatusTree("/wot/a\nb\t.log")), "/wot/a\\x0ab\\x09.log\n");
 }
 
 }  // namespace

@@ -288,6 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(info.param.clientState);
     });
 
+TEST(ScanTreeHint, EachTypeItsOwnTextAndNoneForLeaves) {
+  const std::pair<std::int32_t, TextId> hints[] = {
+      {ntRoot, sNodeSummary},       {ntInternalMods, sNodeModsFolders}, {ntModsFolder, sNodeMods},
+      {ntResModsFolder, sNodeResMods}, {ntPathsXml, sNodePathsXml},     {ntExternalMods, sNodeExternalMods},
+      {ntCache, sNodeCache},        {ntUpdates, sNodeUpdates},          {ntLogFiles, sNodeTempFiles},
+      {ntScreenshots, sNodeScreenshots}, {ntReplays, sNodeReplays}};
+  for (const auto& [type, text] : hints) EXPECT_EQ(HintOf(type), text) << type;
+  EXPECT_EQ(HintOf(ntLeaf), std::nullopt);
+  EXPECT_EQ(HintOf(11), std::nullopt);
+}
+
 TEST(ScanTreeLookStatus, StatusNodesAreRedOrBlue) {
   const TScanTree notFound = StatusTree("Game client not found or corrupted");
   EXPECT_EQ(NodeLook(notFound, 0, 0).Color, (RColor{255, 0, 0}));
