@@ -9,19 +9,24 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     ++pos;
     return lead;
   }
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  char32_t smallest = 0;  // below it the sequence is overlong
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, codePoint = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, codePoint = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, codePoint = lead & 0x07, smallest = 0x10000;
-  } else {
+  // The lead byte tells the length, its own payload bits and the smallest code point
+  // of that length (anything below is an overlong form).
+  struct Form {
+    unsigned char mask, marker;
+    std::size_t length;
+    char32_t smallest;
+  };
+  static constexpr Form kForms[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+  const Form* form = nullptr;
+  for (const Form& f : kForms)
+    if ((lead & f.mask) == f.marker) form = &f;
+  if (form == nullptr) {
     ++pos;
     return kInvalidCodePoint;
   }
+  const std::size_t length = form->length;
+  const char32_t smallest = form->smallest;
+  char32_t codePoint = lead & static_cast<unsigned char>(~form->mask);
   if (pos + length > text.size()) {
     ++pos;
     return kInvalidCodePoint;

@@ -285,5 +285,29 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
   EXPECT_TRUE(settings.Current().has_value());
 }
 
+// Damaged copies of a real file: whatever the damage, Load neither throws nor leaves a
+// value that the rest of the program cannot take.
+TEST_F(SettingsFile, DamagedFilesNeverBreakTheLoad) {
+  const std::string original = ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json");
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 300; ++round) {
+    std::string damaged = original;
+    const int edits = 1 + static_cast<int>(random() % 8);
+    for (int e = 0; e < edits && !damaged.empty(); ++e) {
+      const std::size_t at = random() % damaged.size();
+      switch (random() % 3) {
+        case 0: damaged[at] = static_cast<char>(random()); break;
+        case 1: damaged.erase(at, 1 + random() % 16); break;
+        default: damaged.insert(at, 1, "{}[],:\"0-e\\"[random() % 10]); break;
+      }
+    }
+    Settings() = StartUpGlobals();
+    LanguageIndex = 1;
+    ASSERT_NO_THROW(LoadText(damaged)) << round;
+    EXPECT_LE(Settings().BackupCompressRatio, 7);
+    EXPECT_LE(LanguageIndex, 1);
+  }
+}
+
 }  // namespace
 }  // namespace zelvar
