@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "console/ConsoleRun.h"
+#include "console/ExitCodes.h"
 #include "core/Format.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
@@ -61,22 +62,36 @@ void Shutdown() {
   }
 }
 
+namespace {
+
+// No arguments, or a command line the reader refused: the window opens, where it can.
+int TakeWindowRoad(int argc, char** argv) {
+  if (WindowAvailable()) return RunWindow(argc, argv);
+  if (argc <= 1) {
+    std::fputs(Tr("zelvar: нет дисплея для окна; консольный режим описан в 'zelvar --help'\n",
+                  "zelvar: no display for the window; run 'zelvar --help' for the console mode\n"),
+               stderr);
+    return kExitNoWindow;
+  }
+  std::fputs(Tr("zelvar: командная строка не разобрана, а дисплея для окна нет; см. 'zelvar --help'\n",
+                "zelvar: the command line could not be read and there is no display for the window; "
+                "see 'zelvar --help'\n"),
+             stderr);
+  return kExitUsage;
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv) {
   StartUp();
-  int code = 0;
+  int code = kExitSuccess;
   bool windowRoad = argc <= 1;
   if (!windowRoad) {
-    RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+    const RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
     windowRoad = !outcome.Parsed;
     code = outcome.ExitCode;
   }
-  if (windowRoad) {
-    if (WindowAvailable()) code = RunWindow(argc, argv);
-    else if (argc <= 1) {
-      std::fputs("zelvar: no display for the window; run 'zelvar --help' for the console mode\n", stderr);
-      code = 10;
-    }
-  }
+  if (windowRoad) code = TakeWindowRoad(argc, argv);
   Shutdown();
   return code;
 }

@@ -1,0 +1,92 @@
+#include "console/ConsoleOptions.h"
+
+#include <array>
+
+namespace zelvar {
+namespace {
+
+constexpr TPropertyKind kFlag = TPropertyKind::Flag;
+constexpr TPropertyKind kPath = TPropertyKind::Path;
+constexpr TPropertyKind kInt = TPropertyKind::Integer;
+
+constexpr std::array kOptions = {
+    RConsoleOption{opt::kNoProgress, kFlag, nullptr, "не показывать строку хода работы",
+                   "do not show the progress line"},
+    RConsoleOption{opt::kNoError, kFlag, nullptr, "не показывать сообщения об ошибках самого запуска",
+                   "show none of the run's own error messages"},
+    RConsoleOption{opt::kWotPath, kPath, "PATH", "клиент: его папка или его WorldOfTanks.exe (обязательно)",
+                   "the client: its folder or its WorldOfTanks.exe (required)"},
+    RConsoleOption{opt::kNotDelPreference, kFlag, nullptr,
+                   "сохранить preferences.xml и preferences_ct.xml при удалении кэша",
+                   "keep preferences.xml and preferences_ct.xml when deleting the cache"},
+    RConsoleOption{opt::kNotDelXvmTokens, kFlag, nullptr, "сохранить файлы в xvm/tokens/ при удалении кэша",
+                   "keep the files under xvm/tokens/ when deleting the cache"},
+    RConsoleOption{opt::kNotConnectServer, kFlag, nullptr, "не обращаться к серверу обновлений игры",
+                   "do not ask the game's update server"},
+    RConsoleOption{opt::kNotDownloadExtendedList, kFlag, nullptr,
+                   "не загружать расширенный список мест модов", "do not download the extended list of mod places"},
+    RConsoleOption{opt::kNotSendStats, kFlag, nullptr, "не отправлять статистику использования",
+                   "send no usage statistics"},
+    RConsoleOption{opt::kBackupInternalMods, kFlag, nullptr, "бэкап папок mods и res_mods",
+                   "back up the mods and res_mods folders"},
+    RConsoleOption{opt::kBackupExternalMods, kFlag, nullptr, "бэкап внешних модов", "back up the external mods"},
+    RConsoleOption{opt::kBackupCacheFolder, kFlag, nullptr, "бэкап кэша игры", "back up the game cache"},
+    RConsoleOption{opt::kBackupLogFiles, kFlag, nullptr, "бэкап логов и временных файлов",
+                   "back up the log and temporary files"},
+    RConsoleOption{opt::kBackupScreenshotsFiles, kFlag, nullptr, "бэкап скриншотов", "back up the screenshots"},
+    RConsoleOption{opt::kBackupWotReplaysFiles, kFlag, nullptr, "бэкап реплеев", "back up the replays"},
+    RConsoleOption{opt::kBackupAll, kFlag, nullptr, "все шесть бэкапов выше", "all six backups above"},
+    RConsoleOption{opt::kBackupPath, kPath, "DIR", "папка архива бэкапа", "folder of the backup archive"},
+    RConsoleOption{opt::kBackupFileName, kPath, "NAME", "имя файла архива бэкапа, как дано",
+                   "file name of the backup archive, used as given"},
+    RConsoleOption{opt::kBackupCompressRatio, kInt, "N",
+                   "сжатие: 0 без сжатия, 1 быстрое, 5 обычное, 7 максимальное; другое число даёт 1",
+                   "compression: 0 stored, 1 fast, 5 normal, 7 maximum; any other number gives 1"},
+    RConsoleOption{opt::kDelInternalMods, kFlag, nullptr, "удалить папки mods и res_mods",
+                   "delete the mods and res_mods folders"},
+    RConsoleOption{opt::kDelExternalMods, kFlag, nullptr, "удалить внешние моды", "delete the external mods"},
+    RConsoleOption{opt::kDelModifiedPathsXml, kFlag, nullptr, "восстановить изменённый paths.xml",
+                   "repair a modified paths.xml"},
+    RConsoleOption{opt::kDelCacheFolder, kFlag, nullptr, "удалить кэш игры", "delete the game cache"},
+    RConsoleOption{opt::kDelUpdatesFiles, kFlag, nullptr, "удалить загруженные лаунчером обновления",
+                   "delete the launcher's update downloads"},
+    RConsoleOption{opt::kDelLogFiles, kFlag, nullptr, "удалить логи и временные файлы",
+                   "delete the log and temporary files"},
+    RConsoleOption{opt::kDelScreenshotsFiles, kFlag, nullptr, "удалить скриншоты", "delete the screenshots"},
+    RConsoleOption{opt::kDelWotReplaysFiles, kFlag, nullptr, "удалить реплеи", "delete the replays"},
+    RConsoleOption{opt::kDelAll, kFlag, nullptr, "все восемь удалений выше", "all eight deletions above"},
+    RConsoleOption{opt::kRunGameLauncher, kFlag, nullptr, "запустить лаунчер клиента и завершить работу",
+                   "start the client's launcher and end"},
+    RConsoleOption{opt::kRunLgc, kFlag, nullptr, "запустить Lesta Game Center и завершить работу",
+                   "start Lesta Game Center and end"},
+    RConsoleOption{opt::kRunWgc, kFlag, nullptr, "запустить Wargaming.net Game Center и завершить работу",
+                   "start Wargaming.net Game Center and end"},
+    RConsoleOption{opt::kReport, kPath, "FILE",
+                   "записать сканирование (и удалённое) в JSON; - означает стандартный вывод",
+                   "write the scan (and what was deleted) as JSON; - is standard output"},
+    RConsoleOption{opt::kClientInfo, kFlag, nullptr, "вывести найденный клиент в JSON и завершить работу",
+                   "print the located client as JSON and end"},
+    RConsoleOption{opt::kDryRun, kFlag, nullptr, "пройти бэкап и удаление, ничего не меняя, и сообщить, что было бы удалено",
+                   "go through backup and deletion without changing anything; report what would be removed"},
+    RConsoleOption{opt::kWinePrefix, kPath, "DIR", "префикс Wine, в котором находится клиент",
+                   "the Wine prefix that holds the client"},
+    RConsoleOption{opt::kHelp, kFlag, nullptr, "показать эту справку и завершить работу", "print this help and end"},
+    RConsoleOption{opt::kVersion, kFlag, nullptr, "показать версию программы и завершить работу",
+                   "print the program's version and end"},
+};
+
+}  // namespace
+
+std::span<const RConsoleOption> ConsoleOptions() { return kOptions; }
+
+void DeclareConsoleOptions(TCommandLineReader& reader) {
+  for (const RConsoleOption& option : kOptions) {
+    switch (option.Kind) {
+      case TPropertyKind::Flag: reader.DeclareFlag(option.Name, "", false); break;
+      case TPropertyKind::Path: reader.DeclarePath(option.Name, "", ""); break;
+      case TPropertyKind::Integer: reader.DeclareInt(option.Name, "", 0); break;
+    }
+  }
+}
+
+}  // namespace zelvar

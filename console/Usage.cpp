@@ -1,0 +1,77 @@
+#include "console/Usage.h"
+
+#include "BuildConfig.h"
+#include "console/ConsoleOptions.h"
+#include "console/ExitCodes.h"
+#include "core/Language.h"
+
+#include <array>
+
+namespace zelvar {
+namespace {
+
+constexpr std::size_t kOptionColumn = 32;
+constexpr std::size_t kCodeColumn = 6;
+
+struct RExitCodeHelp {
+  int Code;
+  const char* Russian;
+  const char* English;
+};
+
+constexpr std::array kExitCodes = {
+    RExitCodeHelp{kExitSuccess, "успешно", "success"},
+    RExitCodeHelp{kExitUsage, "командная строка не разобрана, а окно открыть нельзя",
+                  "the command line could not be read and no window could open"},
+    RExitCodeHelp{kExitClientNotFound, "нет --wot-path или сведения о клиенте не прочитаны",
+                  "no --wot-path, or the client could not be read"},
+    RExitCodeHelp{kExitExeMissing, "в папке клиента нет WorldOfTanks.exe", "WorldOfTanks.exe is not in the client folder"},
+    RExitCodeHelp{kExitScanFailed, "клиент не распознан или повреждён", "the client was not recognised or is damaged"},
+    RExitCodeHelp{kExitBackupFailed, "бэкап не создан (ничего не удалено)",
+                  "the backup could not be written (nothing was deleted)"},
+    RExitCodeHelp{kExitDeleteFailed, "удаление остановлено ошибкой", "the deletion stopped on an error"},
+    RExitCodeHelp{kExitStopped, "остановлено по Ctrl-C или SIGTERM", "stopped by Ctrl-C or SIGTERM"},
+    RExitCodeHelp{kExitLaunchFailed, "лаунчер или Game Center не найден или не запустился",
+                  "the launcher or Game Center is missing or did not start"},
+    RExitCodeHelp{kExitNoWindow, "окно открыть нельзя (нет дисплея)", "the window cannot open here (no display)"},
+    RExitCodeHelp{kExitNotAvailable, "эта сборка ещё не умеет то, что просят параметры",
+                  "this build cannot yet do what the options ask for"},
+};
+
+void AppendColumns(std::string& out, const std::string& left, const char* right, std::size_t column) {
+  out += "  " + left;
+  out += left.size() + 2 < column ? std::string(column - 2 - left.size(), ' ') : std::string(" ");
+  out += right;
+  out += '\n';
+}
+
+}  // namespace
+
+std::string UsageText() {
+  std::string out = Tr("Использование: zelvar [ПАРАМЕТР]...\n"
+                       "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
+                       "Параметры:\n",
+                       "Usage: zelvar [OPTION]...\n"
+                       "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
+                       "Options:\n");
+  for (const RConsoleOption& option : ConsoleOptions()) {
+    std::string left = std::string("--") + option.Name;
+    if (option.ValueName != nullptr) left += std::string("=") + option.ValueName;
+    AppendColumns(out, left, Tr(option.HelpRussian, option.HelpEnglish), kOptionColumn);
+  }
+  out += Tr("\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\n"
+            "Путь с пробелами берите в кавычки: без них слова пути собираются одно за другим,\n"
+            "пока не назовут существующий файл.\n\n"
+            "Коды завершения:\n",
+            "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\n"
+            "Put a path with blanks in quotes: without them its words are taken in one by one\n"
+            "until they name an existing file.\n\n"
+            "Exit codes:\n");
+  for (const RExitCodeHelp& code : kExitCodes)
+    AppendColumns(out, std::to_string(code.Code), Tr(code.Russian, code.English), kCodeColumn);
+  return out;
+}
+
+std::string VersionLine() { return std::string("zelvar ") + build::kVersion; }
+
+}  // namespace zelvar

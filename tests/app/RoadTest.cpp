@@ -1,0 +1,99 @@
+// The choice of road, seen from outside: the real program started without a display.
+#include "BuildConfig.h"
+#include "console/ExitCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// args is shell text, written by the tests themselves.
+RunResult RunZelvar(const std::string& args, const std::string& environment = "") {
+  const fs::path dir = fs::temp_directory_path() / "zelvar-road";
+  fs::create_directories(dir);
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C LANG=C " + environment +
+                              " '" ZELVAR_EXE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                              (dir / "err").string() + "'";
+  RunResult r;
+  const int status = std::system(command.c_str());
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadAll(dir / "out");
+  r.err = ReadAll(dir / "err");
+  fs::remove_all(dir);
+  return r;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+TEST(Road, NoArgumentsTakeTheWindowRoad) {
+  const RunResult r = RunZelvar("");
+  EXPECT_EQ(r.code, kExitNoWindow);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("zelvar: no display for the window; run 'zelvar --help' for the console mode\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(Road, AnUnparsableLineIsReportedOnceThenTheWindowRoadFails) {
+  const RunResult r = RunZelvar("--xyz --del-all");
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_EQ(Count(r.out, "Parse error at this position"), 1u) << r.out;
+  EXPECT_TRUE(r.out.starts_with("Parse error at this position:  --del-all\n")) << r.out;
+  EXPECT_NE(r.out.find("\n--wine-prefix=\t\n--help\t\n--version\t\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the command line could not be read and there is no display for the window"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(Road, HelpAndVersionNeverOpenTheWindow) {
+  // A display that the window would use: the console road still ends first.
+  const RunResult version = RunZelvar("--version", "QT_QPA_PLATFORM=offscreen");
+  EXPECT_EQ(version.code, kExitSuccess);
+  EXPECT_EQ(version.out, std::string("zelvar ") + build::kVersion + "\n");
+  const RunResult help = RunZelvar("--help", "QT_QPA_PLATFORM=offscreen");
+  EXPECT_EQ(help.code, kExitSuccess);
+  EXPECT_NE(help.out.find("\nExit codes:\n"), std::string::npos);
+  EXPECT_EQ(help.err.find("window"), std::string::npos) << help.err;
+}
+
+TEST(Road, ARussianLocaleGetsRussianHelp) {
+  const RunResult help = RunZelvar("--help", "LC_ALL=ru_RU.UTF-8");
+  EXPECT_EQ(help.code, kExitSuccess);
+  EXPECT_TRUE(help.out.starts_with("Использование: zelvar")) << help.out.substr(0, 80);
+}
+
+TEST(Road, AnyOtherRunEndsWithTheNotBuiltCode) {
+  const RunResult r = RunZelvar("--wot-path='/no where/WorldOfTanks.exe' --del-all");
+  EXPECT_EQ(r.code, kExitNotAvailable);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("the console scan arrives in a later build"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace zelvar

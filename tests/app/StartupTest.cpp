@@ -1,0 +1,130 @@
+#include "app/Startup.h"
+#include "core/ProcessState.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/ShellFolders.h"
+#include "settings/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SevenZipCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           (std::string("zelvar-startup-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+  }
+  void TearDown() override {
+    fs::remove_all(root);
+    SevenZipDllPath.clear();
+    SevenZipDllExtracted = false;
+  }
+  static void Touch(const fs::path& p) { std::ofstream(p) << "7z"; }
+  fs::path root;
+};
+
+TEST_F(SevenZipCopy, ALibraryBesideTheProgramIsUsedAndKept) {
+  Touch(root / "bin" / "7z.so");
+  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so");
+  EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
+  EXPECT_FALSE(SevenZipDllExtracted);
+  Shutdown();
+  EXPECT_TRUE(fs::exists(root / "bin" / "7z.so"));
+}
+
+TEST_F(SevenZipCopy, OtherwiseTheSystemLibrary) {
+  fs::create_directories(root / "bin" / "7z.so");  // a folder is not the library
+  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so");
+  EXPECT_EQ(SevenZipDllPath, "/usr/lib/p7zip/7z.so");
+  EXPECT_FALSE(SevenZipDllExtracted);
+}
+
+TEST_F(SevenZipCopy, ShutdownRemovesOnlyACopyOfItsOwn) {
+  struct Case {
+    bool extracted;
+    bool otherFileInFolder;
+    bool fileLeft, folderLeft;
+  };
+  for (const Case c : {Case{false, false, true, true}, Case{true, false, false, false}, Case{true, true, false, true}}) {
+    const fs::path folder = root / "{GUID}";
+    fs::create_directories(folder);
+    Touch(folder / "7z.so");
+    if (c.otherFileInFolder) Touch(folder / "other");
+    SevenZipDllPath = (folder / "7z.so").string();
+    SevenZipDllExtracted = c.extracted;
+    Shutdown();
+    EXPECT_EQ(fs::exists(folder / "7z.so"), c.fileLeft) << c.extracted << c.otherFileInFolder;
+    EXPECT_EQ(fs::exists(folder), c.folderLeft) << c.extracted << c.otherFileInFolder;
+    fs::remove_all(folder);
+  }
+  // A copy that is already gone leaves its folder alone and fails nothing.
+  fs::create_directories(root / "{GONE}");
+  SevenZipDllPath = (root / "{GONE}" / "7z.so").string();
+  SevenZipDllExtracted = true;
+  Shutdown();
+  EXPECT_TRUE(fs::exists(root / "{GONE}"));
+}
+
+class LocalTimeUTC : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr) saved = tz, hadTz = true;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (hadTz) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  std::string saved;
+  bool hadTz = false;
+};
+
+TEST_F(LocalTimeUTC, StartStampIsDayMonthYearThenTwentyFourHourTime) {
+  struct Case {
+    long long seconds;
+    const char* stamp;
+  };
+  for (const Case c : {Case{0, "01.01.1970-000000"}, Case{1700000000, "14.11.2023-221320"},
+                       Case{1709251199, "29.02.2024-235959"}, Case{1704070861, "01.01.2024-010101"}})
+    EXPECT_EQ(MakeStartStamp(c.seconds), c.stamp) << c.seconds;
+}
+
+TEST_F(LocalTimeUTC, RunsOfTheSameSecondGetTheSameBackupName) {
+  // Two moments of one second: the stamp has no finer part, so the names are equal.
+  const std::string first = MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000000));
+  const std::string second = MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000000));
+  EXPECT_EQ(first, "/home/u/Documents/Zelvar/Backup_14.11.2023-221320.zip");
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000001)));
+  // No documents folder: the name starts at the root, as the described program's does.
+  EXPECT_EQ(MakeDefaultBackupFileName("", "x"), "/Zelvar/Backup_x.zip");
+}
+
+TEST(StartUp, PreparesTheSharedState) {
+  WOTUpdate().Error = false;
+  const std::time_t before = std::time(nullptr);
+  StartUp();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_TRUE(WOTUpdate().Error);
+  EXPECT_FALSE(SevenZipDllPath.empty());
+  EXPECT_FALSE(SevenZipDllExtracted);
+  EXPECT_TRUE(StartStamp == MakeStartStamp(before) || StartStamp == MakeStartStamp(after)) << StartStamp;
+  EXPECT_EQ(Settings().BackupFileName, MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp));
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,98 @@
+#include "BuildConfig.h"
+#include "console/ClientInfoCommand.h"
+#include "console/ConsoleOptions.h"
+#include "console/ConsoleRun.h"
+#include "console/ExitCodes.h"
+#include "core/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zelvar {
+namespace {
+
+struct Captured {
+  RConsoleOutcome outcome;
+  std::string out, err;
+};
+
+Captured RunCaptured(const std::vector<std::string>& args, std::uint16_t language = 1) {
+  LanguageIndex = language;
+  Captured c;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  c.outcome = RunConsole(args);
+  c.out = ::testing::internal::GetCapturedStdout();
+  c.err = ::testing::internal::GetCapturedStderr();
+  return c;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
+  for (std::uint16_t language : {0, 1}) {
+    const Captured c = RunCaptured({"--help"}, language);
+    EXPECT_TRUE(c.outcome.Parsed);
+    EXPECT_EQ(c.outcome.ExitCode, kExitSuccess);
+    for (const RConsoleOption& option : ConsoleOptions()) {
+      std::string shown = std::string("  --") + option.Name + (option.ValueName ? std::string("=") + option.ValueName : "");
+      EXPECT_NE(c.out.find(shown + " "), std::string::npos) << shown;
+      EXPECT_NE(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish), std::string::npos);
+    }
+    for (int code : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+      EXPECT_NE(c.out.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
+  }
+  EXPECT_NE(RunCaptured({"--help"}).out.find("Exit codes:\n"), std::string::npos);
+}
+
+TEST(ConsoleRun, VersionAndHelpWinOverEverythingElse) {
+  const std::string version = std::string("zelvar ") + build::kVersion + "\n";
+  EXPECT_EQ(RunCaptured({"--version"}).out, version);
+  EXPECT_EQ(RunCaptured({"--del-all", "--VERSION", "--client-info"}).out, version);
+  const Captured both = RunCaptured({"/version", "--help"});
+  EXPECT_TRUE(both.out.starts_with("Usage: zelvar"));
+  EXPECT_EQ(both.outcome.ExitCode, kExitSuccess);
+  EXPECT_EQ(both.err, "");
+}
+
+TEST(ConsoleRun, AnUnparsableLineGoesBackToStartUpWithOneMessage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--xyz"}, {"-", "--help"}, {"--backup-compress-ratio=x", "--version"},
+        {"--wot-path=it's \"x\"", "--help"}}) {
+    const Captured c = RunCaptured(args);
+    EXPECT_FALSE(c.outcome.Parsed) << args[0];
+    EXPECT_EQ(c.outcome.ExitCode, kExitUsage);
+    EXPECT_EQ(Count(c.out + c.err, "Parse error at this position") + Count(c.err, "cannot be passed on"), 1u)
+        << c.out << c.err;
+  }
+  const Captured unknown = RunCaptured({"--xyz", "--del-all"});
+  EXPECT_TRUE(unknown.out.starts_with("Parse error at this position:  --del-all\n"
+                                      "The following command line options are valid: \n\n--no-progress\t\n"));
+}
+
+TEST(ConsoleRun, OtherRunsSayTheScanIsNotBuiltYet) {
+  const Captured c = RunCaptured({"--del-all", "--wot-path=/nowhere/WorldOfTanks.exe"});
+  EXPECT_TRUE(c.outcome.Parsed);
+  EXPECT_EQ(c.outcome.ExitCode, kExitNotAvailable);
+  EXPECT_EQ(c.out, "");
+  EXPECT_EQ(c.err, "zelvar: the console scan arrives in a later build; nothing was done\n");
+}
+
+TEST(ConsoleRun, ClientInfoHandsOverThePathAndPrefix) {
+  const Captured c = RunCaptured({"--client-info", "--wot-path=/nowhere/x", "--wine-prefix", "/nowhere/pfx"});
+  std::ostringstream direct;
+  EXPECT_TRUE(c.outcome.Parsed);
+  EXPECT_EQ(c.outcome.ExitCode, RunClientInfo("/nowhere/x", "/nowhere/pfx", direct));
+  EXPECT_EQ(c.out, direct.str());
+  EXPECT_EQ(c.err.find("later build"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvar
