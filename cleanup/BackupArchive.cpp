@@ -1,6 +1,8 @@
 #include "cleanup/BackupArchive.h"
 
 #include <filesystem>
+#include <memory>
+#include <unordered_map>
 #include <system_error>
 
 #include "cleanup/FsPath.h"
@@ -8,11 +10,34 @@
 #include "cleanup/SevenZipLibrary.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
+#include "platform/WinePrefix.h"
 #include "settings/Globals.h"
 
 namespace zelvar {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The Windows form through the prefix's drives, asked once per folder: external mods come
+// in folders of many files. The file itself is not resolved, so a link keeps its own place.
+TWindowsPathOf WindowsPathsIn(const std::string& prefix) {
+  if (prefix.empty()) return {};
+  auto folders = std::make_shared<std::unordered_map<std::string, std::string>>();
+  return [prefix, folders](const std::string& path) -> std::string {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    const std::string folder = path.substr(0, slash + 1);
+    auto found = folders->find(folder);
+    if (found == folders->end()) found = folders->emplace(folder, NativeToWindows(prefix, folder)).first;
+    if (found->second.empty()) return {};
+    std::string windows = found->second;
+    if (windows.back() != '\\') windows += '\\';
+    return windows + path.substr(slash + 1);
+  };
+}
+
+}  // namespace
 
 RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                   const RBackupControl& control) {
@@ -34,7 +59,8 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
 
-    RBackupItems items = CollectBackupItems(mods, client, include, control.WindowsPathOf,
+    const TWindowsPathOf windowsPathOf = control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
+    RBackupItems items = CollectBackupItems(mods, client, include, windowsPathOf,
                                             Utf8Path(FsPath(archive).lexically_normal()));
     if (!items.Error.empty()) {
       result.Message = items.Error;

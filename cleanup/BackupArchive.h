@@ -21,7 +21,8 @@ struct RBackupControl {
   // Set from any thread to cancel; the earlier archive then stays as it was.
   const std::atomic<bool>* Stop = nullptr;
   // The Windows form of an external file's native path, for its "Disk <letter>" folder.
-  // Unset: every external file outside the client is stored under "Disk Z".
+  // Unset: through the drives of the client's Wine prefix; a file that no drive reaches,
+  // or any file of a client outside a prefix, goes under "Disk Z".
   TWindowsPathOf WindowsPathOf;
 };
 

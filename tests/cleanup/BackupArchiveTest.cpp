@@ -46,7 +46,7 @@ class RecordingSender final : public IStatisticsSender {
   Names Events;
 };
 
-// A Wargaming client inside a Wine-like tree, a cache folder in the roaming data, and
+// A Wargaming client inside a Wine prefix, a cache folder in the roaming data, and
 // external mods on the client's drive, on drive D and outside every drive.
 class BackupArchiveTest : public ::testing::Test {
  protected:
@@ -94,17 +94,11 @@ class BackupArchiveTest : public ::testing::Test {
     List(m_mods.ExternalMods, "",
          {c + "res_mods/ext.swf", m_root.Path() + "drive_c/Other/b.swf", m_root.Path() + "drive_d/Mods/x/a.swf",
           m_root.Path() + "nodrive/c.swf", m_root.Path() + "drive_c/Other/vanished.swf"});
-    m_control.WindowsPathOf = [this](const std::string& path) -> std::string {
-      for (const auto& [folder, drive] : {std::pair{m_root.Path() + "drive_c/", std::string("C:\\")},
-                                          std::pair{m_root.Path() + "drive_d/", std::string("D:\\")}})
-        if (path.rfind(folder, 0) == 0) {
-          std::string rest = path.substr(folder.size());
-          for (char& ch : rest)
-            if (ch == '/') ch = '\\';
-          return drive + rest;
-        }
-      return {};
-    };
+    // The prefix's drives: C is drive_c, D a folder beside it; no Z, so nodrive/ is on none.
+    fs::create_directories(m_root.Path() + "dosdevices");
+    fs::create_directory_symlink("../drive_c", m_root.Path() + "dosdevices/c:");
+    fs::create_directory_symlink("../drive_d", m_root.Path() + "dosdevices/d:");
+    m_client.WinePrefix = m_root.Path();
 
     SevenZipDllPath = ZELVAR_SEVENZIP_LIB;
     Settings() = RSettingsGlobals{};
