@@ -20,6 +20,8 @@ class IUserInterface {
   virtual void ShowInfo(const std::string& text) { ShowMessage(text); }
   // A question with the question icon.
   virtual Answer Ask(const std::string& text, Buttons buttons) = 0;
+  // A Yes/No question with the error icon (the error handler's report).
+  virtual Answer AskError(const std::string& text) { return Ask(text, Buttons::YesNo); }
   // A warning (the warning icon, OK) and a question that warns (the warning icon).
   virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
   virtual Answer AskWarning(const std::string& text, Buttons buttons) { return Ask(text, buttons); }
