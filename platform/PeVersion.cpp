@@ -11,6 +11,9 @@
 #include <memory>
 #include <system_error>
 
+#include "core/Utf8.h"
+#include "platform/CaseFold.h"
+
 namespace zelvar {
 namespace {
 
@@ -251,33 +254,6 @@ void ForEachChild(std::string_view children, Visit visit) {
   }
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // UTF-16LE up to the first zero character or the end; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes) {
   std::string out;
@@ -287,12 +263,12 @@ std::string Utf16ToUtf8(std::string_view bytes) {
     if (unit >= 0xD800 && unit < 0xDC00 && at + 4 <= bytes.size()) {
       std::uint32_t low = Le16(bytes, at + 2);
       if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
         at += 2;
         continue;
       }
     }
-    AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+    AppendUtf8(out, static_cast<char32_t>(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit));
   }
   return out;
 }
@@ -301,7 +277,7 @@ std::string Utf16ToUtf8(std::string_view bytes) {
 std::optional<VersionBlock> FindChild(std::string_view children, std::string_view key) {
   std::optional<VersionBlock> found;
   ForEachChild(children, [&](const VersionBlock& child) {
-    if (!EqualsIgnoringCase(Utf16ToUtf8(child.Key), key)) return true;
+    if (!EqualsNoCase(Utf16ToUtf8(child.Key), key)) return true;
     found = child;
     return false;
   });
@@ -374,9 +350,9 @@ std::string StringTableKey(const RPeVersionInfo& info) {
 std::optional<std::string> QueryVersionString(const RPeVersionInfo& info, std::string_view tableKey,
                                               std::string_view name) {
   for (const RPeStringTable& table : info.StringTables) {
-    if (!EqualsIgnoringCase(table.Key, tableKey)) continue;
+    if (!EqualsNoCase(table.Key, tableKey)) continue;
     for (const auto& [entryName, value] : table.Strings)
-      if (EqualsIgnoringCase(entryName, name)) return value;
+      if (EqualsNoCase(entryName, name)) return value;
     return std::nullopt;  // like the system, only the first table with that key is searched
   }
   return std::nullopt;

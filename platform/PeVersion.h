@@ -55,6 +55,8 @@ std::optional<std::string> QueryVersionString(const RPeVersionInfo& info, std::s
 
 // The file's version (e.g. 1.3.4.253), or empty text when it has none.
 std::string GetFileVersion(const std::string& fileName);
+// The same under the name the system-information functions use.
+inline std::string GetFileVersionString(const std::string& fileName) { return GetFileVersion(fileName); }
 // The same, with "0.0.0.0" in place of empty text.
 std::string GetFileVersionText(const std::string& fileName);
 // The file's description (FileDescription of the string table that the translation rule
