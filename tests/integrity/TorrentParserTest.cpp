@@ -2,18 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <sstream>
 
 #include "TempFolder.h"
+#include "TestTorrents.h"
 
 namespace zelvar {
 
-void PrintTo(const RFileInfo& file, std::ostream* os) { *os << "{\"" << file.FileName << "\", " << file.Size << "}"; }
-
 namespace {
 
+using testing::MakeTorrent;
+using testing::Quoted;
+using testing::RunCommand;
 using testing::TempFolder;
 
 struct Case {
@@ -121,24 +122,6 @@ TEST(TorrentParser, NestingAndNodeCountAreBounded) {
 }
 
 // Real torrents: mktorrent writes them, transmission-show is the independent reader.
-std::string RunCommand(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  return out;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-// pieceExponent: log2 of the piece size, small so that a small tree has several pieces.
-bool MakeTorrent(const std::filesystem::path& source, const std::filesystem::path& torrent, int pieceExponent) {
-  const std::string command = "mktorrent -l " + std::to_string(pieceExponent) + " -o " + Quoted(torrent) + " " +
-                              Quoted(source) + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // The names transmission-show lists under FILES, in the torrent's order.
 std::vector<std::string> TransmissionFileNames(const std::filesystem::path& torrent) {
   std::istringstream lines(RunCommand("transmission-show -u " + Quoted(torrent)));

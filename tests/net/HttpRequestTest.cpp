@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::LoopbackServer;
 
+constexpr const char* kScript = "tests/net/http_server.py";
 constexpr std::int32_t kCouldNotConnect = 7;
 constexpr std::int32_t kTimedOut = 28;
 constexpr std::int32_t kTooManyRedirects = 47;
@@ -35,7 +36,7 @@ class HttpTest : public ::testing::Test {
     // Loopback must not go through whatever proxy the machine has configured.
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
-    server_ = new LoopbackServer();
+    server_ = new LoopbackServer(kScript);
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -271,7 +272,7 @@ TEST_F(HttpTest, FileDownloadCreatesItsFolderChain) {
 }
 
 TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
-  setenv("http_proxy", server_->Url("").c_str(), 1);
+  setenv("http_proxy", server_->Base().c_str(), 1);
   const RIStringResult result = RequestString(InitBrowserRequest("http://update.example.invalid/list.xml"));
   unsetenv("http_proxy");
   EXPECT_FALSE(result.Error);
@@ -288,7 +289,7 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
                            pem.string() + "'";
   ASSERT_EQ(std::system(make.c_str()), 0);
   {
-    LoopbackServer server(pem.string());
+    LoopbackServer server(kScript, "--cert '" + pem.string() + "'");
     ASSERT_TRUE(server.Running());
     RIRequest request = InitBrowserRequest(server.Url("/page", "https"));
     request.Attempts = 1;

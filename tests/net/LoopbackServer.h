@@ -1,4 +1,4 @@
-// The python loopback server of http_server.py, for the life of one test.
+// A python loopback server (tests/net/loopback.py) for the life of one test or suite.
 #pragma once
 
 #include <cstdio>
@@ -8,10 +8,10 @@ namespace zelvar::testing {
 
 class LoopbackServer {
  public:
-  // certificate: a PEM file with certificate and key to serve HTTPS; empty for HTTP.
-  explicit LoopbackServer(const std::string& certificate = {}) {
-    std::string command = "exec python3 '" ZELVAR_SOURCE_DIR "/tests/net/http_server.py' --lifetime 60";
-    if (!certificate.empty()) command += " --cert '" + certificate + "'";
+  // script: relative to the source folder; arguments are passed as they stand.
+  explicit LoopbackServer(const std::string& script, const std::string& arguments = {}) {
+    const std::string command =
+        "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 60 " + arguments;
     pipe_ = popen(command.c_str(), "r");
     if (!pipe_ || std::fscanf(pipe_, "%d %d", &port_, &deadPort_) != 2) port_ = deadPort_ = 0;
   }
@@ -29,7 +29,7 @@ class LoopbackServer {
   std::string DeadUrl(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(deadPort_) + path;
   }
-  int Port() const { return port_; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   FILE* pipe_ = nullptr;

@@ -1,28 +1,17 @@
 #!/usr/bin/env python3
-"""Loopback HTTP(S) server for the request helpers' tests.
-
-Listens on 127.0.0.1 only, on a free port, and prints "PORT DEADPORT" (DEADPORT is a
-port that was free a moment ago and has nobody listening) on its first line. Stops when its standard output is closed (the test
-closes the pipe, or its process ends) or after --lifetime seconds at the latest.
-"""
-import argparse
+"""Loopback HTTP(S) server for the request helpers' tests: one route per behaviour."""
 import http.server
 import os
-import socket
-import ssl
 import sys
 import threading
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loopback  # noqa: E402
+
 HITS = {}
 HITS_LOCK = threading.Lock()
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -116,33 +105,5 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(404, b"no such route")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--lifetime", type=float, default=120)
-    parser.add_argument("--cert", help="serve HTTPS with this PEM certificate and key")
-    args = parser.parse_args()
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    if args.cert:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.cert)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print(server.server_address[1], free_port(), flush=True)
-
-    def stop_when_reader_goes():
-        deadline = time.monotonic() + args.lifetime
-        try:
-            while time.monotonic() < deadline:
-                time.sleep(0.1)
-                sys.stdout.write("\n")
-                sys.stdout.flush()
-        except (BrokenPipeError, OSError):
-            pass
-        os._exit(0)
-
-    threading.Thread(target=stop_when_reader_goes, daemon=True).start()
-    server.serve_forever()
-
-
 if __name__ == "__main__":
-    main()
+    loopback.serve(Handler, loopback.arguments())

@@ -1,0 +1,19 @@
+// The scan's update-server step: fills WOTUpdate() for one client and tells the user
+// when the server's data cannot be used as they are.
+#pragma once
+
+#include <functional>
+
+#include "client/WOTInfo.h"
+#include "integrity/UpdateCheck.h"
+
+namespace zelvar {
+
+// Reads the client's GameInfoXML and VersionRaw. Without a readable game_info.xml, a
+// localization or an update address, nothing is asked and WOTUpdate() keeps its value.
+// A failed check is reported with a warning; a server client that differs from the
+// local one is used only when the user agrees.
+void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
+                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish);
+
+}  // namespace zelvar

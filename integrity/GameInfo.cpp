@@ -1,0 +1,79 @@
+#include "integrity/GameInfo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "integrity/TextLines.h"
+
+namespace zelvar {
+
+namespace {
+
+// A real game_info.xml has a few kilobytes.
+constexpr std::uintmax_t kMaxGameInfoSize = 4u << 20;
+
+std::string LowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// An attribute left out keeps the version it had.
+void ReadGroupVersions(std::string_view line, std::string& installed, std::string& available) {
+  if (Contains(line, "installed=\"")) installed = Between(line, "installed=\"", "\"");
+  if (Contains(line, "available=\"")) available = Between(line, "available=\"", "\"");
+}
+
+bool ReadWholeFile(const std::string& fileName, std::string& text) {
+  std::error_code ec;
+  const std::filesystem::path path(fileName);
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxGameInfoSize) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+}  // namespace
+
+void ReadGameInfo(const std::string& fileName, RWOTScan& scan) {
+  scan = RWOTScan{};
+  std::string text;
+  if (fileName.empty() || !ReadWholeFile(fileName, text)) {
+    scan.Error = true;
+    return;
+  }
+  for (const std::string_view line : SplitLines(text)) {
+    if (Contains(line, "<id>")) {
+      scan.GameID = Between(line, "<id>", "</");
+    } else if (Contains(line, "<chain_id_to_switch>")) {
+      scan.ChainID = Between(line, "<chain_id_to_switch>", "</");
+    } else if (Contains(line, "<localization>")) {
+      scan.Localization = LowerAscii(Between(line, "<localization>", "</"));
+    } else if (Contains(line, "name=\"client\"")) {
+      ReadGroupVersions(line, scan.ClientInstalled, scan.ClientAvailable);
+    } else if (Contains(line, "name=\"locale\"")) {
+      ReadGroupVersions(line, scan.LocaleInstalled, scan.LocaleAvailable);
+    } else if (Contains(line, "name=\"sdcontent\"")) {
+      ReadGroupVersions(line, scan.SDContentInstalled, scan.SDContentAvailable);
+    } else if (Contains(line, "name=\"hdcontent\"")) {
+      ReadGroupVersions(line, scan.HDContentInstalled, scan.HDContentAvailable);
+    } else if (Contains(line, "http")) {
+      const std::string_view from = line.substr(line.find("http"));
+      const std::size_t end = from.find("</");
+      if (end == std::string_view::npos) {
+        scan.Error = true;
+        return;
+      }
+      std::string url(from.substr(0, end));
+      if (url.back() != '/') url += '/';
+      scan.UpdateURLs.push_back(std::move(url));
+    }
+  }
+}
+
+}  // namespace zelvar
