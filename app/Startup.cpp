@@ -66,7 +66,11 @@ namespace {
 
 // No arguments, or a command line the reader refused: the window opens, where it can.
 int TakeWindowRoad(int argc, char** argv) {
-  if (WindowAvailable()) return RunWindow(argc, argv);
+  if (WindowAvailable()) {
+    // The reader's message must not wait in a pipe's buffer until the window closes.
+    std::fflush(stdout);
+    return RunWindow(argc, argv);
+  }
   if (argc <= 1) {
     std::fputs(Tr("zelvar: нет дисплея для окна; консольный режим описан в 'zelvar --help'\n",
                   "zelvar: no display for the window; run 'zelvar --help' for the console mode\n"),
