@@ -1,6 +1,7 @@
 #include "scanner/ExtendedList.h"
 
 #include "ScanFixture.h"
+#include "scanner/TextFile.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <gmock/gmock.h>
@@ -172,6 +173,39 @@ TEST_F(ApplyExtendedListTest, EntriesThatLeaveTheClientFolderAreSkipped) {
               IsEmpty());
   // A link named by a files entry is listed itself, and removed as a link.
   EXPECT_THAT(Apply(R"({"files":["escape", "escape/"]})"), UnorderedElementsAre("escape", "escape"));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// The list we ship names places inside the client only, and each of them is found.
+TEST(ShippedExtendedList, IsUsableAndEveryEntryIsFoundInsideTheClient) {
+  const std::optional<std::string> text = ReadTextFile(std::string(ZELVAR_SOURCE_DIR) + "/data/ExtendedList.json", 1 << 20);
+  ASSERT_TRUE(text);
+  const TExtendedListDocument document = ParseExtendedList(*text);
+  ASSERT_TRUE(IsUsableExtendedList(document));
+
+  TempTree tree;
+  const std::string client = tree.Folder("client");
+  std::size_t expected = 0;
+  for (const auto& folder : (*document)["folders"]) {
+    tree.File("client/" + folder.get<std::string>() + "/inner/file.bin");
+    ++expected;
+  }
+  for (const auto& file : (*document)["files"]) {
+    std::string name = file.get<std::string>();
+    if (const auto star = name.find('*'); star != std::string::npos) name.replace(star, 1, "-stat");
+    tree.File("client/" + name);
+    ++expected;
+  }
+  RList external;
+  RExclusions none;
+  ApplyExtendedList(*document, client, external, none, TProtectedFolders(client, tree.Path("home/"), ""));
+  EXPECT_EQ(static_cast<std::size_t>(external.Files.Count()), expected);
+  for (const std::string& path : external.Files.Items) EXPECT_EQ(path.rfind(client, 0), 0u) << path;
 }
 
 }  // namespace
