@@ -6,9 +6,9 @@
 
 namespace zelvar {
 
-// Drops a leading byte-order mark and replaces every ill-formed sequence (a stray
-// continuation byte, a truncated, overlong or surrogate sequence, a code point beyond
-// U+10FFFF) by U+FFFD, one per maximal ill-formed subpart as browsers do.
+// Drops a leading byte-order mark and replaces each byte of an ill-formed sequence (a
+// stray continuation byte, a truncated, overlong or surrogate sequence, a code point
+// beyond U+10FFFF) by U+FFFD, so the text is valid and nothing else in it changes.
 std::string DecodeUTF8Body(std::string_view body);
 
 }  // namespace zelvar

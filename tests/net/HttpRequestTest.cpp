@@ -112,7 +112,7 @@ TEST_F(HttpTest, ByteOrderMarkIsKeptRawAndDroppedWhenDecoded) {
   EXPECT_EQ(onlyMark.Text, "");
   EXPECT_FALSE(onlyMark.Empty);  // as the body was before decoding
 
-  EXPECT_EQ(RequestStringUTF8(Page("/invalid")).Text, "ok\uFFFD\uFFFD(\uFFFDend");
+  EXPECT_EQ(RequestStringUTF8(Page("/invalid")).Text, "ok\uFFFD\uFFFD(\uFFFD\uFFFDend");
 }
 
 TEST_F(HttpTest, DeadServerIsTriedTwiceThenReported) {

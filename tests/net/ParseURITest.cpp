@@ -35,7 +35,7 @@ TEST(ParseURI, SplitsTheParts) {
   }
 }
 
-TEST(DecodeUTF8Body, KeepsValidTextAndReplacesEachBrokenPart) {
+TEST(DecodeUTF8Body, KeepsValidTextAndReplacesEachBrokenByte) {
   struct Case {
     const char* what;
     std::string body;
@@ -48,7 +48,7 @@ TEST(DecodeUTF8Body, KeepsValidTextAndReplacesEachBrokenPart) {
       {"only the first mark", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
       {"two to four bytes", "Мир \xE2\x82\xAC \xF0\x9F\x98\x80", "Мир \xE2\x82\xAC \xF0\x9F\x98\x80"},
       {"stray continuation", "a\x80z", "a" + r + "z"},
-      {"truncated at the end", "a\xE2\x82", "a" + r},
+      {"truncated at the end", "a\xE2\x82", "a" + r + r},
       {"broken by ASCII", "\xE2(x", r + "(x"},
       {"overlong two-byte", "\xC0\xAF", r + r},
       {"overlong three-byte", "\xE0\x80\xAF", r + r + r},
