@@ -105,10 +105,12 @@ int Scan(const zelvar::RWOTInfo& client) {
   return scanner.Scan(client);
 }
 
-void ShowScan(const char* what, const zelvar::RWOTInfo& client) {
+// One scan shown; false when it did not find the demo client's mods.
+bool ShowScan(const char* what, const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
   const int result = scanner.Scan(client);
   std::printf("%s: result %d, %lld files listed\n", what, result, static_cast<long long>(FileCount(scanner.Mods)));
+  return result == zelvar::scFound;
 }
 
 // A scan that neither asks the update server nor fetches the extended list.
@@ -140,7 +142,7 @@ int Speed(const RDemoClient& made, const ROptions& options) {
   OfflineSettings(false);
   const std::vector<std::string> folders = {made.ClientDir.string(), made.Preferences.parent_path().string(),
                                             (made.Prefix / "drive_c/Games/WoT_ExternalMods").string()};
-  ShowScan("scan", client);
+  if (!ShowScan("scan", client)) return 1;
   const double ratio = Ratio("scan vs find", options.Runs, [&] { RunFind(folders); }, [&] { Scan(client); });
   std::printf("goal <= 1.0: %s\n", ratio <= 1.0 ? "met" : "missed");
   return 0;
@@ -168,9 +170,9 @@ int Deep(const RDemoClient& made, const ROptions& options) {
   OfficialFilesOf(made, options.Official, zelvar::WOTUpdate());
   std::printf("official entries: %zu\n", zelvar::WOTUpdate().Client.Files.size());
   OfflineSettings(false);
-  ShowScan("scan without deep analysis", client);
+  if (!ShowScan("scan without deep analysis", client)) return 1;
   OfflineSettings(true);
-  ShowScan("scan with deep analysis", client);
+  if (!ShowScan("scan with deep analysis", client)) return 1;
   const double ratio = Ratio(
       "deep analysis vs none", options.Runs,
       [&] {
@@ -219,7 +221,7 @@ int Memory(const RDemoClient& made, const ROptions&) {
               result, static_cast<long long>(FileCount(scanner->Mods)), static_cast<long long>(paths),
               static_cast<long long>(peak), ratio);
   std::printf("goal <= 3.0: %s\n", ratio <= 3.0 ? "met" : "missed");
-  return 0;
+  return result == zelvar::scFound ? 0 : 1;
 }
 
 bool ParseOptions(int argc, char** argv, ROptions& options) {
