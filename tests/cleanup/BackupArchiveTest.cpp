@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "settings/Globals.h"
@@ -71,6 +73,10 @@ class BackupArchiveTest : public ::testing::Test {
     WriteFile(c + "mods/1.2.3/Привет.txt", "кириллица");
     WriteFile(c + "mods/.git/config", "never archived");
     WriteFile(c + "mods/1.2.3/.cache/skip.bin", "never archived");
+    // A link to a folder is kept as a link, never entered; a pipe has no content to keep
+    // (reading it would hang the backup).
+    fs::create_directory_symlink(m_root.Path() + "drive_d", c + "mods/1.2.3/linked");
+    ASSERT_EQ(mkfifo((c + "mods/1.2.3/pipe").c_str(), 0644), 0);
     List(m_mods.ModsFolder, c + "mods/");
     WriteFile(c + "res_mods/1.2.3/gui/x.xml", "<x/>");
     List(m_mods.ResModsFolder, c + "res_mods/");
@@ -127,7 +133,7 @@ class BackupArchiveTest : public ::testing::Test {
 };
 
 const Names kModsEntries{"WorldOfTanks/mods/1.2.3/big.wotmod", "WorldOfTanks/mods/1.2.3/.hidden.txt",
-                         "WorldOfTanks/mods/1.2.3/Привет.txt"};
+                         "WorldOfTanks/mods/1.2.3/Привет.txt", "WorldOfTanks/mods/1.2.3/linked"};
 const Names kResModsEntries{"WorldOfTanks/res_mods/1.2.3/gui/x.xml", "WorldOfTanks/res_mods/ext.swf"};
 const Names kExternalEntries{"WorldOfTanks/res_mods/ext.swf", "Disk C/Other/b.swf", "Disk D/Mods/x/a.swf"};
 const Names kCacheEntries{"Wargaming.net/WorldOfTanks/preferences.xml", "Wargaming.net/WorldOfTanks/xvm/tokens/t.json"};
@@ -149,6 +155,7 @@ TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
 
   const auto entries = test::ZipEntries(Archive());
   EXPECT_EQ(entries.at("WorldOfTanks/mods/1.2.3/big.wotmod").Method, "d64N");
+  EXPECT_EQ(entries.at("WorldOfTanks/mods/1.2.3/linked").Mode.front(), 'l');
   // Tiny files may be stored where Deflate64 would grow them, but never plain Deflate.
   for (const auto& [name, entry] : entries)
     EXPECT_TRUE(entry.Method.rfind("d64", 0) == 0 || entry.Method == "stor") << name << " " << entry.Method;
