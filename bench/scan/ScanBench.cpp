@@ -5,11 +5,11 @@
 //   memory  the peak memory of the scan against the bytes of the paths it holds, and the
 //           heap of a fresh scanner
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
+#include "client/WOTInfoReader.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
-#include "tools/demo_client/DemoRecord.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -138,7 +138,7 @@ double Ratio(const char* name, int runs, const std::function<void()>& baseline, 
 }
 
 int Speed(const RDemoClient& made, const ROptions& options) {
-  const zelvar::RWOTInfo client = zelvar::demo::DemoClientRecord(made);
+  const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   OfflineSettings(false);
   const std::vector<std::string> folders = {made.ClientDir.string(), made.Preferences.parent_path().string(),
                                             (made.Prefix / "drive_c/Games/WoT_ExternalMods").string()};
@@ -165,7 +165,7 @@ void OfficialFilesOf(const RDemoClient& made, std::int64_t count, zelvar::RWOTUp
 }
 
 int Deep(const RDemoClient& made, const ROptions& options) {
-  zelvar::RWOTInfo client = zelvar::demo::DemoClientRecord(made);
+  zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   client.VersionRaw.clear();  // keeps the driver from asking a server: the lists are ours
   OfficialFilesOf(made, options.Official, zelvar::WOTUpdate());
   std::printf("official entries: %zu\n", zelvar::WOTUpdate().Client.Files.size());
@@ -201,7 +201,7 @@ std::int64_t HeapInUse() {
 }
 
 int Memory(const RDemoClient& made, const ROptions&) {
-  const zelvar::RWOTInfo client = zelvar::demo::DemoClientRecord(made);
+  const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   OfflineSettings(false);
 
   const std::int64_t heapBefore = HeapInUse();

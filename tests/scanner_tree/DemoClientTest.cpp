@@ -1,14 +1,16 @@
+#include "client/WOTInfoReader.h"
+#include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanTree.h"
 #include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
-#include "tools/demo_client/DemoRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -34,13 +36,22 @@ class DemoClientTest : public testing::Test {
   RSettingsGlobals saved_;
 };
 
-TEST_F(DemoClientTest, ScanFindsEveryCategory) {
+TEST_F(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   const demo::RDemoClient made = demo::MakeDemoClient({dir_, 1000, 50, "demo"});
   EXPECT_TRUE(fs::is_symlink(made.Prefix / "dosdevices/c:"));
 
+  const RWOTInfo client = GetWOTInfo(made.ClientDir.string());
+  ASSERT_FALSE(client.ReadError);
+  EXPECT_EQ(client.PreferencesXML, made.Preferences.string());  // through user.reg's AppData
+  EXPECT_EQ(client.VersionText, "v.1.26.1.0 build 546");
   TModsScaner scanner;
-  ASSERT_EQ(scanner.Scan(demo::DemoClientRecord(made)), scFound);
-  const TScanTree tree = BuildTree(scanner.Mods, demo::DemoClientRecord(made), Settings());
+  scanner.TranslateWindowsPath = [](const std::string& path, const std::string& prefix) -> std::optional<std::string> {
+    std::string native = WindowsToNative(prefix, path);
+    if (native.empty()) return std::nullopt;
+    return native;
+  };
+  ASSERT_EQ(scanner.Scan(client), scFound);
+  const TScanTree tree = BuildTree(scanner.Mods, client, Settings());
 
   for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) EXPECT_GE(tree.NodeOf(type), 0) << type;
   const RMods& mods = scanner.Mods;
@@ -51,6 +62,10 @@ TEST_F(DemoClientTest, ScanFindsEveryCategory) {
                                      [](const RXMLRecord& r) { return r.External && r.IsFolder; });
   ASSERT_NE(external, mods.ModifiedPathsXML.Records.end());
   EXPECT_EQ(external->Path, made.ClientDir.string() + "/ModPack/gui");
+  // The absolute line reaches the folder on drive C of the prefix.
+  const std::string outside = (made.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").string();
+  EXPECT_NE(std::find(mods.ExternalMods.Files.Items.begin(), mods.ExternalMods.Files.Items.end(), outside),
+            mods.ExternalMods.Files.Items.end());
   EXPECT_EQ(mods.ScreenshotFiles.Files.Count(), 3);
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }
