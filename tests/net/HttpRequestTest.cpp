@@ -272,11 +272,12 @@ TEST_F(HttpTest, FileDownloadCreatesItsFolderChain) {
 }
 
 TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
+  // A loopback address that nobody serves: without the proxy the request would fail.
   setenv("http_proxy", server_->Base().c_str(), 1);
-  const RIStringResult result = RequestString(InitBrowserRequest("http://update.example.invalid/list.xml"));
+  const RIStringResult result = RequestString(InitBrowserRequest("http://127.0.0.2:9/list.xml"));
   unsetenv("http_proxy");
   EXPECT_FALSE(result.Error);
-  EXPECT_EQ(result.Text, "proxied http://update.example.invalid/list.xml");
+  EXPECT_EQ(result.Text, "proxied http://127.0.0.2:9/list.xml");
 }
 
 TEST(HttpsTest, UntrustedCertificateIsRefused) {
