@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // One item as the library will see it, read from the disk before the library starts.
+// Kept small: a backup may hold a million files.
 struct RPreparedItem {
-  std::string SourcePath;
-  std::wstring ArchivePath;
+  const RArchiveItem* Item = nullptr;
   bool IsFolder = false;
   bool IsLink = false;
   std::string LinkTarget;
@@ -73,8 +73,7 @@ std::string Prepare(const RArchiveItem& item, RPreparedItem& out) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(source, ec);
   if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
-  out.SourcePath = item.SourcePath;
-  out.ArchivePath = WideFromUtf8(item.ArchivePath);
+  out.Item = &item;
   out.IsFolder = item.IsFolder;
   out.IsLink = status.type() == fs::file_type::symlink;
   if (item.IsFolder != (status.type() == fs::file_type::directory) && !out.IsLink)
@@ -142,7 +141,7 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
     switch (propId) {
       case kpidPath:
         try {
-          value->bstrVal = m_library.AllocString(item.ArchivePath);
+          value->bstrVal = m_library.AllocString(WideFromUtf8(item.Item->ArchivePath));
         } catch (...) {
           value->bstrVal = nullptr;
         }
@@ -188,13 +187,13 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
         return kOk;
       }
       HResult error = kFail;
-      TFileInStream* file = TFileInStream::Open(item.SourcePath, m_context, &error);
+      TFileInStream* file = TFileInStream::Open(item.Item->SourcePath, m_context, &error);
       if (file == nullptr) return error;
       *stream = file;
       return kOk;
     } catch (...) {
       try {
-        m_context.Errors->Note("cannot open " + item.SourcePath + ": out of memory");
+        m_context.Errors->Note("cannot open " + item.Item->SourcePath + ": out of memory");
       } catch (...) {
       }
       return kOutOfMemory;
