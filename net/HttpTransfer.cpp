@@ -7,7 +7,11 @@
 #include <memory>
 #include <thread>
 
+#include "net/Http.h"
+
 namespace zelvar {
+
+static_assert(kBodyTooLargeCode == CURLE_FILESIZE_EXCEEDED);
 
 namespace {
 
@@ -163,7 +167,7 @@ TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSi
       if (sink.Discard) sink.Discard();
     } catch (...) {
     }
-    if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return {true, CURLE_FILESIZE_EXCEEDED};
+    if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return {true, kBodyTooLargeCode};
     if (state.threw)
       outcome = {true, -1};
     else
