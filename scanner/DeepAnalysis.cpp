@@ -20,6 +20,11 @@ using Groups = std::array<const RListInfo*, 4>;  // unused slots are null
 
 void CollectOfficial(const Groups& groups, std::string_view folder, TOfficialFiles& official) {
   official.Clear();
+  std::size_t entries = 0;
+  for (const RListInfo* group : groups)
+    if (group != nullptr)
+      for (const RFileInfo& file : group->Files) entries += IsBelow(file.FileName, folder);
+  official.Reserve(entries);
   for (const RListInfo* group : groups)
     if (group != nullptr)
       for (const RFileInfo& file : group->Files)

@@ -15,9 +15,16 @@ namespace {
 
 // The rule the multiset must reproduce: compare with each entry in order, ignoring case;
 // blank the first equal entry.
+bool SamePath(std::string a, std::string b) {
+  for (std::string* s : {&a, &b})
+    for (char& c : *s)
+      if (c == '\\') c = '/';
+  return SameTextAscii(a, b);
+}
+
 bool LinearTake(const std::string& path, std::vector<std::string>& entries) {
   for (std::string& entry : entries)
-    if (!entry.empty() && SameTextAscii(entry, path)) {
+    if (!entry.empty() && SamePath(entry, path)) {
       entry.clear();
       return true;
     }
@@ -26,16 +33,18 @@ bool LinearTake(const std::string& path, std::vector<std::string>& entries) {
 
 TEST(OfficialFiles, GivesExactlyTheResultsOfTheLinearSearchWithBlanking) {
   std::mt19937 random(20261222);
-  const std::vector<std::string> names = {"res/a.pkg", "RES/A.PKG", "res/b.pkg", "res/B.pkg", "win64/x.dll", ""};
-  for (int round = 0; round < 200; ++round) {
+  std::vector<std::string> names = {"", "res/a.pkg", "RES/A.PKG", "res\\a.pkg", "res/B.pkg", "win64/x.dll"};
+  for (int i = 0; i < 60; ++i) names.push_back("res/packages/" + std::to_string(i) + (i % 2 ? ".PKG" : ".pkg"));
+  for (int round = 0; round < 60; ++round) {
     std::vector<std::string> entries;
     TOfficialFiles official;
-    for (int i = 0, n = static_cast<int>(random() % 8); i < n; ++i) {
+    if (round % 2) official.Reserve(random() % 50);
+    for (int i = 0, n = static_cast<int>(random() % 120); i < n; ++i) {
       entries.push_back(names[random() % names.size()]);
       official.Add(entries.back());
     }
-    for (int i = 0; i < 12; ++i) {
-      const std::string& path = names[random() % (names.size() - 1)];
+    for (int i = 0; i < 150; ++i) {
+      const std::string& path = names[1 + random() % (names.size() - 1)];
       ASSERT_EQ(official.Take(path), LinearTake(path, entries)) << "round " << round << " take " << path;
     }
   }
