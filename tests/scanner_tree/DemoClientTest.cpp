@@ -18,7 +18,7 @@ namespace zelvar {
 namespace {
 namespace fs = std::filesystem;
 
-class DemoClientTest : public testing::Test {
+class DemoClientTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("zelvar-demo-test-" + std::to_string(std::random_device{}()));
@@ -36,12 +36,15 @@ class DemoClientTest : public testing::Test {
   RSettingsGlobals saved_;
 };
 
-TEST_F(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
-  const demo::RDemoClient made = demo::MakeDemoClient({dir_, 1000, 50, "demo"});
+TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
+  const bool lesta = GetParam();
+  const demo::RDemoClient made = demo::MakeDemoClient({dir_, 1000, 50, "demo", lesta});
   EXPECT_TRUE(fs::is_symlink(made.Prefix / "dosdevices/c:"));
 
   const RWOTInfo client = GetWOTInfo(made.ClientDir.string());
   ASSERT_FALSE(client.ReadError);
+  EXPECT_EQ(client.IsLesta, lesta);
+  EXPECT_EQ(client.IsWargaming, !lesta);
   EXPECT_EQ(client.PreferencesXML, made.Preferences.string());  // through user.reg's AppData
   EXPECT_EQ(client.VersionText, "v.1.26.1.0 build 546");
   TModsScaner scanner;
@@ -70,7 +73,12 @@ TEST_F(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }
 
-TEST_F(DemoClientTest, RefusesAFolderThatHoldsSomething) {
+INSTANTIATE_TEST_SUITE_P(Publishers, DemoClientTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Lesta" : "Wargaming");
+                         });
+
+TEST_P(DemoClientTest, RefusesAFolderThatHoldsSomething) {
   fs::create_directories(dir_);
   { std::ofstream(dir_ / "user.reg") << "mine"; }
   EXPECT_THROW(demo::MakeDemoClient({dir_, 0, 0, "demo"}), std::runtime_error);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -127,11 +128,12 @@ std::string PathsXml(const std::vector<RPackage>& packages) {
 
 // Nothing listens on the discard port of the loopback address, so a check against the
 // update server fails at once instead of reaching the real servers.
-std::string GameInfoXml() {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<protocol name=\"game_info\" version=\"5.0\" wgc_publisher_id=\"wargaming\">\n"
+std::string GameInfoXml(bool lesta) {
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+         "<protocol name=\"game_info\" version=\"5.0\" wgc_publisher_id=\"" + (lesta ? "lesta" : "wargaming") +
+         "\">\n"
          "  <game>\n"
-         "    <id>WOT.EU.PRODUCTION</id>\n"
+         "    <id>" + (lesta ? "WOT.RU.PRODUCTION" : "WOT.EU.PRODUCTION") + "</id>\n"
          "    <localization>RU</localization>\n"
          "    <chain_id_to_switch>sd3_hd3</chain_id_to_switch>\n"
          "    <part_versions>\n"
@@ -151,7 +153,34 @@ std::string RegistryHeader(const std::string& relativeTo) {
   return "WINE REGISTRY Version 2\n;; All keys relative to " + relativeTo + "\n\n#arch=win64\n";
 }
 
-std::string UserReg(const std::string& user) {
+// Where each publisher's launcher and per-user files live.
+struct RPublisher {
+  const char* GameCenterKey;  // the uninstall entry of its Game Center
+  const char* GameCenterExe;  // below drive_c, with backslashes
+  const char* ClientKey;      // the client's uninstall entry
+  const char* UserFolder;     // below the roaming application data folder
+};
+constexpr RPublisher kWargaming = {"Wargaming.net Game Center", "ProgramData\\Wargaming.net\\GameCenter\\wgc.exe",
+                                   "WOT.EU.PRODUCTION", "Wargaming.net/WorldOfTanks"};
+constexpr RPublisher kLesta = {"Lesta Game Center", "ProgramData\\Lesta\\GameCenter\\lgc.exe",
+                               "LGC-WOT.RU.PRODUCTION", "Lesta/MirTankov"};
+
+std::string NativeBelowDriveC(std::string windowsPath) {
+  std::replace(windowsPath.begin(), windowsPath.end(), '\\', '/');
+  return windowsPath;
+}
+
+// A text as a registry file writes it: backslashes doubled.
+std::string RegText(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\\' || c == '"') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+std::string UserReg(const std::string& user, const RPublisher& publisher) {
   const std::string home = "C:\\\\users\\\\" + user;
   std::string text = RegistryHeader("\\\\User\\\\S-1-5-21-0-0-0-1000");
   text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1734825600\n"
@@ -159,13 +188,11 @@ std::string UserReg(const std::string& user) {
   text += "\"AppData\"=\"" + home + "\\\\AppData\\\\Roaming\"\n";
   text += "\"Local AppData\"=\"" + home + "\\\\AppData\\\\Local\"\n";
   text += "\"Personal\"=\"" + home + "\\\\Documents\"\n";
-  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Wargaming.net Game Center] 1734825600\n"
-          "#time=1db53f0c0a6e2a0\n"
-          "\"DisplayIcon\"=\"C:\\\\ProgramData\\\\Wargaming.net\\\\GameCenter\\\\wgc.exe,0\"\n";
-  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\WOT.EU.PRODUCTION] 1734825600\n"
-          "#time=1db53f0c0a6e2a0\n"
-          "\"DisplayName\"=\"World of Tanks EU\"\n"
-          "\"InstallLocation\"=\"C:\\\\Games\\\\World_of_Tanks\"\n";
+  const std::string uninstall = "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\";
+  text += uninstall + publisher.GameCenterKey + "] 1734825600\n#time=1db53f0c0a6e2a0\n";
+  text += "\"DisplayIcon\"=\"" + RegText(std::string("C:\\") + publisher.GameCenterExe + ",0") + "\"\n";
+  text += uninstall + publisher.ClientKey + "] 1734825600\n#time=1db53f0c0a6e2a0\n";
+  text += "\"DisplayName\"=\"World of Tanks\"\n\"InstallLocation\"=\"C:\\\\Games\\\\World_of_Tanks\"\n";
   return text;
 }
 
@@ -175,20 +202,21 @@ std::string PreferencesXml() {
          "\t\t<graphicsSettingsVersion>\t17\t</graphicsSettingsVersion>\n\t</graphicsPreferences>\n</root>\n";
 }
 
-void MakePrefix(TWriter& writer, const fs::path& prefix, const std::string& user) {
+void MakePrefix(TWriter& writer, const fs::path& prefix, const std::string& user, const RPublisher& publisher) {
   fs::create_directories(prefix / "dosdevices");
   fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
   fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
   writer.Text(prefix / "system.reg", RegistryHeader("\\\\Machine"));
   writer.Text(prefix / "userdef.reg", RegistryHeader("\\\\User\\\\.Default"));
-  writer.Text(prefix / "user.reg", UserReg(user));
+  writer.Text(prefix / "user.reg", UserReg(user, publisher));
   const fs::path userDir = prefix / "drive_c" / "users" / user;
   for (const char* folder : {"AppData/Local", "AppData/LocalLow", "Documents", "Desktop"})
     fs::create_directories(userDir / folder);
-  writer.Sized(prefix / "drive_c/ProgramData/Wargaming.net/GameCenter/wgc.exe", 2 << 20);
+  writer.Sized(prefix / "drive_c" / NativeBelowDriveC(publisher.GameCenterExe), 2 << 20);
 }
 
-void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const std::vector<RPackage>& packages) {
+void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const std::vector<RPackage>& packages,
+                   bool lesta) {
   writer.Sized(client / "WorldOfTanks.exe", 1 << 20);
   writer.Sized(client / "WoTLauncher.exe", 3 << 20);
   writer.Sized(client / "win32/WorldOfTanks.exe", 40 << 20);
@@ -196,7 +224,7 @@ void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const
   writer.Sized(client / "win64/vivoxsdk.dll", 9 << 20);
   writer.Text(client / "version.xml", VersionXml());
   writer.Text(client / "paths.xml", PathsXml(packages));
-  writer.Text(client / "game_info.xml", GameInfoXml());
+  writer.Text(client / "game_info.xml", GameInfoXml(lesta));
   writer.Text(client / "app_type.xml", "<protocol name=\"app_type\" version=\"3.8\">\n  <app_type>wgc</app_type>\n</protocol>\n");
   for (const RPackage& package : packages) writer.Sized(client / "res/packages" / package.Name, sizes.Next(64 << 20));
   writer.Sized(client / "res/audioww2/audio_mods.xml", 4096);
@@ -270,15 +298,16 @@ RDemoClient MakeDemoClient(const RDemoClientOptions& options) {
   RDemoClient made;
   made.Prefix = fs::absolute(options.Target);
   made.ClientDir = made.Prefix / "drive_c/Games/World_of_Tanks";
-  const fs::path roaming = made.Prefix / "drive_c/users" / options.User / "AppData/Roaming/Wargaming.net/WorldOfTanks";
+  const RPublisher& publisher = options.Lesta ? kLesta : kWargaming;
+  const fs::path roaming = made.Prefix / "drive_c/users" / options.User / "AppData/Roaming" / publisher.UserFolder;
   made.Preferences = roaming / "preferences.xml";
   made.Version = kVersion;
   const fs::path external = made.Prefix / "drive_c/Games/WoT_ExternalMods";
 
   TWriter writer;
   TSizes sizes;
-  MakePrefix(writer, made.Prefix, options.User);
-  MakeGameFiles(writer, sizes, made.ClientDir, Packages());
+  MakePrefix(writer, made.Prefix, options.User, publisher);
+  MakeGameFiles(writer, sizes, made.ClientDir, Packages(), options.Lesta);
   MakeMods(writer, sizes, made.ClientDir, external);
   MakeOtherCategories(writer, sizes, made.ClientDir, roaming);
 

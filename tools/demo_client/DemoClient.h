@@ -14,6 +14,7 @@ struct RDemoClientOptions {
   std::int64_t BulkFiles = 0;    // extra mod and cache files spread over the categories
   std::int64_t ResFiles = 0;     // extra game files below res/ (the client's own files)
   std::string User = "demo";     // the Windows user inside the prefix
+  bool Lesta = false;            // Lesta's client ("Мир танков") instead of Wargaming's
 };
 
 // What was made, as native paths.

@@ -1,4 +1,4 @@
-// zelvar-demo-client <target-dir> [--files N] [--res-files N] [--user NAME]
+// zelvar-demo-client <target-dir> [--files N] [--res-files N] [--user NAME] [--lesta]
 #include "tools/demo_client/DemoClient.h"
 
 #include <charconv>
@@ -10,13 +10,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zelvar-demo-client <target-dir> [--files N] [--res-files N] [--user NAME]\n"
+    "usage: zelvar-demo-client <target-dir> [--files N] [--res-files N] [--user NAME] [--lesta]\n"
     "  Makes a Wine prefix in <target-dir> (new or empty) holding a World of Tanks demo client\n"
     "  at drive_c/Games/World_of_Tanks with mods, logs, replays, screenshots, updates, a\n"
     "  modified paths.xml and a per-user cache.\n"
     "  --files N      N more mod and cache files, for benchmarks\n"
     "  --res-files N  N more game files below res/\n"
-    "  --user NAME    the Windows user of the prefix (default demo)\n";
+    "  --user NAME    the Windows user of the prefix (default demo)\n"
+    "  --lesta        Lesta's client with Lesta Game Center instead of Wargaming's\n";
 
 bool ReadCount(std::string_view text, std::int64_t& count) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvar-demo-client: the user name must be a plain name\n");
         return 2;
       }
+    } else if (arg == "--lesta") {
+      options.Lesta = true;
     } else if (!arg.starts_with("--") && options.Target.empty()) {
       options.Target = std::string(arg);
     } else {
