@@ -53,7 +53,7 @@ class TModsScaner {
 
   // Seams the window, the console and tests set.
   TUpdateServerCheck CheckUpdateServer;  // empty: the server step is skipped
-  TWindowsPathTranslator TranslateWindowsPath = NoDriveMapping;
+  TWindowsPathTranslator TranslateWindowsPath = PrefixDriveMapping;
   RExtendedListSource ExtendedListSource = DefaultExtendedListSource();
   std::string HomeFolder;  // never walked for outside input; HomeDir() by default
 

@@ -1,5 +1,7 @@
 #include "scanner/PathsXmlValue.h"
 
+#include "platform/WinePrefix.h"
+
 namespace zelvar {
 namespace {
 
@@ -26,13 +28,22 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 std::optional<std::string> NoDriveMapping(const std::string&, const std::string&) { return std::nullopt; }
 
+std::optional<std::string> PrefixDriveMapping(const std::string& windowsPath, const std::string& winePrefix) {
+  if (winePrefix.empty()) return std::nullopt;
+  std::string native = WindowsToNative(winePrefix, windowsPath);
+  if (native.empty()) return std::nullopt;
+  return native;
+}
+
 bool IsWindowsPath(const std::string& value) {
   if (value.size() >= 2 && IsLetter(value[0]) && value[1] == ':') return true;
   return value.size() >= 2 && value[0] == '\\' && value[1] == '\\';
 }
 
-RValuePath PathOfValue(const std::string& value, const std::string& clientPath, const std::string& winePrefix,
+RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPath, const std::string& winePrefix,
                        const TWindowsPathTranslator& translate) {
+  // "\\?\C:\..." is the long form of a drive path.
+  const std::string value = rawValue.rfind("\\\\?\\", 0) == 0 ? rawValue.substr(4) : rawValue;
   RValuePath result;
   if (value.rfind("./", 0) == 0) {
     result.Path = Normalised(clientPath + value.substr(2), '/');

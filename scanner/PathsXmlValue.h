@@ -15,6 +15,8 @@ using TWindowsPathTranslator =
 
 // Knows no drive mapping: every Windows path is absent.
 std::optional<std::string> NoDriveMapping(const std::string& windowsPath, const std::string& winePrefix);
+// The prefix's own mapping (dosdevices/<letter>:); absent outside a prefix.
+std::optional<std::string> PrefixDriveMapping(const std::string& windowsPath, const std::string& winePrefix);
 
 struct RValuePath {
   std::string Path;  // native and absolute; the Windows text when it could not be translated

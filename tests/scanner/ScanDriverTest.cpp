@@ -256,3 +256,46 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
 
 }  // namespace
 }  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// A client inside a Wine prefix: drive paths in paths.xml go through dosdevices, and a
+// line naming a whole drive is recorded but never walked.
+TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
+  test::TempTree tree;
+  Settings() = RSettingsGlobals{};
+  Settings().DownloadExtendedList = false;
+  Settings().SendStatistics = false;
+  WOTUpdate() = RWOTUpdate{};
+  tree.Folder("prefix/drive_c/Games");
+  tree.File("prefix/system.reg", "WINE REGISTRY Version 2\n");
+  tree.File("data/Git/mod_offhangar_legacy/scripts/mod.py", "12345");
+  tree.File("data/unrelated.txt");
+  tree.Link("../drive_c", "prefix/dosdevices/c:");
+  tree.Link(tree.Path("data"), "prefix/dosdevices/g:");
+  tree.Link("/", "prefix/dosdevices/z:");
+  test::TempTree clientTree;  // MakeClient lays the client out below its own root
+  RWOTInfo c = test::MakeClient(clientTree, PathsXmlText({"<Path>G:\\Git\\mod_offhangar_legacy</Path>",
+                                                          "<Path>g:/</Path>", "<Path>Z:\\</Path>",
+                                                          "<Path>Z:\\.</Path>"}));
+  c.WinePrefix = tree.Path("prefix/");
+  TModsScaner scanner;
+  scanner.HomeFolder = tree.Path("home/");
+  scanner.ExtendedListSource = {};
+  scanner.Mods.ExternalMods.Files.MaxCount = 5;  // a broken guard stops early instead of walking "/"
+
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  const auto& records = scanner.Mods.ModifiedPathsXML.Records;
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].Path, tree.Path("data/Git/mod_offhangar_legacy"));
+  EXPECT_TRUE(records[0].IsFolder);
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
+              ElementsAre(tree.Path("data/Git/mod_offhangar_legacy/scripts/mod.py")));
+  for (const std::string& folder : scanner.Mods.ExternalMods.Folders.Items)
+    EXPECT_NE(folder.find("mod_offhangar_legacy"), std::string::npos) << folder;
+  Settings() = RSettingsGlobals{};
+}
+
+}  // namespace
+}  // namespace zelvar
