@@ -3,7 +3,8 @@
 // of a shared machine wanders. Prints the median times and their ratio for level 1
 // (Deflate64, goal <= 1.05 against -mm=Deflate64 -mx=1) and level 0 (goal <= 1.05 against
 // -mx=0), and the CPU time of both.
-//   bench_backup [work-folder] [megabytes, default 1024] [runs, default 5]
+//   bench_backup [work-folder] [megabytes, default 1024] [runs, default 5] [small]
+// "small" makes every file 4 to 256 KB, the shape of a big mods folder.
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/SevenZipArchive.h"
 
@@ -28,7 +29,7 @@ const char* const kLibrary = "/usr/lib/p7zip/7z.so";
 
 // Text logs, JSON lines, slices of system libraries and random bytes, in files from 4 KB
 // to 16 MB spread over mod-like folders.
-std::uint64_t MakeTree(const fs::path& root, std::uint64_t bytes) {
+std::uint64_t MakeTree(const fs::path& root, std::uint64_t bytes, bool smallOnly) {
   std::mt19937_64 random(20240305);
   std::string library;
   {
@@ -37,7 +38,7 @@ std::uint64_t MakeTree(const fs::path& root, std::uint64_t bytes) {
   }
   std::uint64_t total = 0;
   for (int i = 0; total < bytes; ++i) {
-    const bool large = random() % 10 < 3;
+    const bool large = !smallOnly && random() % 10 < 3;
     const std::size_t size = large ? (1u << 20) + random() % (15u << 20) : 4096 + random() % (252u << 10);
     std::string data;
     data.reserve(size);
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
   fs::remove_all(work);
   const fs::path tree = work / "tree";
-  const std::uint64_t bytes = MakeTree(tree, megabytes << 20);
+  const bool smallOnly = argc > 4 && std::string(argv[4]) == "small";
+  const std::uint64_t bytes = MakeTree(tree, megabytes << 20, smallOnly);
 
   zelvar::TBackupItemList list({});
   if (const std::string problem = zelvar::AddFolderTree((tree / "mods").string() + "/", "WorldOfTanks/mods/", list);
