@@ -231,6 +231,13 @@ Z7_FOREIGN_CALLS HResult SetArchiveProperties(const TSevenZipLibrary& library, I
     values.back().vt = VT_UI4;
     values.back().ulVal = options.Threads;
   }
+#if defined(_WIN32)
+  // The Windows build stores names in the OEM code page when they fit; always UTF-8.
+  names.push_back(L"cu");
+  values.emplace_back();
+  values.back().vt = VT_BOOL;
+  values.back().boolVal = kVariantTrue;
+#endif
   result = setter->SetProperties(names.data(), values.data(), static_cast<std::uint32_t>(names.size()));
   library.FreeString(values[0].bstrVal);
   return result;

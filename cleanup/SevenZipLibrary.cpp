@@ -46,9 +46,17 @@ std::string TSevenZipLibrary::Check() {
   const auto handlerProperty = m_module.Export<GetHandlerProperty2Fn>("GetHandlerProperty2");
   if (m_createObject == nullptr || numberOfFormats == nullptr || handlerProperty == nullptr)
     return "it is not a 7-Zip archive library";
-  // The Linux build carries its own BSTR allocator; the library frees our strings with it.
-  m_allocString = m_module.Export<SysAllocStringFn>("SysAllocString");
-  m_freeString = m_module.Export<SysFreeStringFn>("SysFreeString");
+  // The library frees our strings with the allocator it uses: on Linux its own, on
+  // Windows the system's.
+#if defined(_WIN32)
+  std::string systemError;
+  if (!m_stringModule.Open("oleaut32.dll", &systemError)) return "the system's string functions: " + systemError;
+  const TDynamicLibrary& strings = m_stringModule;
+#else
+  const TDynamicLibrary& strings = m_module;
+#endif
+  m_allocString = strings.Export<SysAllocStringFn>("SysAllocString");
+  m_freeString = strings.Export<SysFreeStringFn>("SysFreeString");
   if (m_allocString == nullptr || m_freeString == nullptr) return "it exports no SysAllocString and SysFreeString";
 
   const auto moduleProp = m_module.Export<GetModulePropFn>("GetModuleProp");

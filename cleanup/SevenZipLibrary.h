@@ -42,6 +42,9 @@ class TSevenZipLibrary {
 
   std::string m_path;
   TDynamicLibrary m_module;
+#if defined(_WIN32)
+  TDynamicLibrary m_stringModule;  // OleAut32, whose BSTRs 7z.dll frees
+#endif
   CreateObjectFn m_createObject = nullptr;
   SysAllocStringFn m_allocString = nullptr;
   SysFreeStringFn m_freeString = nullptr;
