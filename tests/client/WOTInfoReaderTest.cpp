@@ -1,0 +1,218 @@
+#include "client/WOTInfoReader.h"
+
+#include "tests/platform_wine/WineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace zelvar {
+namespace {
+
+using test::MakePrefix;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+class ClientTree : public testing::Test {
+ protected:
+  void SetUp() override { env.IsolateHome(dir.Path() / "home"); }
+  // A client folder with the given files (relative paths), made below the temp folder.
+  std::string Client(const std::string& folder, std::initializer_list<const char*> files) {
+    for (const char* file : files) WriteFile(dir.Path() / folder / file);
+    fs::create_directories(dir.Path() / folder);
+    return dir / (folder + "/");
+  }
+  test::TTempDir dir;
+  test::TEnvironment env;
+};
+
+TEST_F(ClientTree, AnyPathIntoTheClientResolvesToItsFolder) {
+  const std::string root = Client("games/WoT", {"WorldOfTanks.exe", "WoTLauncher.exe", "win64/WorldOfTanks.exe"});
+  for (const std::string given : {"games/WoT", "games/WoT/", "games/WoT/win64", "games/WoT/win64/",
+                                  "games/WoT/WorldOfTanks.exe", "games/WoT/WoTLauncher.exe",
+                                  "games/WoT/win64/WorldOfTanks.exe", "games/WoT/not-there.exe"}) {
+    const RWOTInfo info = GetWOTInfo(dir / given);
+    EXPECT_EQ(info.ClientPath, root) << given;
+    EXPECT_EQ(info.ClientDir, root.substr(0, root.size() - 1)) << given;
+    EXPECT_EQ(info.WOTExe, root + "WorldOfTanks.exe") << given;
+    EXPECT_EQ(info.GameExe, root + "win64/WorldOfTanks.exe") << given;
+    EXPECT_TRUE(info.HasLauncher) << given;
+    EXPECT_EQ(info.LauncherExe, root + "WoTLauncher.exe") << given;
+    EXPECT_TRUE(IsClientLocated(info)) << given;
+    EXPECT_FALSE(info.ReadError) << given;
+  }
+}
+
+TEST_F(ClientTree, PathsThatLocateNothing) {
+  Client("games/WoT", {"WorldOfTanks.exe", "WoTLauncher.exe"});
+  Client("win32games/WoT", {"WorldOfTanks.exe"});
+  for (const std::string given : {"games/WoT/WorldOfTanks.EXE",  // capitals: a folder that is not there
+                                  "games/missing/", "games/missing/WorldOfTanks.exe",
+                                  "win32games/WoT/"}) {         // cut back a level by its name
+    const RWOTInfo info = GetWOTInfo(dir / given);
+    EXPECT_EQ(info.ClientPath, "") << given;
+    EXPECT_EQ(info.WOTExe, "") << given;
+    EXPECT_FALSE(IsClientLocated(info)) << given;
+    EXPECT_FALSE(info.ReadError) << given;
+  }
+  EXPECT_FALSE(GetWOTInfo(dir / "games/WoT/WorldOfTanks.EXE").HasLauncher);
+}
+
+TEST_F(ClientTree, BitnessFolders) {
+  struct RCase {
+    const char* Folder;
+    std::initializer_list<const char*> Files;
+    bool Flat;
+    const char* GameExe;  // relative to the client; empty: not located
+    bool Has32, Has64;
+  };
+  const RCase cases[] = {
+      {"flat", {"WorldOfTanks.exe"}, true, "WorldOfTanks.exe", false, false},
+      {"both", {"WorldOfTanks.exe", "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe"}, false, "win32/WorldOfTanks.exe", true, true},
+      {"only64", {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"}, false, "win64/WorldOfTanks.exe", false, true},
+      {"only32", {"WorldOfTanks.exe", "win32/WorldOfTanks.exe"}, false, "win32/WorldOfTanks.exe", true, false},
+      {"empty", {"WorldOfTanks.exe", "win32/readme.txt", "win64/readme.txt"}, false, "", false, false},
+  };
+  for (const RCase& c : cases) {
+    const std::string root = Client(c.Folder, c.Files);
+    const RWOTInfo info = GetWOTInfo(root);
+    EXPECT_EQ(info.FlatLayout, c.Flat) << c.Folder;
+    EXPECT_EQ(info.ClientPath, root) << c.Folder;
+    EXPECT_EQ(info.GameExe, *c.GameExe ? root + c.GameExe : "") << c.Folder;
+    EXPECT_EQ(info.WOTExe, *c.GameExe ? root + "WorldOfTanks.exe" : "") << c.Folder;
+    EXPECT_EQ(info.Win32Exe, c.Flat ? "" : root + "win32/WorldOfTanks.exe") << c.Folder;
+    EXPECT_EQ(info.Win64Exe, c.Flat ? "" : root + "win64/WorldOfTanks.exe") << c.Folder;
+    EXPECT_EQ(info.Win32Path, c.Has32 ? root + "win32/" : "") << c.Folder;
+    EXPECT_EQ(info.Win64Path, c.Has64 ? root + "win64/" : "") << c.Folder;
+  }
+}
+
+TEST_F(ClientTree, ARelativePathBecomesAbsolute) {
+  const std::string root = Client("rel/Мир танков", {"WorldOfTanks.exe"});
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path() / "rel");
+  const RWOTInfo folder = GetWOTInfo("Мир танков");
+  const RWOTInfo exe = GetWOTInfo("./Мир танков/WorldOfTanks.exe");
+  fs::current_path(before);
+  EXPECT_EQ(folder.ClientPath, root);
+  EXPECT_EQ(exe.ClientPath, root);
+}
+
+TEST_F(ClientTree, PublisherFromGameInfo) {
+  struct RCase {
+    const char* Content;
+    bool Wargaming, Lesta;
+  };
+  const RCase cases[] = {
+      {"<game_info wgc_publisher_id=\"lesta\">", false, true},
+      {"<game_info wgc_publisher_id=\" wargaming \">", true, false},
+      {"<game_info><id>WOT.RU.PRODUCTION</id>", true, false},  // no attribute: Wargaming's
+      {"<game_info wgc_publisher_id=\"LESTA\">", false, false},
+      {"<game_info wgc_publisher_id=\"steam\">", false, false},
+      {"<game_info wgc_publisher_id=\"lesta", true, false},  // no closing quote
+  };
+  int n = 0;
+  for (const RCase& c : cases) {
+    const std::string root = Client("publisher" + std::to_string(n++), {"WorldOfTanks.exe"});
+    WriteFile(root + "game_info.xml", c.Content);
+    const RWOTInfo info = GetWOTInfo(root);
+    EXPECT_EQ(info.IsWargaming, c.Wargaming) << c.Content;
+    EXPECT_EQ(info.IsLesta, c.Lesta) << c.Content;
+    EXPECT_EQ(info.GameInfoXML, c.Wargaming || c.Lesta ? root + "game_info.xml" : "") << c.Content;
+  }
+}
+
+TEST_F(ClientTree, FactsOfARealClient) {
+  const std::string root = Client("World_of_Tanks_EU", {"WorldOfTanks.exe", "7z.dll", "win64/WorldOfTanks.exe"});
+  fs::copy_file(test::RealClientFixture("1.26.1.0_EU/version.xml"), root + "version.xml");
+  fs::copy_file(test::RealClientFixture("1.26.1.0_EU/paths.xml"), root + "paths.xml");
+  WriteFile(root + "win64/WorldOfTanks.exe", std::string(1234, 'x'));
+  const RWOTInfo info = GetWOTInfo(root);
+  EXPECT_EQ(info.Version, "1.26.1.0");
+  EXPECT_EQ(info.Build, "546");
+  EXPECT_EQ(info.VersionText, "v.1.26.1.0 build 546");
+  EXPECT_EQ(info.VersionRaw, " v.1.26.1.0 #546 ");
+  EXPECT_EQ(info.ExeSize, 1234);
+  EXPECT_EQ(info.ExeVersion, "");  // no version resource in these bytes
+  EXPECT_EQ(info.PathsXML, root + "paths.xml");
+  EXPECT_EQ(info.VersionXML, root + "version.xml");
+  EXPECT_EQ(info.AppTypeXML, root + "app_type.xml");
+  EXPECT_EQ(info.SevenZipDLL, root + "7z.dll");
+  EXPECT_EQ(info.PythonLog, root + "python.log");
+  EXPECT_EQ(info.ReplaysPath, root + "replays/");
+  EXPECT_EQ(info.ResModsDir, root + "res_mods/1.26.1.0");
+  EXPECT_EQ(info.ResModsPath, root + "res_mods/1.26.1.0/");
+  EXPECT_EQ(info.ModsDir, root + "mods/1.26.1.0");
+  EXPECT_EQ(info.ModsPath, root + "mods/1.26.1.0/");
+  EXPECT_EQ(info.XVMConfig, root + "res_mods/configs/xvm/xvm.xc");
+  EXPECT_EQ(info.XVMConfigSample, root + "res_mods/configs/xvm/xvm.xc.sample");
+  EXPECT_FALSE(info.IsCommonTest);
+  EXPECT_EQ(info.PreferencesXML, "");
+  EXPECT_EQ(info.WinePrefix, "");
+  EXPECT_FALSE(info.ReadError);
+}
+
+TEST_F(ClientTree, PathsXmlWithoutMarkersOrEmpty) {
+  const std::string old = Client("old", {"WorldOfTanks.exe"});
+  fs::copy_file(test::RealClientFixture("0.7.0_RU/paths.xml"), old + "paths.xml");
+  const RWOTInfo info = GetWOTInfo(old);
+  EXPECT_EQ(info.ResModsDir, old + "res_mods/");
+  EXPECT_EQ(info.ResModsPath, old + "res_mods//");
+  EXPECT_EQ(info.ModsDir, old + "mods/");
+
+  const std::string empty = Client("empty", {"WorldOfTanks.exe", "paths.xml"});
+  const RWOTInfo none = GetWOTInfo(empty);
+  EXPECT_EQ(none.ResModsDir, "");
+  EXPECT_EQ(none.ResModsPath, "");
+  EXPECT_EQ(none.ModsDir, "");
+  EXPECT_EQ(none.ModsPath, "");
+}
+
+TEST_F(ClientTree, AnUnreadableFileStopsTheRecordWithReadError) {
+  // A version.xml far beyond any real one is not read into memory.
+  const std::string big = Client("big-version", {"WorldOfTanks.exe"});
+  fs::resize_file(fs::path(big + "WorldOfTanks.exe"), 0);
+  WriteFile(big + "version.xml");
+  fs::resize_file(fs::path(big + "version.xml"), 17 * 1024 * 1024);
+  const RWOTInfo version = GetWOTInfo(big);
+  EXPECT_TRUE(version.ReadError);
+  EXPECT_EQ(version.ClientPath, big);
+  EXPECT_EQ(version.VersionXML, big + "version.xml");
+  EXPECT_EQ(version.AppTypeXML, "");  // filled after version.xml
+
+  // An executable whose size does not fit the record's 32 bits.
+  const std::string huge = Client("huge-exe", {"WorldOfTanks.exe"});
+  fs::resize_file(fs::path(huge + "WorldOfTanks.exe"), 3ull * 1024 * 1024 * 1024);
+  const RWOTInfo exe = GetWOTInfo(huge);
+  EXPECT_TRUE(exe.ReadError);
+  EXPECT_EQ(exe.GameExe, huge + "WorldOfTanks.exe");
+  EXPECT_EQ(exe.PathsXML, "");
+}
+
+// The client inside ~/.wine, reached by its Windows path as the settings remember it.
+TEST_F(ClientTree, WindowsPathsGoThroughThePrefix) {
+  const fs::path prefix = dir.Path() / "home/.wine";
+  MakePrefix(prefix, test::ReadAll(test::FixturePath("wine-8.0/user.reg")));
+  const std::string root = (prefix / "drive_c/Games/World_of_Tanks/").string();
+  WriteFile(root + "WorldOfTanks.exe");
+  fs::copy_file(test::RealClientFixture("1.22.1.0_CT/version.xml"), root + "version.xml");
+  WriteFile(prefix / "drive_c/users/root/AppData/Roaming/Wargaming.net/WorldOfTanks/preferences_ct.xml");
+
+  for (const char* given : {"C:\\Games\\World_of_Tanks\\WorldOfTanks.exe", "c:/games/world_of_tanks/",
+                            "C:\\GAMES\\World_of_Tanks"}) {
+    const RWOTInfo info = GetWOTInfo(given);
+    EXPECT_EQ(info.ClientPath, root) << given;
+    EXPECT_EQ(info.WinePrefix, prefix.string() + "/") << given;
+    EXPECT_TRUE(info.IsCommonTest) << given;
+    EXPECT_EQ(info.PreferencesXML,
+              (prefix / "drive_c/users/root/AppData/Roaming/Wargaming.net/WorldOfTanks/preferences_ct.xml").string())
+        << given;
+  }
+  // A drive the prefix does not map leads nowhere.
+  WriteFile(dir.Path() / "d/World_of_Tanks/WorldOfTanks.exe");
+  EXPECT_EQ(GetWOTInfo("D:\\World_of_Tanks\\WorldOfTanks.exe").ClientPath, "");
+  EXPECT_FALSE(GetWOTInfo("D:\\World_of_Tanks\\WorldOfTanks.exe").ReadError);
+}
+
+}  // namespace
+}  // namespace zelvar
