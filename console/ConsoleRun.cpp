@@ -4,6 +4,7 @@
 #include "console/CommandLineReader.h"
 #include "console/CommandLineText.h"
 #include "console/ConsoleOptions.h"
+#include "console/ConsoleScanRun.h"
 #include "console/ExitCodes.h"
 #include "console/Usage.h"
 #include "core/Language.h"
@@ -39,9 +40,7 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
     std::cout.flush();
     return {true, code};
   }
-  std::cerr << Tr("zelvar: сканирование из консоли появится в одной из следующих сборок; ничего не сделано\n",
-                  "zelvar: the console scan arrives in a later build; nothing was done\n");
-  return {true, kExitNotAvailable};
+  return {true, RunConsoleScan(reader)};
 }
 
 }  // namespace zelvar

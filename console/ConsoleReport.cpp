@@ -1,0 +1,70 @@
+#include "console/ConsoleReport.h"
+
+#include "integrity/WOTUpdate.h"
+#include "platform/AtomicFile.h"
+#include "scanner/ScanReport.h"
+
+#include <iostream>
+
+namespace zelvar {
+namespace {
+
+nlohmann::json GroupOf(const RListInfo& group) {
+  return {{"Version", group.Version}, {"Files", group.Files.size()}};
+}
+
+nlohmann::json UpdateServerReport() {
+  const RWOTUpdate& u = WOTUpdate();
+  return {{"Error", u.Error},
+          {"Client", GroupOf(u.Client)},
+          {"Locale", GroupOf(u.Locale)},
+          {"SDContent", GroupOf(u.SDContent)},
+          {"HDContent", GroupOf(u.HDContent)},
+          {"Repository", u.Repository},
+          {"Localization", u.Localization},
+          {"ServerVersionXML", !u.ServerVersionXML.empty()},
+          {"ServerPathsXML", !u.ServerPathsXML.empty()}};
+}
+
+}  // namespace
+
+nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods) {
+  nlohmann::json report = MakeScanReport(run.Result, client, mods);
+  report["DryRun"] = run.DryRun;
+  report["UpdateServer"] = UpdateServerReport();
+  report["UnansweredQuestions"] = run.Unanswered;
+  if (run.BackupAsked) {
+    nlohmann::json backup = {{"FileName", run.BackupFileName},
+                             {"Ok", run.Backup.Ok},
+                             {"Entries", run.Backup.Entries},
+                             {"Message", run.Backup.Message}};
+    if (run.DryRun && run.BackupItems != nullptr) {
+      nlohmann::json items = nlohmann::json::array();
+      for (const RArchiveItem& item : *run.BackupItems) items.push_back({{"Source", item.SourcePath}, {"Entry", item.ArchivePath}});
+      backup["Items"] = std::move(items);
+    }
+    report["Backup"] = std::move(backup);
+  }
+  if (run.Deleted != nullptr) {
+    const RDeleteResult& d = *run.Deleted;
+    report["Deleted"] = {{"Removed", d.Log.Removed},
+                         {"Failed", d.Log.Failed},
+                         {"Refused", d.Log.Protected},
+                         {"PathsXmlRepaired", d.PathsXmlRepaired},
+                         {"PathsXmlText", d.PathsXmlText},
+                         {"Stopped", d.Stopped},
+                         {"Error", d.Message}};
+  }
+  return report;
+}
+
+bool WriteConsoleReport(const std::string& target, const nlohmann::json& report) {
+  const std::string text = ScanReportText(report) + "\n";
+  if (target == "-") {
+    std::cout << text << std::flush;
+    return static_cast<bool>(std::cout);
+  }
+  return WriteFileAtomically(target, text).Ok;
+}
+
+}  // namespace zelvar

@@ -1,0 +1,33 @@
+// The console run's JSON report: the scan, the update server's answer, and what the
+// backup and the deletion did (or, in a dry run, would do).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cleanup/BackupArchive.h"
+#include "cleanup/DeleteComponents.h"
+#include "client/WOTInfo.h"
+#include "scanner/ScanResult.h"
+
+namespace zelvar {
+
+struct RConsoleReport {
+  int Result = 2;
+  bool DryRun = false;
+  bool BackupAsked = false;
+  RBackupResult Backup;
+  std::string BackupFileName;
+  const std::vector<RArchiveItem>* BackupItems = nullptr;  // a dry run's archive entries
+  const RDeleteResult* Deleted = nullptr;                  // none when nothing was to be deleted
+  std::vector<std::string> Unanswered;                     // questions no terminal could answer
+};
+
+nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods);
+
+// "-" writes to standard output; any other name is replaced whole or not at all.
+bool WriteConsoleReport(const std::string& target, const nlohmann::json& report);
+
+}  // namespace zelvar

@@ -1,0 +1,308 @@
+#include "console/ConsoleScanRun.h"
+
+#include "cleanup/BackupArchive.h"
+#include "cleanup/BackupItems.h"
+#include "cleanup/DeleteComponents.h"
+#include "client/ClientLocation.h"
+#include "client/PathText.h"
+#include "client/WOTInfoReader.h"
+#include "console/ConsoleOptions.h"
+#include "console/ConsoleReport.h"
+#include "console/ExitCodes.h"
+#include "console/ProgressLine.h"
+#include "console/TerminalUI.h"
+#include "core/Language.h"
+#include "core/Statistics.h"
+#include "core/Texts.h"
+#include "integrity/CheckUpdateServer.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+#include "platform/Terminal.h"
+#include "platform/WinePrefix.h"
+#include "scanner/ModsScaner.h"
+#include "scanner/ScanReport.h"
+#include "settings/Globals.h"
+
+#include <iostream>
+#include <mutex>
+
+namespace zelvar {
+namespace {
+
+// Restores the interface that was in force before the run.
+class TInterfaceScope {
+ public:
+  explicit TInterfaceScope(IUserInterface& ui) { SetUserInterface(&ui); }
+  ~TInterfaceScope() { SetUserInterface(nullptr); }
+};
+
+std::string Formatted(TextId id, const std::string& value) {
+  const std::string& pattern = Text(id);
+  std::string out = pattern;
+  if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
+void SendEvent(const char* category, const char* action, const std::string& label = {}) {
+  if (Settings().SendStatistics) Statistics().SendEvent(category, action, label);
+}
+
+// Starts a Windows program through wine in the prefix that holds it.
+bool Launch(const std::string& exe) {
+  return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe));
+}
+
+struct TDeletionChoice {
+  TDeleteSet Delete;
+  TBackupSet Backup;  // archived before deletion
+};
+
+TDeletionChoice ChooseDeletion(TCommandLineReader& reader) {
+  const bool all = reader.ReadFlag(opt::kDelAll);
+  const RSettingsGlobals& s = Settings();
+  TDeletionChoice c;
+  auto pick = [&](const char* option, std::initializer_list<DeleteCategory> deleted, bool backupFlag,
+                  std::initializer_list<BackupCategory> archived) {
+    if (!all && !reader.ReadFlag(option)) return;
+    for (DeleteCategory d : deleted) c.Delete.Add(d);
+    if (backupFlag)
+      for (BackupCategory b : archived) c.Backup.Add(b);
+  };
+  pick(opt::kDelInternalMods, {DeleteCategory::Mods, DeleteCategory::ResMods}, s.BackupInternalMods,
+       {BackupCategory::Mods, BackupCategory::ResMods});
+  pick(opt::kDelExternalMods, {DeleteCategory::ExternalMods}, s.BackupExternalMods, {BackupCategory::ExternalMods});
+  pick(opt::kDelModifiedPathsXml, {DeleteCategory::PathsXml}, false, {});
+  pick(opt::kDelCacheFolder, {DeleteCategory::GameCache}, s.BackupGameCache, {BackupCategory::GameCache});
+  pick(opt::kDelUpdatesFiles, {DeleteCategory::Updates}, false, {});
+  pick(opt::kDelLogFiles, {DeleteCategory::GameLogs}, s.BackupGameLogs, {BackupCategory::GameLogs});
+  pick(opt::kDelScreenshotsFiles, {DeleteCategory::Screenshots}, s.BackupScreenshots, {BackupCategory::Screenshots});
+  pick(opt::kDelWotReplaysFiles, {DeleteCategory::Replays}, s.BackupReplays, {BackupCategory::Replays});
+  return c;
+}
+
+// The backup settings from the options, in the order the console run takes them.
+void ApplyBackupOptions(TCommandLineReader& reader) {
+  RSettingsGlobals& s = Settings();
+  const bool all = reader.ReadFlag(opt::kBackupAll);
+  s.BackupInternalMods = all || reader.ReadFlag(opt::kBackupInternalMods);
+  s.BackupExternalMods = all || reader.ReadFlag(opt::kBackupExternalMods);
+  s.BackupGameCache = all || reader.ReadFlag(opt::kBackupCacheFolder);
+  s.BackupGameLogs = all || reader.ReadFlag(opt::kBackupLogFiles);
+  s.BackupScreenshots = all || reader.ReadFlag(opt::kBackupScreenshotsFiles);
+  s.BackupReplays = all || reader.ReadFlag(opt::kBackupWotReplaysFiles);
+  if (reader.Existed(opt::kBackupCompressRatio)) {
+    const std::int32_t ratio = reader.ReadInt(opt::kBackupCompressRatio);
+    s.BackupCompressRatio = ratio == 0 || ratio == 5 || ratio == 7 ? static_cast<std::uint8_t>(ratio) : 1;
+  }
+  if (std::string folder = reader.ReadPath(opt::kBackupPath); !folder.empty()) {
+    folder = IncludeTrailingSeparator(folder);
+    const auto slash = s.BackupFileName.rfind('/');
+    s.BackupFileName = folder + (slash == std::string::npos ? s.BackupFileName : s.BackupFileName.substr(slash + 1));
+  }
+  if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
+    const auto slash = s.BackupFileName.rfind('/');
+    s.BackupFileName = (slash == std::string::npos ? std::string() : s.BackupFileName.substr(0, slash + 1)) + name;
+  }
+  s.BackupEnabled = s.BackupInternalMods || s.BackupExternalMods || s.BackupGameCache || s.BackupGameLogs ||
+                    s.BackupScreenshots || s.BackupReplays;
+}
+
+// The roaming application data folder that holds the game's cache folder
+// (<AppData>/Wargaming.net/WorldOfTanks/ or <AppData>/Lesta/MirTankov/).
+std::string RoamingFolderOf(const RList& cache) {
+  if (cache.Folder.empty()) return {};
+  return IncludeTrailingSeparator(ParentFolder(ParentFolder(cache.Folder)));
+}
+
+std::optional<std::string> TranslateThroughPrefix(const std::string& windowsPath, const std::string& prefix) {
+  if (prefix.empty()) return std::nullopt;
+  std::string native = WindowsToNative(prefix, windowsPath);
+  if (native.empty()) return std::nullopt;
+  return native;
+}
+
+class TConsoleRun {
+ public:
+  explicit TConsoleRun(TCommandLineReader& reader)
+      : reader_(reader), ui_(reader.ReadFlag(opt::kNoError)), scope_(ui_),
+        progress_(!reader.ReadFlag(opt::kNoProgress)), report_(reader.ReadPath(opt::kReport)),
+        dryRun_(reader.ReadFlag(opt::kDryRun)) {}
+
+  int Run() {
+    InstallStopRequestSignals();
+    RSettingsGlobals& s = Settings();
+    s.SendStatistics = !reader_.ReadFlag(opt::kNotSendStats);
+    if (s.SendStatistics) {
+      Statistics().SendEvent("Application", "Run", GetOSName());
+      Statistics().SendScreenView("ConsoleWindow");
+    }
+    if (const std::string prefix = reader_.ReadPath(opt::kWinePrefix); !prefix.empty()) SetWinePrefixOption(prefix);
+
+    if (reader_.ReadFlag(opt::kRunLgc)) {
+      SendEvent("LESTA Game Center", "Run");
+      return Launch(GetLGCPath()) ? kExitSuccess : kExitLaunchFailed;
+    }
+    if (reader_.ReadFlag(opt::kRunWgc)) {
+      SendEvent("WG Game Center", "Run");
+      return Launch(GetWGCPath()) ? kExitSuccess : kExitLaunchFailed;
+    }
+
+    const std::string wotPath = reader_.ReadPath(opt::kWotPath);
+    if (wotPath.empty()) return Fail(Text(sClientInfoError), kExitClientNotFound);
+    CurrentClient() = GetWOTInfo(wotPath);
+    const RWOTInfo& client = CurrentClient();
+    if (client.ReadError) return Fail(Text(sClientInfoError), kExitClientNotFound);
+    if (client.WOTExe.empty() || !FileExists(client.WOTExe))
+      return Fail(Formatted(sFileNotFound, "WorldOfTanks.exe"), kExitExeMissing);
+
+    if (reader_.ReadFlag(opt::kRunGameLauncher)) {
+      SendEvent("WOTLauncher", "Run");
+      if (client.HasLauncher && Launch(client.LauncherExe)) return kExitSuccess;
+      if (client.IsLesta && Launch(client.LGCExe)) return kExitSuccess;
+      if (client.IsWargaming && Launch(client.WGCExe)) return kExitSuccess;
+      return kExitLaunchFailed;
+    }
+
+    progress_.Step(Text(sScanning));
+    s.KeepPreferences = reader_.ReadFlag(opt::kNotDelPreference);
+    s.KeepXVMTokens = reader_.ReadFlag(opt::kNotDelXvmTokens);
+    s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
+    s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
+    s.BackupEnabled = false;
+    ApplyBackupOptions(reader_);
+
+    const int scanned = Scan(client);
+    if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
+    if (StopRequestedBySignal()) return Finish(kExitStopped);
+
+    const TDeletionChoice choice = ChooseDeletion(reader_);
+    if (!choice.Delete.Empty()) {
+      if (s.BackupEnabled && !Backup(choice.Backup)) {
+        return Finish(Fail(Tr("Не удалось создать бэкап, операция удаления отменена.",
+                              "Could not create the backup, the delete operation was canceled."),
+                           kExitBackupFailed));
+      }
+      progress_.Step(Text(sDeletingFiles));
+      if (StopRequestedBySignal()) return Finish(kExitStopped);
+      return Finish(Delete(choice.Delete));
+    }
+    if (s.BackupEnabled && !Backup(BackupSetFromOptions(s)))
+      return Finish(Fail(Tr("Не удалось создать бэкап, операция отменена.", "Could not create the backup, the operation was canceled."),
+                         kExitBackupFailed));
+    return Finish(kExitSuccess);
+  }
+
+ private:
+  int Fail(const std::string& message, int code) {
+    progress_.Done();
+    ui_.RunError(message);
+    return code;
+  }
+
+  int Scan(const RWOTInfo& client) {
+    scanner_.Events.OnLoadStart = [this] { progress_.Step(Text(sLoadingFromServer)); };
+    scanner_.Events.OnLoadFinish = [this] { progress_.Step(Text(sScanning)); };
+    scanner_.CheckUpdateServer = [](const RWOTInfo& c, const RLoadEvents& e) {
+      CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish);
+    };
+    scanner_.TranslateWindowsPath = TranslateThroughPrefix;
+    result_ = scanner_.Scan(client);
+    scanned_ = true;
+    if (result_ == scDamaged) return Fail(Text(sClientInfoError), kExitScanFailed);
+    if (report_.empty() && result_ == scFound) {
+      progress_.Done();
+      TScanTree tree = BuildTree(scanner_.Mods, client, Settings());
+      std::cout << RenderTreeText(tree) << std::flush;
+    }
+    return kExitSuccess;
+  }
+
+  bool Backup(const TBackupSet& include) {
+    const RWOTInfo& client = CurrentClient();
+    backupAsked_ = true;
+    if (dryRun_) {
+      RBackupItems items = CollectBackupItems(scanner_.Mods, client, include, {}, Settings().BackupFileName);
+      backupItems_ = std::move(items.Items);
+      backup_.Ok = items.Error.empty();
+      backup_.Message = items.Error;
+      backup_.Entries = backupItems_.size();
+      return backup_.Ok;
+    }
+    progress_.Step(Text(sBackupCompression));
+    // No stop control: the run checks for Ctrl-C before and after the backup, never inside it.
+    RBackupControl control;
+    control.Progress = [this](std::uint64_t done, std::uint64_t total) {
+      std::lock_guard<std::mutex> guard(progressLock_);
+      progress_.Percent(done, total);
+    };
+    backup_ = CreateBackupArchive(scanner_.Mods, client, include, control);
+    return backup_.Ok;
+  }
+
+  int Delete(const TDeleteSet& include) {
+    RDeleteOptions options;
+    options.RoamingAppData = RoamingFolderOf(scanner_.Mods.CacheFolder);
+    options.RecreateOnlyWithInternalMods = true;
+    options.DryRun = dryRun_;
+    options.StopRequested = [] { return StopRequestedBySignal(); };
+    deletion_ = DeleteComponents(scanner_.Mods, CurrentClient(), include, options);
+    deleted_ = true;
+    progress_.Done();
+    if (!report_.empty()) return DeletionCode();
+    const RRemovalLog& log = deletion_.Log;
+    std::cout << Tr(dryRun_ ? "Будет удалено: " : "Удалено: ", dryRun_ ? "To be removed: " : "Removed: ")
+              << log.Removed.size() << Tr(", не удалось удалить: ", ", could not be removed: ") << log.Failed.size()
+              << std::endl;
+    for (const auto& path : log.Failed) std::cout << "  ! " << path << '\n';
+    return DeletionCode();
+  }
+
+  int DeletionCode() {
+    if (deletion_.Error) return Fail(deletion_.Message, kExitDeleteFailed);
+    if (deletion_.Stopped) return kExitStopped;
+    return kExitSuccess;
+  }
+
+  int Finish(int code) {
+    progress_.Done();
+    if (report_.empty() || !scanned_) return code;
+    RConsoleReport report;
+    report.Result = result_;
+    report.DryRun = dryRun_;
+    report.BackupAsked = backupAsked_;
+    report.Backup = backup_;
+    report.BackupFileName = Settings().BackupFileName;
+    report.BackupItems = &backupItems_;
+    report.Deleted = deleted_ ? &deletion_ : nullptr;
+    report.Unanswered = ui_.Unanswered();
+    if (!WriteConsoleReport(report_, MakeConsoleReport(report, CurrentClient(), scanner_.Mods))) {
+      ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + report_);
+      if (code == kExitSuccess) code = kExitReportFailed;
+    }
+    return code;
+  }
+
+  TCommandLineReader& reader_;
+  TTerminalUI ui_;
+  TInterfaceScope scope_;
+  TProgressLine progress_;
+  std::mutex progressLock_;
+  std::string report_;
+  bool dryRun_;
+  TModsScaner scanner_;
+  std::uint16_t result_ = scDamaged;
+  bool scanned_ = false;
+  bool backupAsked_ = false;
+  RBackupResult backup_;
+  std::vector<RArchiveItem> backupItems_;
+  bool deleted_ = false;
+  RDeleteResult deletion_;
+};
+
+}  // namespace
+
+int RunConsoleScan(TCommandLineReader& reader) { return TConsoleRun(reader).Run(); }
+
+}  // namespace zelvar

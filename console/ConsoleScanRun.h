@@ -1,0 +1,12 @@
+// The console run proper: locate the client of --wot-path, scan it, back up and delete
+// what the options name, and report.
+#pragma once
+
+#include "console/CommandLineReader.h"
+
+namespace zelvar {
+
+// The options are parsed already. Gives the exit code.
+int RunConsoleScan(TCommandLineReader& reader);
+
+}  // namespace zelvar

@@ -1,0 +1,56 @@
+#include "console/TerminalUI.h"
+
+#include "core/Language.h"
+#include "platform/Terminal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+namespace zelvar {
+namespace {
+
+// Message texts carry Windows line ends; a terminal wants plain ones.
+std::string PlainLines(std::string text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' ? '\n' : text[i];
+  }
+  return out;
+}
+
+void ToStandardError(const std::string& text) { std::cerr << "zelvar: " << PlainLines(text) << std::endl; }
+
+}  // namespace
+
+void TTerminalUI::ShowError(const std::string& text) { ToStandardError(text); }
+void TTerminalUI::ShowMessage(const std::string& text) { std::cout << PlainLines(text) << std::endl; }
+void TTerminalUI::ShowWarning(const std::string& text) { ToStandardError(text); }
+
+void TTerminalUI::RunError(const std::string& text) {
+  if (!quietErrors_) ToStandardError(text);
+}
+
+Answer TTerminalUI::Ask(const std::string& text, Buttons buttons) {
+  ToStandardError(text);
+  if (!IsStandardInputTerminal()) {
+    unanswered_.push_back(text);
+    std::cerr << Tr("zelvar: ответить некому, принят ответ «Нет»\n", "zelvar: no terminal to answer, taking No\n");
+    return Answer::No;
+  }
+  const bool cancel = buttons == Buttons::YesNoCancel;
+  while (true) {
+    std::cerr << (cancel ? Tr("[д]а / [н]ет / [о]тмена: ", "[y]es / [n]o / [c]ancel: ") : Tr("[д]а / [н]ет: ", "[y]es / [n]o: "))
+              << std::flush;
+    std::string line;
+    if (!ReadStandardInputLine(line)) return cancel ? Answer::Cancel : Answer::No;
+    line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }), line.end());
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (line == "y" || line == "yes" || line == "\xD0\xB4" || line == "\xD0\xB4\xD0\xB0") return Answer::Yes;
+    if (line == "n" || line == "no" || line == "\xD0\xBD" || line == "\xD0\xBD\xD0\xB5\xD1\x82") return Answer::No;
+    if (cancel && (line == "c" || line == "cancel" || line == "\xD0\xBE")) return Answer::Cancel;
+  }
+}
+
+}  // namespace zelvar

@@ -1,0 +1,32 @@
+// The console run's way of talking to the person: messages on standard error, questions
+// asked on the terminal. Without a terminal every question is answered No.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/UserInterface.h"
+
+namespace zelvar {
+
+class TTerminalUI final : public IUserInterface {
+ public:
+  // quietErrors: --no-error, which silences the run's own error messages only.
+  explicit TTerminalUI(bool quietErrors) : quietErrors_(quietErrors) {}
+
+  void ShowError(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
+  Answer Ask(const std::string& text, Buttons buttons) override;
+
+  // The run's own errors go through here, so that --no-error silences them and nothing else.
+  void RunError(const std::string& text);
+  // Questions that nobody could answer, for the report.
+  const std::vector<std::string>& Unanswered() const { return unanswered_; }
+
+ private:
+  bool quietErrors_;
+  std::vector<std::string> unanswered_;
+};
+
+}  // namespace zelvar

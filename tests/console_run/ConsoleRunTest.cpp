@@ -1,0 +1,160 @@
+// The console run end to end, in-process, on a generated demo client with the real 7-Zip
+// library; the archives are judged by unzip.
+#include "console/ConsoleRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "console/ExitCodes.h"
+#include "core/ProcessState.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/Terminal.h"
+#include "settings/Globals.h"
+#include "tests/cleanup_delete/TempTree.h"
+#include "tools/demo_client/DemoClient.h"
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  char buffer[4096];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
+  return out;
+}
+
+class ConsoleRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo::RDemoClientOptions options;
+    options.Target = t.Path("prefix");
+    client = demo::MakeDemoClient(options);
+    Settings() = RSettingsGlobals{};
+    Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
+    WOTUpdate() = RWOTUpdate{};
+    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    ClearStopRequest();
+  }
+
+  int Console(std::vector<std::string> args) {
+    for (const char* quiet : {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
+      args.emplace_back(quiet);
+    args.push_back("--wot-path=" + client.ClientDir.string());
+    return RunConsole(args).ExitCode;
+  }
+
+  nlohmann::json Report() const {
+    std::ifstream in(t.Path("report.json"));
+    return nlohmann::json::parse(in);
+  }
+  bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
+
+  TempTree t;
+  demo::RDemoClient client;
+};
+
+TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
+  ASSERT_EQ(Console({"--report=" + t.Path("report.json")}), kExitSuccess);
+  nlohmann::json r = Report();
+  EXPECT_EQ(r["result"], 0);
+  EXPECT_EQ(r["client"]["ClientPath"], client.ClientDir.string() + "/");
+  for (const char* category : {"ModsFolder", "ResModsFolder", "ExternalMods", "CacheFolder", "UpdatesFiles", "LogFiles",
+                               "ScreenshotFiles", "ReplayFiles"}) {
+    EXPECT_TRUE(r[category]["Found"]) << category;
+    for (const char* key : {"Name", "Folder", "Files", "Folders", "Size"}) EXPECT_TRUE(r[category].contains(key)) << key;
+  }
+  EXPECT_TRUE(r["ModifiedPathsXML"]["Found"]);
+  EXPECT_FALSE(r.contains("Deleted"));
+  EXPECT_TRUE(InClient("mods/1.26.1.0"));
+  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+}
+
+TEST_F(ConsoleRunTest, BackupAllWithTheCacheDeletionArchivesTheMainFilesAndTheCacheOnly) {
+  const std::string archive = t.Path("bak/x.zip");
+  ASSERT_EQ(Console({"--backup-all", "--del-cache-folder", "--backup-path=" + t.Path("bak"), "--backup-file-name=x.zip"}),
+            kExitSuccess);
+  EXPECT_NE(Output("unzip -t '" + archive + "'").find("No errors detected"), std::string::npos);
+  const std::string names = Output("zipinfo -1 '" + archive + "'");
+  EXPECT_NE(names.find("WorldOfTanks/WorldOfTanks.exe"), std::string::npos);
+  EXPECT_NE(names.find("WorldOfTanks/paths.xml"), std::string::npos);
+  EXPECT_NE(names.find("preferences.xml"), std::string::npos);
+  EXPECT_EQ(names.find("\nWorldOfTanks/mods/"), std::string::npos);
+  EXPECT_EQ(names.find(".wotreplay"), std::string::npos);
+  EXPECT_FALSE(fs::exists(client.Preferences));
+  EXPECT_TRUE(InClient("mods/1.26.1.0"));
+}
+
+TEST_F(ConsoleRunTest, DeleteAllAloneArchivesNothingAndLeavesTheGameRunnable) {
+  ASSERT_EQ(Console({"--del-all", "--not-del-preference", "--report=" + t.Path("report.json")}), kExitSuccess);
+  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_TRUE(InClient("WorldOfTanks.exe"));
+  EXPECT_TRUE(InClient("paths.xml"));
+  EXPECT_TRUE(fs::is_directory(client.ClientDir / "mods/1.26.1.0"));
+  EXPECT_TRUE(fs::is_empty(client.ClientDir / "mods/1.26.1.0"));
+  EXPECT_FALSE(InClient("Updates"));
+  EXPECT_FALSE(InClient("replays"));
+  EXPECT_TRUE(fs::exists(client.Preferences));
+  nlohmann::json r = Report();
+  EXPECT_TRUE(r["Deleted"]["PathsXmlRepaired"]);
+  EXPECT_TRUE(r["Deleted"]["Failed"].empty());
+  // A second scan finds nothing to delete and ends quietly.
+  EXPECT_EQ(Console({"--del-all"}), kExitSuccess);
+}
+
+TEST_F(ConsoleRunTest, DryRunListsWhatWouldGoAndChangesNothing) {
+  const std::string pathsXml = (client.ClientDir / "paths.xml").string();
+  std::ifstream before(pathsXml);
+  const std::string original((std::istreambuf_iterator<char>(before)), {});
+  ASSERT_EQ(Console({"--dry-run", "--del-all", "--backup-all", "--report=" + t.Path("report.json")}), kExitSuccess);
+  nlohmann::json r = Report();
+  EXPECT_TRUE(r["DryRun"]);
+  EXPECT_FALSE(r["Deleted"]["Removed"].empty());
+  EXPECT_FALSE(r["Backup"]["Items"].empty());
+  EXPECT_NE(r["Deleted"]["PathsXmlText"].get<std::string>(), original);
+  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_TRUE(InClient("replays"));
+  std::ifstream after(pathsXml);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), original);
+}
+
+TEST_F(ConsoleRunTest, AFailedBackupDeletesNothing) {
+  t.File("blocker", "a file where the backup folder should be");
+  EXPECT_EQ(Console({"--backup-all", "--del-all", "--backup-path=" + t.Path("blocker/sub")}), kExitBackupFailed);
+  EXPECT_TRUE(InClient("mods/1.26.1.0"));
+  EXPECT_TRUE(InClient("replays"));
+}
+
+TEST_F(ConsoleRunTest, AReadOnlyPathsXmlStopsTheDeletionWithItsOwnCode) {
+  fs::permissions(client.ClientDir / "paths.xml", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(Console({"--del-all"}), kExitDeleteFailed);
+  EXPECT_FALSE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));  // before paths.xml
+  EXPECT_TRUE(InClient("replays"));                                     // after it
+}
+
+TEST_F(ConsoleRunTest, CtrlCDuringTheScanStopsBeforeAnythingIsBackedUpOrDeleted) {
+  InstallStopRequestSignals();
+  std::raise(SIGINT);
+  EXPECT_EQ(Console({"--backup-all", "--del-all"}), kExitStopped);
+  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_TRUE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));
+  ClearStopRequest();
+}
+
+TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
+  EXPECT_EQ(RunConsole({"--no-error", "--not-send-stats"}).ExitCode, kExitClientNotFound);
+  EXPECT_EQ(RunConsole({"--no-error", "--wot-path=" + t.Path("nowhere")}).ExitCode, kExitExeMissing);
+  fs::remove(client.ClientDir / "paths.xml");
+  EXPECT_EQ(Console({"--no-error"}), kExitScanFailed);
+}
+
+}  // namespace
+}  // namespace zelvar
