@@ -1,0 +1,61 @@
+// The two rules that choose the backup's categories.
+#include "cleanup/BackupSet.h"
+
+#include <gtest/gtest.h>
+
+#include "cleanup/BackupSetFromTree.h"
+
+namespace zelvar {
+namespace {
+
+std::string Members(const TBackupSet& set) {
+  static const char* const kNames[] = {"mods", "resmods", "external", "cache", "logs", "screenshots", "replays"};
+  std::string text;
+  for (int i = 0; i < kBackupCategoryCount; ++i)
+    if (set.Has(static_cast<BackupCategory>(i))) text += std::string(text.empty() ? "" : " ") + kNames[i];
+  return text;
+}
+
+TEST(BackupSetTest, OptionRule) {
+  RSettingsGlobals none;
+  none.BackupInternalMods = none.BackupExternalMods = none.BackupGameCache = false;
+  none.BackupGameLogs = none.BackupScreenshots = none.BackupReplays = false;
+  EXPECT_EQ(Members(BackupSetFromOptions(none)), "");
+
+  RSettingsGlobals internal = none;
+  internal.BackupInternalMods = true;  // one option for both mod folders
+  EXPECT_EQ(Members(BackupSetFromOptions(internal)), "mods resmods");
+
+  RSettingsGlobals others = none;
+  others.BackupExternalMods = others.BackupGameCache = others.BackupGameLogs = true;
+  others.BackupScreenshots = others.BackupReplays = true;
+  EXPECT_EQ(Members(BackupSetFromOptions(others)), "external cache logs screenshots replays");
+}
+
+TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
+  RMods mods;
+  for (RList* list : {&mods.ModsFolder, &mods.ResModsFolder, &mods.CacheFolder, &mods.ReplayFiles}) {
+    list->Found = true;
+    list->Folder = "/c/";
+    list->Files.Add("/c/f");
+  }
+  RWOTInfo client;
+  client.ClientPath = "/c/";
+  RSettingsGlobals selections;
+  selections.SelectedMods = true;
+  selections.SelectedResMods = false;
+  selections.SelectedGameCache = false;
+  selections.SelectedReplays = true;
+  selections.SelectedScreenshots = true;  // checked, but the scan found no screenshots: no node
+  TScanTree tree = BuildTree(mods, client, selections);
+  EXPECT_EQ(Members(BackupSetFromChecked(tree)), "mods replays");
+
+  // The internal-mods group is partly checked; only its checked child counts.
+  ASSERT_EQ(tree.Nodes[static_cast<std::size_t>(tree.NodeOf(ntInternalMods))].State, TCheckState::Partial);
+  tree.Toggle(tree.NodeOf(ntCache), selections);
+  EXPECT_EQ(Members(BackupSetFromChecked(tree)), "mods cache replays");
+  EXPECT_EQ(Members(BackupSetFromChecked(TScanTree())), "");
+}
+
+}  // namespace
+}  // namespace zelvar
