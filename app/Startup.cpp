@@ -1,20 +1,27 @@
 #include "app/Startup.h"
 
+#include "BuildConfig.h"
+
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
 #include "core/Format.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
+#include "net/GoogleAnalytics.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolders.h"
+#include "platform/SystemInfo.h"
 #include "settings/Globals.h"
+#include "settings/ProgramVersion.h"
 #include "ui/Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -39,6 +46,30 @@ std::string MakeStartStamp(long long unixSeconds) {
   return text;
 }
 
+namespace {
+
+std::unique_ptr<TGoogleAnalytics> gStatisticsSender;
+
+std::string SettingFromEnvironment(const char* name, const char* builtIn) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string(builtIn);
+}
+
+}  // namespace
+
+RTrackingConfig MakeTrackingConfig() {
+  RTrackingConfig config;
+  config.TrackingID = SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID);
+  config.CollectURL = SettingFromEnvironment("ZELVAR_COLLECT_URL", build::kCollectURL);
+  config.ClientID = MakeClientID();
+  config.AppName = "Zelvar";
+  config.AppVersion = ProgramVersionText();
+  config.AppID = build::kBuildNumber;
+  config.AppInstallerID = GetOSName();
+  config.UserLanguage = LanguageIndex == 0 ? "RUS" : "ENG";
+  return config;
+}
+
 std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp) {
   return documentsFolder + "/Zelvar/Backup_" + stamp + ".zip";
 }
@@ -50,10 +81,18 @@ void StartUp() {
   StartStamp = MakeStartStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
   WOTUpdate().Error = true;
-  // The statistics sender is installed here once it exists; until then nothing is sent.
+  // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent.
+  RTrackingConfig config = MakeTrackingConfig();
+  if (!config.TrackingID.empty()) {
+    gStatisticsSender = std::make_unique<TGoogleAnalytics>(std::move(config));
+    SetStatisticsSender(gStatisticsSender.get());
+  }
 }
 
 void Shutdown() {
+  // Queued hits are dropped; a post in flight is cut off.
+  SetStatisticsSender(nullptr);
+  gStatisticsSender.reset();
   if (!SevenZipDllExtracted) return;
   std::error_code ec;
   if (fs::exists(SevenZipDllPath, ec)) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "net/GoogleAnalytics.h"
+
 namespace zelvar {
 
 // Language, 7-Zip's library, the start stamp, the default backup name, the integrity
@@ -17,6 +19,10 @@ void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibr
 
 // The start stamp for a moment: "dd.mm.yyyy-hhnnss" in local time.
 std::string MakeStartStamp(long long unixSeconds);
+// The statistics configuration: the tracking identifier and collect address are settings
+// of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override.
+RTrackingConfig MakeTrackingConfig();
+
 // "<documents>/Zelvar/Backup_<stamp>.zip".
 std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp);
 
