@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,7 +32,8 @@ std::string ReadAll(const fs::path& p) {
 
 // args is shell text, written by the tests themselves.
 RunResult RunZelvar(const std::string& args, const std::string& environment = "") {
-  const fs::path dir = fs::temp_directory_path() / "zelvar-road";
+  // Each run its own folder: ctest runs these cases side by side.
+  const fs::path dir = fs::temp_directory_path() / ("zelvar-road-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C LANG=C " + environment +
                               " '" ZELVAR_EXE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
@@ -88,11 +90,11 @@ TEST(Road, ARussianLocaleGetsRussianHelp) {
   EXPECT_TRUE(help.out.starts_with("Использование: zelvar")) << help.out.substr(0, 80);
 }
 
-TEST(Road, AnyOtherRunEndsWithTheNotBuiltCode) {
+TEST(Road, AConsoleRunOnAMissingClientSaysSoAndFails) {
   const RunResult r = RunZelvar("--wot-path='/no where/WorldOfTanks.exe' --del-all");
-  EXPECT_EQ(r.code, kExitNotAvailable);
+  EXPECT_EQ(r.code, kExitExeMissing);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("the console scan arrives in a later build"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File WorldOfTanks.exe not found!"), std::string::npos) << r.err;
 }
 
 }  // namespace
