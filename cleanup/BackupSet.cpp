@@ -13,4 +13,24 @@ TBackupSet BackupSetFromOptions(const RSettingsGlobals& settings) {
   return set;
 }
 
+TBackupSet BackupSetForDeletion(const RSettingsGlobals& settings, const TDeleteSet& deleted) {
+  static constexpr struct {
+    BackupCategory Backup;
+    DeleteCategory Delete;
+  } kPairs[] = {
+      {BackupCategory::Mods, DeleteCategory::Mods},
+      {BackupCategory::ResMods, DeleteCategory::ResMods},
+      {BackupCategory::ExternalMods, DeleteCategory::ExternalMods},
+      {BackupCategory::GameCache, DeleteCategory::GameCache},
+      {BackupCategory::GameLogs, DeleteCategory::GameLogs},
+      {BackupCategory::Screenshots, DeleteCategory::Screenshots},
+      {BackupCategory::Replays, DeleteCategory::Replays},
+  };
+  const TBackupSet options = BackupSetFromOptions(settings);
+  TBackupSet set;
+  for (const auto& p : kPairs)
+    if (options.Has(p.Backup) && deleted.Has(p.Delete)) set.Add(p.Backup);
+  return set;
+}
+
 }  // namespace zelvar

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstddef>
 
+#include "cleanup/DeleteComponents.h"
 #include "settings/Globals.h"
 
 namespace zelvar {
@@ -34,5 +35,8 @@ class TBackupSet {
 // The option rule: mods and res_mods by the one internal-mods option, each other
 // category by its own backup option.
 TBackupSet BackupSetFromOptions(const RSettingsGlobals& settings);
+// The console run's rule before a deletion: the option rule, narrowed to the categories
+// that are to be deleted.
+TBackupSet BackupSetForDeletion(const RSettingsGlobals& settings, const TDeleteSet& deleted);
 
 }  // namespace zelvar

@@ -30,6 +30,13 @@ TEST(BackupSetTest, OptionRule) {
   others.BackupExternalMods = others.BackupGameCache = others.BackupGameLogs = true;
   others.BackupScreenshots = others.BackupReplays = true;
   EXPECT_EQ(Members(BackupSetFromOptions(others)), "external cache logs screenshots replays");
+
+  // Before a deletion only what is deleted is archived: --backup-all with --del-cache-folder.
+  RSettingsGlobals all = others;
+  all.BackupInternalMods = true;
+  EXPECT_EQ(Members(BackupSetForDeletion(all, TDeleteSet().Add(DeleteCategory::GameCache))), "cache");
+  EXPECT_EQ(Members(BackupSetForDeletion(all, TDeleteSet::All())), "mods resmods external cache logs screenshots replays");
+  EXPECT_EQ(Members(BackupSetForDeletion(internal, TDeleteSet::All())), "mods resmods");
 }
 
 TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
