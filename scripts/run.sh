@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up and runs Zelvar: the window when there is a display, else the console.
+# Sets everything up and runs Zelvar: the window when there is a display; otherwise a
+# console scan of a generated demo client (build/demo), so there is something to see.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -7,4 +8,7 @@ scripts/build.sh release
 exe=build/release/app/zelvar
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$exe"; fi
-exec "$exe" --help
+demo=build/demo
+if [ ! -d "$demo" ]; then build/release/tools/demo_client/zelvar-demo-client "$demo"; fi
+echo "No display: scanning the demo client in $demo (nothing is deleted without --del-... options)." >&2
+exec "$exe" --wot-path="$demo/drive_c/Games/World_of_Tanks" --not-connect-server --not-download-extendedlist --not-send-stats
