@@ -254,6 +254,7 @@ struct TTemporaryFile {
 };
 
 RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message)}; }
+RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled"}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
                      const std::vector<RPreparedItem>& items, const RArchiveOptions& options) {
@@ -285,7 +286,7 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
     temporary.Keep = true;
     return RArchiveResult{true, false, {}};
   }
-  if (result == kAbort || context.StopRequested()) return RArchiveResult{false, true, "the backup was canceled"};
+  if (result == kAbort || context.StopRequested()) return Canceled();
   std::string noted = context.Errors->First();
   if (noted.empty()) noted = "the 7-Zip library failed to write " + archivePath + ": " + DescribeHResult(result);
   return Failure(std::move(noted));
@@ -301,6 +302,8 @@ RArchiveResult WriteZipArchive(const std::string& libraryPath, const std::string
     if (!loaded.Library) return Failure(loaded.Error);
     std::vector<RPreparedItem> prepared(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
+      if (options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed))
+        return Canceled();
       std::string problem = Prepare(items[i], prepared[i]);
       if (!problem.empty()) return Failure(std::move(problem));
     }

@@ -25,7 +25,9 @@ std::string VersionText(std::uint32_t version) {
 
 TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
   static std::mutex guard;
-  static std::map<std::string, std::shared_ptr<const TSevenZipLibrary>> loaded;
+  // Never destroyed: unloading the library while the process ends could pull code from
+  // under a thread of its own.
+  static auto& loaded = *new std::map<std::string, std::shared_ptr<const TSevenZipLibrary>>();
   std::lock_guard lock(guard);
   if (auto found = loaded.find(path); found != loaded.end()) return {found->second, {}};
 
