@@ -1,57 +1,11 @@
 #include "scanner/ScanReport.h"
 
+#include "client/ClientRecordJson.h"
+
 namespace zelvar {
 namespace {
 
 using nlohmann::json;
-
-// TODO: use ClientRecordToJson (client/ClientRecordJson.h) once the client layer has it.
-json ClientJson(const RWOTInfo& c) {
-  return json{
-      {"Version", c.Version},
-      {"Build", c.Build},
-      {"FlatLayout", c.FlatLayout},
-      {"ExeVersion", c.ExeVersion},
-      {"ExeSize", c.ExeSize},
-      {"VersionText", c.VersionText},
-      {"VersionRaw", c.VersionRaw},
-      {"ClientPath", c.ClientPath},
-      {"ClientDir", c.ClientDir},
-      {"WOTExe", c.WOTExe},
-      {"GameExe", c.GameExe},
-      {"Win32Path", c.Win32Path},
-      {"Win64Path", c.Win64Path},
-      {"Win32Exe", c.Win32Exe},
-      {"Win64Exe", c.Win64Exe},
-      {"IsWargaming", c.IsWargaming},
-      {"IsLesta", c.IsLesta},
-      {"GameInfoXML", c.GameInfoXML},
-      {"AppTypeXML", c.AppTypeXML},
-      {"HasLauncher", c.HasLauncher},
-      {"LauncherExe", c.LauncherExe},
-      {"Packages", c.Packages},
-      {"NumberedPackages", c.NumberedPackages},
-      {"SharedPackages", c.SharedPackages},
-      {"HasHDPackages", c.HasHDPackages},
-      {"ResModsPath", c.ResModsPath},
-      {"ResModsDir", c.ResModsDir},
-      {"ModsPath", c.ModsPath},
-      {"ModsDir", c.ModsDir},
-      {"PathsXML", c.PathsXML},
-      {"VersionXML", c.VersionXML},
-      {"PreferencesXML", c.PreferencesXML},
-      {"SevenZipDLL", c.SevenZipDLL},
-      {"PythonLog", c.PythonLog},
-      {"ReplaysPath", c.ReplaysPath},
-      {"XVMConfig", c.XVMConfig},
-      {"XVMConfigSample", c.XVMConfigSample},
-      {"IsCommonTest", c.IsCommonTest},
-      {"WGCExe", c.WGCExe},
-      {"LGCExe", c.LGCExe},
-      {"ReadError", c.ReadError},
-      {"WinePrefix", c.WinePrefix},
-  };
-}
 
 json ListJson(const RList& list) {
   return json{{"Found", list.Found}, {"Name", list.Name},          {"Folder", list.Folder},
@@ -109,7 +63,7 @@ void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
 json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods) {
   json report = json::object();
   report["result"] = result;
-  report["client"] = ClientJson(client);
+  report["client"] = json(ClientRecordToJson(client));
   for (const RListCategory& category : kListCategories) {
     report[category.Field] = ListJson(mods.*category.List);
     if (category.Type == ntExternalMods) report["ModifiedPathsXML"] = PathsXmlJson(mods.ModifiedPathsXML);
