@@ -116,14 +116,15 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
   }
 
   HResult Z7_CALL SetCompleted(const std::uint64_t* completed) override {
-    if (m_context.StopRequested()) return kAbort;
-    if (completed == nullptr || !m_options.Progress) return kOk;
-    try {
-      m_options.Progress(*completed, m_total.load(std::memory_order_relaxed));
-    } catch (...) {
-      // A failing observer must not end the archive.
+    if (completed != nullptr && m_options.Progress) {
+      try {
+        m_options.Progress(*completed, m_total.load(std::memory_order_relaxed));
+      } catch (...) {
+        // A failing observer must not end the archive.
+      }
     }
-    return kOk;
+    // Asked after the observer, who may be the one that stops.
+    return m_context.StopRequested() ? kAbort : kOk;
   }
 
   HResult Z7_CALL GetUpdateItemInfo(std::uint32_t, std::int32_t* newData, std::int32_t* newProps,
