@@ -4,6 +4,7 @@
 #include "scanner/NamePattern.h"
 
 #include <string_view>
+#include <vector>
 
 namespace zelvar {
 namespace {
@@ -25,36 +26,61 @@ class TWalk {
 
   void Run(const std::string& folder, StartLink start) {
     path_ = WithSeparator(folder);
-    Walk(TDirectoryReader::Open(path_, start));
+    Walk(TDirectoryReader::Open(path_, start), 0);
   }
 
  private:
+  // Folders this deep or deeper are read whole and closed before their subfolders are
+  // walked, so a deep tree cannot run out of file descriptors, whatever the limit.
+  static constexpr int kOpenLevels = 32;
+
   bool Full() const { return files_.IsFull() || folders_.IsFull(); }
 
-  void Walk(TDirectoryReader dir) {
+  void Walk(TDirectoryReader dir, int depth) {
     if (!dir.IsOpen()) {
       folders_.Add(path_);
       return;
     }
-    const std::size_t base = path_.size();
+    if (depth >= kOpenLevels) return WalkClosed(std::move(dir), depth);
     RDirEntry entry;
     for (;;) {
       if (Full()) return;  // the folder itself is not listed then
       if (!dir.Next(entry)) break;
-      if (entry.Kind == EntryKind::Folder) {
-        if (skipGameFolders_ && IsGameFolderName(entry.Name)) continue;
-        path_.append(entry.Name).push_back('/');
-        Walk(dir.OpenChild(entry.Name));
-      } else {
-        path_.append(entry.Name);
-        if (accept_(std::string_view(path_), std::string_view(entry.Name))) {
-          files_.Add(path_);
-          size_ += dir.SizeOf(entry);
-        }
-      }
-      path_.resize(base);
+      Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
     }
     folders_.Add(path_);
+  }
+
+  void WalkClosed(TDirectoryReader dir, int depth) {
+    std::vector<RDirEntry> entries;
+    for (RDirEntry entry; dir.Next(entry);) {
+      if (entry.Kind == EntryKind::File) dir.SizeOf(entry);
+      entries.push_back(std::move(entry));
+    }
+    dir = TDirectoryReader();
+    for (RDirEntry& entry : entries) {
+      if (Full()) return;
+      Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
+    }
+    folders_.Add(path_);
+  }
+
+  // One entry of the folder at path_; openChild opens a subfolder once path_ names it.
+  template <class OpenChild>
+  void Visit(RDirEntry& entry, int depth, const TDirectoryReader& dir, const OpenChild& openChild) {
+    const std::size_t base = path_.size();
+    if (entry.Kind == EntryKind::Folder) {
+      if (skipGameFolders_ && IsGameFolderName(entry.Name)) return;
+      path_.append(entry.Name).push_back('/');
+      Walk(openChild(), depth + 1);
+    } else {
+      path_.append(entry.Name);
+      if (accept_(std::string_view(path_), std::string_view(entry.Name))) {
+        files_.Add(path_);
+        size_ += dir.SizeOf(entry);
+      }
+    }
+    path_.resize(base);
   }
 
   TFilesList& files_;

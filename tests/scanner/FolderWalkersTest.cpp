@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zelvar {
@@ -197,6 +198,37 @@ TEST(ScanMask, ListsMatchingFilesOfOneFolderOnlyAndSkipsOfficialOnes) {
   TFilesList none;
   ScanMask(client + "missing/*.log", client.size(), none, size, official);
   EXPECT_EQ(none.Count(), 0);
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// However deep the tree, the walk holds few folders open: with a small descriptor limit a
+// tree far deeper than the limit is still walked whole.
+TEST(FolderWalk, ADeepTreeIsWalkedWholeUnderASmallDescriptorLimit) {
+  test::TempTree tree;
+  std::string relative = "mods/";
+  for (int i = 0; i < 150; ++i) relative += "d/";
+  tree.File(relative + "deep.wotmod", "123");
+  tree.File("mods/top.wotmod", "1");
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &small), 0);
+  TFilesList files, folders;
+  std::int64_t size = 0;
+  ScanFolder(tree.Path("mods/"), files, folders, size);
+  setrlimit(RLIMIT_NOFILE, &saved);
+
+  EXPECT_EQ(files.Count(), 2);
+  EXPECT_EQ(size, 4);
+  EXPECT_EQ(folders.Count(), 151);
+  EXPECT_EQ(folders.Items.front(), tree.Path(relative));
 }
 
 }  // namespace
