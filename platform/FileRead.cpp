@@ -1,5 +1,6 @@
 #include "platform/FileRead.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -21,6 +22,8 @@ RFileText ReadFileCapped(const std::string& path, std::size_t maxBytes) {
   if (!in) return result;
   // Read up to one byte past the cap: the size on disk may change while we read.
   std::string text;
+  std::error_code sizeError;
+  if (const auto size = fs::file_size(file, sizeError); !sizeError) text.reserve(std::min<std::uintmax_t>(size, maxBytes) + 1);
   char buffer[64 * 1024];
   while (in) {
     in.read(buffer, sizeof buffer);

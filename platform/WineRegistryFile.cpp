@@ -2,6 +2,7 @@
 
 #include "platform/CaseFold.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace zelvar {
@@ -205,6 +206,41 @@ std::optional<std::uint32_t> RegistryDword(const RRegistryValue& value) {
   return number;
 }
 
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+std::uint64_t Hash(std::string_view folded) {
+  std::uint64_t h = kFnvOffset;
+  for (char c : folded) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  return h;
+}
+
+// A key name as written between the brackets, decoded and folded into out. Most names
+// are ASCII whose only escape is "\\"; those take the short way.
+void FoldKeyName(std::string_view raw, std::string& out) {
+  out.clear();
+  bool simple = true;
+  for (std::size_t i = 0; simple && i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c >= 0x80 || (c == '\\' && (i + 1 >= raw.size() || raw[++i] != '\\'))) simple = false;
+    else out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  if (!simple) {
+    std::size_t pos = 0;
+    out = FoldCase(Utf16ToUtf8(DecodeWineString(raw, pos, '\0')));
+  }
+  const std::size_t first = out.find_first_not_of('\\');
+  if (first == std::string::npos) return out.clear();
+  out.erase(out.find_last_not_of('\\') + 1);
+  out.erase(0, first);
+}
+
+std::string FoldedKey(std::string_view key) { return FoldCase(StripKeySeparators(key)); }
+
+}  // namespace
+
 std::optional<TWineHive> TWineHive::Parse(std::string text) {
   const std::string_view all(text);
   const std::size_t firstEnd = std::min(all.find('\n'), all.size());
@@ -212,43 +248,83 @@ std::optional<TWineHive> TWineHive::Parse(std::string text) {
 
   TWineHive hive;
   bool inSection = false;
+  std::string folded;
+  std::vector<std::uint64_t> lastAncestors;
   for (std::size_t lineStart = firstEnd + 1; lineStart < all.size();) {
     const std::size_t lineEnd = std::min(all.find('\n', lineStart), all.size());
-    const std::string_view line = StripCr(all.substr(lineStart, lineEnd - lineStart));
-    if (line.starts_with('[')) {
+    if (all[lineStart] == '[') {
       if (inSection) hive.sections_.back().End = lineStart;
+      const std::string_view line = StripCr(all.substr(lineStart, lineEnd - lineStart));
+      // The closing bracket is the first one not escaped.
       std::size_t pos = 1;
-      const std::string name = StripKeySeparators(Utf16ToUtf8(DecodeWineString(line, pos, ']')));
+      while (pos < line.size() && line[pos] != ']') pos += line[pos] == '\\' ? 2 : 1;
       // A section line without its bracket starts nothing: its values belong to no key.
       inSection = pos < line.size();
       if (inSection) {
-        hive.index_[FoldCase(name)].push_back(hive.sections_.size());
-        hive.sections_.push_back({name, lineEnd + 1 > all.size() ? all.size() : lineEnd + 1, all.size()});
+        const std::size_t index = hive.sections_.size();
+        hive.sections_.push_back({lineStart + 1, lineStart + pos, std::min(lineEnd + 1, all.size()), all.size()});
+        FoldKeyName(line.substr(1, pos - 1), folded);
+        // Wine writes keys sorted, so a key's ancestors are mostly the last one's: those
+        // are indexed once.
+        std::uint64_t h = kFnvOffset;
+        std::size_t depth = 0;
+        for (char c : folded) {
+          if (c == '\\') {
+            if (depth >= lastAncestors.size()) lastAncestors.resize(depth + 1, 0);
+            if (lastAncestors[depth] != h) {
+              hive.ancestors_.emplace_back(h, index);
+              lastAncestors[depth] = h;
+            }
+            ++depth;
+          }
+          h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+        }
+        hive.index_.emplace_back(h, index);
       }
     }
     lineStart = lineEnd + 1;
   }
+  std::sort(hive.index_.begin(), hive.index_.end());
+  std::sort(hive.ancestors_.begin(), hive.ancestors_.end());
   hive.text_ = std::move(text);
   return hive;
 }
 
+std::string TWineHive::FoldedName(const RSection& section) const {
+  std::string folded;
+  FoldKeyName(std::string_view(text_).substr(section.NameBegin, section.NameEnd - section.NameBegin), folded);
+  return folded;
+}
+
+std::string TWineHive::Name(const RSection& section) const {
+  std::size_t pos = 0;
+  const std::string_view raw = std::string_view(text_).substr(section.NameBegin, section.NameEnd - section.NameBegin);
+  return StripKeySeparators(Utf16ToUtf8(DecodeWineString(raw, pos, '\0')));
+}
+
+std::vector<std::size_t> TWineHive::SectionsOf(const std::string& foldedKey) const {
+  std::vector<std::size_t> sections;
+  const std::uint64_t h = Hash(foldedKey);
+  for (auto it = std::lower_bound(index_.begin(), index_.end(), RHashed{h, 0}); it != index_.end() && it->first == h; ++it)
+    if (FoldedName(sections_[it->second]) == foldedKey) sections.push_back(it->second);
+  return sections;
+}
+
 bool TWineHive::HasKey(std::string_view key) const {
-  const std::string folded = FoldCase(StripKeySeparators(key));
-  if (index_.count(folded) != 0) return true;
-  // A key with only subkeys has no section of its own.
-  const std::string prefix = folded + '\\';
-  for (const auto& entry : index_)
-    if (entry.first.starts_with(prefix)) return true;
+  const std::string folded = FoldedKey(key);
+  if (!SectionsOf(folded).empty()) return true;
+  const std::uint64_t h = Hash(folded);
+  for (auto it = std::lower_bound(ancestors_.begin(), ancestors_.end(), RHashed{h, 0});
+       it != ancestors_.end() && it->first == h; ++it)
+    if (FoldedName(sections_[it->second]).starts_with(folded + '\\')) return true;
   return false;
 }
 
 std::optional<RRegistryValue> TWineHive::Value(std::string_view key, std::string_view name) const {
-  const auto found = index_.find(FoldCase(StripKeySeparators(key)));
-  if (found == index_.end()) return std::nullopt;
   const std::string wanted = FoldCase(name);
   const std::string_view all(text_);
   std::optional<RRegistryValue> result;
-  for (std::size_t sectionIndex : found->second) {
+  for (std::size_t sectionIndex : SectionsOf(FoldedKey(key))) {
     const RSection& section = sections_[sectionIndex];
     std::string joined;
     for (std::size_t lineStart = section.Begin; lineStart < section.End;) {
@@ -288,18 +364,17 @@ std::optional<RRegistryValue> TWineHive::Value(std::string_view key, std::string
 }
 
 std::vector<std::string> TWineHive::SubkeyNames(std::string_view key) const {
-  const std::string base = StripKeySeparators(key);
-  const std::string prefix = base.empty() ? std::string() : FoldCase(base) + '\\';
+  const std::string base = FoldedKey(key);
+  const std::string prefix = base.empty() ? std::string() : base + '\\';
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   for (const RSection& section : sections_) {
-    const std::string folded = FoldCase(section.Name);
+    const std::string folded = FoldedName(section);
     if (!folded.starts_with(prefix) || folded.size() == prefix.size()) continue;
-    // Folding keeps the byte length of the letters it changes, so positions carry over.
     const std::size_t end = std::min(folded.find('\\', prefix.size()), folded.size());
-    const std::string child = folded.substr(prefix.size(), end - prefix.size());
-    if (!seen.insert(child).second) continue;
-    names.push_back(section.Name.substr(prefix.size(), end - prefix.size()));
+    if (!seen.insert(folded.substr(prefix.size(), end - prefix.size())).second) continue;
+    // Folding keeps the byte length of the letters it changes, so positions carry over.
+    names.push_back(Name(section).substr(prefix.size(), end - prefix.size()));
   }
   return names;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelvar {
@@ -52,15 +52,25 @@ class TWineHive {
 
  private:
   struct RSection {
-    std::string Name;         // decoded, as written
-    std::size_t Begin = 0;    // first byte after the section line
-    std::size_t End = 0;      // start of the next section line
+    std::size_t NameBegin = 0;  // the key's name as written, between the brackets
+    std::size_t NameEnd = 0;
+    std::size_t Begin = 0;      // first byte after the section line
+    std::size_t End = 0;        // start of the next section line
   };
+  using RHashed = std::pair<std::uint64_t, std::size_t>;  // hash of a folded name, section
+
+  std::string FoldedName(const RSection& section) const;
+  std::string Name(const RSection& section) const;
+  // The sections of a key in file order (Wine merges a key written twice).
+  std::vector<std::size_t> SectionsOf(const std::string& foldedKey) const;
 
   std::string text_;
   std::vector<RSection> sections_;
-  // Folded name -> its sections in file order (Wine merges a key written twice).
-  std::unordered_map<std::string, std::vector<std::size_t>> index_;
+  // Sorted, so that a lookup is a binary search and the index costs no allocation per key.
+  std::vector<RHashed> index_;
+  // Every key above a section, with one section below it: such keys exist without a
+  // section of their own.
+  std::vector<RHashed> ancestors_;
 };
 
 }  // namespace zelvar
