@@ -119,8 +119,8 @@ void FillPackageLists(RWOTInfo& info) {
   // "*.pkg" as the system matches it: any entry, the extension in any letter case.
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = Utf8Path(it->path().filename());
     if (AsciiLower(ExtractFileExt(name)) == ".pkg") names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(),
@@ -143,7 +143,7 @@ void FillPackageLists(RWOTInfo& info) {
 
 std::int64_t GetFileSize64(const std::string& fileName) {
   if (!FileExists(fileName)) return -1;
-  std::ifstream in(std::filesystem::path(fileName), std::ios::binary | std::ios::ate);
+  std::ifstream in(FsPath(fileName), std::ios::binary | std::ios::ate);
   if (!in) return -1;
   const auto size = static_cast<std::int64_t>(in.tellg());
   return size < 0 ? -1 : size;

@@ -36,7 +36,7 @@ std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) return path;
-  std::string absolute = (here / path).lexically_normal().string();
+  std::string absolute = Utf8Path((here / FsPath(path)).lexically_normal());
   // "here/" and "here/." come out as "here/"; a folder keeps its separator.
   if (path.empty() || path.back() == '/' || path == ".") absolute = IncludeTrailingSeparator(absolute);
   return absolute;
@@ -53,14 +53,23 @@ std::string_view TrimText(std::string_view text) {
   return text;
 }
 
+std::filesystem::path FsPath(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+  return !path.empty() && std::filesystem::is_regular_file(FsPath(path), ec);
 }
 
 bool DirectoryExists(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), ec);
+  return !path.empty() && std::filesystem::is_directory(FsPath(path), ec);
 }
 
 }  // namespace zelvar

@@ -2,6 +2,7 @@
 // paths ending with it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string AbsolutePath(const std::string& path);
 bool HasBitnessFolder(std::string_view path);
 // Without the leading and trailing characters up to and including the space.
 std::string_view TrimText(std::string_view text);
+
+// Between the program's UTF-8 text and the file system's paths (the same bytes on Linux;
+// on Windows the wide form).
+std::filesystem::path FsPath(std::string_view utf8);
+std::string Utf8Path(const std::filesystem::path& path);
 
 // Existence tests that follow links, as the system's file and folder tests do.
 bool FileExists(const std::string& path);

@@ -11,7 +11,8 @@ RFileText ReadFileCapped(const std::string& path, std::size_t maxBytes) {
   namespace fs = std::filesystem;
   RFileText result;
   std::error_code ec;
-  const fs::path file(path);
+  // The text is UTF-8 whatever the system's own encoding of paths.
+  const fs::path file(std::u8string(path.begin(), path.end()));
   const fs::file_status status = fs::status(file, ec);
   if (!fs::exists(status)) {
     result.Status = ReadStatus::Missing;
