@@ -54,32 +54,23 @@ bool Launch(const std::string& exe) {
   return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe));
 }
 
-struct TDeletionChoice {
-  TDeleteSet Delete;
-  TBackupSet Backup;  // archived before deletion
-};
-
-TDeletionChoice ChooseDeletion(TCommandLineReader& reader) {
+// The categories the options delete.
+TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
   const bool all = reader.ReadFlag(opt::kDelAll);
-  const RSettingsGlobals& s = Settings();
-  TDeletionChoice c;
-  auto pick = [&](const char* option, std::initializer_list<DeleteCategory> deleted, bool backupFlag,
-                  std::initializer_list<BackupCategory> archived) {
-    if (!all && !reader.ReadFlag(option)) return;
-    for (DeleteCategory d : deleted) c.Delete.Add(d);
-    if (backupFlag)
-      for (BackupCategory b : archived) c.Backup.Add(b);
+  TDeleteSet set;
+  auto pick = [&](const char* option, std::initializer_list<DeleteCategory> categories) {
+    if (all || reader.ReadFlag(option))
+      for (DeleteCategory c : categories) set.Add(c);
   };
-  pick(opt::kDelInternalMods, {DeleteCategory::Mods, DeleteCategory::ResMods}, s.BackupInternalMods,
-       {BackupCategory::Mods, BackupCategory::ResMods});
-  pick(opt::kDelExternalMods, {DeleteCategory::ExternalMods}, s.BackupExternalMods, {BackupCategory::ExternalMods});
-  pick(opt::kDelModifiedPathsXml, {DeleteCategory::PathsXml}, false, {});
-  pick(opt::kDelCacheFolder, {DeleteCategory::GameCache}, s.BackupGameCache, {BackupCategory::GameCache});
-  pick(opt::kDelUpdatesFiles, {DeleteCategory::Updates}, false, {});
-  pick(opt::kDelLogFiles, {DeleteCategory::GameLogs}, s.BackupGameLogs, {BackupCategory::GameLogs});
-  pick(opt::kDelScreenshotsFiles, {DeleteCategory::Screenshots}, s.BackupScreenshots, {BackupCategory::Screenshots});
-  pick(opt::kDelWotReplaysFiles, {DeleteCategory::Replays}, s.BackupReplays, {BackupCategory::Replays});
-  return c;
+  pick(opt::kDelInternalMods, {DeleteCategory::Mods, DeleteCategory::ResMods});
+  pick(opt::kDelExternalMods, {DeleteCategory::ExternalMods});
+  pick(opt::kDelModifiedPathsXml, {DeleteCategory::PathsXml});
+  pick(opt::kDelCacheFolder, {DeleteCategory::GameCache});
+  pick(opt::kDelUpdatesFiles, {DeleteCategory::Updates});
+  pick(opt::kDelLogFiles, {DeleteCategory::GameLogs});
+  pick(opt::kDelScreenshotsFiles, {DeleteCategory::Screenshots});
+  pick(opt::kDelWotReplaysFiles, {DeleteCategory::Replays});
+  return set;
 }
 
 // The backup settings from the options, in the order the console run takes them.
@@ -114,13 +105,6 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
 std::string RoamingFolderOf(const RList& cache) {
   if (cache.Folder.empty()) return {};
   return IncludeTrailingSeparator(ParentFolder(ParentFolder(cache.Folder)));
-}
-
-std::optional<std::string> TranslateThroughPrefix(const std::string& windowsPath, const std::string& prefix) {
-  if (prefix.empty()) return std::nullopt;
-  std::string native = WindowsToNative(prefix, windowsPath);
-  if (native.empty()) return std::nullopt;
-  return native;
 }
 
 class TConsoleRun {
@@ -177,16 +161,17 @@ class TConsoleRun {
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
     if (StopRequestedBySignal()) return Finish(kExitStopped);
 
-    const TDeletionChoice choice = ChooseDeletion(reader_);
-    if (!choice.Delete.Empty()) {
-      if (s.BackupEnabled && !Backup(choice.Backup)) {
+    const TDeleteSet deletion = ChooseDeletion(reader_);
+    if (!deletion.Empty()) {
+      // Only what is deleted is archived first.
+      if (s.BackupEnabled && !Backup(BackupSetForDeletion(s, deletion))) {
         return Finish(Fail(Tr("Не удалось создать бэкап, операция удаления отменена.",
                               "Could not create the backup, the delete operation was canceled."),
                            kExitBackupFailed));
       }
       progress_.Step(Text(sDeletingFiles));
       if (StopRequestedBySignal()) return Finish(kExitStopped);
-      return Finish(Delete(choice.Delete));
+      return Finish(Delete(deletion));
     }
     if (s.BackupEnabled && !Backup(BackupSetFromOptions(s)))
       return Finish(Fail(Tr("Не удалось создать бэкап, операция отменена.", "Could not create the backup, the operation was canceled."),
@@ -207,7 +192,6 @@ class TConsoleRun {
     scanner_.CheckUpdateServer = [](const RWOTInfo& c, const RLoadEvents& e) {
       CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish);
     };
-    scanner_.TranslateWindowsPath = TranslateThroughPrefix;
     result_ = scanner_.Scan(client);
     scanned_ = true;
     if (result_ == scDamaged) return Fail(Text(sClientInfoError), kExitScanFailed);

@@ -77,12 +77,15 @@ TEST(ConsoleRun, AnUnparsableLineGoesBackToStartUpWithOneMessage) {
                                       "The following command line options are valid: \n\n--no-progress\t\n"));
 }
 
-TEST(ConsoleRun, OtherRunsSayTheScanIsNotBuiltYet) {
-  const Captured c = RunCaptured({"--del-all", "--wot-path=/nowhere/WorldOfTanks.exe"});
+TEST(ConsoleRun, AMissingClientIsReportedUnlessErrorsAreSilenced) {
+  const Captured c = RunCaptured({"--del-all", "--not-send-stats", "--wot-path=/nowhere/WorldOfTanks.exe"});
   EXPECT_TRUE(c.outcome.Parsed);
-  EXPECT_EQ(c.outcome.ExitCode, kExitNotAvailable);
+  EXPECT_EQ(c.outcome.ExitCode, kExitExeMissing);
   EXPECT_EQ(c.out, "");
-  EXPECT_EQ(c.err, "zelvar: the console scan arrives in a later build; nothing was done\n");
+  EXPECT_EQ(c.err, "zelvar: File WorldOfTanks.exe not found!\n");
+  const Captured quiet = RunCaptured({"--no-error", "--not-send-stats", "--wot-path=/nowhere/WorldOfTanks.exe"});
+  EXPECT_EQ(quiet.outcome.ExitCode, kExitExeMissing);
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST(ConsoleRun, ClientInfoHandsOverThePathAndPrefix) {
