@@ -324,26 +324,35 @@ std::string WindowsToNative(const std::string& prefix, const std::string& window
 std::string NativeToWindows(const std::string& prefix, const std::string& nativePath) {
   if (prefix.empty() || nativePath.empty()) return {};
   std::error_code ec;
-  const std::string target = fs::weakly_canonical(fs::absolute(fs::path(nativePath), ec), ec).string();
+  const fs::path absolute = fs::absolute(fs::path(nativePath), ec);
   if (ec) return {};
+  // The path as written and with its links resolved: a folder linked out of drive_c
+  // (Documents) keeps its C: form, a path through dosdevices/c: gets it.
+  const std::string lexical = absolute.lexically_normal().string();
+  const std::string resolved = fs::weakly_canonical(absolute, ec).string();
+  std::vector<std::string> targets = {lexical};
+  if (!ec && resolved != lexical) targets.push_back(resolved);
+
   char bestLetter = 0;
-  std::size_t bestLength = 0;
-  std::string bestRoot;
+  std::string bestRoot, bestTarget;
   for (const fs::path& entry : SortedEntries(fs::path(prefix) / "dosdevices")) {
     const std::string name = entry.filename().string();
     if (name.size() != 2 || name[1] != ':' || name[0] < 'a' || name[0] > 'z') continue;
     const fs::path root = fs::canonical(entry, ec);
     if (ec || !IsDirectory(root)) continue;
     const std::string rootText = root.string();
-    const bool inside = rootText == "/" || target == rootText || target.starts_with(rootText + "/");
-    if (inside && (bestLetter == 0 || rootText.size() > bestLength)) {
-      bestLetter = name[0];
-      bestLength = rootText.size();
-      bestRoot = rootText;
+    for (const std::string& target : targets) {
+      const bool inside = rootText == "/" || target == rootText || target.starts_with(rootText + "/");
+      if (inside && (bestLetter == 0 || rootText.size() > bestRoot.size())) {
+        bestLetter = name[0];
+        bestRoot = rootText;
+        bestTarget = target;
+      }
     }
   }
   if (bestLetter == 0) return {};
-  std::string rest = target.substr(bestRoot == "/" ? 1 : std::min(bestRoot.size() + 1, target.size()));
+  std::string rest = bestTarget.substr(bestRoot == "/" ? 1 : std::min(bestRoot.size() + 1, bestTarget.size()));
+  while (rest.ends_with('/')) rest.pop_back();
   std::replace(rest.begin(), rest.end(), '/', '\\');
   std::string result = std::string(1, static_cast<char>(bestLetter - 'a' + 'A')) + ":\\" + rest;
   if (nativePath.ends_with('/') && !result.ends_with('\\')) result += '\\';

@@ -20,6 +20,8 @@ class WinePaths : public testing::Test {
     fs::create_directories(dir.Path() / "pfx/drive_c/Games/Мир Танков/res_mods");
     fs::create_directories(dir.Path() / "library/WoT");
     fs::create_directory_symlink(dir.Path() / "library", dir.Path() / "pfx/dosdevices/d:");
+    fs::create_directories(dir.Path() / "home/Documents/My Games");
+    fs::create_directory_symlink(dir.Path() / "home/Documents", dir.Path() / "pfx/drive_c/users/steamuser/Documents");
   }
   test::TTempDir dir;
   std::string prefix;
@@ -65,6 +67,8 @@ TEST_F(WinePaths, NativeToWindowsTakesTheNearestDrive) {
       {dir / "elsewhere/file", "Z:" + std::string(dir.Path().string() + "/elsewhere/file")},
       // Through the prefix's own drive link: the same folder.
       {dir / "pfx/dosdevices/c:/Games", "C:\\Games"},
+      // A folder that Wine links out to the home keeps the form Windows programs see.
+      {dir / "pfx/drive_c/users/steamuser/Documents/My Games", "C:\\users\\steamuser\\Documents\\My Games"},
   };
   for (const auto& item : cases) {
     std::string expected = item.Windows;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <random>
 
 namespace zelvar {
 namespace {
@@ -156,7 +157,7 @@ TEST(WineHive, ReadsTheFilesWineWrote) {
   EXPECT_EQ(RegistryString(RRegistryValue{kRegExpandString, link->Bytes}), "\\Registry\\Machine\\Software\\Classes\\AppId");
 }
 
-TEST(WineHive, TruncatedFileNeverCrashesAndKeepsWhatItHolds) {
+TEST(WineHive, DamagedFileNeverCrashes) {
   const std::string text = test::ReadAll(test::FixturePath("wine-8.0/user.reg"));
   ASSERT_GT(text.size(), 20000u);
   for (std::size_t length = 0; length < text.size(); length += 61) {
@@ -164,6 +165,16 @@ TEST(WineHive, TruncatedFileNeverCrashesAndKeepsWhatItHolds) {
     if (!hive) continue;
     (void)hive->Value("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
     (void)hive->SubkeyNames("Software");
+  }
+  // Bytes overwritten at random places, the way a disk or an editor damages a file.
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 200; ++round) {
+    std::string damaged = text;
+    for (int k = 0; k < 20; ++k) damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
+    auto hive = TWineHive::Parse(damaged);
+    if (!hive) continue;
+    (void)hive->Value("Software\\Zelvar\\Expand", "Unterminated");
+    (void)hive->HasKey("Software\\Microsoft");
   }
   // Cut inside the Cyrillic escape: the value is then damaged and absent, not mangled.
   const auto at = text.find("\\x41c\\x438");
