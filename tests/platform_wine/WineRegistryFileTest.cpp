@@ -1,5 +1,6 @@
 #include "platform/WineRegistryFile.h"
 
+#include "platform/CaseFold.h"
 #include "tests/platform_wine/WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,30 @@ TEST(WineHive, DamagedFileNeverCrashes) {
   ASSERT_TRUE(cut);
   EXPECT_FALSE(cut->Value("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LGC-WOT.RU.PRODUCTION",
                           "InstallLocation"));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST(FoldCase, LettersOfTheScriptsInUseAndNothingElse) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"WorldOfTanks.EXE", "worldoftanks.exe"},
+      {"МИР ТАНКОВ Ёж", "мир танков ёж"},
+      {"ÀÉÎÕÜ ×", "àéîõü ×"},        // the multiplication sign is no letter
+      {"ΑΒΓ", "αβγ"},
+      {"Ґ Ѣ Ӂ", "ґ ѣ ӂ"},            // extended Cyrillic pairs on both sides of U+04C0
+      {"ß ẞ 日本", "ß ẞ 日本"},      // left as they are
+      {std::string("A\xff\xc3(Z"), std::string("a\xff\xc3(z")},  // ill-formed bytes kept
+  };
+  for (const auto& [text, folded] : cases) {
+    EXPECT_EQ(FoldCase(text), folded) << text;
+    EXPECT_EQ(FoldCase(text).size(), text.size()) << text;
+  }
+  EXPECT_TRUE(EqualsNoCase("Software\\Танки", "SOFTWARE\\танки"));
+  EXPECT_FALSE(EqualsNoCase("a", "b"));
 }
 
 }  // namespace
