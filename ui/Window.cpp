@@ -1,9 +1,10 @@
 #include "ui/Window.h"
 
-#include "console/ExitCodes.h"
+#include "ui/MainWindow.h"
+#include "ui/QtUserInterface.h"
+#include "ui/ZelvarApplication.h"
 
 #include <cstdlib>
-#include <iostream>
 
 namespace zelvar {
 
@@ -15,9 +16,22 @@ bool WindowAvailable() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-int RunWindow(int, char**) {
-  std::cerr << "zelvar: the window is not built yet; run 'zelvar --help' for the console mode\n";
-  return kExitNoWindow;
+int RunWindow(int argc, char** argv) {
+  TZelvarApplication app(argc, argv);
+  TZelvarApplication::setApplicationName(QStringLiteral("Zelvar"));
+  TZelvarApplication::setDesktopFileName(QStringLiteral("zelvar"));
+  TQtUserInterface ui;
+  SetUserInterface(&ui);
+  int code = 0;
+  {
+    TMain window;
+    TZelvarApplication::Handler = &window.ErrorHandler();
+    window.show();
+    code = app.exec();
+    TZelvarApplication::Handler = nullptr;
+  }
+  SetUserInterface(nullptr);
+  return code;
 }
 
 }  // namespace zelvar

@@ -1,0 +1,88 @@
+// zelvar-render-window <output-dir>: the main window after a scan of the demo client, in
+// Russian and in English, as main_ru.png and main_en.png (runs on the offscreen platform
+// when there is no display).
+#include "core/Language.h"
+#include "core/UserInterface.h"
+#include "settings/Globals.h"
+#include "tools/demo_client/DemoClient.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Nothing may wait for an answer while the picture is taken.
+class TSilentInterface : public zelvar::IUserInterface {
+ public:
+  void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  zelvar::Answer Ask(const std::string&, zelvar::Buttons) override { return zelvar::Answer::No; }
+};
+
+bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png) {
+  zelvar::LanguageIndex = language;
+  zelvar::RSettingsGlobals& s = zelvar::Settings();
+  s = zelvar::RSettingsGlobals{};
+  s.BackupFileName = (work / "Backup.zip").string();
+  s.ConnectToGameServer = false;
+  s.DownloadExtendedList = false;
+  s.SendStatistics = false;
+  s.AutoCheckUpdate = false;
+  s.SearchInRegistry = false;
+  s.SearchInCurrentFolder = false;
+  s.GameFileName = (client / "WorldOfTanks.exe").string();
+  zelvar::RMainOptions options;
+  options.SettingsFile = (work / ("Zelvar-" + std::to_string(language) + ".json")).string();
+  options.LogFile = (work / "zelvar_debug.log").string();
+  options.StartUpdateChecker = false;
+  zelvar::TMain window(options);
+  window.PanelMinimumMs = 0;
+  window.show();
+  window.bScanClick();
+  QApplication::processEvents();
+  return window.grab().save(QString::fromStdString(png.string()), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: zelvar-render-window <output-dir>\n", stderr);
+    return 2;
+  }
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  TSilentInterface ui;
+  zelvar::SetUserInterface(&ui);
+
+  const fs::path out = fs::absolute(argv[1]);
+  const fs::path work = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(std::random_device{}()));
+  int code = 0;
+  try {
+    fs::create_directories(out);
+    const zelvar::demo::RDemoClient demo = zelvar::demo::MakeDemoClient({work / "prefix", 0, 0, "demo"});
+    for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru.png"}, {1, "main_en.png"}}) {
+      if (!Render(work, demo.ClientDir, language, out / name)) {
+        std::fprintf(stderr, "zelvar-render-window: could not write %s\n", (out / name).c_str());
+        code = 1;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zelvar-render-window: %s\n", e.what());
+    code = 1;
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  zelvar::SetUserInterface(nullptr);
+  return code;
+}

@@ -1,0 +1,51 @@
+// Qt's view of the scanner's components tree: captions, check states, colours and weight
+// come from the tree model; a check change goes back to it and cascades there.
+#pragma once
+
+#include "scanner/ScanTree.h"
+
+#include <QAbstractItemModel>
+
+#include <functional>
+
+namespace zelvar {
+
+class TComponentsModel : public QAbstractItemModel {
+  Q_OBJECT
+ public:
+  // clientState: the window's state, read whenever a node is drawn.
+  TComponentsModel(std::function<int()> clientState, QObject* parent = nullptr);
+
+  void SetTree(TScanTree tree);
+  const TScanTree& Tree() const { return tree_; }
+  // Sets a node's state with the cascade, as a user's change does.
+  void SetNodeState(int node, TCheckState state);
+
+  int NodeOf(const QModelIndex& index) const;
+  QModelIndex IndexOf(int node) const;
+  // The node's type for its hint: a scan node's type, -1 for leaves, status nodes and none.
+  std::int32_t HintTypeOf(const QModelIndex& index) const;
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ signals:
+  // A check state changed (by a click, Space or SetNodeState); the settings already follow.
+  void CheckStatesChanged();
+
+ private:
+  void Changed(const std::vector<int>& nodes);
+  const std::vector<int>& ChildrenOf(int node) const;
+  int RowOf(int node) const;
+
+  std::function<int()> clientState_;
+  TScanTree tree_;
+  std::vector<int> topLevel_;
+};
+
+}  // namespace zelvar

@@ -1,0 +1,109 @@
+#include "ui/ComponentsView.h"
+
+#include "core/Texts.h"
+#include "ui/HintText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace zelvar {
+namespace {
+
+// The focused or selected node is drawn like any other: colours carry meaning here.
+class TPlainItemDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_Selected;
+  }
+};
+
+}  // namespace
+
+QRect PromptRect(const QRect& client) {
+  QRect r = client.adjusted(20, 0, -20, 0);
+  r.setTop(client.top() + client.height() / 2 - 20);
+  r.setBottom(client.bottom());
+  return r;
+}
+
+TComponentsView::TComponentsView(TComponentsModel* model, QWidget* parent) : QTreeView(parent), model_(model) {
+  setObjectName(QStringLiteral("tvSettings"));
+  setModel(model);
+  setHeaderHidden(true);
+  setIndentation(22);
+  setMouseTracking(true);
+  setUniformRowHeights(true);
+  setItemDelegate(new TPlainItemDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // No highlight at all, the branch area's included: colours carry meaning here.
+  QPalette plain = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    plain.setColor(group, QPalette::Highlight, plain.color(group, QPalette::Base));
+    plain.setColor(group, QPalette::HighlightedText, plain.color(group, QPalette::Text));
+  }
+  setPalette(plain);
+}
+
+void TComponentsView::ShowTree(TScanTree tree) {
+  model_->SetTree(std::move(tree));
+  ApplyExpansion({});
+  if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
+  viewport()->update();
+}
+
+void TComponentsView::ApplyExpansion(const QModelIndex& parent) {
+  for (int row = 0; row < model_->rowCount(parent); ++row) {
+    const QModelIndex child = model_->index(row, 0, parent);
+    const int node = model_->NodeOf(child);
+    if (model_->Tree().Nodes[node].Expanded) expand(child);
+    if (model_->rowCount(child) > 0) ApplyExpansion(child);
+  }
+}
+
+void TComponentsView::paintEvent(QPaintEvent* event) {
+  if (!ShowPathPrompt) {
+    QTreeView::paintEvent(event);
+    return;
+  }
+  QPainter painter(viewport());
+  painter.fillRect(event->rect(), Qt::white);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawText(PromptRect(viewport()->rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   QString::fromStdString(Text(sPathHint)));
+}
+
+void TComponentsView::HoverAt(const QPoint& viewportPos) {
+  const std::int32_t type = model_->HintTypeOf(indexAt(viewportPos));
+  if (type == LastHintType) return;
+  LastHintType = type;
+  const std::optional<TextId> hint = type < 0 ? std::nullopt : HintOf(type);
+  if (!hint) {
+    setToolTip(QString());
+    QToolTip::hideText();
+    return;
+  }
+  QToolTip::hideText();
+  const QString text = QString::fromStdString(WrapHint(Text(*hint)));
+  setToolTip(text);
+  QToolTip::showText(viewport()->mapToGlobal(viewportPos), text, this);
+}
+
+void TComponentsView::mouseMoveEvent(QMouseEvent* event) {
+  HoverAt(event->position().toPoint());
+  QTreeView::mouseMoveEvent(event);
+}
+
+void TComponentsView::leaveEvent(QEvent* event) {
+  LastHintType = -1;
+  setToolTip(QString());
+  QTreeView::leaveEvent(event);
+}
+
+}  // namespace zelvar

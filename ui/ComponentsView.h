@@ -1,0 +1,44 @@
+// The components tree as the window shows it (tvSettings): check boxes that cascade, no
+// highlight of the focused node, the hint of the node type under the mouse, and the
+// prompt to choose a client while the tree is empty.
+#pragma once
+
+#include "ui/ComponentsModel.h"
+
+#include <QTreeView>
+
+#include <functional>
+
+namespace zelvar {
+
+class TComponentsView : public QTreeView {
+  Q_OBJECT
+ public:
+  TComponentsView(TComponentsModel* model, QWidget* parent = nullptr);
+
+  TComponentsModel* Components() const { return model_; }
+  // Shows a new tree, expanded where its nodes say.
+  void ShowTree(TScanTree tree);
+
+  // The prompt painted over the empty tree (sPathHint).
+  bool ShowPathPrompt = false;
+  // The node type whose hint was shown last; -1 for none.
+  std::int32_t LastHintType = -1;
+  // The hint for a point of the viewport, as a mouse move there shows it.
+  void HoverAt(const QPoint& viewportPos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void ApplyExpansion(const QModelIndex& parent);
+
+  TComponentsModel* model_;
+};
+
+// The rectangle of the prompt's text within a client area.
+QRect PromptRect(const QRect& client);
+
+}  // namespace zelvar

@@ -1,0 +1,361 @@
+#include "ui/MainWindow.h"
+
+#include "BuildConfig.h"
+#include "RegionLinks.h"
+#include "cleanup/BackupArchive.h"
+#include "core/Language.h"
+#include "core/Statistics.h"
+#include "core/UserInterface.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/WinePrefix.h"
+#include "ui/BackgroundWork.h"
+#include "ui/CheckedComponents.h"
+#include "ui/Icons.h"
+#include "ui/ProgressPanels.h"
+#include "ui/UpdateInfoWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+QAction* NewAction(QObject* owner, const char* name, bool checkable = false) {
+  auto* a = new QAction(owner);
+  a->setObjectName(QLatin1String(name));
+  a->setCheckable(checkable);
+  return a;
+}
+
+// The backup options in the order of their check boxes.
+constexpr bool RSettingsGlobals::*kBackupOptions[6] = {
+    &RSettingsGlobals::BackupInternalMods, &RSettingsGlobals::BackupExternalMods, &RSettingsGlobals::BackupGameCache,
+    &RSettingsGlobals::BackupGameLogs,     &RSettingsGlobals::BackupScreenshots,  &RSettingsGlobals::BackupReplays};
+constexpr const char* kBackupActions[6] = {"aBackupInternalMods", "aBackupExternalMods", "aBackupCache",
+                                           "aBackupLogs",         "aBackupScreenshots",  "aBackupReplays"};
+constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
+
+const char* kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
+                                     "Backup file already exists and will be overwritten. Continue?"};
+
+}  // namespace
+
+void TMain::BindCheckBox(QCheckBox* box, QAction* action) {
+  // The action decides; the box shows its state and passes the user's click on.
+  connect(box, &QCheckBox::clicked, action, [action](bool checked) {
+    action->setChecked(checked);
+    emit action->triggered(checked);
+  });
+  connect(action, &QAction::changed, box, [box, action] {
+    box->setEnabled(action->isEnabled());
+    box->setChecked(action->isChecked());
+  });
+}
+
+void TMain::BindButton(QPushButton* button, QAction* action) {
+  connect(button, &QPushButton::clicked, action, &QAction::trigger);
+  connect(action, &QAction::changed, button, [button, action] {
+    button->setEnabled(action->isEnabled());
+    button->setVisible(action->isVisible());
+    button->setText(action->text());
+  });
+}
+
+void TMain::CreateActions() {
+  aNotDelPrefAndXVMTokens_ = NewAction(this, "aNotDelPrefAndXVMTokens", true);
+  BindCheckBox(cbNotDelPrefAndXVMTokens_, aNotDelPrefAndXVMTokens_);
+  connect(aNotDelPrefAndXVMTokens_, &QAction::triggered, this, [this](bool checked) {
+    Settings().KeepPreferences = checked;
+    Settings().KeepXVMTokens = checked;
+    UpdateActions();
+  });
+  aBackup_ = NewAction(this, "aBackup", true);
+  BindCheckBox(cbBackup_, aBackup_);
+  connect(aBackup_, &QAction::triggered, this, [this](bool checked) {
+    Settings().BackupEnabled = checked;
+    UpdateActions();
+  });
+  for (int i = 0; i < 6; ++i) {
+    aBackupOptions_[i] = NewAction(this, kBackupActions[i], true);
+    BindCheckBox(cbBackupOptions_[i], aBackupOptions_[i]);
+    connect(aBackupOptions_[i], &QAction::triggered, this, [this, i](bool checked) {
+      Settings().*kBackupOptions[i] = checked;
+      UpdateActions();
+    });
+  }
+
+  aDelete_ = NewAction(this, "aDelete");
+  BindButton(bClear_, aDelete_);
+  connect(aDelete_, &QAction::triggered, this, &TMain::aDeleteExecute);
+  aWOTCheck_ = NewAction(this, "aWOTCheck");
+  BindButton(bWGCStart_, aWOTCheck_);
+  connect(aWOTCheck_, &QAction::triggered, this, &TMain::aWOTCheckExecute);
+  aCollapse_ = NewAction(this, "aCollapse");
+  aCollapse_->setIcon(ToolIcon(Tool::Collapse));
+  sbCollapse_->setDefaultAction(aCollapse_);
+  connect(aCollapse_, &QAction::triggered, tree_, &QTreeView::collapseAll);
+  aExpand_ = NewAction(this, "aExpand");
+  aExpand_->setIcon(ToolIcon(Tool::Expand));
+  sbExpand_->setDefaultAction(aExpand_);
+  connect(aExpand_, &QAction::triggered, tree_, &QTreeView::expandAll);
+  aZip_ = NewAction(this, "aZip");
+  aZip_->setIcon(ToolIcon(Tool::Zip));
+  sbZip_->setDefaultAction(aZip_);
+  connect(aZip_, &QAction::triggered, this, &TMain::aZipExecute);
+
+  aLangRUS_ = NewAction(this, "aLangRUS");
+  aLangRUS_->setIcon(FlagIcon(Flag::Russia));
+  sbLangRUS_->setDefaultAction(aLangRUS_);
+  connect(aLangRUS_, &QAction::triggered, this, [this] { SwitchLanguage(1); });
+  aLandENG_ = NewAction(this, "aLandENG");
+  aLandENG_->setIcon(FlagIcon(Flag::UnitedKingdom));
+  sbLangENG_->setDefaultAction(aLandENG_);
+  connect(aLandENG_, &QAction::triggered, this, [this] { SwitchLanguage(0); });
+
+  aUpdateInfoOn_ = NewAction(this, "aUpdateInfoOn");
+  aUpdateInfoOn_->setIcon(ToolIcon(Tool::ServerInfoOn));
+  sbUpdateInfoOn_->setDefaultAction(aUpdateInfoOn_);
+  aUpdateInfoOff_ = NewAction(this, "aUpdateInfoOff");
+  aUpdateInfoOff_->setIcon(ToolIcon(Tool::ServerInfoOff));
+  sbUpdateInfoOff_->setDefaultAction(aUpdateInfoOff_);
+  for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_})
+    connect(a, &QAction::triggered, this, [this] {
+      TFUpdateInfo window(this, LanguageIndex);
+      window.exec();
+    });
+
+  aDownloadWOTClient_ = NewAction(this, "aDownloadWOTClient");
+  BindButton(bDownloadWOTClient_, aDownloadWOTClient_);
+  connect(aDownloadWOTClient_, &QAction::triggered, this, [this] { OpenRegionMenu(0); });
+  aDownloadWGCheck_ = NewAction(this, "aDownloadWGCheck");
+  BindButton(bDownloadWGCheck_, aDownloadWGCheck_);
+  connect(aDownloadWGCheck_, &QAction::triggered, this, [this] { OpenRegionMenu(1); });
+
+  aOpenBackUp_ = NewAction(this, "aOpenBackUp");
+  connect(aOpenBackUp_, &QAction::triggered, this,
+          [this] { OpenFolder(FolderOfShownPath(eBackupFile_->text().toStdString())); });
+  aOpenGame_ = NewAction(this, "aOpenGame");
+  connect(aOpenGame_, &QAction::triggered, this, [this] { OpenFolder(ClientFolder()); });
+  aOpenMods_ = NewAction(this, "aOpenMods");
+  connect(aOpenMods_, &QAction::triggered, this, [this] {
+    const std::string mods = ClientFolder() + "mods";
+    OpenFolder(IsFolder(mods) ? mods : ClientFolder());
+  });
+  aOpenResMods_ = NewAction(this, "aOpenResMods");
+  connect(aOpenResMods_, &QAction::triggered, this, [this] {
+    const std::string resMods = ClientFolder() + "res_mods";
+    OpenFolder(IsFolder(resMods) ? resMods : ClientFolder());
+  });
+}
+
+void TMain::UpdateActions() {
+  if (busy_) return;
+  const RSettingsGlobals& s = Settings();
+  const TScanTree& tree = model_->Tree();
+  const bool selected = ClientState == 3 && AnythingSelected(tree);
+
+  aNotDelPrefAndXVMTokens_->setChecked(s.KeepPreferences || s.KeepXVMTokens);
+  aBackup_->setChecked(s.BackupEnabled);
+  eBackupFile_->setEnabled(s.BackupEnabled);
+  bBackupFile_->setEnabled(s.BackupEnabled);
+
+  aDelete_->setEnabled(selected);
+  aDelete_->setText(QString::fromStdString(Text(sDelete)) + (s.BackupEnabled ? QStringLiteral(" + Zip") : QString()));
+
+  const RWOTInfo& client = CurrentClient();
+  aWOTCheck_->setEnabled(IsFile(client.LGCExe) || IsFile(client.WGCExe) || IsFile(client.LauncherExe));
+  const bool several = tree.Nodes.size() > 1;
+  aCollapse_->setEnabled(several);
+  aExpand_->setEnabled(several);
+
+  aZip_->setEnabled(cbBackup_->isChecked() && selected);
+  for (int i = 0; i < 6; ++i) {
+    aBackupOptions_[i]->setEnabled(aZip_->isEnabled());
+    aBackupOptions_[i]->setChecked(s.*kBackupOptions[i]);
+  }
+
+  aLangRUS_->setVisible(LanguageIndex == 0);
+  aLandENG_->setVisible(LanguageIndex != 0);
+  // Tool buttons take their action's state but not its visibility.
+  sbLangRUS_->setVisible(aLangRUS_->isVisible());
+  sbLangENG_->setVisible(aLandENG_->isVisible());
+
+  const bool serverData = !WOTUpdate().Error;
+  for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_}) a->setEnabled(s.ConnectToGameServer);
+  aUpdateInfoOn_->setVisible(serverData);
+  aUpdateInfoOff_->setVisible(!serverData);
+  sbUpdateInfoOn_->setVisible(serverData);
+  sbUpdateInfoOff_->setVisible(!serverData);
+
+  const std::string backupFolder = FolderOfShownPath(eBackupFile_->text().toStdString());
+  aOpenBackUp_->setEnabled(cbBackup_->isChecked() && IsFolder(backupFolder));
+  const std::string shown = eWOTFileName_->text().toStdString();
+  aOpenGame_->setEnabled(IsFolder(FolderOfShownPath(shown)));
+  aOpenMods_->setEnabled(IsFile(shown));
+  aOpenResMods_->setEnabled(IsFile(shown));
+  bSite_->setEnabled(*build::kHomeURL != '\0');
+}
+
+void TMain::OpenFolder(const std::string& folder) {
+  if (!folder.empty()) OpenAddress(folder);
+}
+
+bool TMain::RunBackup(const TBackupSet& include) {
+  TFZipPanel panel(this, LanguageIndex);
+  RBackupResult result;
+  {
+    bool busy = busy_;
+    busy_ = true;
+    RBackupControl control;
+    control.Progress = [&panel](std::uint64_t done, std::uint64_t total) {
+      PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
+    };
+    const RMods& mods = scanner_.Mods;
+    const RWOTInfo client = CurrentClient();
+    try {
+      RunOffUiThread([&] { result = CreateBackupArchive(mods, client, include, control); });
+    } catch (...) {
+      busy_ = busy;
+      panel.CloseAfterShowing(PanelMinimumMs);
+      throw;
+    }
+    busy_ = busy;
+  }
+  panel.CloseAfterShowing(result.Ok ? PanelMinimumMs : 0);
+  return result.Ok;
+}
+
+void TMain::aDeleteExecute() {
+  // 1, 2. The questions, only with backups on.
+  bool backup = false;
+  if (Settings().BackupEnabled) {
+    if (Exists(Settings().BackupFileName)) {
+      if (UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes) return;
+      backup = true;
+    } else {
+      const Answer answer = UI().Ask(Tr("Создать архив с бэкапом всех удаляемых файлов?",
+                                        "Create archive with backup of all deleting files?"),
+                                     Buttons::YesNoCancel);
+      if (answer == Answer::Cancel) return;
+      backup = answer == Answer::Yes;
+    }
+  }
+  const TScanTree& tree = model_->Tree();
+  // 3. The backup of what is checked.
+  if (backup && !RunBackup(BackupSetOfCheckedNodes(tree))) {
+    UI().ShowError(Tr("Не удалось создать бэкап, операция удаления отменена.",
+                      "Could not create the backup, the delete operation was canceled."));
+    return;
+  }
+  // 4, 5. The deletion.
+  {
+    TFDeletePanel panel(this, LanguageIndex);
+    bool busy = busy_;
+    busy_ = true;
+    RDeleteResult result;
+    RDeleteOptions options;
+    // The game's cache lies two folders below the roaming application data.
+    const fs::path cache = fs::path(scanner_.Mods.CacheFolder.Folder).parent_path();
+    if (scanner_.Mods.CacheFolder.Found) options.RoamingAppData = cache.parent_path().parent_path().string() + "/";
+    const TDeleteSet include = DeleteSetOfCheckedNodes(tree);
+    const RMods& mods = scanner_.Mods;
+    const RWOTInfo client = CurrentClient();
+    try {
+      RunOffUiThread([&] { result = DeleteComponents(mods, client, include, options); });
+    } catch (...) {
+      busy_ = busy;
+      panel.CloseAfterShowing(PanelMinimumMs);
+      throw;
+    }
+    busy_ = busy;
+    if (result.Error) UI().ShowError(result.Message);
+    // 6.
+    panel.CloseAfterShowing(PanelMinimumMs);
+  }
+  QCoreApplication::processEvents();
+  ScanClient(ClientFolder());
+}
+
+void TMain::aZipExecute() {
+  if (UI().Ask(Tr("Создать архив с бэкапом согласно выбранным опциям?",
+                  "Create archive with backup according to the selected options?"),
+               Buttons::YesNo) != Answer::Yes)
+    return;
+  if (Exists(Settings().BackupFileName) &&
+      UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes)
+    return;
+  if (!RunBackup(BackupSetFromOptions(Settings())))
+    UI().ShowError(Tr("Не удалось создать бэкап, операция отменена.", "Could not create the backup, the operation was canceled."));
+  UpdateActions();
+}
+
+void TMain::aWOTCheckExecute() {
+  const RWOTInfo& client = CurrentClient();
+  if (Settings().SendStatistics)
+    Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
+  std::string program;
+  if (client.FlatLayout && IsFile(client.LauncherExe)) program = client.LauncherExe;
+  else if (client.IsLesta && IsFile(client.LGCExe)) program = client.LGCExe;
+  else if (client.IsWargaming && IsFile(client.WGCExe)) program = client.WGCExe;
+  if (program.empty()) return;
+  // Game Center may live in a prefix of its own.
+  std::string prefix = WinePrefixHolding(program);
+  if (prefix.empty()) prefix = client.WinePrefix;
+  if (!StartGameProgram(program, prefix)) {
+    UI().ShowError(Tr("Не удалось запустить программу: ", "Could not start the program: ") + program);
+    return;
+  }
+  // The launcher takes over: the program ends at once, without saving its settings.
+  saveOnClose_ = false;
+  close();
+  QCoreApplication::exit(0);
+}
+
+void TMain::OpenRegionMenu(int tag) {
+  RegionMenuTag = tag;
+  pmRegion_->popup(QCursor::pos());
+}
+
+void TMain::RegionClick(int region) {
+  if (region < 0 || region > 3) return;
+  const char* code = kRegionCodes[region];
+  if (RegionMenuTag == 0) {
+    if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
+    OpenAddress(build::kInstallerURLs[region]);
+  } else if (RegionMenuTag == 1) {
+    if (Settings().SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
+    OpenAddress(build::kWGCheckURLs[region]);
+  }
+}
+
+void TMain::PMTestModeClick(bool on) {
+  Settings().DebugMode = on;
+  errorHandler_->SetDebugMode(on);
+  if (errorHandler_->DebugEnabled != on) Settings().DebugMode = errorHandler_->DebugEnabled;
+  ShowCaption();
+}
+
+}  // namespace zelvar

@@ -1,0 +1,589 @@
+#include "ui/MainWindow.h"
+
+#include "BuildConfig.h"
+#include "client/StartupSearch.h"
+#include "client/WOTInfoReader.h"
+#include "core/Language.h"
+#include "core/ProcessState.h"
+#include "core/Statistics.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "integrity/CheckUpdateServer.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+#include "platform/WinePrefix.h"
+#include "settings/ProgramVersion.h"
+#include "ui/BackgroundWork.h"
+#include "ui/HintText.h"
+#include "ui/Icons.h"
+#include "ui/ProgressPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(TextId id) { return QString::fromStdString(Text(id)); }
+QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+TErrorHandler::Facts SystemFacts() {
+  return {{"Name", GetOSName()},
+          {"Version", GetOSVersion()},
+          {"Bits", GetOSBits()},
+          {"Path", GetSystemRoot()},
+          {"Language", GetSystemLanguageName()},
+          {"Keyboard", GetKeyboardLanguage()},
+          {"LangSep", GetDecimalSeparator()},
+          {"UserType", GetUserType()},
+          {"isAdmin", IsAdmin() ? "True" : "False"},
+          {"CPUCount", std::to_string(GetCPUCount())},
+          {"CPUName", GetCPUName(0)},
+          {"CPUSpeed", GetCPUSpeed(0)},
+          {"MemorySize", GetMemorySize()},
+          {"AvailSize", GetAvailMemorySize()}};
+}
+
+TErrorHandler::Facts ProgramFacts() {
+  return {{"Name", ExecutablePath()},
+          {"Description", "Zelvar, the World of Tanks client keeper"},
+          {"Version", ProgramVersionText()}};
+}
+
+// The executable's name followed by "_debug.log": beside a portable copy, else in the
+// user's state folder.
+std::string DefaultLogFile() {
+  const std::string exe = ExecutablePath();
+  const std::string name = exe.empty() ? std::string("zelvar") : fs::path(exe).filename().string();
+  return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
+}
+
+std::optional<std::string> TranslateInPrefix(const std::string& windowsPath, const std::string& prefix) {
+  if (prefix.empty()) return std::nullopt;
+  std::string native = WindowsToNative(prefix, windowsPath);
+  if (native.empty()) return std::nullopt;
+  return native;
+}
+
+}  // namespace
+
+// The folder part of a path in either form the path box may show (native, or the
+// Windows form of the built-in default), with its separator.
+std::string FolderOfShownPath(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+TMain::TMain(RMainOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), model_(nullptr), tree_(nullptr) {
+  OpenAddress = [](const std::string& address) { return OpenURL(address); };
+  StartGameProgram = [](const std::string& exe, const std::string& prefix) {
+    return StartWindowsProgram(exe, prefix);
+  };
+
+  // 1. Hints wait a little before they show and go after five seconds (Qt's own timing
+  // keeps the first; the tree sets the second when it shows one).
+  // 2. The error handler first, so that everything after it is covered.
+  errorHandler_ = std::make_unique<TErrorHandler>(options_.LogFile.empty() ? DefaultLogFile() : options_.LogFile,
+                                                  SystemFacts(), ProgramFacts());
+  errorHandler_->Language = LanguageIndex;
+  errorHandler_->SetActive(true);
+
+  CreateControls();
+  CreateActions();
+  CreateMenus();
+  // 3. Files dropped from the desktop.
+  setAcceptDrops(true);
+
+  // 4. The settings.
+  settings_ = std::make_unique<TSettings>(options_.SettingsFile.empty() ? DefaultSettingsFileName()
+                                                                        : options_.SettingsFile);
+  settings_->Load();
+  errorHandler_->Language = LanguageIndex;
+  // 5.
+  ApplyLanguage();
+  // 6. Debug mode as the settings say, as far as the handler agrees.
+  errorHandler_->SetDebugMode(Settings().DebugMode);
+  Settings().DebugMode = errorHandler_->DebugEnabled;
+  ShowCaption();
+  // 7.
+  eBackupFile_->setText(Q(Settings().BackupFileName));
+  // 8.
+  if (Settings().SendStatistics) {
+    Statistics().SendEvent("Application", "Run", GetOSName(), -1);
+    Statistics().SendScreenView("MainWindow");
+  }
+  // 9.
+  SearchClientAtStart();
+  // 10.
+  StartScanner();
+  // 11.
+  tree_->ShowTree({});
+  if (!Settings().ScanOnStartup) {
+    tree_->ShowPathPrompt = true;
+  } else if (ClientState != 0) {
+    tFirstRun_->start();
+  } else {
+    ShowStatusNode(sClientNotFound);
+  }
+  // 12.
+  if (Settings().AutoCheckUpdate && options_.StartUpdateChecker) {
+    webUpdate_ = std::make_unique<TWebUpdate>(
+        build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd",
+        LanguageIndex, [this](std::function<void()> task) { PostToUiThread(this, std::move(task)); });
+    webUpdate_->OnCloseRequested = [this] { close(); };
+    QTimer::singleShot(250, this, [this] {
+      if (webUpdate_) webUpdate_->Start();
+    });
+  }
+  UpdateActions();
+}
+
+TMain::~TMain() {
+  // The checker's worker must no longer reach this window.
+  webUpdate_.reset();
+  if (errorHandler_) errorHandler_->SetActive(false);
+}
+
+void TMain::CreateControls() {
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(QStringLiteral("Zelvar"));
+  setWindowIcon(AppIcon());
+  setMinimumSize(300, 400);
+  resize(445, 665);
+
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(6, 6, 6, 6);
+  column->setSpacing(4);
+
+  auto toolButton = [this](const char* name, const QIcon& icon) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setIcon(icon);
+    b->setIconSize(QSize(22, 22));
+    return b;
+  };
+  auto button = [this](const char* name) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    return b;
+  };
+
+  pUp_ = new QWidget(central);
+  pUp_->setObjectName(QStringLiteral("pUp"));
+  auto* up = new QVBoxLayout(pUp_);
+  up->setContentsMargins(0, 0, 0, 0);
+  auto* clientRow = new QHBoxLayout;
+  lWOT_ = new QLabel(QStringLiteral("WOT:"), pUp_);
+  lWOT_->setObjectName(QStringLiteral("lWOT"));
+  eWOTFileName_ = new QLineEdit(pUp_);
+  eWOTFileName_->setObjectName(QStringLiteral("eWOTFileName"));
+  eWOTFileName_->setReadOnly(true);
+  bWOTPath_ = button("bWOTPath");
+  bWOTPath_->setText(QStringLiteral("..."));
+  bWOTPath_->setFixedWidth(bWOTPath_->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+  clientRow->addWidget(lWOT_);
+  clientRow->addWidget(eWOTFileName_, 1);
+  clientRow->addWidget(bWOTPath_);
+  up->addLayout(clientRow);
+
+  gOptions_ = new QGroupBox(pUp_);
+  gOptions_->setObjectName(QStringLiteral("gOptions"));
+  auto* options = new QGridLayout(gOptions_);
+  options->setVerticalSpacing(2);
+  cbNotDelPrefAndXVMTokens_ = new QCheckBox(gOptions_);
+  cbNotDelPrefAndXVMTokens_->setObjectName(QStringLiteral("cbNotDelPrefAndXVMTokens"));
+  sbLangRUS_ = toolButton("sbLangRUS", FlagIcon(Flag::Russia));
+  sbLangENG_ = toolButton("sbLangENG", FlagIcon(Flag::UnitedKingdom));
+  sbUpdateInfoOn_ = toolButton("sbUpdateInfoOn", ToolIcon(Tool::ServerInfoOn));
+  sbUpdateInfoOff_ = toolButton("sbUpdateInfoOff", ToolIcon(Tool::ServerInfoOff));
+  sbOptions_ = toolButton("sbOptions", ToolIcon(Tool::Settings));
+  sbView_ = toolButton("sbView", ToolIcon(Tool::Folder));
+  sbZip_ = toolButton("sbZip", ToolIcon(Tool::Zip));
+  auto* tools = new QHBoxLayout;
+  tools->setSpacing(0);
+  for (QToolButton* b : {sbLangRUS_, sbLangENG_, sbUpdateInfoOn_, sbUpdateInfoOff_, sbOptions_, sbView_})
+    tools->addWidget(b);
+  options->addWidget(cbNotDelPrefAndXVMTokens_, 0, 0, 1, 3);
+  options->addLayout(tools, 0, 3, Qt::AlignRight);
+
+  cbBackup_ = new QCheckBox(gOptions_);
+  cbBackup_->setObjectName(QStringLiteral("cbBackup"));
+  eBackupFile_ = new QLineEdit(gOptions_);
+  eBackupFile_->setObjectName(QStringLiteral("eBackupFile"));
+  eBackupFile_->setReadOnly(true);
+  bBackupFile_ = button("bBackupFile");
+  bBackupFile_->setText(QStringLiteral("..."));
+  bBackupFile_->setFixedWidth(bWOTPath_->width());
+  auto* backupRow = new QHBoxLayout;
+  backupRow->addWidget(eBackupFile_, 1);
+  backupRow->addWidget(bBackupFile_);
+  backupRow->addWidget(sbZip_);
+  options->addWidget(cbBackup_, 1, 0, 1, 4);
+  options->addLayout(backupRow, 2, 0, 1, 4);
+
+  static const char* const kBackupBoxes[6][2] = {
+      {"cbBackupInternalMods", "Internal mods"}, {"cbBackupExternalMods", "External mods"},
+      {"cbBackupCache", "Cache-folder"},         {"cbBackupLogs", "Log, Bak-files"},
+      {"cbBackupScreenshots", "Screenshots-files"}, {"cbBackupReplays", "Wotreplay-files"}};
+  auto* backupBoxes = new QGridLayout;
+  backupBoxes->setContentsMargins(18, 0, 0, 0);
+  for (int i = 0; i < 6; ++i) {
+    cbBackupOptions_[i] = new QCheckBox(QLatin1String(kBackupBoxes[i][1]), gOptions_);
+    cbBackupOptions_[i]->setObjectName(QLatin1String(kBackupBoxes[i][0]));
+    backupBoxes->addWidget(cbBackupOptions_[i], i % 3, i / 3);
+  }
+  options->addLayout(backupBoxes, 3, 0, 1, 4);
+  up->addWidget(gOptions_);
+
+  auto* componentsRow = new QHBoxLayout;
+  lComponents_ = new QLabel(pUp_);
+  lComponents_->setObjectName(QStringLiteral("lComponents"));
+  sbCollapse_ = toolButton("sbCollapse", ToolIcon(Tool::Collapse));
+  sbExpand_ = toolButton("sbExpand", ToolIcon(Tool::Expand));
+  sbCollapse_->setIconSize(QSize(16, 16));
+  sbExpand_->setIconSize(QSize(16, 16));
+  componentsRow->addWidget(lComponents_, 1);
+  componentsRow->addWidget(sbCollapse_);
+  componentsRow->addWidget(sbExpand_);
+  up->addLayout(componentsRow);
+  column->addWidget(pUp_);
+
+  model_ = new TComponentsModel([this] { return ClientState; }, this);
+  tree_ = new TComponentsView(model_, central);
+  column->addWidget(tree_, 1);
+  connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
+
+  pDown_ = new QWidget(central);
+  pDown_->setObjectName(QStringLiteral("pDown"));
+  auto* down = new QGridLayout(pDown_);
+  down->setContentsMargins(0, 2, 0, 0);
+  bScan_ = button("bScan");
+  bClear_ = button("bClear");
+  for (QPushButton* b : {bScan_, bClear_}) {
+    QFont bold = b->font();
+    bold.setBold(true);
+    b->setFont(bold);
+    b->setMinimumHeight(b->sizeHint().height() + 6);
+  }
+  bWGCStart_ = button("bWGCStart");
+  bSite_ = button("bSite");
+  bDownloadWOTClient_ = button("bDownloadWOTClient");
+  bDownloadWGCheck_ = button("bDownloadWGCheck");
+  bDownloadWOTClient_->setIcon(FlagIcon(Flag::Europe));
+  bDownloadWGCheck_->setIcon(ToolIcon(Tool::Zip));
+  down->addWidget(bScan_, 0, 0);
+  down->addWidget(bClear_, 0, 1);
+  down->addWidget(bWGCStart_, 1, 0);
+  down->addWidget(bSite_, 1, 1);
+  down->addWidget(bDownloadWOTClient_, 2, 0);
+  down->addWidget(bDownloadWGCheck_, 2, 1);
+  lVersion_ = new QLabel(pDown_);
+  lVersion_->setObjectName(QStringLiteral("lVersion"));
+  lVersion_->setAlignment(Qt::AlignCenter);
+  lVersion_->setEnabled(false);
+  down->addWidget(lVersion_, 3, 0, 1, 2);
+  column->addWidget(pDown_);
+
+  connect(bScan_, &QPushButton::clicked, this, &TMain::bScanClick);
+  connect(bWOTPath_, &QPushButton::clicked, this, &TMain::bWOTPathClick);
+  connect(bBackupFile_, &QPushButton::clicked, this, &TMain::bBackupFileClick);
+  connect(bSite_, &QPushButton::clicked, this, [this] { OpenAddress(build::kHomeURL); });
+
+  tFirstRun_ = new QTimer(this);
+  tFirstRun_->setObjectName(QStringLiteral("tFirstRun"));
+  tFirstRun_->setSingleShot(true);
+  tFirstRun_->setInterval(250);
+  connect(tFirstRun_, &QTimer::timeout, this, &TMain::tFirstRunTimer);
+  // The enable rules follow the window's state when it is idle, as the folders they
+  // test may come and go.
+  idle_ = new QTimer(this);
+  idle_->setInterval(300);
+  connect(idle_, &QTimer::timeout, this, &TMain::UpdateActions);
+  idle_->start();
+}
+
+void TMain::ApplyLanguage() {
+  auto set = [](QWidget* w, const QString& caption, const QString& hint) {
+    if (!caption.isNull()) {
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(caption);
+      else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(caption);
+      else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(caption);
+    }
+    w->setToolTip(hint);
+  };
+  const std::string version = ProgramVersionText();
+  std::string versionLine = Text(sVersionLine);
+  if (const auto at = versionLine.find("%s"); at != std::string::npos) versionLine.replace(at, 2, version);
+  lVersion_->setText(version.empty() ? QString() : Q(versionLine));
+  set(gOptions_, Q(sOptions), {});
+  set(cbNotDelPrefAndXVMTokens_, Q(sKeepPreferences), Hint(sKeepPreferencesHint));
+  set(cbBackup_, Q(sArchiveBackup), Hint(sArchiveBackupHint));
+  set(lComponents_, Q(sComponents), {});
+  set(bScan_, Q(sScan), Hint(sScanHint));
+  set(bClear_, Q(sDelete), Hint(sDeleteHint));
+  set(bWGCStart_, Q(sLaunchGameCenter), Hint(sLaunchGameCenterHint));
+  set(bDownloadWOTClient_, Q(sDownloadClient), Hint(sDownloadClientHint));
+  set(bDownloadWGCheck_, Q(sDownloadWGCheck), Hint(sDownloadWGCheckHint));
+  set(bSite_, Q(sHomeSite), {});
+  aNotDelPrefAndXVMTokens_->setText(Q(sKeepPreferences));
+  aBackup_->setText(Q(sArchiveBackup));
+  aDelete_->setText(Q(sDelete));
+  aWOTCheck_->setText(Q(sLaunchGameCenter));
+  aDownloadWOTClient_->setText(Q(sDownloadClient));
+  aDownloadWGCheck_->setText(Q(sDownloadWGCheck));
+  for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_}) a->setToolTip(Q(sServerFileInfoHint));
+  for (QAction* a : {aLangRUS_, aLandENG_}) a->setToolTip(Q(sSwitchLanguage));
+  sbView_->setToolTip(Q(sOpenFolder));
+  aZip_->setToolTip(Q(sCreateBackup));
+  sbOptions_->setToolTip(Q(sSettings));
+  for (const RSettingsItem& item : settingsItems_) item.Item->setText(Q(item.Caption));
+  PMWotSearch_->setTitle(Q(sSearchClient));
+  PMBackup_->setTitle(Q(sBackup));
+  PMBackupCompress_->setTitle(Q(sCompressionRatio));
+  const TextId ratios[4] = {sRatioNone, sRatioFast, sRatioNormal, sRatioMaximum};
+  for (int i = 0; i < 4; ++i) PMCompress_[i]->setText(Q(ratios[i]));
+  PMTestMode_->setText(Q(sDebugMode));
+  aOpenBackUp_->setText(Q(sOpenBackupFolder));
+  aOpenGame_->setText(Q(sOpenGameFolder));
+  aOpenMods_->setText(Q(sOpenModsFolder));
+  aOpenResMods_->setText(Q(sOpenResModsFolder));
+}
+
+void TMain::ShowCaption() {
+  setWindowTitle(Settings().DebugMode ? QStringLiteral("Zelvar [") + Q(sDebugMode) + QStringLiteral("]")
+                                      : QStringLiteral("Zelvar"));
+}
+
+void TMain::SearchClientAtStart() {
+  CurrentClient().WOTExe.clear();
+  const RStartupSearch found = SearchClientAtStartup(!settings_->DefaultsUsed());
+  eWOTFileName_->setText(Q(found.ShownPath));
+  ClientState = found.ReadyToScan ? 1 : 0;
+}
+
+void TMain::StartScanner() {
+  scanner_.TreeView = &scanTree_;
+  scanner_.TranslateWindowsPath = TranslateInPrefix;
+  scanner_.CheckUpdateServer = [](const RWOTInfo& client, const RLoadEvents& events) {
+    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish);
+  };
+  // The events come from the scan's worker: the panel lives on the window's thread.
+  scanner_.Events.OnLoadStart = [this] {
+    PostToUiThread(this, [this] {
+      delete loadPanel_;
+      loadPanel_ = new TFLoadPanel(this, LanguageIndex);
+    });
+  };
+  scanner_.Events.OnLoadProgress = [this](std::int32_t percent) {
+    PostToUiThread(this, [this, percent] {
+      if (loadPanel_ != nullptr) loadPanel_->SetProgress(percent);
+    });
+  };
+  scanner_.Events.OnLoadFinish = [this] {
+    PostToUiThread(this, [this] {
+      delete loadPanel_;
+      loadPanel_ = nullptr;
+    });
+  };
+}
+
+void TMain::ShowStatusNode(TextId text) { tree_->ShowTree(StatusTree(Text(text))); }
+
+std::uint16_t TMain::RunScan() {
+  std::uint16_t code = scDamaged;
+  const RWOTInfo client = CurrentClient();
+  RunOffUiThread([&] { code = scanner_.Scan(client); });
+  // A download panel whose end never came (the scan failed on the way) goes now.
+  delete loadPanel_;
+  loadPanel_ = nullptr;
+  return code;
+}
+
+void TMain::ShowScanResult(std::uint16_t code) {
+  if (code == scFound) {
+    ClientState = 3;
+    tree_->ShowTree(scanTree_);
+  } else if (code == scNothingFound) {
+    ClientState = 2;
+    ShowStatusNode(sNoModsFound);
+  } else {
+    ClientState = 0;
+    ShowStatusNode(sClientCorrupted);
+  }
+}
+
+namespace {
+// Long work: the enable rules wait, and the panel closes on every way out.
+class TWorkScope {
+ public:
+  TWorkScope(bool& busy, TFProgressPanel& panel, int minimumMs) : busy_(busy), panel_(panel), ms_(minimumMs) {
+    busy_ = true;
+  }
+  ~TWorkScope() {
+    panel_.CloseAfterShowing(ms_);
+    busy_ = false;
+  }
+  TWorkScope(const TWorkScope&) = delete;
+  TWorkScope& operator=(const TWorkScope&) = delete;
+
+ private:
+  bool& busy_;
+  TFProgressPanel& panel_;
+  int ms_;
+};
+}  // namespace
+
+void TMain::ScanClient(const std::string& folder) {
+  tree_->ShowTree({});
+  ClientState = 0;
+  {
+    TFScanPanel panel(this, LanguageIndex);
+    TWorkScope scope(busy_, panel, PanelMinimumMs);
+    RWOTInfo client;
+    RunOffUiThread([&] { client = GetWOTInfo(folder); });
+    CurrentClient() = client;
+    if (!FileExists(client.VersionXML)) {
+      ShowStatusNode(sClientNotFound);
+    } else {
+      ShowScanResult(RunScan());
+    }
+  }
+  UpdateActions();
+}
+
+void TMain::tFirstRunTimer() {
+  tFirstRun_->stop();
+  tree_->ShowPathPrompt = false;
+  ClientState = 0;
+  {
+    TFScanPanel panel(this, LanguageIndex);
+    TWorkScope scope(busy_, panel, PanelMinimumMs);
+    ShowScanResult(RunScan());
+  }
+  UpdateActions();
+  raise();
+  activateWindow();
+}
+
+std::string TMain::ClientFolder() const { return FolderOfShownPath(eWOTFileName_->text().toStdString()); }
+
+void TMain::bScanClick() {
+  if (tree_->ShowPathPrompt) {
+    tree_->ShowPathPrompt = false;
+    tree_->viewport()->update();
+  }
+  ScanClient(ClientFolder());
+}
+
+void TMain::bWOTPathClick() {
+  TW7OpenFileDialog dialog(this);
+  dialog.FileName = eWOTFileName_->text().toStdString();
+  dialog.Filter = "WorldOfTanks (*.exe)|WorldOfTanks.exe";
+  if (!RunFileDialog(dialog)) return;
+  tree_->ShowPathPrompt = false;
+  if (Settings().SaveSelectedClientPath) Settings().GameFileName = dialog.FileName;
+  eWOTFileName_->setText(Q(dialog.FileName));
+  ScanClient(FolderOfShownPath(dialog.FileName));
+}
+
+void TMain::DropFile(const std::string& path) {
+  if (tree_->ShowPathPrompt) {
+    tree_->ShowPathPrompt = false;
+    tree_->viewport()->update();
+  }
+  // A dropped folder is taken as the client folder itself; of a file, its folder.
+  std::error_code ec;
+  std::string folder = fs::is_directory(path, ec) ? path : FolderOfShownPath(path);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  QCoreApplication::processEvents();
+  const std::string shown = folder + "WorldOfTanks.exe";
+  eWOTFileName_->setText(Q(shown));
+  if (Settings().SaveSelectedClientPath) Settings().GameFileName = shown;
+  ScanClient(folder);
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty() &&
+      event->mimeData()->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const std::string path = urls.first().toLocalFile().toStdString();
+  // The drop ends before the scan starts, so the desktop's drag does not wait for it.
+  QTimer::singleShot(0, this, [this, path] { DropFile(path); });
+}
+
+void TMain::bBackupFileClick() {
+  TW7SaveFileDialog dialog(this);
+  dialog.FileName = eBackupFile_->text().toStdString();
+  dialog.Filter = "Archive-files (*.zip)|*.zip|All files (*.*)|*.*";
+  if (!RunFileDialog(dialog)) return;
+  std::string chosen = dialog.FileName;
+  const std::string extension = fs::path(chosen).extension().string();
+  if (QString::fromStdString(extension).compare(QStringLiteral(".zip"), Qt::CaseInsensitive) != 0) chosen += ".zip";
+  Settings().BackupFileName = chosen;
+  eBackupFile_->setText(Q(chosen));
+}
+
+void TMain::SwitchLanguage(std::uint16_t language) {
+  LanguageIndex = language;
+  errorHandler_->Language = language;
+  ApplyLanguage();
+  ShowCaption();
+  UpdateActions();
+  tree_->LastHintType = -1;  // the next hint is looked up in the new language
+  if (tree_->ShowPathPrompt) tree_->viewport()->update();
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  if (saveOnClose_ && settings_) {
+    try {
+      settings_->Save();
+    } catch (const ESettingsWriteError& e) {
+      UI().ShowError(e.what());
+    }
+  }
+  event->accept();
+}
+
+}  // namespace zelvar

@@ -1,0 +1,191 @@
+// The main window: the client to scan, the backup and deletion options, the components
+// tree and the commands. It owns the settings object, the error handler, the scanner and
+// the program update checker for its whole life.
+#pragma once
+
+#include "cleanup/BackupSet.h"
+#include "diagnostics/ErrorHandler.h"
+#include "net/WebUpdate.h"
+#include "scanner/ModsScaner.h"
+#include "settings/Settings.h"
+#include "ui/ComponentsView.h"
+#include "ui/FileDialogs.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace zelvar {
+
+class TFLoadPanel;
+
+// The folder part of a path in either form the path box shows (native, or the Windows form
+// of the built-in default), with its separator; empty without one.
+std::string FolderOfShownPath(const std::string& path);
+
+struct RMainOptions {
+  std::string SettingsFile;          // empty: DefaultSettingsFileName()
+  std::string LogFile;               // empty: the debug log's place on this machine
+  bool StartUpdateChecker = true;
+};
+
+class TMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMain(RMainOptions options = {}, QWidget* parent = nullptr);
+  ~TMain() override;
+
+  // 0: no usable client or the last scan failed; 1: a client known, not scanned;
+  // 2: the last scan found nothing; 3: the last scan found components.
+  int ClientState = 0;
+  bool ShowPathPrompt() const { return tree_->ShowPathPrompt; }
+
+  void ApplyLanguage();
+  // Reads the client record from folder, scans it and shows the result.
+  void ScanClient(const std::string& folder);
+  // The enable rules of the actions; run whenever the window is idle.
+  void UpdateActions();
+
+  void bScanClick();
+  void bWOTPathClick();
+  void bBackupFileClick();
+  // A file dropped onto the window: its folder is scanned as the client.
+  void DropFile(const std::string& path);
+  void tFirstRunTimer();
+  void SwitchLanguage(std::uint16_t language);
+  void aDeleteExecute();
+  void aZipExecute();
+  void aWOTCheckExecute();
+  void OpenRegionMenu(int tag);
+  void RegionClick(int region);
+  void pMenuPopup();
+  void PMTestModeClick(bool on);
+
+  TComponentsView* Tree() const { return tree_; }
+  TErrorHandler& ErrorHandler() { return *errorHandler_; }
+  TModsScaner& Scanner() { return scanner_; }
+
+  // Seams for tests: the file dialogs, the desktop's opener, the program starter.
+  std::function<bool(TW7OpenSaveFileDialog&)> RunFileDialog = [](TW7OpenSaveFileDialog& d) { return d.Execute(); };
+  std::function<bool(const std::string&)> OpenAddress;
+  std::function<bool(const std::string& exe, const std::string& winePrefix)> StartGameProgram;
+  // How long a panel stays up at least, so that quick work is seen.
+  int PanelMinimumMs = 500;
+  // The region menu's tag: 0 game installer, 1 WGCheck.
+  int RegionMenuTag = -1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateActions();
+  void CreateMenus();
+  void BindCheckBox(QCheckBox* box, QAction* action);
+  void BindButton(QPushButton* button, QAction* action);
+  void SearchClientAtStart();
+  void StartScanner();
+  void ShowScanResult(std::uint16_t code);
+  std::uint16_t RunScan();
+  bool RunBackup(const TBackupSet& include);
+  void ShowStatusNode(TextId text);
+  void ShowCaption();
+  std::string ClientFolder() const;
+  void OpenFolder(const std::string& folder);
+
+  RMainOptions options_;
+  std::unique_ptr<TSettings> settings_;
+  std::unique_ptr<TErrorHandler> errorHandler_;
+  TModsScaner scanner_;
+  TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
+  std::unique_ptr<TWebUpdate> webUpdate_;
+  TFLoadPanel* loadPanel_ = nullptr;
+  bool busy_ = false;       // long work runs: the enable rules wait
+  bool saveOnClose_ = true;
+
+  // Controls, by the names users of the described window know.
+  QWidget* pUp_;
+  QLabel* lWOT_;
+  QLineEdit* eWOTFileName_;
+  QPushButton* bWOTPath_;
+  QGroupBox* gOptions_;
+  QCheckBox* cbNotDelPrefAndXVMTokens_;
+  QCheckBox* cbBackup_;
+  QLineEdit* eBackupFile_;
+  QPushButton* bBackupFile_;
+  QCheckBox* cbBackupOptions_[6];
+  QToolButton* sbLangRUS_;
+  QToolButton* sbLangENG_;
+  QToolButton* sbUpdateInfoOn_;
+  QToolButton* sbUpdateInfoOff_;
+  QToolButton* sbOptions_;
+  QToolButton* sbView_;
+  QToolButton* sbZip_;
+  QLabel* lComponents_;
+  QToolButton* sbCollapse_;
+  QToolButton* sbExpand_;
+  TComponentsModel* model_;
+  TComponentsView* tree_;
+  QWidget* pDown_;
+  QPushButton* bScan_;
+  QPushButton* bWGCStart_;
+  QPushButton* bSite_;
+  QPushButton* bClear_;
+  QPushButton* bDownloadWOTClient_;
+  QPushButton* bDownloadWGCheck_;
+  QLabel* lVersion_;
+  QTimer* tFirstRun_;
+  QTimer* idle_;
+
+  QAction* aNotDelPrefAndXVMTokens_;
+  QAction* aBackup_;
+  QAction* aBackupOptions_[6];
+  QAction* aDelete_;
+  QAction* aWOTCheck_;
+  QAction* aCollapse_;
+  QAction* aExpand_;
+  QAction* aZip_;
+  QAction* aLangRUS_;
+  QAction* aLandENG_;
+  QAction* aUpdateInfoOn_;
+  QAction* aUpdateInfoOff_;
+  QAction* aDownloadWOTClient_;
+  QAction* aDownloadWGCheck_;
+  QAction* aOpenBackUp_;
+  QAction* aOpenGame_;
+  QAction* aOpenMods_;
+  QAction* aOpenResMods_;
+
+  QMenu* pmSettings_;
+  QMenu* pmOpen_;
+  QMenu* pmRegion_;
+  QMenu* PMWotSearch_;
+  QMenu* PMBackup_;
+  QMenu* PMBackupCompress_;
+  QActionGroup* compressGroup_;
+  struct RSettingsItem {
+    QAction* Item;
+    bool RSettingsGlobals::*Setting;
+    TextId Caption;
+  };
+  std::vector<RSettingsItem> settingsItems_;
+  QAction* PMCompress_[4];
+  QAction* PMTestMode_;
+};
+
+}  // namespace zelvar

@@ -1,0 +1,123 @@
+#include "ui/ProgressPanels.h"
+
+#include "core/Texts.h"
+#include "ui/BackgroundWork.h"
+#include "ui/Icons.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zelvar {
+
+TFProgressPanel::TFProgressPanel(QWidget* owner, const QString& name, const QString& iconName,
+                                 const std::string& text)
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName(name);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowModality(Qt::ApplicationModal);
+
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("bvFrame"));
+  frame->setFrameShape(QFrame::Panel);
+  frame->setFrameShadow(QFrame::Raised);
+  frame->setLineWidth(2);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(frame);
+
+  auto* image = new QLabel(frame);
+  image->setObjectName(QStringLiteral("i") + iconName);
+  image->setFixedSize(40, 40);
+  image->setAlignment(Qt::AlignCenter);
+  image->setPixmap(PanelIcon(iconName).pixmap(32, 32));
+
+  label_ = new QLabel(QString::fromStdString(text), frame);
+  label_->setObjectName(QStringLiteral("l") + iconName);
+  QFont italic = label_->font();
+  italic.setItalic(true);
+  label_->setFont(italic);
+  label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 18);
+
+  bar_ = new QProgressBar(frame);
+  bar_->setRange(0, 0);
+  bar_->setTextVisible(false);
+  bar_->setMaximumHeight(label_->fontMetrics().height() / 2 + 2);
+
+  auto* text_column = new QVBoxLayout;
+  text_column->addWidget(label_);
+  text_column->addWidget(bar_);
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(8, 6, 12, 6);
+  row->addWidget(image);
+  row->addLayout(text_column, 1);
+
+  adjustSize();
+  const QWidget* anchor = owner != nullptr ? owner->window() : nullptr;
+  const QRect area = anchor != nullptr && anchor->isVisible()
+                         ? anchor->frameGeometry()
+                         : (screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 800, 600));
+  move(area.center() - rect().center());
+  show();
+  shown_.start();
+  QCoreApplication::processEvents();
+}
+
+QString TFProgressPanel::LabelText() const { return label_->text(); }
+
+void TFProgressPanel::SetText(const std::string& text) { label_->setText(QString::fromStdString(text)); }
+
+void TFProgressPanel::SetPercent(int percent) {
+  if (percent < 0) {
+    bar_->setRange(0, 0);
+    return;
+  }
+  bar_->setRange(0, 100);
+  bar_->setValue(std::min(percent, 100));
+}
+
+void TFProgressPanel::CloseAfterShowing(int ms) {
+  const int left = ms - static_cast<int>(shown_.elapsed());
+  if (left > 0) WaitProcessingEvents(left);
+  close();
+}
+
+TFScanPanel::TFScanPanel(QWidget* owner, unsigned language)
+    : TFProgressPanel(owner, QStringLiteral("FScanPanel"), QStringLiteral("Scan"), Text(sScanning, language)),
+      language_(language) {}
+
+void TFScanPanel::SetFilesFound(std::int64_t files) {
+  const std::string count = std::to_string(files);
+  SetText(Text(sScanning, language_) + " " + count + (language_ == 0 ? " файлов" : " files"));
+}
+
+TFDeletePanel::TFDeletePanel(QWidget* owner, unsigned language)
+    : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"),
+                      Text(sDeletingFiles, language)) {}
+
+TFZipPanel::TFZipPanel(QWidget* owner, unsigned language)
+    : TFProgressPanel(owner, QStringLiteral("FZipPanel"), QStringLiteral("Zip"), Text(sBackupCompression, language)),
+      ZipText(Text(sBackupCompression, language)) {}
+
+void TFZipPanel::SetProgress(std::uint64_t done, std::uint64_t total) {
+  if (total == 0) return;
+  const int percent = static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total));
+  SetText(ZipText + std::to_string(percent) + "%");
+  SetPercent(percent);
+}
+
+TFLoadPanel::TFLoadPanel(QWidget* owner, unsigned language)
+    : TFProgressPanel(owner, QStringLiteral("FLoadPanel"), QStringLiteral("Load"),
+                      Text(sLoadingFromServer, language)),
+      Language(static_cast<std::int32_t>(language)) {}
+
+void TFLoadPanel::SetProgress(std::int32_t percent) {
+  SetText(Text(sLoadingFromServer, static_cast<unsigned>(Language)) + " " + std::to_string(percent) + "%");
+  SetPercent(percent);
+}
+
+}  // namespace zelvar

@@ -1,0 +1,72 @@
+// The small panels put in front of the main window while a piece of work runs: an icon
+// and one line of text, with live progress where the work reports it.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QLabel;
+class QProgressBar;
+
+namespace zelvar {
+
+class TFProgressPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // Shown at once, centred over owner and modal, and painted before the constructor returns.
+  TFProgressPanel(QWidget* owner, const QString& name, const QString& iconName, const std::string& text);
+
+  QString LabelText() const;
+  void SetText(const std::string& text);
+  // 0 to 100; below 0 shows the bar as busy.
+  void SetPercent(int percent);
+  // Keeps the panel up until it has been seen for ms milliseconds, then closes it.
+  void CloseAfterShowing(int ms);
+
+ protected:
+  QLabel* label_;
+  QProgressBar* bar_;
+  QElapsedTimer shown_;
+};
+
+// "Scanning...", then the number of files found so far.
+class TFScanPanel : public TFProgressPanel {
+  Q_OBJECT
+ public:
+  TFScanPanel(QWidget* owner, unsigned language);
+  void SetFilesFound(std::int64_t files);
+
+ private:
+  unsigned language_;
+};
+
+class TFDeletePanel : public TFProgressPanel {
+  Q_OBJECT
+ public:
+  TFDeletePanel(QWidget* owner, unsigned language);
+};
+
+// "Backup compression... " followed by the percent of the archive written.
+class TFZipPanel : public TFProgressPanel {
+  Q_OBJECT
+ public:
+  TFZipPanel(QWidget* owner, unsigned language);
+  void SetProgress(std::uint64_t done, std::uint64_t total);
+
+  std::string ZipText;
+};
+
+class TFLoadPanel : public TFProgressPanel {
+  Q_OBJECT
+ public:
+  TFLoadPanel(QWidget* owner, unsigned language);
+  // "Loading from server... 42%".
+  void SetProgress(std::int32_t percent);
+
+  std::int32_t Language;
+};
+
+}  // namespace zelvar
