@@ -214,5 +214,24 @@ TEST_F(ClientTree, WindowsPathsGoThroughThePrefix) {
   EXPECT_FALSE(GetWOTInfo("D:\\World_of_Tanks\\WorldOfTanks.exe").ReadError);
 }
 
+// Steam keeps the game in steamapps/common and its prefix in compatdata/<app id>/pfx.
+TEST_F(ClientTree, ASteamClientRunsInItsAppPrefix) {
+  const fs::path steamapps = dir.Path() / "SteamLibrary/steamapps";
+  const std::string root = Client("SteamLibrary/steamapps/common/World of Tanks", {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"});
+  WriteFile(steamapps / "appmanifest_1407200.acf",
+            "\"AppState\"\n{\n\t\"appid\"\t\t\"1407200\"\n\t\"installdir\"\t\t\"World of Tanks\"\n}\n");
+  const fs::path prefix = steamapps / "compatdata/1407200/pfx";
+  MakePrefix(prefix, test::TRegFile()
+                         .Key("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders")
+                         .String("AppData", "C:\\users\\steamuser\\AppData\\Roaming")
+                         .Text());
+  WriteFile(prefix / "drive_c/users/steamuser/AppData/Roaming/Wargaming.net/WorldOfTanks/preferences.xml");
+  const RWOTInfo info = GetWOTInfo(root + "win64/WorldOfTanks.exe");
+  EXPECT_EQ(info.ClientPath, root);
+  EXPECT_EQ(info.WinePrefix, prefix.string() + "/");
+  EXPECT_EQ(info.PreferencesXML,
+            (prefix / "drive_c/users/steamuser/AppData/Roaming/Wargaming.net/WorldOfTanks/preferences.xml").string());
+}
+
 }  // namespace
 }  // namespace zelvar
