@@ -14,14 +14,14 @@ RFileText ReadFileCapped(const std::string& path, std::size_t maxBytes) {
   // The text is UTF-8 whatever the system's own encoding of paths.
   const fs::path file(std::u8string(path.begin(), path.end()));
   const fs::file_status status = fs::status(file, ec);
-  if (!fs::exists(status)) {
+  // Never open anything but a regular file: a pipe would block the reader for good.
+  if (!fs::is_regular_file(status)) {
     result.Status = ReadStatus::Missing;
     return result;
   }
-  if (!fs::is_regular_file(status)) return result;
   std::ifstream in(file, std::ios::binary);
   if (!in) return result;
-  // Read up to one byte past the cap: the size on disk may change while we read.
+  // The size on disk may change while we read: the cap holds for what is read.
   std::string text;
   std::error_code sizeError;
   if (const auto size = fs::file_size(file, sizeError); !sizeError) text.reserve(std::min<std::uintmax_t>(size, maxBytes) + 1);

@@ -7,7 +7,12 @@
 
 namespace zelvar {
 
-enum class ReadStatus { Ok, Missing, TooLarge, Failed };
+enum class ReadStatus {
+  Ok,
+  Missing,   // no regular file there (nothing, a folder, a device or a pipe)
+  TooLarge,
+  Failed,
+};
 
 struct RFileText {
   ReadStatus Status = ReadStatus::Failed;

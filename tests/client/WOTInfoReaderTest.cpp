@@ -180,6 +180,14 @@ TEST_F(ClientTree, AnUnreadableFileStopsTheRecordWithReadError) {
   EXPECT_EQ(version.VersionXML, big + "version.xml");
   EXPECT_EQ(version.AppTypeXML, "");  // filled after version.xml
 
+  // Folders where the files should be are no files, and no error either.
+  const std::string folders = Client("folders", {"WorldOfTanks.exe", "paths.xml/x", "version.xml/x", "game_info.xml/x"});
+  const RWOTInfo odd = GetWOTInfo(folders);
+  EXPECT_FALSE(odd.ReadError);
+  EXPECT_EQ(odd.VersionRaw, "");
+  EXPECT_EQ(odd.ResModsDir, "");
+  EXPECT_FALSE(odd.IsWargaming);
+
   // An executable whose size does not fit the record's 32 bits.
   const std::string huge = Client("huge-exe", {"WorldOfTanks.exe"});
   fs::resize_file(fs::path(huge + "WorldOfTanks.exe"), 3ull * 1024 * 1024 * 1024);
