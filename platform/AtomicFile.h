@@ -4,15 +4,18 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zelvar {
 
 struct RWriteResult {
   bool Ok = false;
   std::string Error;  // names the file and the system's reason
+  std::error_code Cause;  // the system's reason alone
 };
 
-// Replaces (or creates) path with bytes. An existing file keeps its permission bits.
+// Replaces (or creates) path with bytes. An existing file keeps its permission bits; on
+// failure the old file stays as it was and the temporary file is removed.
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // A temporary file name beside path, unique to this process and call.

@@ -3,9 +3,9 @@
 #include "core/Language.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "settings/JsonReader.h"
-#include "settings/ReplaceFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -91,10 +91,10 @@ void TSettings::Save() {
   const std::string text = std::string(kByteOrderMark) +
                            current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) +
                            "\n";
-  error = ReplaceFileContents(fileName_, text);
-  if (error)
+  const RWriteResult written = WriteFileAtomically(fileName_, text);
+  if (!written.Ok)
     throw ESettingsWriteError(Tr("Не удалось записать файл настроек ", "Unable to write the settings file ") +
-                              fileName_ + ": " + error.message());
+                              fileName_ + ": " + written.Cause.message());
 }
 
 void TSettings::ReadSettings(const SettingsJson& object) { ReadSettingsObject(object, defaults_); }

@@ -11,8 +11,9 @@
 namespace zelvar {
 namespace {
 
-std::string Reason(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+RWriteResult Failure(const std::string& what, const std::string& path) {
+  const int code = errno;
+  return {false, what + " " + path + ": " + std::strerror(code), std::error_code(code, std::generic_category())};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -38,9 +39,9 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
 
   const std::string temp = TemporaryNameBeside(path);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return {false, Reason("cannot create", temp)};
+  if (fd < 0) return Failure("cannot create", temp);
   auto fail = [&](const char* what) {
-    RWriteResult r{false, Reason(what, temp)};
+    RWriteResult r = Failure(what, temp);
     close(fd);
     unlink(temp.c_str());
     return r;
@@ -59,11 +60,12 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
   if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
   if (fsync(fd) != 0) return fail("cannot flush");
   if (close(fd) != 0) {
+    RWriteResult r = Failure("cannot close", temp);
     unlink(temp.c_str());
-    return {false, Reason("cannot close", temp)};
+    return r;
   }
   if (rename(temp.c_str(), path.c_str()) != 0) {
-    RWriteResult r{false, Reason("cannot replace", path)};
+    RWriteResult r = Failure("cannot replace", path);
     unlink(temp.c_str());
     return r;
   }
@@ -73,7 +75,7 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
     fsync(dir);
     close(dir);
   }
-  return {true, {}};
+  return {true, {}, {}};
 }
 
 }  // namespace zelvar

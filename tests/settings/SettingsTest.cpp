@@ -8,7 +8,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -269,12 +271,26 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 64;
   setrlimit(RLIMIT_FSIZE, &small);
-  EXPECT_THROW(TSettings(file_).Save(), ESettingsWriteError);
+  std::string message;
+  try {
+    TSettings(file_).Save();
+  } catch (const ESettingsWriteError& error) {
+    message = error.what();
+  }
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(message, "Unable to write the settings file " + file_ + ": " + std::strerror(EFBIG));
 
   EXPECT_EQ(ReadFile(file_), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+TEST_F(SettingsFile, ASaveKeepsThePermissionsOfTheOldFile) {
+  WriteFile(file_, "{}");
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  TSettings(file_).Save();
+  EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(ReadFile(file_), "{}");
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
