@@ -1,9 +1,9 @@
 #include "integrity/CheckUpdateServer.h"
 
+#include "core/TextLines.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "integrity/GameInfo.h"
-#include "integrity/TextLines.h"
 
 namespace zelvar {
 

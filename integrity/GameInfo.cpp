@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "integrity/TextLines.h"
+#include "core/TextLines.h"
 
 namespace zelvar {
 

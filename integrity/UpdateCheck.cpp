@@ -1,6 +1,6 @@
 #include "integrity/UpdateCheck.h"
 
-#include "integrity/TextLines.h"
+#include "core/TextLines.h"
 #include "integrity/TorrentParser.h"
 #include "net/Http.h"
 

@@ -1,5 +1,6 @@
 #include "net/WebUpdate.h"
 
+#include "core/TextLines.h"
 #include "core/UserInterface.h"
 #include "net/Http.h"
 #include "platform/Shell.h"
@@ -12,23 +13,6 @@
 
 namespace zelvar {
 namespace {
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 std::string Trim(const std::string& text) {
   size_t b = text.find_first_not_of(" \t");
@@ -54,7 +38,7 @@ bool FindUpdateOffer(const std::string& currentBuild, const std::string& baseURL
                      const std::string& infoFile, RUpdateOffer& offer) {
   RIStringResult description = Fetch(baseURL + updateFileName);
   if (description.Error || description.Empty) return false;
-  std::vector<std::string> lines = SplitLines(description.Text);
+  std::vector<std::string> lines = SplitLinesOwned(description.Text);
   if (lines.empty() || AsNumber(currentBuild) >= AsNumber(lines[0])) return false;
   offer = {};
   if (lines.size() > 1) offer.NewVersion = lines[1];

@@ -1,6 +1,7 @@
 #include "scanner/ModsScaner.h"
 
 #include "core/Statistics.h"
+#include "core/TextLines.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/Paths.h"
@@ -107,7 +108,7 @@ std::uint16_t TModsScaner::Run() {
 
   RPathsXML& xml = Mods.ModifiedPathsXML;
   xml.FileName = c.PathsXML;
-  if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes)) xml.Lines = SplitLines(*text);
+  if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes)) xml.Lines = SplitLinesOwned(*text);
   if (xml.Lines.size() < kMinPathsXmlLines) return scDamaged;
 
   RPathsXmlContext context;

@@ -1,5 +1,6 @@
 #include "scanner/PathsXmlAnalysis.h"
 
+#include "core/TextLines.h"
 #include "platform/DirectoryWalker.h"
 #include "scanner/FileNames.h"
 #include "scanner/FolderWalkers.h"
@@ -11,8 +12,6 @@
 
 namespace zelvar {
 namespace {
-
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 bool HasFolderMarker(std::string_view text) {
   return Contains(text, "./res_mods") || Contains(text, "./mods") || Contains(text, "./res");

@@ -1,3 +1,4 @@
+#include "core/TextLines.h"
 #include "scanner/PathsXmlAnalysis.h"
 #include "scanner/TextFile.h"
 
@@ -22,7 +23,7 @@ const std::filesystem::path kRealClients =
 
 RPathsXML Judge(const std::string& text, const RPathsXmlContext& context, bool* judged = nullptr) {
   RPathsXML xml;
-  xml.Lines = SplitLines(text);
+  xml.Lines = SplitLinesOwned(text);
   const bool result = AnalysePathsXML(xml, context);
   if (judged != nullptr) *judged = result;
   return xml;
@@ -84,7 +85,7 @@ TEST(PathsXmlAnalysis, CannotJudgeAFileWithoutAMarkerOrWithAnEmptyValue) {
 
 TEST(PathsXmlAnalysis, MoreLinesThanARecordCanNumberCannotBeJudged) {
   RPathsXML xml;
-  xml.Lines = SplitLines(PathsXmlText());
+  xml.Lines = SplitLinesOwned(PathsXmlText());
   xml.Lines.insert(xml.Lines.begin() + 3, 70000, "    <Path>./res/packages/x.pkg</Path>");
   EXPECT_FALSE(AnalysePathsXML(xml, ContextFor("/nonexistent/")));
   EXPECT_THAT(xml.Records, IsEmpty());

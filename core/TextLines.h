@@ -1,4 +1,4 @@
-// The game's XML files and the server's answers are read as lines of text.
+// The game's XML files, paths.xml and the servers' answers are read as lines of text.
 #pragma once
 
 #include <string>
@@ -7,8 +7,11 @@
 
 namespace zelvar {
 
-// Splits at CR LF, LF or a lone CR; a final line without a break counts.
+// Splits at CR LF, LF or a lone CR; a final line without a break counts, a final break
+// adds no empty line.
 std::vector<std::string_view> SplitLines(std::string_view text);
+// The same lines as strings of their own, for lines that outlive the text.
+std::vector<std::string> SplitLinesOwned(std::string_view text);
 // The text after the first marker up to (not including) the next terminator; empty
 // when either is missing.
 std::string_view Between(std::string_view text, std::string_view marker, std::string_view terminator);

@@ -1,4 +1,4 @@
-#include "integrity/TextLines.h"
+#include "core/TextLines.h"
 
 namespace zelvar {
 
@@ -15,6 +15,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
+}
+
+std::vector<std::string> SplitLinesOwned(std::string_view text) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  return {lines.begin(), lines.end()};
 }
 
 std::string_view Between(std::string_view text, std::string_view marker, std::string_view terminator) {
