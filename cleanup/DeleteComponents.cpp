@@ -1,13 +1,12 @@
 #include "cleanup/DeleteComponents.h"
 
+#include "core/AsciiCase.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "settings/Globals.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -18,10 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string LowerFileName(const std::string& path) {
-  std::string name = fs::path(path).filename().string();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
+  return LowerAscii(fs::path(path).filename().string());
 }
 
 bool IsKeptCacheFile(const std::string& path) {

@@ -1,7 +1,7 @@
 #include "cleanup/FolderRemoval.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/AsciiCase.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -11,12 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -25,7 +19,7 @@ std::string WithoutTrailingSeparators(std::string path) {
 }  // namespace
 
 bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
-  return Lower(WithoutTrailingSeparators(a)) == Lower(WithoutTrailingSeparators(b));
+  return LowerAscii(WithoutTrailingSeparators(a)) == LowerAscii(WithoutTrailingSeparators(b));
 }
 
 bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
@@ -110,8 +104,8 @@ void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::st
   // Only a stop folder that encloses the folder limits the walk; the guard limits it always.
   size_t limit = 1;
   if (!s.empty()) {
-    const std::string lowerF = Lower(f);
-    const std::string lowerS = Lower(s) + "/";
+    const std::string lowerF = LowerAscii(f);
+    const std::string lowerS = LowerAscii(s) + "/";
     if (lowerF.rfind(lowerS, 0) == 0) limit = s.size();
   }
   while (f.size() > limit) {

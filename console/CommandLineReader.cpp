@@ -1,5 +1,6 @@
 #include "console/CommandLineReader.h"
 
+#include "core/AsciiCase.h"
 #include "core/UserInterface.h"
 
 #include <algorithm>
@@ -14,25 +15,6 @@ namespace {
 
 constexpr char kBlank = ' ';
 constexpr std::size_t kMessageRestLength = 100;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string ToLowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = LowerAscii(c);
-  return lower;
-}
-
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameNameNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 // A signed decimal number that fits 32 bits, nothing else around it.
 bool ToInt32(std::string_view text, std::int32_t& value) {
@@ -111,7 +93,7 @@ class TCommandLineReader::Parser {
 
     for (const auto& [prefix, value] : {std::pair{std::string_view("enable-"), true},
                                         std::pair{std::string_view("disable-"), false}}) {
-      if (!StartsWithNoCase(name, prefix)) continue;
+      if (!StartsWithTextAscii(name, prefix)) continue;
       if (TProperty* flag = Find(name.substr(prefix.size()), true)) {
         flag->FlagValue = value;
         flag->Found = true;
@@ -199,7 +181,7 @@ class TCommandLineReader::Parser {
 
   TProperty* Find(std::string_view name, bool flagsOnly) {
     for (TProperty& p : r_.properties_)
-      if ((!flagsOnly || p.Kind == TPropertyKind::Flag) && SameNameNoCase(p.Name, name)) return &p;
+      if ((!flagsOnly || p.Kind == TPropertyKind::Flag) && SameTextAscii(p.Name, name)) return &p;
     return nullptr;
   }
 
@@ -217,7 +199,7 @@ class TCommandLineReader::Parser {
 TCommandLineReader::TCommandLineReader(std::string commandLine) : commandLine_(std::move(commandLine)) {}
 
 TProperty& TCommandLineReader::Append(TProperty property) {
-  property.Name = ToLowerAscii(property.Name);
+  property.Name = LowerAscii(property.Name);
   properties_.push_back(std::move(property));
   return properties_.back();
 }
@@ -309,7 +291,7 @@ void TCommandLineReader::EnsureParsed() {
 }
 
 TProperty& TCommandLineReader::Lookup(const std::string& name) {
-  const std::string lower = ToLowerAscii(name);
+  const std::string lower = LowerAscii(name);
   for (TProperty& p : properties_)
     if (p.Name == lower) return p;
   throw ECommandLineParseException("Property not found: " + lower);

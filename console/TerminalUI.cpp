@@ -1,5 +1,6 @@
 #include "console/TerminalUI.h"
 
+#include "core/AsciiCase.h"
 #include "core/Language.h"
 #include "platform/Terminal.h"
 
@@ -46,7 +47,7 @@ Answer TTerminalUI::Ask(const std::string& text, Buttons buttons) {
     std::string line;
     if (!ReadStandardInputLine(line)) return cancel ? Answer::Cancel : Answer::No;
     line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }), line.end());
-    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    line = LowerAscii(line);
     if (line == "y" || line == "yes" || line == "\xD0\xB4" || line == "\xD0\xB4\xD0\xB0") return Answer::Yes;
     if (line == "n" || line == "no" || line == "\xD0\xBD" || line == "\xD0\xBD\xD0\xB5\xD1\x82") return Answer::No;
     if (cancel && (line == "c" || line == "cancel" || line == "\xD0\xBE")) return Answer::Cancel;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/AsciiCase.h"
 #include "core/TextLines.h"
 
 namespace zelvar {
@@ -12,13 +13,6 @@ namespace {
 
 // A real game_info.xml has a few kilobytes.
 constexpr std::uintmax_t kMaxGameInfoSize = 4u << 20;
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 // An attribute left out keeps the version it had.
 void ReadGroupVersions(std::string_view line, std::string& installed, std::string& available) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/AsciiCase.h"
 #include "net/Http.h"
 
 namespace zelvar {
@@ -99,10 +100,7 @@ int OnTransferInfo(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, cu
 }
 
 bool StartsWithHttps(const std::string& url) {
-  static constexpr char kScheme[] = "https:";
-  if (url.size() < sizeof kScheme - 1) return false;
-  return std::equal(kScheme, kScheme + sizeof kScheme - 1, url.begin(),
-                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+  return StartsWithTextAscii(url, "https:");
 }
 
 CURLcode RunAttempt(AttemptState& state) {

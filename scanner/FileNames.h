@@ -1,6 +1,8 @@
 // Small text rules the walkers share: extensions, letter case, the extension tables.
 #pragma once
 
+#include "core/AsciiCase.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,10 +12,6 @@ namespace zelvar {
 // The extension of a file name or path from the name's last dot, dot included; empty
 // when the name has no dot.
 std::string_view ExtensionOf(std::string_view path);
-// ASCII letters lower-cased, everything else (UTF-8 included) kept.
-std::string LowerAscii(std::string_view text);
-bool SameTextAscii(std::string_view a, std::string_view b);
-
 inline constexpr std::array<std::string_view, 7> kLogExtensions = {".log", ".bak", ".old", ".tmp",
                                                                    ".temp", ".~~~", ".$??"};
 inline constexpr std::array<std::string_view, 12> kImageExtensions = {

@@ -1,5 +1,7 @@
 #include "scanner/OfficialFiles.h"
 
+#include "core/AsciiCase.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,9 +9,7 @@ namespace zelvar {
 namespace {
 
 constexpr unsigned char Folded(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c - 'A' + 'a');
-  if (c == '\\') return '/';
-  return static_cast<unsigned char>(c);
+  return static_cast<unsigned char>(c == '\\' ? '/' : LowerAscii(c));
 }
 
 std::uint64_t HashOf(std::string_view path) {

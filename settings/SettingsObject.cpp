@@ -1,5 +1,6 @@
 #include "settings/SettingsObject.h"
 
+#include "core/AsciiCase.h"
 #include "core/Language.h"
 #include "platform/Locale.h"
 #include "settings/Globals.h"
@@ -48,11 +49,6 @@ constexpr NamedFlag kBackupCategories[] = {
 // The Windows program wrote some Booleans as the numbers -1 and 0.
 int AsNumber(bool value) { return value ? -1 : 0; }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
-}
-
 std::optional<std::int64_t> IntegerText(std::string_view text) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -79,8 +75,8 @@ std::optional<bool> AsBoolean(const SettingsJson& value) {
   if (value.is_number_float()) return value.get<double>() != 0.0;
   if (value.is_string()) {
     const std::string& text = value.get_ref<const std::string&>();
-    if (EqualsIgnoringCase(text, "true")) return true;
-    if (EqualsIgnoringCase(text, "false")) return false;
+    if (SameTextAscii(text, "true")) return true;
+    if (SameTextAscii(text, "false")) return false;
   }
   if (const std::optional<std::int64_t> number = AsInteger(value)) return *number != 0;
   return std::nullopt;
@@ -121,7 +117,7 @@ class Reader {
 
 std::string SettingsDateToday() {
   std::string date = UserShortDateToday();
-  for (char& c : date) c = c == '/' ? '.' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : date) c = c == '/' ? '.' : LowerAscii(c);
   return date;
 }
 
