@@ -4,13 +4,15 @@
 
 #include <filesystem>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 
 namespace zelvar {
 namespace {
+
+using test::TempTree;
 
 namespace fs = std::filesystem;
 

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-#include "TempTree.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
+
+using test::TempTree;
 
 namespace fs = std::filesystem;
 

@@ -16,11 +16,13 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
-#include "tests/cleanup_delete/TempTree.h"
+#include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
 namespace zelvar {
 namespace {
+
+using test::TempTree;
 
 namespace fs = std::filesystem;
 

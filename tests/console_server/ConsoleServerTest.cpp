@@ -15,13 +15,15 @@
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
-#include "tests/cleanup_delete/TempTree.h"
+#include "tests/support/TempTree.h"
 #include "tests/integrity/TestTorrents.h"
 #include "tests/net/LoopbackServer.h"
 #include "tools/demo_client/DemoClient.h"
 
 namespace zelvar {
 namespace {
+
+using test::TempTree;
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,12 @@
 #include <fstream>
 
 #include "core/UserInterface.h"
-#include "tests/cleanup_delete/TempTree.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
+
+using test::TempTree;
 
 class ScriptedUI : public IUserInterface {
  public:

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
 
-using testing::TempFolder;
+using test::TempTree;
 
 // The shape of a client's game_info.xml, with CR LF breaks.
 const char* const kGameInfo =
@@ -30,9 +30,9 @@ const char* const kGameInfo =
     "</protocol>\r\n";
 
 TEST(ReadGameInfo, TakesEveryFieldFromItsLine) {
-  TempFolder t;
+  TempTree t;
   RWOTScan scan;
-  ReadGameInfo(t.Write("game_info.xml", kGameInfo).string(), scan);
+  ReadGameInfo(t.File("game_info.xml", kGameInfo), scan);
   EXPECT_FALSE(scan.Error);
   EXPECT_EQ(scan.GameID, "WOT.RU.PRODUCTION");
   EXPECT_EQ(scan.ChainID, "sd3_hd3");  // the file names none
@@ -49,15 +49,14 @@ TEST(ReadGameInfo, TakesEveryFieldFromItsLine) {
 }
 
 TEST(ReadGameInfo, FirstMatchingTestDecidesAndFailuresKeepWhatWasRead) {
-  TempFolder t;
+  TempTree t;
   RWOTScan scan;
-  ReadGameInfo(t.Write("a.xml",
+  ReadGameInfo(t.File("a.xml",
                        "<chain_id_to_switch>sd1_hd0</chain_id_to_switch>\n"
                        "<id>ID</id> <localization>EN</localization>\n"  // the id test comes first
                        "<value>http://a.example/</value>\n"
                        "<value>http://unclosed.example/\n"
-                       "<localization>EN</localization>\n")
-                   .string(),
+                       "<localization>EN</localization>\n"),
                scan);
   EXPECT_TRUE(scan.Error);
   EXPECT_EQ(scan.ChainID, "sd1_hd0");
@@ -65,12 +64,12 @@ TEST(ReadGameInfo, FirstMatchingTestDecidesAndFailuresKeepWhatWasRead) {
   EXPECT_EQ(scan.Localization, "");  // on the id line, and the read stopped before the last
   EXPECT_EQ(scan.UpdateURLs, std::vector<std::string>{"http://a.example/"});
 
-  ReadGameInfo(t.Path("missing.xml").string(), scan);
+  ReadGameInfo(t.Path("missing.xml"), scan);
   EXPECT_TRUE(scan.Error);
   EXPECT_TRUE(scan.UpdateURLs.empty());  // a fresh record, not the last one
   ReadGameInfo("", scan);
   EXPECT_TRUE(scan.Error);
-  ReadGameInfo(t.Path().string(), scan);  // a folder
+  ReadGameInfo(t.Path(), scan);  // a folder
   EXPECT_TRUE(scan.Error);
 }
 

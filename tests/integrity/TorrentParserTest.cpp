@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "tests/support/TempTree.h"
 #include "TestTorrents.h"
 
 namespace zelvar {
@@ -15,7 +15,7 @@ namespace {
 using testing::MakeTorrent;
 using testing::Quoted;
 using testing::RunCommand;
-using testing::TempFolder;
+using test::TempTree;
 
 struct Case {
   const char* what;
@@ -140,19 +140,19 @@ std::vector<std::string> TransmissionFileNames(const std::filesystem::path& torr
 }
 
 TEST(TorrentParser, AgreesWithTransmissionOnRealTorrents) {
-  TempFolder t;
-  t.Write("client/res/packages/gui.pkg", std::string(300000, 'g'));
-  t.Write("client/res/Common Test #806/файл.xml", "<root/>");
-  t.Write("client/win64/WorldOfTanks.exe", std::string(70000, 'x'));
-  t.Write("client/empty.txt", "");
-  t.Write("single.torrent", "one file whose name ends like a torrent");
+  TempTree t;
+  t.File("client/res/packages/gui.pkg", std::string(300000, 'g'));
+  t.File("client/res/Common Test #806/файл.xml", "<root/>");
+  t.File("client/win64/WorldOfTanks.exe", std::string(70000, 'x'));
+  t.File("client/empty.txt", "");
+  t.File("single.torrent", "one file whose name ends like a torrent");
   const auto multi = t.Path("multi.torrent");
   const auto single = t.Path("single.file.torrent");
   ASSERT_TRUE(MakeTorrent(t.Path("client"), multi, 16));
   ASSERT_TRUE(MakeTorrent(t.Path("single.torrent"), single, 18));
 
   AFileInfo files;
-  ASSERT_TRUE(ParseTorrentFiles(testing::ReadWholeFile(multi), files));
+  ASSERT_TRUE(ParseTorrentFiles(test::ReadWholeFile(multi), files));
   const auto expected = TransmissionFileNames(multi);
   ASSERT_EQ(files.size(), 4u);
   ASSERT_EQ(files.size(), expected.size());
@@ -162,18 +162,18 @@ TEST(TorrentParser, AgreesWithTransmissionOnRealTorrents) {
         << files[i].FileName;
   }
 
-  ASSERT_TRUE(ParseTorrentFiles(testing::ReadWholeFile(single), files));
+  ASSERT_TRUE(ParseTorrentFiles(test::ReadWholeFile(single), files));
   EXPECT_EQ(TransmissionFileNames(single), std::vector<std::string>{"single.torrent"});
   EXPECT_EQ(files, (AFileInfo{{"single", 39}}));
 }
 
 TEST(TorrentParser, TruncatedRealTorrentNeverReadsPastTheData) {
-  TempFolder t;
-  t.Write("client/a.bin", std::string(5000, 'a'));
-  t.Write("client/b/c.bin", std::string(7000, 'c'));
+  TempTree t;
+  t.File("client/a.bin", std::string(5000, 'a'));
+  t.File("client/b/c.bin", std::string(7000, 'c'));
   const auto torrent = t.Path("t.torrent");
   ASSERT_TRUE(MakeTorrent(t.Path("client"), torrent, 15));
-  const std::string whole = testing::ReadWholeFile(torrent);
+  const std::string whole = test::ReadWholeFile(torrent);
   // Each prefix in its own allocation, so the sanitizer sees any read beyond it.
   for (std::size_t n = 0; n < whole.size(); ++n) {
     const auto copy = std::make_unique<char[]>(n + 1);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "tests/support/TempTree.h"
 #include "TestTorrents.h"
 #include "core/Language.h"
 #include "core/Texts.h"
@@ -21,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::LoopbackServer;
-using testing::TempFolder;
+using test::TempTree;
 
 const std::string kReal = ZELVAR_FIXTURES_DIR "/real/StranikS-Scan_WorldOfTanks-Decompiled/";
 
-std::string Fixture(const std::string& name) { return testing::ReadWholeFile(kReal + name); }
+std::string Fixture(const std::string& name) { return test::ReadWholeFile(kReal + name); }
 
 TEST(UpdateCheckPieces, ExtractTorrentURL) {
   const std::string answer =
@@ -89,8 +89,8 @@ class UpdateServerTest : public ::testing::Test {
     MakeGroup("locale_ru", {"res/text/lc_messages/menu.mo"});
     MakeGroup("sdcontent", {"res/packages/vehicles_level_01-part1.pkg"});
     MakeGroup("hdcontent", {"res/packages/vehicles_level_01_hd-part1.pkg"});
-    t.Write("root/wot/wot_1.26.1.0_client/version.xml", Fixture("1.26.1.0_EU/version.xml"));
-    t.Write("root/wot/wot_1.26.1.0_client/paths.xml", Fixture("1.26.1.0_EU/paths.xml"));
+    t.File("root/wot/wot_1.26.1.0_client/version.xml", Fixture("1.26.1.0_EU/version.xml"));
+    t.File("root/wot/wot_1.26.1.0_client/paths.xml", Fixture("1.26.1.0_EU/paths.xml"));
     WriteAnswer("client", "wot_1.26.1.0_client.torrent", true);
     WriteAnswer("locale", "wot_1.26.1.0_locale_ru.torrent");
     WriteAnswer("sdcontent", "wot_1.26.1.0_sdcontent.torrent");
@@ -108,11 +108,11 @@ class UpdateServerTest : public ::testing::Test {
   }
 
   void MakeGroup(const std::string& group, const std::vector<std::string>& files) {
-    for (const std::string& file : files) t.Write("src/" + group + "/" + file, std::string(1000 + file.size(), 'c'));
+    for (const std::string& file : files) t.File("src/" + group + "/" + file, std::string(1000 + file.size(), 'c'));
     ASSERT_TRUE(testing::MakeTorrent(t.Path("src/" + group), t.Path("root/wot/wot_1.26.1.0_" + group + ".torrent")));
   }
   void WriteAnswer(const std::string& group, const std::string& torrent, bool withTorrentsTag = false) {
-    t.Write("root/answers/" + group + ".xml",
+    t.File("root/answers/" + group + ".xml",
             "<?xml version=\"1.0\"?>\n<integrity_check>\n" + std::string(withTorrentsTag ? "<torrents>\n" : "") +
                 "  <file>{base}/wot/" + torrent + "</file>\n" + (withTorrentsTag ? "</torrents>\n" : "") +
                 "</integrity_check>\n");
@@ -130,7 +130,7 @@ class UpdateServerTest : public ::testing::Test {
     return result;
   }
 
-  TempFolder t;
+  TempTree t;
   std::unique_ptr<LoopbackServer> server;
   RWOTScan scan;
   std::vector<std::int32_t> progress;
@@ -257,11 +257,10 @@ class CheckUpdateServerTest : public UpdateServerTest {
     SetUserInterface(&ui);
     LanguageIndex = 1;
     WOTUpdate() = RWOTUpdate{};
-    client.GameInfoXML = t.Write("client/game_info.xml",
+    client.GameInfoXML = t.File("client/game_info.xml",
                                  "<id>WOT.RU.PRODUCTION</id>\n<localization>RU</localization>\n"
                                  "<version name=\"client\" installed=\"1.26.1.0_5\"/>\n"
-                                 "<value>" + server->Base() + "</value>\n")
-                             .string();
+                                 "<value>" + server->Base() + "</value>\n");
     client.VersionRaw = " v.1.26.1.0 #546 ";
   }
   void TearDown() override {
@@ -319,7 +318,7 @@ TEST_F(CheckUpdateServerTest, FailureWarnsAndUnusableGameInfoKeepsTheLastResult)
   WOTUpdate().Error = false;
   WOTUpdate().ServerVersionXML = client.VersionRaw;
   WOTUpdate().Repository = "kept";
-  client.GameInfoXML = t.Path("client/none.xml").string();
+  client.GameInfoXML = t.Path("client/none.xml");
   ui.warnings.clear();
   Run();
   EXPECT_EQ(WOTUpdate().Repository, "kept");

@@ -1,55 +1,14 @@
-// Client folders in the temporary folder for the scanner's tests, removed when a test ends.
+// Client folders and paths.xml texts for the scanner's tests, in a TempTree.
 #pragma once
 
 #include "client/WOTInfo.h"
 #include "scanner/ScanResult.h"
+#include "tests/support/TempTree.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace zelvar::test {
-
-class TempTree {
- public:
-  TempTree() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("zelvar-scan-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~TempTree() {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ec);
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
-  // The root with the separator, or a path below it.
-  std::string Path(const std::string& relative = "") const { return root_.string() + "/" + relative; }
-  std::string File(const std::string& relative, const std::string& content = "x") const {
-    const std::filesystem::path p = root_ / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p.string();
-  }
-  std::string Folder(const std::string& relative) const {
-    std::filesystem::create_directories(root_ / relative);
-    return Path(relative.empty() || relative.back() == '/' ? relative : relative + "/");
-  }
-  void Link(const std::string& target, const std::string& relative) const {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::filesystem::create_symlink(target, root_ / relative);
-  }
-
- private:
-  std::filesystem::path root_;
-};
 
 // A paths.xml the game could have written: res_mods and mods lines, `packages` package
 // lines, the res line, extra lines before the packages; `lines` in all when given (packages

@@ -1,10 +1,21 @@
-// A folder tree in the temporary folder, removed when the test ends.
+// A folder tree in the temporary folder for a test, removed with everything in it when
+// the test ends.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
+
+namespace zelvar::test {
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class TempTree {
  public:
@@ -15,7 +26,7 @@ class TempTree {
   }
   ~TempTree() {
     std::error_code ec;
-    // Read-only files must not outlive the test.
+    // Read-only files and folders must not outlive the test.
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
       std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
@@ -25,28 +36,34 @@ class TempTree {
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;
 
-  // Absolute path of a relative name; a name ending with '/' is a folder path.
-  std::string Path(const std::string& relative = "") const { return (root_ / relative).string(); }
+  // The root with the separator, or a path below it; a name ending with '/' is a folder path.
+  std::string Path(const std::string& relative = "") const { return root_.string() + "/" + relative; }
 
+  // Writes the file, making its folders; its absolute path.
   std::string File(const std::string& relative, const std::string& content = "x") const {
-    std::filesystem::path p = root_ / relative;
+    const std::filesystem::path p = root_ / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
     return p.string();
   }
+  // Makes the folder; its absolute path with the separator.
   std::string Folder(const std::string& relative) const {
     std::filesystem::create_directories(root_ / relative);
-    return (root_ / relative).string() + "/";
+    return Path(relative.empty() || relative.back() == '/' ? relative : relative + "/");
   }
+  void Link(const std::string& target, const std::string& relative) const {
+    std::filesystem::create_directories((root_ / relative).parent_path());
+    std::filesystem::create_symlink(target, root_ / relative);
+  }
+  // True for anything at the path, a broken link included.
   bool Exists(const std::string& relative) const {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative, ec));
   }
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& relative) const { return ReadWholeFile(root_ / relative); }
 
  private:
   std::filesystem::path root_;
 };
+
+}  // namespace zelvar::test
