@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <system_error>
 
-#include "cleanup/FsPath.h"
 #include "cleanup/SevenZipArchive.h"
 #include "cleanup/SevenZipLibrary.h"
+#include "client/PathText.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "platform/WinePrefix.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cleanup/FsPath.h"
+#include "client/PathText.h"
 
 namespace zelvar {
 

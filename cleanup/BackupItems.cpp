@@ -5,7 +5,7 @@
 
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/BackupPaths.h"
-#include "cleanup/FsPath.h"
+#include "client/PathText.h"
 
 namespace zelvar {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cleanup/FsPath.h"
 #include "cleanup/SevenZipLibrary.h"
 #include "cleanup/SevenZipStreams.h"
 #include "cleanup/SevenZipText.h"
+#include "client/PathText.h"
 #include "platform/AtomicFile.h"
 
 namespace zelvar {
