@@ -12,7 +12,6 @@
 namespace zelvar {
 
 void RunOffUiThread(const std::function<void()>& work) {
-  QEventLoop loop;
   std::atomic<bool> done{false};
   std::exception_ptr failure;
   std::thread worker([&] {
@@ -22,10 +21,12 @@ void RunOffUiThread(const std::function<void()>& work) {
       failure = std::current_exception();
     }
     done = true;
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Wakes the window's thread if it waits for events.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
   });
-  // A quit that arrived before exec is still queued, so the loop ends either way.
-  if (!done) loop.exec();
+  // Not a nested QEventLoop: once the application was asked to quit, exec would return at
+  // once and leave the window frozen until the work ends.
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   worker.join();
   if (failure) std::rethrow_exception(failure);
 }
@@ -35,13 +36,13 @@ void PostToUiThread(QObject* context, std::function<void()> task) {
 }
 
 void WaitProcessingEvents(int ms) {
-  if (ms <= 0) {
-    QCoreApplication::processEvents();
-    return;
-  }
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
+  QCoreApplication::processEvents();
+  if (ms <= 0) return;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;
+  wake.start(ms);
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace zelvar

@@ -23,18 +23,23 @@ void FoldParagraph(const std::string& text, std::size_t width, std::vector<std::
   std::size_t lastBreak = std::string::npos;  // byte just after the last break character
   std::size_t columns = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!StartsCharacter(text[i])) continue;
+    if (i < lineStart || !StartsCharacter(text[i])) continue;
     ++columns;
-    if (columns > width && lastBreak != std::string::npos && lastBreak > lineStart) {
-      lines.push_back(TrimBlanks(text.substr(lineStart, lastBreak - lineStart)));
-      lineStart = lastBreak;
-      while (lineStart < text.size() && IsBlank(text[lineStart])) ++lineStart;
-      lastBreak = std::string::npos;
-      columns = 0;
-      for (std::size_t j = lineStart; j <= i && j < text.size(); ++j)
-        if (StartsCharacter(text[j])) ++columns;
+    if (columns > width) {
+      std::size_t cut = std::string::npos;
+      if (IsBlank(text[i])) cut = i;  // a blank past the end ends the line itself
+      else if (lastBreak != std::string::npos && lastBreak > lineStart) cut = lastBreak;
+      if (cut != std::string::npos) {
+        lines.push_back(TrimBlanks(text.substr(lineStart, cut - lineStart)));
+        lineStart = cut;
+        while (lineStart < text.size() && IsBlank(text[lineStart])) ++lineStart;
+        lastBreak = std::string::npos;
+        columns = 0;
+        for (std::size_t j = lineStart; j <= i; ++j)
+          if (StartsCharacter(text[j])) ++columns;
+      }
     }
-    if (IsBreak(text[i])) lastBreak = i + 1;
+    if (IsBreak(text[i]) && i >= lineStart) lastBreak = i + 1;
   }
   lines.push_back(TrimBlanks(text.substr(std::min(lineStart, text.size()))));
 }

@@ -331,7 +331,6 @@ void TMain::aWOTCheckExecute() {
   // The launcher takes over: the program ends at once, without saving its settings.
   saveOnClose_ = false;
   close();
-  QCoreApplication::exit(0);
 }
 
 void TMain::OpenRegionMenu(int tag) {

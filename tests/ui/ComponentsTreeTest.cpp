@@ -1,0 +1,182 @@
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "scanner/ScanTree.h"
+#include "settings/Globals.h"
+#include "ui/ComponentsView.h"
+#include "ui/HintText.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+RList Found(const char* name, std::initializer_list<const char*> files, std::int64_t size) {
+  RList list = NamedList(name);
+  list.Found = true;
+  list.Folder = "/c/";
+  for (const char* f : files) list.Files.Add(f);
+  list.Size = size;
+  return list;
+}
+
+class ComponentsTreeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Settings();
+    savedLanguage_ = LanguageIndex;
+    Settings() = RSettingsGlobals{};
+    LanguageIndex = 1;
+    RMods mods;
+    mods.ModsFolder = Found("\"mods\"-folder", {"/c/mods/a.wotmod", "/c/mods/b.wotmod"}, 2 << 20);
+    mods.ResModsFolder = Found("\"res_mods\"-folder", {"/c/res_mods/x.pyc"}, 1 << 20);
+    mods.CacheFolder = Found("Cache-folder", {"/c/cache/d.dat"}, 1 << 20);
+    mods.LogFiles = Found("Log, Bak-files", {"/c/python.log"}, 1 << 20);
+    RWOTInfo client;
+    client.VersionText = "v.1.26.1.0 build 546";
+    tree_ = BuildTree(mods, client, Settings());
+    view_.resize(400, 500);
+    view_.show();
+    view_.ShowTree(tree_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+  }
+  void TearDown() override {
+    Settings() = saved_;
+    LanguageIndex = savedLanguage_;
+  }
+
+  const TScanTree& Tree() const { return model_.Tree(); }
+  TCheckState StateOf(std::int32_t type) const { return Tree().Nodes[Tree().NodeOf(type)].State; }
+  QModelIndex IndexOf(std::int32_t type) const { return model_.IndexOf(Tree().NodeOf(type)); }
+  QModelIndex FirstLeafOf(std::int32_t type) const { return model_.IndexOf(Tree().Nodes[Tree().NodeOf(type)].Children[0]); }
+
+  QPoint CheckBoxOf(const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.initFrom(&view_);
+    option.rect = view_.visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return view_.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view_).center();
+  }
+  void ClickCheckBox(const QModelIndex& index) {
+    view_.scrollTo(index);
+    QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, CheckBoxOf(index));
+  }
+
+  int clientState_ = 3;
+  TComponentsModel model_{[this] { return clientState_; }};
+  TComponentsView view_{&model_};
+  TScanTree tree_;
+  RSettingsGlobals saved_;
+  std::uint16_t savedLanguage_ = 0;
+};
+
+TEST_F(ComponentsTreeTest, ClickingTheGroupCascadesToItsCategoriesAndTheirSettings) {
+  const std::string before = Tree().Nodes[0].Caption;
+  ClickCheckBox(IndexOf(ntInternalMods));
+  EXPECT_EQ(StateOf(ntModsFolder), TCheckState::Unchecked);
+  EXPECT_EQ(StateOf(ntResModsFolder), TCheckState::Unchecked);
+  EXPECT_FALSE(Settings().SelectedMods);
+  EXPECT_FALSE(Settings().SelectedResMods);
+  EXPECT_EQ(StateOf(ntRoot), TCheckState::Partial);  // cache and logs still checked
+  // Caption: the selected size fell from 5 of 5 MB to 2 of 5 MB.
+  EXPECT_EQ(before, "Client v.1.26.1.0 build 546 (5.00/5.00 MB)");
+  EXPECT_EQ(Tree().Nodes[0].Caption, "Client v.1.26.1.0 build 546 (2.00/5.00 MB)");
+  EXPECT_EQ(model_.data(model_.IndexOf(0), Qt::DisplayRole).toString().toStdString(), Tree().Nodes[0].Caption);
+}
+
+TEST_F(ComponentsTreeTest, UncheckingEveryCategoryUnchecksTheRootAndCheckingTheRootChecksThemAll) {
+  for (std::int32_t type : {ntInternalMods, ntCache, ntLogFiles}) ClickCheckBox(IndexOf(type));
+  EXPECT_EQ(StateOf(ntRoot), TCheckState::Unchecked);
+  Settings().SelectedReplays = false;  // no replays node: must stay as it is
+  ClickCheckBox(IndexOf(ntRoot));
+  for (std::int32_t type : {ntModsFolder, ntResModsFolder, ntCache, ntLogFiles})
+    EXPECT_EQ(StateOf(type), TCheckState::Checked) << type;
+  EXPECT_TRUE(Settings().SelectedGameCache);
+  EXPECT_FALSE(Settings().SelectedReplays);
+}
+
+TEST_F(ComponentsTreeTest, SpaceTogglesTheSelectedNodeButNeverALeaf) {
+  view_.setFocus();
+  view_.setCurrentIndex(IndexOf(ntCache));
+  QTest::keyClick(&view_, Qt::Key_Space);
+  EXPECT_EQ(StateOf(ntCache), TCheckState::Unchecked);
+  EXPECT_FALSE(Settings().SelectedGameCache);
+
+  view_.expand(IndexOf(ntLogFiles));
+  const QModelIndex leaf = FirstLeafOf(ntLogFiles);
+  view_.setCurrentIndex(leaf);
+  QTest::keyClick(&view_, Qt::Key_Space);
+  ClickCheckBox(leaf);
+  QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, view_.visualRect(leaf).center());
+  EXPECT_EQ(StateOf(ntLogFiles), TCheckState::Checked);
+  EXPECT_TRUE(Settings().SelectedGameLogs);
+}
+
+TEST_F(ComponentsTreeTest, ColoursAndTheBoldRootFollowTheClientState) {
+  auto colour = [this](const QModelIndex& i) { return model_.data(i, Qt::ForegroundRole).value<QBrush>().color(); };
+  EXPECT_TRUE(model_.data(model_.IndexOf(0), Qt::FontRole).value<QFont>().bold());
+  EXPECT_EQ(colour(IndexOf(ntModsFolder)), QColor(128, 0, 0));
+  EXPECT_EQ(colour(IndexOf(ntCache)), QColor(128, 0, 128));
+  EXPECT_EQ(colour(IndexOf(ntLogFiles)), QColor(0, 128, 0));
+
+  view_.ShowTree(StatusTree(Text(sClientNotFound)));
+  clientState_ = 0;
+  EXPECT_EQ(colour(model_.IndexOf(0)), QColor(255, 0, 0));
+  EXPECT_FALSE(model_.data(model_.IndexOf(0), Qt::CheckStateRole).isValid());
+  view_.ShowTree(StatusTree(Text(sNoModsFound)));
+  clientState_ = 2;
+  EXPECT_EQ(colour(model_.IndexOf(0)), QColor(0, 0, 255));
+}
+
+TEST_F(ComponentsTreeTest, HoveringShowsTheHintOfEachNodeTypeAndNothingOnLeaves) {
+  auto hover = [this](const QModelIndex& i) {
+    view_.scrollTo(i);
+    view_.HoverAt(view_.visualRect(i).center());
+    return view_.toolTip().toStdString();
+  };
+  EXPECT_EQ(hover(model_.IndexOf(0)), WrapHint(Text(sNodeSummary)));
+  EXPECT_EQ(hover(IndexOf(ntCache)), WrapHint(Text(sNodeCache)));
+  view_.expand(IndexOf(ntInternalMods));
+  EXPECT_EQ(hover(IndexOf(ntModsFolder)), WrapHint(Text(sNodeMods)));
+  view_.expand(IndexOf(ntModsFolder));
+  EXPECT_EQ(hover(FirstLeafOf(ntModsFolder)), "");
+  EXPECT_EQ(view_.LastHintType, ntLeaf);
+
+  // Another language shows in the next hint.
+  LanguageIndex = 0;
+  EXPECT_EQ(hover(IndexOf(ntCache)), WrapHint(Text(sNodeCache, 0)));
+
+  view_.ShowTree(StatusTree(Text(sClientNotFound)));
+  EXPECT_EQ(hover(model_.IndexOf(0)), "");
+}
+
+TEST_F(ComponentsTreeTest, ThePromptIsPaintedOnlyWhileItIsAsked) {
+  auto greyPixels = [this] {
+    const QImage image = view_.viewport()->grab().toImage();
+    int grey = 0;
+    for (int y = image.height() / 2 - 20; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(128, 128, 128)) ++grey;
+    return grey;
+  };
+  view_.ShowTree({});
+  EXPECT_EQ(greyPixels(), 0);
+  view_.ShowPathPrompt = true;
+  EXPECT_GT(greyPixels(), 20);
+  EXPECT_EQ(view_.viewport()->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
+  // After a resize the text is centred in the new size, and still there.
+  view_.resize(300, 300);
+  EXPECT_GT(greyPixels(), 20);
+}
+
+TEST(PromptRect, TakesTwentyPixelsOffTheSidesAndStartsJustAboveTheMiddle) {
+  EXPECT_EQ(PromptRect(QRect(0, 0, 400, 301)), QRect(QPoint(20, 130), QPoint(379, 300)));
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,248 @@
+#include "core/Texts.h"
+#include "settings/Settings.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/HintText.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <chrono>
+#include <filesystem>
+
+namespace zelvar::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using MainWindowTest = WindowFixture;
+
+// On its box: a wide check box is not hit right of its caption.
+void ClickCheckBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2)); }
+
+TEST_F(MainWindowTest, WithoutScanAtStartTheTreeShowsThePromptUntilAFileIsDropped) {
+  Demo();
+  TMain& w = Open();
+  EXPECT_TRUE(w.ShowPathPrompt());
+  EXPECT_TRUE(w.Tree()->Components()->Tree().Empty());
+  EXPECT_FALSE(Control("bClear")->isEnabled());
+
+  // Any file of the client folder will do.
+  w.DropFile((Demo().ClientDir / "version.xml").string());
+  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_FALSE(w.ShowPathPrompt());
+  EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
+  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_EQ(RootCaption().rfind("Client v.1.26.1.0 build 546 (", 0), 0u) << RootCaption();
+  EXPECT_TRUE(Control("bClear")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ScanAtStartWithoutAClientShowsTheRedNodeAndDisablesDeleteAndBackup) {
+  Settings().ScanOnStartup = true;
+  TMain& w = Open();
+  EXPECT_EQ(w.ClientState, 0);
+  EXPECT_FALSE(w.ShowPathPrompt());
+  EXPECT_EQ(RootCaption(), Text(sClientNotFound, 1));
+  EXPECT_FALSE(Control("bClear")->isEnabled());
+  EXPECT_FALSE(Control("sbZip")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ScanAtStartScansTheRememberedClientByItsTimer) {
+  Settings().ScanOnStartup = true;
+  Settings().GameFileName = ClientExe();
+  TMain& w = Open();
+  EXPECT_EQ(w.ClientState, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState == 3; }, 20000));
+  EXPECT_EQ(RootCaption().rfind("Client v.1.26.1.0", 0), 0u);
+}
+
+TEST_F(MainWindowTest, DeleteAndBackupNowNeedACheckedComponentAndBackupsTurnTheirPartsOff) {
+  TMain& w = OpenScanned();
+  QAbstractButton* clear = Control("bClear");
+  EXPECT_TRUE(clear->isEnabled());
+  EXPECT_EQ(clear->text().toStdString(), "Delete + Zip");
+  EXPECT_TRUE(Control("sbZip")->isEnabled());
+  EXPECT_TRUE(Control("cbBackupCache")->isEnabled());
+
+  w.Tree()->Components()->SetNodeState(0, TCheckState::Unchecked);
+  EXPECT_FALSE(clear->isEnabled());
+  EXPECT_FALSE(Control("sbZip")->isEnabled());
+  EXPECT_FALSE(Control("cbBackupInternalMods")->isEnabled());
+  EXPECT_FALSE(Settings().SelectedMods);
+
+  w.Tree()->Components()->SetNodeState(0, TCheckState::Checked);
+  EXPECT_TRUE(clear->isEnabled());
+  ClickCheckBox(Control("cbBackup"));
+  EXPECT_FALSE(Settings().BackupEnabled);
+  EXPECT_EQ(clear->text().toStdString(), "Delete");
+  EXPECT_FALSE(Control<QLineEdit>("eBackupFile")->isEnabled());
+  EXPECT_FALSE(Control("bBackupFile")->isEnabled());
+  EXPECT_FALSE(Control("sbZip")->isEnabled());
+  for (const char* box : {"cbBackupInternalMods", "cbBackupExternalMods", "cbBackupCache", "cbBackupLogs",
+                          "cbBackupScreenshots", "cbBackupReplays"})
+    EXPECT_FALSE(Control(box)->isEnabled()) << box;
+}
+
+TEST_F(MainWindowTest, CheckChangesAndOptionsReachTheSettingsFileWhenTheWindowCloses) {
+  TMain& w = OpenScanned();
+  const TScanTree& tree = w.Tree()->Components()->Tree();
+  w.Tree()->Components()->SetNodeState(tree.NodeOf(ntCache), TCheckState::Unchecked);
+  ClickCheckBox(Control("cbBackupReplays"));
+  EXPECT_FALSE(Settings().BackupReplays);
+  w.close();
+  ASSERT_TRUE(fs::exists(SettingsFile()));
+
+  Settings() = RSettingsGlobals{};
+  TSettings reread(SettingsFile());
+  reread.Load();
+  EXPECT_FALSE(Settings().SelectedGameCache);
+  EXPECT_TRUE(Settings().SelectedMods);
+  EXPECT_FALSE(Settings().BackupReplays);
+  EXPECT_EQ(Settings().GameFileName, ClientExe());
+}
+
+TEST_F(MainWindowTest, TheBackupFileDialogAddsZipUnlessTheNameEndsWithIt) {
+  TMain& w = Open();
+  struct RCase {
+    const char* Chosen;
+    const char* Result;
+  };
+  for (const RCase& c : {RCase{"backup", "backup.zip"}, RCase{"backup.ZIP", "backup.ZIP"},
+                         RCase{"b.zip.txt", "b.zip.txt.zip"}}) {
+    w.RunFileDialog = [&](TW7OpenSaveFileDialog& d) {
+      EXPECT_TRUE(d.IsSaveDialog());
+      EXPECT_EQ(d.Filter, "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
+      EXPECT_TRUE(d.OverwritePrompt);
+      d.FileName = (temp_.Path() / c.Chosen).string();
+      return true;
+    };
+    w.bBackupFileClick();
+    const std::string expected = (temp_.Path() / c.Result).string();
+    EXPECT_EQ(Settings().BackupFileName, expected);
+    EXPECT_EQ(Control<QLineEdit>("eBackupFile")->text().toStdString(), expected);
+  }
+  const std::string before = Settings().BackupFileName;
+  w.RunFileDialog = [](TW7OpenSaveFileDialog& d) {
+    d.FileName = "/changed";
+    return false;
+  };
+  w.bBackupFileClick();
+  EXPECT_EQ(Settings().BackupFileName, before);
+}
+
+TEST_F(MainWindowTest, TheClientDialogAsksForWorldOfTanksAndScansTheChoice) {
+  TMain& w = Open();
+  w.RunFileDialog = [&](TW7OpenSaveFileDialog& d) {
+    EXPECT_FALSE(d.IsSaveDialog());
+    EXPECT_TRUE(d.FileMustExist);
+    EXPECT_EQ(d.Filter, "WorldOfTanks (*.exe)|WorldOfTanks.exe");
+    d.FileName = ClientExe();
+    return true;
+  };
+  w.bWOTPathClick();
+  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_FALSE(w.ShowPathPrompt());
+  EXPECT_EQ(Settings().GameFileName, ClientExe());
+}
+
+TEST_F(MainWindowTest, TheFlagShowsTheLanguageAndSwitchesItAtOnce) {
+  TMain& w = Open();
+  EXPECT_FALSE(Control("sbLangENG")->isHidden());
+  EXPECT_TRUE(Control("sbLangRUS")->isHidden());
+  Control("sbLangENG")->click();
+  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(w.ErrorHandler().Language, 0);
+  EXPECT_FALSE(Control("sbLangRUS")->isHidden());
+  EXPECT_TRUE(Control("sbLangENG")->isHidden());
+  EXPECT_EQ(Control("bScan")->text().toStdString(), Text(sScan, 0));
+  EXPECT_EQ(Control("bClear")->text().toStdString(), Text(sDelete, 0) + " + Zip");
+  EXPECT_EQ(Control("bScan")->toolTip().toStdString(), WrapHint(Text(sScanHint, 0)));
+  Control("sbLangRUS")->click();
+  EXPECT_EQ(LanguageIndex, 1);
+  EXPECT_EQ(Control("bScan")->text().toStdString(), "Scan");
+}
+
+TEST_F(MainWindowTest, TheSettingsMenuShowsTheSettingsAndWritesThem) {
+  Settings().BackupCompressRatio = 3;
+  Settings().SaveSelectedClientPath = false;
+  TMain& w = Open();
+  w.pMenuPopup();
+  // A level the menu does not offer becomes none.
+  EXPECT_EQ(Settings().BackupCompressRatio, 0);
+  EXPECT_TRUE(w.findChild<QAction*>("PMCompress0")->isChecked());
+  w.findChild<QAction*>("PMCompress7")->trigger();
+  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+  w.pMenuPopup();
+  EXPECT_TRUE(w.findChild<QAction*>("PMCompress7")->isChecked());
+  EXPECT_FALSE(w.findChild<QAction*>("PMCompress0")->isChecked());
+
+  QAction* remember = w.findChild<QAction*>("PMSaveSelectedClientPath");
+  EXPECT_FALSE(remember->isChecked());
+  remember->trigger();
+  EXPECT_TRUE(Settings().SaveSelectedClientPath);
+  EXPECT_EQ(Settings().GameFileName, Control<QLineEdit>("eWOTFileName")->text().toStdString());
+
+  QAction* autoStart = w.findChild<QAction*>("PMAutoStart");
+  EXPECT_FALSE(autoStart->isChecked());
+  autoStart->trigger();
+  EXPECT_TRUE(Settings().ScanOnStartup);
+}
+
+TEST_F(MainWindowTest, DebugModeChangesTheCaption) {
+  TMain& w = Open();
+  w.PMTestModeClick(true);
+  EXPECT_TRUE(Settings().DebugMode);
+  EXPECT_TRUE(w.ErrorHandler().DebugEnabled);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zelvar [Debug mode]");
+  w.PMTestModeClick(false);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Zelvar");
+}
+
+TEST_F(MainWindowTest, LaunchingGameCenterEndsTheProgramWithoutSavingTheSettings) {
+  TMain& w = OpenScanned();
+  std::string started;
+  w.StartGameProgram = [&](const std::string& exe, const std::string&) {
+    started = exe;
+    return true;
+  };
+  ASSERT_TRUE(Control("bWGCStart")->isEnabled());
+  Control("bWGCStart")->click();
+  EXPECT_FALSE(started.empty());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(fs::exists(SettingsFile()));
+}
+
+TEST_F(MainWindowTest, TheServerInformationButtonShowsWhetherServerDataExist) {
+  TMain& w = Open();
+  EXPECT_FALSE(Control("sbUpdateInfoOff")->isHidden());
+  EXPECT_TRUE(Control("sbUpdateInfoOn")->isHidden());
+  EXPECT_FALSE(Control("sbUpdateInfoOff")->isEnabled());  // connecting is off
+  Settings().ConnectToGameServer = true;
+  WOTUpdate().Error = false;
+  w.UpdateActions();
+  EXPECT_FALSE(Control("sbUpdateInfoOn")->isHidden());
+  EXPECT_TRUE(Control("sbUpdateInfoOff")->isHidden());
+  EXPECT_TRUE(Control("sbUpdateInfoOn")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
+  Demo(150000);
+  TMain& w = Open();
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(5);
+  const auto start = std::chrono::steady_clock::now();
+  w.ScanClient(Demo().ClientDir.string() + "/");
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(w.ClientState, 3);
+  // A scan on the window's own thread would let hardly a tick through.
+  ASSERT_GT(ms, 200) << "the generated client scanned too fast to tell";
+  EXPECT_GT(ticks, ms / 5 / 4) << ms << " ms";
+}
+
+}  // namespace
+}  // namespace zelvar::test

@@ -1,0 +1,123 @@
+#include "diagnostics/ErrorHandler.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/BackgroundWork.h"
+#include "ui/FileDialogs.h"
+#include "ui/ProgressPanels.h"
+#include "ui/ZelvarApplication.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace zelvar {
+namespace {
+
+TEST(ProgressPanels, TheDownloadPanelShowsThePercentAfterItsTextInItsOwnLanguage) {
+  TFLoadPanel english(nullptr, 1);
+  EXPECT_EQ(english.LabelText().toStdString(), "Loading from server...");
+  english.SetProgress(0);
+  EXPECT_EQ(english.LabelText().toStdString(), "Loading from server... 0%");
+  english.SetProgress(100);
+  EXPECT_EQ(english.LabelText().toStdString(), "Loading from server... 100%");
+  TFLoadPanel russian(nullptr, 0);
+  russian.SetProgress(42);
+  EXPECT_EQ(russian.LabelText().toStdString(), "Загрузка с сервера... 42%");
+}
+
+TEST(ProgressPanels, TheCompressionPanelCountsThePercentOfTheArchive) {
+  TFZipPanel panel(nullptr, 1);
+  EXPECT_EQ(panel.LabelText().toStdString(), "Backup compression... ");
+  panel.SetProgress(0, 0);  // no total yet: the text stays
+  EXPECT_EQ(panel.LabelText().toStdString(), "Backup compression... ");
+  panel.SetProgress(1, 3);
+  EXPECT_EQ(panel.LabelText().toStdString(), "Backup compression... 33%");
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panel.isModal());
+  panel.CloseAfterShowing(0);
+  EXPECT_FALSE(panel.isVisible());
+}
+
+TEST(FileDialogs, FiltersBecomeQtNameFiltersWithTheirPatternsLast) {
+  EXPECT_EQ(QtNameFilters("Archive-files (*.zip)|*.zip|All files (*.*)|*.*"),
+            QStringList({"Archive-files (*.zip) (*.zip)", "All files (*.*) (*.*)"}));
+  EXPECT_EQ(QtNameFilters("WorldOfTanks (*.exe)|WorldOfTanks.exe"), QStringList({"WorldOfTanks (*.exe) (WorldOfTanks.exe)"}));
+  EXPECT_TRUE(QtNameFilters("").isEmpty());
+}
+
+// An object whose event handler fails, as a handler of the window might.
+class TFailingObject : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("!ABC1234?0Disk full");
+    return QObject::event(e);
+  }
+};
+
+class EscapedExceptionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    handler_.SetActive(true);
+    TZelvarApplication::Handler = &handler_;
+  }
+  void TearDown() override { TZelvarApplication::Handler = nullptr; }
+
+  // Runs an event loop in which one failing event is delivered; gives the loop's exit code.
+  int DeliverFailingEvent() {
+    TFailingObject target;
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, [&loop] { loop.exit(0); });
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    return loop.exec();
+  }
+  bool Logged(const std::string& line) const {
+    return std::find(handler_.Log.begin(), handler_.Log.end(), line) != handler_.Log.end();
+  }
+
+  test::TTempFolder temp_;
+  TErrorHandler handler_{(temp_.Path() / "zelvar_debug.log").string(), {}, {}};
+  test::TScriptedInterface ui_;
+};
+
+TEST_F(EscapedExceptionTest, AnExceptionOfAnEventHandlerIsReportedAndNoGoesOn) {
+  ui_.Answers({Answer::No});
+  EXPECT_EQ(DeliverFailingEvent(), 0);
+  EXPECT_TRUE(handler_.ErrorOccurred);
+  EXPECT_TRUE(Logged("> Exception"));
+  EXPECT_TRUE(Logged("  ID: ABC1234"));
+  EXPECT_TRUE(Logged("  Message: Disk full"));
+  EXPECT_TRUE(Logged("  Class: std::runtime_error"));
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_NE(ui_.Boxes()[0].Text.find("exit the program?"), std::string::npos);
+}
+
+TEST_F(EscapedExceptionTest, YesEndsTheEventLoop) {
+  ui_.Answers({Answer::Yes});
+  EXPECT_EQ(DeliverFailingEvent(), 1);
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST(RunOffUiThread, TheWindowsEventsRunWhileTheWorkRunsAndItsExceptionComesBack) {
+  TFScanPanel panel(nullptr, 1);
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(5);
+  RunOffUiThread([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+  EXPECT_GT(ticks, 10);
+  EXPECT_THROW(RunOffUiThread([] { throw std::runtime_error("worker failed"); }), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zelvar

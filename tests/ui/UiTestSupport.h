@@ -1,0 +1,92 @@
+// What the window tests share: a scripted answerer for message boxes and a temporary folder.
+#pragma once
+
+#include "core/UserInterface.h"
+
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zelvar::test {
+
+// Answers questions from a script (No when it runs out) and records every box.
+class TScriptedInterface : public IUserInterface {
+ public:
+  struct RBox {
+    std::string Kind;  // "error", "message", "question"
+    std::string Text;
+    Buttons Choice = Buttons::YesNo;
+  };
+
+  TScriptedInterface() { SetUserInterface(this); }
+  ~TScriptedInterface() override { SetUserInterface(nullptr); }
+
+  void Answers(std::initializer_list<Answer> answers) {
+    std::lock_guard lock(mutex_);
+    script_.assign(answers.begin(), answers.end());
+  }
+  std::vector<RBox> Boxes() const {
+    std::lock_guard lock(mutex_);
+    return boxes_;
+  }
+  std::vector<RBox> Questions() const {
+    std::vector<RBox> result;
+    for (const RBox& b : Boxes())
+      if (b.Kind == "question") result.push_back(b);
+    return result;
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> result;
+    for (const RBox& b : Boxes())
+      if (b.Kind == "error") result.push_back(b.Text);
+    return result;
+  }
+
+  void ShowError(const std::string& text) override { Record("error", text); }
+  void ShowMessage(const std::string& text) override { Record("message", text); }
+  Answer Ask(const std::string& text, Buttons buttons) override { return Next("question", text, buttons); }
+  Answer AskError(const std::string& text) override { return Next("error question", text, Buttons::YesNo); }
+
+ private:
+  void Record(const char* kind, const std::string& text, Buttons buttons = Buttons::YesNo) {
+    std::lock_guard lock(mutex_);
+    boxes_.push_back({kind, text, buttons});
+  }
+  Answer Next(const char* kind, const std::string& text, Buttons buttons) {
+    Record(kind, text, buttons);
+    std::lock_guard lock(mutex_);
+    if (script_.empty()) return Answer::No;
+    const Answer a = script_.front();
+    script_.pop_front();
+    return a;
+  }
+
+  mutable std::mutex mutex_;
+  std::deque<Answer> script_;
+  std::vector<RBox> boxes_;
+};
+
+class TTempFolder {
+ public:
+  TTempFolder() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("zelvar-ui-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(root_);
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  std::filesystem::path Path(const std::string& relative = {}) const { return relative.empty() ? root_ : root_ / relative; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace zelvar::test
