@@ -40,7 +40,7 @@ std::string GameCenterPath(const std::vector<PRegistry>& registries, const RGame
 std::string ClientExeFrom(const std::string& native) {
   if (!FileExists(native)) return {};
   const std::string exe = AbsolutePath(native);
-  return HasBitnessFolder(exe) ? ParentFolder(ExtractFilePath(exe)) + kClientExe : exe;
+  return HasBitnessFolderAsSeenByTheGame(exe) ? ParentFolder(ExtractFilePath(exe)) + kClientExe : exe;
 }
 
 template <typename Find>

@@ -1,5 +1,9 @@
 #include "client/PathText.h"
 
+#include "platform/WinePrefix.h"
+
+#include <algorithm>
+
 #include <filesystem>
 #include <system_error>
 
@@ -44,6 +48,13 @@ std::string AbsolutePath(const std::string& path) {
 
 bool HasBitnessFolder(std::string_view path) {
   return path.find("win32") != std::string_view::npos || path.find("win64") != std::string_view::npos;
+}
+
+bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath) {
+  const std::string prefix = WinePrefixHolding(nativePath);
+  if (prefix.empty()) return HasBitnessFolder(nativePath);
+  const std::string windows = NativeToWindows(prefix, nativePath);
+  return HasBitnessFolder(windows.empty() ? nativePath.substr(std::min(prefix.size(), nativePath.size())) : windows);
 }
 
 std::string_view TrimText(std::string_view text) {

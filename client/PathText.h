@@ -21,6 +21,10 @@ std::string ParentFolder(std::string_view folder);
 std::string AbsolutePath(const std::string& path);
 // The game's own 32- and 64-bit folders are recognised by this text anywhere in a path.
 bool HasBitnessFolder(std::string_view path);
+// The same rule on the path as the programs inside its Wine prefix see it (its Windows
+// form), so that the prefix's own location ("~/Games/wot-win64/") never counts; outside
+// any prefix, on the path itself.
+bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath);
 // Without the leading and trailing characters up to and including the space.
 std::string_view TrimText(std::string_view text);
 

@@ -58,6 +58,18 @@ TEST_F(ClientTree, PathsThatLocateNothing) {
   EXPECT_FALSE(GetWOTInfo(dir / "games/WoT/WorldOfTanks.EXE").HasLauncher);
 }
 
+TEST_F(ClientTree, ThePrefixsOwnNameNeverCountsAsABitnessFolder) {
+  // A Lutris prefix named after the game's 64-bit build; inside it the rule still holds.
+  const fs::path prefix = dir.Path() / "Games/wot-win64";
+  MakePrefix(prefix, "");
+  const std::string root = Client("Games/wot-win64/drive_c/Games/World_of_Tanks", {"WorldOfTanks.exe"});
+  Client("Games/wot-win64/drive_c/win32games/WoT", {"WorldOfTanks.exe"});
+  for (const std::string given : {"Games/wot-win64/drive_c/Games/World_of_Tanks/",
+                                  "Games/wot-win64/drive_c/Games/World_of_Tanks/WorldOfTanks.exe"})
+    EXPECT_EQ(GetWOTInfo(dir / given).ClientPath, root) << given;
+  EXPECT_EQ(GetWOTInfo(dir / "Games/wot-win64/drive_c/win32games/WoT/").ClientPath, "");
+}
+
 TEST_F(ClientTree, BitnessFolders) {
   struct RCase {
     const char* Folder;
