@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "client/PathText.h"
+#include "core/FolderPath.h"
 
 namespace zelvar {
 
@@ -38,8 +39,7 @@ std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemL
 }  // namespace
 
 std::string AddFolderTree(const std::string& folder, const std::string& prefix, TBackupItemList& items) {
-  std::string root = folder;
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  const std::string root = WithoutTrailingSeparators(folder);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(FsPath(root), ec);
   if (status.type() == fs::file_type::not_found) return {};

@@ -1,6 +1,7 @@
 #include "cleanup/FolderRemoval.h"
 
 #include "core/AsciiCase.h"
+#include "core/FolderPath.h"
 
 #include <filesystem>
 #include <system_error>
@@ -8,15 +9,6 @@
 namespace zelvar {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-}  // namespace
 
 bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
   return LowerAscii(WithoutTrailingSeparators(a)) == LowerAscii(WithoutTrailingSeparators(b));

@@ -1,5 +1,7 @@
 #include "cleanup/RemovalGuard.h"
 
+#include "core/FolderPath.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -10,9 +12,7 @@ namespace fs = std::filesystem;
 std::string NormalFolder(const std::string& folder) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(folder), ec).lexically_normal();
-  std::string text = p.string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  return WithoutTrailingSeparators(p.string());
 }
 
 namespace {

@@ -93,8 +93,7 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
     s.BackupFileName = folder + (slash == std::string::npos ? s.BackupFileName : s.BackupFileName.substr(slash + 1));
   }
   if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
-    const auto slash = s.BackupFileName.rfind('/');
-    s.BackupFileName = (slash == std::string::npos ? std::string() : s.BackupFileName.substr(0, slash + 1)) + name;
+    s.BackupFileName = ExtractFilePath(s.BackupFileName) + name;
   }
   s.BackupEnabled = s.BackupInternalMods || s.BackupExternalMods || s.BackupGameCache || s.BackupGameLogs ||
                     s.BackupScreenshots || s.BackupReplays;

@@ -1,5 +1,6 @@
 #include "scanner/ModsScaner.h"
 
+#include "client/PathText.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "integrity/WOTUpdate.h"
@@ -35,7 +36,8 @@ constexpr RSelection kSelections[] = {
     {&RMods::ReplayFiles, &RSettingsGlobals::SelectedReplays},
 };
 
-bool FileExists(const std::string& path) {
+// Anything but a folder, a link as itself (the client's FileExists follows links).
+bool PresentAsFile(const std::string& path) {
   const PathKind kind = KindOfPath(path);
   return kind != PathKind::Missing && kind != PathKind::Folder;
 }
@@ -45,11 +47,6 @@ void Settle(RList& list, const std::string& folder) {
   if (list.Files.Count() == 0) return;
   list.Found = true;
   list.Folder = folder;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool AnyFound(const RMods& mods) {
@@ -97,7 +94,7 @@ std::uint16_t TModsScaner::Run() {
   const RSettingsGlobals& options = Settings();
 
   if (!c.HasLauncher && !c.IsLesta && !c.IsWargaming) return scDamaged;
-  if (!FileExists(c.VersionXML) || !FileExists(c.PathsXML) || c.ResModsDir.empty() || c.ModsDir.empty())
+  if (!PresentAsFile(c.VersionXML) || !PresentAsFile(c.PathsXML) || c.ResModsDir.empty() || c.ModsDir.empty())
     return scDamaged;
 
   if (options.ConnectToGameServer && !c.VersionRaw.empty() && CheckUpdateServer) {
@@ -149,7 +146,7 @@ std::uint16_t TModsScaner::Run() {
                   StartLink::Follow);
   Settle(Mods.ReplayFiles, c.ClientPath);
 
-  if (const std::string cache = FolderOf(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
+  if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
     ScanFolder(cache.substr(0, cache.size() - 1), Mods.CacheFolder.Files, Mods.CacheFolder.Folders,
                Mods.CacheFolder.Size);
     Settle(Mods.CacheFolder, cache);

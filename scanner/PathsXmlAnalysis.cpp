@@ -1,5 +1,7 @@
 #include "scanner/PathsXmlAnalysis.h"
 
+#include "client/PathText.h"
+#include "core/FolderPath.h"
 #include "core/TextLines.h"
 #include "platform/DirectoryWalker.h"
 #include "scanner/FileNames.h"
@@ -46,16 +48,6 @@ bool LooksLikeFolder(std::string_view path) {
 bool IsOptionalHDPackage(std::string_view path) {
   const std::string name = LowerAscii(FileNameOf(path));
   return Contains(name, "_hd.pkg") || Contains(name, "_hd-part");
-}
-
-std::string WithoutTrailingSeparator(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::string& path, bool isFolder) {
@@ -112,9 +104,9 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
     } else if (guard.IsProtected(record.Path)) {
       // A link to a protected folder (a drive mapping, say): removing it would hurt too.
     } else if (const std::int64_t size = FileSizeOf(record.Path); size >= 0) {
-      const std::string file = WithoutTrailingSeparator(record.Path);
+      const std::string file = WithoutTrailingSeparators(record.Path);
       external.Files.Add(file);
-      const std::string folder = FolderOf(file);
+      const std::string folder = ExtractFilePath(file);
       if (!guard.IsProtected(folder)) external.Folders.Add(folder);
       external.Size += size;
     }

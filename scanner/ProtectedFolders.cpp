@@ -1,10 +1,12 @@
 #include "scanner/ProtectedFolders.h"
 
+#include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace zelvar {
 namespace {
@@ -39,8 +41,7 @@ std::string ResolvedPath(const std::string& path) {
   std::error_code error;
   std::string resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error).string();
   if (error || resolved.empty()) resolved = std::filesystem::path(path).lexically_normal().string();
-  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
-  return resolved;
+  return WithoutTrailingSeparators(std::move(resolved));
 }
 
 TProtectedFolders::TProtectedFolders(const std::string& clientPath, const std::string& homeDir,
@@ -59,8 +60,7 @@ bool TProtectedFolders::IsProtected(const std::string& folder) const {
 }
 
 bool TProtectedFolders::IsInsideClient(const std::string& path, bool allowClientItself) const {
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const std::string trimmed = WithoutTrailingSeparators(path);
   const auto slash = trimmed.rfind('/');
   if (slash == std::string::npos) return false;
   // The last component is not resolved: a link there is the entry itself, not a way out.

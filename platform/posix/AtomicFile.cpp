@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "core/FolderPath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,12 +16,6 @@ namespace {
 RWriteResult Failure(const std::string& what, const std::string& path) {
   const int code = errno;
   return {false, what + " " + path + ": " + std::strerror(code), std::error_code(code, std::generic_category())};
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace
@@ -70,7 +66,7 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
     return r;
   }
   // The rename itself must reach the disk too.
-  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(ContainingFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

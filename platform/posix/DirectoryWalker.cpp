@@ -1,5 +1,7 @@
 #include "platform/DirectoryWalker.h"
 
+#include "core/FolderPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,12 +16,6 @@ struct Handle {
 };
 
 Handle* AsHandle(void* handle) { return static_cast<Handle*>(handle); }
-
-std::string WithoutTrailingSeparator(const std::string& path) {
-  std::string result = path;
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result;
-}
 
 void* HandleOf(int fd) {
   if (fd < 0) return nullptr;
@@ -45,7 +41,7 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
   if (path.empty()) return {};
   const int flags = kOpenFlags | (startLink == StartLink::Refuse ? O_NOFOLLOW : 0);
-  return TDirectoryReader(HandleOf(open(WithoutTrailingSeparator(path).c_str(), flags)));
+  return TDirectoryReader(HandleOf(open(WithoutTrailingSeparators(path).c_str(), flags)));
 }
 
 TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept : handle_(other.handle_) {
@@ -122,7 +118,7 @@ std::int64_t TDirectoryReader::SizeOf(RDirEntry& entry) const {
 
 PathKind KindOfPath(const std::string& path) {
   struct stat st {};
-  if (path.empty() || lstat(WithoutTrailingSeparator(path).c_str(), &st) != 0) return PathKind::Missing;
+  if (path.empty() || lstat(WithoutTrailingSeparators(path).c_str(), &st) != 0) return PathKind::Missing;
   switch (KindOfMode(st.st_mode)) {
     case EntryKind::File: return PathKind::File;
     case EntryKind::Folder: return PathKind::Folder;
@@ -139,12 +135,12 @@ bool FolderExistsFollowing(const std::string& path) {
 
 std::int64_t FileSizeOf(const std::string& path) {
   struct stat st {};
-  if (path.empty() || lstat(WithoutTrailingSeparator(path).c_str(), &st) != 0) return -1;
+  if (path.empty() || lstat(WithoutTrailingSeparators(path).c_str(), &st) != 0) return -1;
   return S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
 bool IsMountPoint(const std::string& folder) {
-  const std::string path = WithoutTrailingSeparator(folder);
+  const std::string path = WithoutTrailingSeparators(folder);
   struct stat self {};
   struct stat parent {};
   if (stat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;

@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "core/FolderPath.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,11 +15,6 @@ extern char** environ;
 
 namespace zelvar {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
-}
 
 std::vector<std::string> CurrentEnvironment(const std::vector<std::pair<std::string, std::string>>& extra) {
   std::vector<std::string> env;
@@ -88,17 +85,15 @@ bool OpenURL(const std::string& urlOrFolder) { return Spawn("xdg-open", {urlOrFo
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& environment) {
-  return Spawn(program, arguments, FolderOf(program), environment);
+  return Spawn(program, arguments, ContainingFolder(program), environment);
 }
 
 bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix) {
   std::vector<std::pair<std::string, std::string>> env;
   if (!winePrefix.empty()) {
-    std::string prefix = winePrefix;
-    while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
-    env.emplace_back("WINEPREFIX", prefix);
+    env.emplace_back("WINEPREFIX", WithoutTrailingSeparators(winePrefix));
   }
-  return Spawn("wine", {exe}, FolderOf(exe), env);
+  return Spawn("wine", {exe}, ContainingFolder(exe), env);
 }
 
 }  // namespace zelvar

@@ -1,0 +1,14 @@
+// Folder path text shared by every layer: native paths with '/', folder paths ending with it.
+#pragma once
+
+#include <string>
+
+namespace zelvar {
+
+// The path without its trailing separators; the root "/" stays as it is.
+std::string WithoutTrailingSeparators(std::string path);
+// The folder that holds path as system calls take it: no trailing separator, "/" for a
+// path right below the root, "." for a bare name.
+std::string ContainingFolder(const std::string& path);
+
+}  // namespace zelvar
