@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace zelvar {
 
@@ -36,13 +37,7 @@ TRemovalGuard::TRemovalGuard(const std::vector<std::string>& keep) {
 }
 
 void TRemovalGuard::Protect(const std::string& folder) {
-  fs::path p(folder);
-  while (true) {
-    protected_.insert(p.string());
-    fs::path parent = p.parent_path();
-    if (parent.empty() || parent == p) break;
-    p = parent;
-  }
+  for (std::string& each : FolderAndItsParents(folder)) protected_.insert(std::move(each));
 }
 
 bool TRemovalGuard::IsProtected(const std::string& folder) const {

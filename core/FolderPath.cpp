@@ -13,4 +13,15 @@ std::string ContainingFolder(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+std::vector<std::string> FolderAndItsParents(const std::string& folder) {
+  std::vector<std::string> folders;
+  for (std::string current = folder;;) {
+    folders.push_back(current);
+    if (current == "/") break;
+    const auto slash = current.rfind('/');
+    current = slash == std::string::npos || slash == 0 ? std::string("/") : current.substr(0, slash);
+  }
+  return folders;
+}
+
 }  // namespace zelvar

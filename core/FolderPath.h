@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zelvar {
 
@@ -10,5 +11,7 @@ std::string WithoutTrailingSeparators(std::string path);
 // The folder that holds path as system calls take it: no trailing separator, "/" for a
 // path right below the root, "." for a bare name.
 std::string ContainingFolder(const std::string& path);
+// A folder path without trailing separator, then each folder above it, "/" last.
+std::vector<std::string> FolderAndItsParents(const std::string& folder);
 
 }  // namespace zelvar

@@ -11,17 +11,9 @@
 namespace zelvar {
 namespace {
 
-std::string ParentOf(const std::string& resolved) {
-  const auto slash = resolved.rfind('/');
-  if (slash == std::string::npos || slash == 0) return "/";
-  return resolved.substr(0, slash);
-}
-
 void AddWithAncestors(const std::string& resolved, std::vector<std::string>& into) {
-  for (std::string folder = resolved;; folder = ParentOf(folder)) {
-    into.push_back(folder);
-    if (folder == "/") break;
-  }
+  const std::vector<std::string> folders = FolderAndItsParents(resolved);
+  into.insert(into.end(), folders.begin(), folders.end());
 }
 
 void AddDriveRoots(const std::string& winePrefix, std::vector<std::string>& into) {

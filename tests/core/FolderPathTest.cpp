@@ -19,5 +19,12 @@ TEST(FolderPath, ContainingFolderAsSystemCallsTakeIt) {
   EXPECT_EQ(ContainingFolder("/games/wot/"), "/games/wot");
 }
 
+TEST(FolderPath, AFolderWithEveryFolderAboveIt) {
+  using Folders = std::vector<std::string>;
+  EXPECT_EQ(FolderAndItsParents("/home/user/Games"), (Folders{"/home/user/Games", "/home/user", "/home", "/"}));
+  EXPECT_EQ(FolderAndItsParents("/"), Folders{"/"});
+  EXPECT_EQ(FolderAndItsParents("prefix"), (Folders{"prefix", "/"}));
+}
+
 }  // namespace
 }  // namespace zelvar
