@@ -92,7 +92,7 @@ void TComponentsView::HoverAt(const QPoint& viewportPos) {
   QToolTip::hideText();
   const QString text = QString::fromStdString(WrapHint(Text(*hint)));
   setToolTip(text);
-  QToolTip::showText(viewport()->mapToGlobal(viewportPos), text, this);
+  QToolTip::showText(viewport()->mapToGlobal(viewportPos), text, this, {}, 5000);
 }
 
 void TComponentsView::mouseMoveEvent(QMouseEvent* event) {

@@ -46,6 +46,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kHintMs = 5000;  // a hint goes after five seconds
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(TextId id) { return QString::fromStdString(Text(id)); }
 QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
@@ -109,8 +111,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     return StartWindowsProgram(exe, prefix);
   };
 
-  // 1. Hints wait a little before they show and go after five seconds (Qt's own timing
-  // keeps the first; the tree sets the second when it shows one).
+  // 1. Hints wait 200 ms (the application's style) and go after five seconds.
   // 2. The error handler first, so that everything after it is covered.
   errorHandler_ = std::make_unique<TErrorHandler>(options_.LogFile.empty() ? DefaultLogFile() : options_.LogFile,
                                                   SystemFacts(), ProgramFacts());
@@ -192,6 +193,7 @@ void TMain::CreateControls() {
     b->setAutoRaise(true);
     b->setIcon(icon);
     b->setIconSize(QSize(22, 22));
+    b->setToolTipDuration(kHintMs);
     return b;
   };
   auto button = [this](const char* name) {
@@ -342,6 +344,7 @@ void TMain::ApplyLanguage() {
       else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(caption);
     }
     w->setToolTip(hint);
+    w->setToolTipDuration(kHintMs);
   };
   const std::string version = ProgramVersionText();
   std::string versionLine = Text(sVersionLine);
