@@ -1,18 +1,15 @@
 #include "integrity/GameInfo.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "core/AsciiCase.h"
 #include "core/TextLines.h"
+#include "platform/FileRead.h"
 
 namespace zelvar {
 
 namespace {
 
 // A real game_info.xml has a few kilobytes.
-constexpr std::uintmax_t kMaxGameInfoSize = 4u << 20;
+constexpr std::size_t kMaxGameInfoSize = 4u << 20;
 
 // An attribute left out keeps the version it had.
 void ReadGroupVersions(std::string_view line, std::string& installed, std::string& available) {
@@ -20,28 +17,17 @@ void ReadGroupVersions(std::string_view line, std::string& installed, std::strin
   if (Contains(line, "available=\"")) available = Between(line, "available=\"", "\"");
 }
 
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
-  std::error_code ec;
-  const std::filesystem::path path(fileName);
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxGameInfoSize) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
-}
 
 }  // namespace
 
 void ReadGameInfo(const std::string& fileName, RWOTScan& scan) {
   scan = RWOTScan{};
-  std::string text;
-  if (fileName.empty() || !ReadWholeFile(fileName, text)) {
+  const RFileText file = fileName.empty() ? RFileText{} : ReadFileCapped(fileName, kMaxGameInfoSize);
+  if (file.Status != ReadStatus::Ok) {
     scan.Error = true;
     return;
   }
-  for (const std::string_view line : SplitLines(text)) {
+  for (const std::string_view line : SplitLines(file.Text)) {
     if (Contains(line, "<id>")) {
       scan.GameID = Between(line, "<id>", "</");
     } else if (Contains(line, "<chain_id_to_switch>")) {

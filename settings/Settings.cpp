@@ -4,11 +4,11 @@
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "settings/JsonReader.h"
 
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace zelvar {
@@ -18,17 +18,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far above any settings file; a bigger one is not ours.
-constexpr std::uintmax_t kMaxFileSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
 
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(fileName, error);
-  if (error || size > kMaxFileSize) return std::nullopt;
-  std::ifstream file(fileName, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!file || file.gcount() != static_cast<std::streamsize>(text.size())) return std::nullopt;
-  return text;
+  RFileText file = ReadFileCapped(fileName, kMaxFileSize);
+  if (file.Status != ReadStatus::Ok) return std::nullopt;
+  return std::move(file.Text);
 }
 
 bool HasCurrentVersion(const SettingsJson& object) {
