@@ -18,11 +18,6 @@ std::string WithSlashes(std::string text) {
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string ChangeExtension(const std::string& path, const std::string& extension) {
   const auto slash = path.rfind('/');
   const auto dot = path.rfind('.');

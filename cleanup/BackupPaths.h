@@ -2,6 +2,8 @@
 // with '/'; the client's own files live under "WorldOfTanks/".
 #pragma once
 
+#include "core/FolderPath.h"
+
 #include <string>
 
 namespace zelvar {
@@ -9,8 +11,6 @@ namespace zelvar {
 inline constexpr const char* kClientArchiveFolder = "WorldOfTanks/";
 inline constexpr const char* kCacheArchiveFolder = "Wargaming.net/WorldOfTanks/";
 
-// The last component of a path.
-std::string FileNameOf(const std::string& path);
 // The path with the extension of its last component replaced ("a/b.exe" -> "a/b.cfg").
 std::string ChangeExtension(const std::string& path, const std::string& extension);
 

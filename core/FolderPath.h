@@ -8,6 +8,8 @@ namespace zelvar {
 
 // The path without its trailing separators; the root "/" stays as it is.
 std::string WithoutTrailingSeparators(std::string path);
+// The last component of a path: after the last separator, or the whole path.
+std::string FileNameOf(const std::string& path);
 // The folder that holds path as system calls take it: no trailing separator, "/" for a
 // path right below the root, "." for a bare name.
 std::string ContainingFolder(const std::string& path);

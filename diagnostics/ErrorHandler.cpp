@@ -1,6 +1,7 @@
 #include "diagnostics/ErrorHandler.h"
 
 #include "core/CodePage1251.h"
+#include "core/FolderPath.h"
 #include "core/Utf8.h"
 #include "core/UserInterface.h"
 #include "platform/AtomicFile.h"
@@ -21,11 +22,6 @@ std::string Hex8(std::uintptr_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(value));
   return text;
-}
-
-std::string FileNamePart(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
@@ -149,7 +145,7 @@ bool TErrorHandler::HandleException(const RExceptionReport& report) {
     else
       text += "Address: " + address + "\n\r";
     text += "Message: " + parsed.Text + "\n\r\n\r";
-    const std::string name = FileNamePart(LogFileName);
+    const std::string name = FileNameOf(LogFileName);
     text += ru ? "Данные сохранены в файл \"" + name + "\", завершить работу программы?"
                : "Data saved to the file \"" + name + "\", exit the program?";
     exit = UI().AskError(text) == Answer::Yes;

@@ -34,7 +34,6 @@ TEST(BackupPathsTest, ExternalFilesByTheirPlace) {
 }
 
 TEST(BackupPathsTest, Helpers) {
-  EXPECT_EQ(FileNameOf("/a/b/WoTLauncher.exe"), "WoTLauncher.exe");
   EXPECT_EQ(ChangeExtension("/a/b/WoTLauncher.exe", ".cfg"), "/a/b/WoTLauncher.cfg");
   EXPECT_EQ(ChangeExtension("/a.b/launcher", ".cfg"), "/a.b/launcher.cfg");
   EXPECT_EQ(PathBelow("/c/logs/x.log", "/c/"), "logs/x.log");

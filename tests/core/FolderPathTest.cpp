@@ -12,6 +12,12 @@ TEST(FolderPath, TrailingSeparatorsGoButTheRootStays) {
   EXPECT_EQ(WithoutTrailingSeparators(""), "");
 }
 
+TEST(FolderPath, FileNameIsTheLastComponent) {
+  EXPECT_EQ(FileNameOf("/a/b/WoTLauncher.exe"), "WoTLauncher.exe");
+  EXPECT_EQ(FileNameOf("WoTLauncher.exe"), "WoTLauncher.exe");
+  EXPECT_EQ(FileNameOf("/a/b/"), "");
+}
+
 TEST(FolderPath, ContainingFolderAsSystemCallsTakeIt) {
   EXPECT_EQ(ContainingFolder("/games/wot/paths.xml"), "/games/wot");
   EXPECT_EQ(ContainingFolder("/paths.xml"), "/");
