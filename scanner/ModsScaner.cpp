@@ -89,6 +89,13 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
   return code;
 }
 
+void TModsScaner::ReportFilesFound() const {
+  if (!OnFilesFound) return;
+  std::int64_t files = 0;
+  for (const RSelection& s : kSelections) files += (Mods.*s.List).Files.Count();
+  OnFilesFound(files);
+}
+
 std::uint16_t TModsScaner::Run() {
   const RWOTInfo& c = client_;
   const RSettingsGlobals& options = Settings();
@@ -122,34 +129,42 @@ std::uint16_t TModsScaner::Run() {
   if (!FolderExistsFollowing(resMods)) return scDamaged;
   ScanFolder(resMods, Mods.ResModsFolder.Files, Mods.ResModsFolder.Folders, Mods.ResModsFolder.Size);
   Settle(Mods.ResModsFolder, resMods);
+  ReportFilesFound();
 
   const std::string mods = c.ClientPath + "mods/";
   if (!FolderExistsFollowing(mods)) return scDamaged;
   ScanFolder(mods, Mods.ModsFolder.Files, Mods.ModsFolder.Folders, Mods.ModsFolder.Size);
   Settle(Mods.ModsFolder, mods);
+  ReportFilesFound();
 
   CollectExternalMods();
+  ReportFilesFound();
 
   const std::string updates = c.ClientPath + "Updates/";
   if (FolderExistsFollowing(updates)) {
     ScanFolder(updates, Mods.UpdatesFiles.Files, Mods.UpdatesFiles.Folders, Mods.UpdatesFiles.Size);
     Settle(Mods.UpdatesFiles, updates);
+    ReportFilesFound();
   }
 
   // The client folder is the user's choice: a link there is followed, links below are not.
   ScanLogFiles(c.ClientPath, Mods.LogFiles.Files, Mods.LogFiles.Folders, Mods.LogFiles.Size, StartLink::Follow);
   Settle(Mods.LogFiles, c.ClientPath);
+  ReportFilesFound();
   const std::string screenshots = c.ClientPath + "screenshots/";
   ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size);
   Settle(Mods.ScreenshotFiles, screenshots);
+  ReportFilesFound();
   ScanReplayFiles(c.ClientPath, Mods.ReplayFiles.Files, Mods.ReplayFiles.Folders, Mods.ReplayFiles.Size,
                   StartLink::Follow);
   Settle(Mods.ReplayFiles, c.ClientPath);
+  ReportFilesFound();
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
     ScanFolder(cache.substr(0, cache.size() - 1), Mods.CacheFolder.Files, Mods.CacheFolder.Folders,
                Mods.CacheFolder.Size);
     Settle(Mods.CacheFolder, cache);
+    ReportFilesFound();
   }
 
   return AnyFound(Mods) ? scFound : scNothingFound;

@@ -50,6 +50,8 @@ class TModsScaner {
   TScanTree* TreeView = nullptr;
   RMods Mods;
   RLoadEvents Events;  // OnLoadStart, OnLoadProgress, OnLoadFinish
+  // The files found so far, after each category; called on the scanning thread.
+  std::function<void(std::int64_t filesFound)> OnFilesFound;
 
   // Seams the window, the console and tests set.
   TUpdateServerCheck CheckUpdateServer;  // empty: the server step is skipped
@@ -60,6 +62,7 @@ class TModsScaner {
  private:
   std::uint16_t Run();
   void CollectExternalMods();
+  void ReportFilesFound() const;
 
   RWOTInfo client_;
 };
