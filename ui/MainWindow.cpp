@@ -88,13 +88,6 @@ std::string DefaultLogFile() {
   return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
 }
 
-std::optional<std::string> TranslateInPrefix(const std::string& windowsPath, const std::string& prefix) {
-  if (prefix.empty()) return std::nullopt;
-  std::string native = WindowsToNative(prefix, windowsPath);
-  if (native.empty()) return std::nullopt;
-  return native;
-}
-
 }  // namespace
 
 // The folder part of a path in either form the path box may show (native, or the
@@ -398,7 +391,11 @@ void TMain::SearchClientAtStart() {
 
 void TMain::StartScanner() {
   scanner_.TreeView = &scanTree_;
-  scanner_.TranslateWindowsPath = TranslateInPrefix;
+  scanner_.OnFilesFound = [this](std::int64_t files) {
+    PostToUiThread(this, [this, files] {
+      if (scanPanel_ != nullptr) scanPanel_->SetFilesFound(files);
+    });
+  };
   scanner_.CheckUpdateServer = [](const RWOTInfo& client, const RLoadEvents& events) {
     CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish);
   };
@@ -448,22 +445,26 @@ void TMain::ShowScanResult(std::uint16_t code) {
 }
 
 namespace {
-// Long work: the enable rules wait, and the panel closes on every way out.
-class TWorkScope {
+// A scan: the enable rules wait, the panel shows the files found and closes on every way out.
+class TScanScope {
  public:
-  TWorkScope(bool& busy, TFProgressPanel& panel, int minimumMs) : busy_(busy), panel_(panel), ms_(minimumMs) {
+  TScanScope(bool& busy, TFScanPanel*& current, TFScanPanel& panel, int minimumMs)
+      : busy_(busy), current_(current), panel_(panel), ms_(minimumMs) {
     busy_ = true;
+    current_ = &panel_;
   }
-  ~TWorkScope() {
+  ~TScanScope() {
+    current_ = nullptr;
     panel_.CloseAfterShowing(ms_);
     busy_ = false;
   }
-  TWorkScope(const TWorkScope&) = delete;
-  TWorkScope& operator=(const TWorkScope&) = delete;
+  TScanScope(const TScanScope&) = delete;
+  TScanScope& operator=(const TScanScope&) = delete;
 
  private:
   bool& busy_;
-  TFProgressPanel& panel_;
+  TFScanPanel*& current_;
+  TFScanPanel& panel_;
   int ms_;
 };
 }  // namespace
@@ -473,7 +474,7 @@ void TMain::ScanClient(const std::string& folder) {
   ClientState = 0;
   {
     TFScanPanel panel(this, LanguageIndex);
-    TWorkScope scope(busy_, panel, PanelMinimumMs);
+    TScanScope scope(busy_, scanPanel_, panel, PanelMinimumMs);
     RWOTInfo client;
     RunOffUiThread([&] { client = GetWOTInfo(folder); });
     CurrentClient() = client;
@@ -492,7 +493,7 @@ void TMain::tFirstRunTimer() {
   ClientState = 0;
   {
     TFScanPanel panel(this, LanguageIndex);
-    TWorkScope scope(busy_, panel, PanelMinimumMs);
+    TScanScope scope(busy_, scanPanel_, panel, PanelMinimumMs);
     ShowScanResult(RunScan());
   }
   UpdateActions();

@@ -31,6 +31,7 @@ class QToolButton;
 namespace zelvar {
 
 class TFLoadPanel;
+class TFScanPanel;
 
 // The folder part of a path in either form the path box shows (native, or the Windows form
 // of the built-in default), with its separator; empty without one.
@@ -115,6 +116,7 @@ class TMain : public QMainWindow {
   TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
   std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
+  TFScanPanel* scanPanel_ = nullptr;  // while a scan runs
   bool busy_ = false;       // long work runs: the enable rules wait
   bool saveOnClose_ = true;
 

@@ -2,6 +2,7 @@
 #include "settings/Settings.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/HintText.h"
+#include "ui/ProgressPanels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 namespace zelvar::test {
@@ -232,8 +234,12 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   Demo(150000);
   TMain& w = Open();
   int ticks = 0;
+  std::string progress;
   QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    ++ticks;
+    if (auto* panel = w.findChild<TFScanPanel*>()) progress = panel->LabelText().toStdString();
+  });
   ticker.start(5);
   const auto start = std::chrono::steady_clock::now();
   w.ScanClient(Demo().ClientDir.string() + "/");
@@ -242,6 +248,9 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   // A scan on the window's own thread would let hardly a tick through.
   ASSERT_GT(ms, 200) << "the generated client scanned too fast to tell";
   EXPECT_GT(ticks, ms / 5 / 4) << ms << " ms";
+  // The panel counted the files while they were found.
+  EXPECT_EQ(progress.rfind("Scanning... ", 0), 0u) << progress;
+  EXPECT_GT(std::atoll(progress.c_str() + 12), 1000) << progress;
 }
 
 }  // namespace
