@@ -19,10 +19,11 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 
 class TempTree {
  public:
+  // A folder no one else has: a name already taken is never shared.
   TempTree() {
     std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("zelvar-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
+    do root_ = std::filesystem::temp_directory_path() / ("zelvar-test-" + std::to_string(rd()) + std::to_string(rd()));
+    while (!std::filesystem::create_directory(root_));
   }
   ~TempTree() {
     std::error_code ec;
