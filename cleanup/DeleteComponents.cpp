@@ -54,6 +54,7 @@ class TDeleteRun {
                 client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"}),
         remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
+    result_.Log.OnRemoved = options.OnRemoved;
   }
 
   RDeleteResult Run() {

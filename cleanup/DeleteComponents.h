@@ -37,6 +37,8 @@ struct RDeleteOptions {
   bool DryRun = false;
   // Asked before every step after the first; true ends the sequence at once.
   std::function<bool()> StopRequested;
+  // After each file, link or folder removed, with the count so far (the deleting thread).
+  std::function<void(std::size_t removed)> OnRemoved;
 };
 
 struct RDeleteResult {

@@ -18,12 +18,14 @@ bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
   if (log_.DryRun) {
     log_.Removed.push_back(path);
     log_.RemovedSet.insert(WithoutTrailingSeparators(path));
+    if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
     return true;
   }
   std::error_code ec;
   bool removed = fs::remove(fs::path(path), ec);
   if (removed) {
     log_.Removed.push_back(path);
+    if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
   } else if (!isFolder || ec) {
     // A folder that is not empty is no failure of RemoveEmptyFolders; anything else is.
     if (!isFolder || (ec && ec != std::errc::directory_not_empty)) log_.Failed.push_back(path);

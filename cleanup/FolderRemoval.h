@@ -3,6 +3,7 @@
 // that the report can say what left the disk and what stayed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,8 @@ struct RRemovalLog {
   std::vector<std::string> Failed;      // could not be removed; they stay
   std::vector<std::string> Protected;   // refused by the guard
   std::unordered_set<std::string> RemovedSet;  // for the dry run's emptiness test
+  // After each removal, with the count so far; called on the deleting thread.
+  std::function<void(std::size_t removed)> OnRemoved;
 };
 
 class TFolderRemover {
