@@ -21,7 +21,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 #include <filesystem>
 
@@ -280,6 +283,14 @@ void TMain::aDeleteExecute() {
     // The game's cache lies two folders below the roaming application data.
     const fs::path cache = fs::path(scanner_.Mods.CacheFolder.Folder).parent_path();
     if (scanner_.Mods.CacheFolder.Found) options.RoamingAppData = cache.parent_path().parent_path().string() + "/";
+    // A count the panel reads on its own timer: one message per removed file would flood the window.
+    std::atomic<std::size_t> removed{0};
+    options.OnRemoved = [&removed](std::size_t count) { removed = count; };
+    QTimer counter;
+    connect(&counter, &QTimer::timeout, &panel, [&panel, &removed] {
+      if (removed > 0) panel.SetRemoved(removed);
+    });
+    counter.start(100);
     const TDeleteSet include = DeleteSetOfCheckedNodes(tree);
     const RMods& mods = scanner_.Mods;
     const RWOTInfo client = CurrentClient();

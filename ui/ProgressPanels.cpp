@@ -97,7 +97,12 @@ void TFScanPanel::SetFilesFound(std::int64_t files) {
 
 TFDeletePanel::TFDeletePanel(QWidget* owner, unsigned language)
     : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"),
-                      Text(sDeletingFiles, language)) {}
+                      Text(sDeletingFiles, language)),
+      language_(language) {}
+
+void TFDeletePanel::SetRemoved(std::size_t removed) {
+  SetText(Text(sDeletingFiles, language_) + " " + std::to_string(removed));
+}
 
 TFZipPanel::TFZipPanel(QWidget* owner, unsigned language)
     : TFProgressPanel(owner, QStringLiteral("FZipPanel"), QStringLiteral("Zip"), Text(sBackupCompression, language)),

@@ -43,10 +43,15 @@ class TFScanPanel : public TFProgressPanel {
   unsigned language_;
 };
 
+// "Deleting files...", then the number removed so far.
 class TFDeletePanel : public TFProgressPanel {
   Q_OBJECT
  public:
   TFDeletePanel(QWidget* owner, unsigned language);
+  void SetRemoved(std::size_t removed);
+
+ private:
+  unsigned language_;
 };
 
 // "Backup compression... " followed by the percent of the archive written.
