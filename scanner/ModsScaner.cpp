@@ -76,7 +76,7 @@ std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const
 
 std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
   client_ = client;
-  if (!client_.ClientPath.empty() && client_.ClientPath.back() != '/') client_.ClientPath += '/';
+  client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
   const auto start = std::chrono::steady_clock::now();
   Clear();
   if (TreeView != nullptr) *TreeView = TScanTree{};

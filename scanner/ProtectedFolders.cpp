@@ -1,5 +1,6 @@
 #include "scanner/ProtectedFolders.h"
 
+#include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
 
@@ -18,7 +19,7 @@ void AddWithAncestors(const std::string& resolved, std::vector<std::string>& int
 
 void AddDriveRoots(const std::string& winePrefix, std::vector<std::string>& into) {
   if (winePrefix.empty()) return;
-  const std::string devices = winePrefix + (winePrefix.back() == '/' ? "" : "/") + "dosdevices/";
+  const std::string devices = IncludeTrailingSeparator(winePrefix) + "dosdevices/";
   TDirectoryReader dir = TDirectoryReader::Open(devices);
   RDirEntry entry;
   while (dir.Next(entry)) {
