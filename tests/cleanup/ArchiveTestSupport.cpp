@@ -1,5 +1,7 @@
 #include "tests/cleanup/ArchiveTestSupport.h"
 
+#include "tests/support/TempTree.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -40,12 +42,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadFile(const std::string& path) { return ReadWholeFile(path); }
 
 std::string CompressibleText(std::size_t bytes) {
   std::string text;

@@ -113,9 +113,8 @@ TEST_F(ConsoleRunTest, DeleteAllAloneArchivesNothingAndLeavesTheGameRunnable) {
 }
 
 TEST_F(ConsoleRunTest, DryRunListsWhatWouldGoAndChangesNothing) {
-  const std::string pathsXml = (client.ClientDir / "paths.xml").string();
-  std::ifstream before(pathsXml);
-  const std::string original((std::istreambuf_iterator<char>(before)), {});
+  const fs::path pathsXml = client.ClientDir / "paths.xml";
+  const std::string original = test::ReadWholeFile(pathsXml);
   ASSERT_EQ(Console({"--dry-run", "--del-all", "--backup-all", "--report=" + t.Path("report.json")}), kExitSuccess);
   nlohmann::json r = Report();
   EXPECT_TRUE(r["DryRun"]);
@@ -124,8 +123,7 @@ TEST_F(ConsoleRunTest, DryRunListsWhatWouldGoAndChangesNothing) {
   EXPECT_NE(r["Deleted"]["PathsXmlText"].get<std::string>(), original);
   EXPECT_FALSE(fs::exists(Settings().BackupFileName));
   EXPECT_TRUE(InClient("replays"));
-  std::ifstream after(pathsXml);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), original);
+  EXPECT_EQ(test::ReadWholeFile(pathsXml), original);
 }
 
 TEST_F(ConsoleRunTest, AFailedBackupDeletesNothing) {

@@ -64,8 +64,7 @@ class ConsoleServerTest : public ::testing::Test {
     ASSERT_TRUE(server->Running());
 
     // ...and the game_info.xml names this server.
-    std::ifstream in(client.ClientDir / "game_info.xml");
-    std::string gameInfo((std::istreambuf_iterator<char>(in)), {});
+    std::string gameInfo = test::ReadWholeFile(client.ClientDir / "game_info.xml");
     gameInfo.replace(gameInfo.find("http://127.0.0.1:9/"), 19, server->Base() + "/");
     std::ofstream(client.ClientDir / "game_info.xml") << gameInfo;
 

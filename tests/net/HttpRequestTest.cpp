@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "LoopbackServer.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
@@ -25,10 +26,7 @@ constexpr std::int32_t kUnsupportedProtocol = 1;
 constexpr std::int32_t kGotNothing = 52;
 constexpr std::int32_t kPeerVerificationFailed = 60;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadWholeFile;
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -251,7 +249,7 @@ TEST_F(HttpTest, FileDownloadCreatesItsFolderChain) {
   EXPECT_EQ(result.Code, 200);
   EXPECT_EQ(result.Size, 18);
   EXPECT_EQ(started, 18);
-  EXPECT_EQ(ReadFile(target), "<html>hello</html>");
+  EXPECT_EQ(ReadWholeFile(target), "<html>hello</html>");
 
   // A file where a folder must go: nothing is asked of the server.
   std::ofstream(TempPath("blocker")) << "file";

@@ -3,6 +3,7 @@
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
 #include "settings/Settings.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@ namespace zelvar {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadWholeFile;
 
 class RecordingUI final : public IUserInterface {
  public:
@@ -30,11 +32,6 @@ class RecordingUI final : public IUserInterface {
   Answer Ask(const std::string&, Buttons) override { return Answer::No; }
   std::vector<std::string> errors;
 };
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -69,7 +66,7 @@ class SettingsFile : public ::testing::Test {
   // A file as the Windows program writes it, with one value replaced: `key` is the
   // dotted key and `json` its new value as JSON text.
   std::string WindowsFileWith(const std::string& key, const std::string& json) {
-    SettingsJson object = SettingsJson::parse(ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json").substr(3));
+    SettingsJson object = SettingsJson::parse(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json").substr(3));
     SettingsJson* node = &object;
     for (std::size_t start = 0;;) {
       const std::size_t dot = key.find('.', start);
@@ -105,7 +102,7 @@ TEST_F(SettingsFile, WithoutAFileTheDefaultsStandAndSaveCreatesIt) {
   EXPECT_TRUE(ui_.errors.empty());
 
   settings.Save();
-  const std::string text = ReadFile(nested);
+  const std::string text = ReadWholeFile(nested);
   ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF{"));
   const SettingsJson written = SettingsJson::parse(text.substr(3));
   EXPECT_EQ(written.at("system").at("settingsfile").at("version"), "1.3");
@@ -147,7 +144,7 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
   const RSettingsGlobals saved = g;
   TSettings(file_).Save();
 
-  const std::string text = ReadFile(file_);
+  const std::string text = ReadWholeFile(file_);
   EXPECT_TRUE(std::all_of(text.begin() + 3, text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
       << "the file is ASCII after its byte-order mark";
 
@@ -163,7 +160,7 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
 
 TEST_F(SettingsFile, AFileOfTheWindowsProgramReadsCorrectly) {
   const TSettings settings =
-      LoadText(ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
+      LoadText(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
   EXPECT_FALSE(settings.DefaultsUsed());
   const RSettingsGlobals& g = Settings();
   EXPECT_EQ(g.GameFileName, "D:\\Игры\\World_of_Tanks\\WorldOfTanks.exe");
@@ -253,7 +250,7 @@ TEST_F(SettingsFile, ABrokenFileIsReportedAndTheDefaultsStand) {
   ASSERT_EQ(ui_.errors.size(), 1u);
   EXPECT_EQ(ui_.errors[0], Text(sSettingsReadError, 1) + "<x> (3:16)");
   // What the user wrote survives the save that will replace the file.
-  EXPECT_EQ(ReadFile(file_ + ".broken"), broken);
+  EXPECT_EQ(ReadWholeFile(file_ + ".broken"), broken);
 
   ui_.errors.clear();
   LoadText("{\"a\": 1e999}");
@@ -281,7 +278,7 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(message, "Unable to write the settings file " + file_ + ": " + std::strerror(EFBIG));
 
-  EXPECT_EQ(ReadFile(file_), old);
+  EXPECT_EQ(ReadWholeFile(file_), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary file left";
 }
 
@@ -290,7 +287,7 @@ TEST_F(SettingsFile, ASaveKeepsThePermissionsOfTheOldFile) {
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
   TSettings(file_).Save();
   EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_NE(ReadFile(file_), "{}");
+  EXPECT_NE(ReadWholeFile(file_), "{}");
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
@@ -304,7 +301,7 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
 // Damaged copies of a real file: whatever the damage, Load neither throws nor leaves a
 // value that the rest of the program cannot take.
 TEST_F(SettingsFile, DamagedFilesNeverBreakTheLoad) {
-  const std::string original = ReadFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json");
+  const std::string original = ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json");
   std::mt19937 random(20261222);
   for (int round = 0; round < 300; ++round) {
     std::string damaged = original;
