@@ -22,10 +22,8 @@ RWriteResult Failure(const std::string& what, const std::string& path) {
 
 std::string TemporaryNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  auto slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".zelvar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  const std::string name = FileNameOf(path);
+  return path.substr(0, path.size() - name.size()) + "." + name + ".zelvar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
