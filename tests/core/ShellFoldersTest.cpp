@@ -1,5 +1,8 @@
 #include "platform/ShellFolders.h"
+
 #include "TestEnvironment.h"
+#include "core/FolderPath.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +15,14 @@ namespace {
 class ShellFolders : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = temp_.Path().string();
+    home_ = WithoutTrailingSeparators(temp_.Path());
     env_.Set("HOME", home_);
     env_.Set("XDG_CONFIG_HOME", home_ + "/cfg");
     std::filesystem::create_directories(home_ + "/cfg");
   }
   void WriteUserDirs(const std::string& text) { std::ofstream(home_ + "/cfg/user-dirs.dirs") << text; }
 
-  test::TemporaryFolder temp_;
+  test::TempTree temp_;
   test::ScopedEnvironment env_;
   std::string home_;
 };

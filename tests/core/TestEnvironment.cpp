@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 
 namespace zelvar::test {
@@ -23,17 +24,6 @@ void ScopedEnvironment::Set(const std::string& name, const std::optional<std::st
   }
   if (value) setenv(name.c_str(), value->c_str(), 1);
   else unsetenv(name.c_str());
-}
-
-TemporaryFolder::TemporaryFolder() {
-  std::random_device random;
-  path_ = fs::temp_directory_path() / ("zelvar-test-" + std::to_string(random()) + std::to_string(random()));
-  fs::create_directories(path_);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 std::string GeneratedLocales() {

@@ -1,8 +1,7 @@
 // Environment for tests of locale- and folder-dependent code: variables set for one test,
-// a fresh temporary folder, a real Russian locale generated with localedef.
+// a real Russian locale generated with localedef.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,19 +19,6 @@ class ScopedEnvironment {
 
  private:
   std::map<std::string, std::optional<std::string>> saved_;
-};
-
-// A new empty folder, removed with everything in it when destroyed.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  ~TemporaryFolder();
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A folder for LOCPATH holding "ru_RU.UTF-8", made once with localedef (from the
