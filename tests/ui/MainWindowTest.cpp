@@ -217,6 +217,35 @@ TEST_F(MainWindowTest, LaunchingGameCenterEndsTheProgramWithoutSavingTheSettings
   EXPECT_FALSE(fs::exists(SettingsFile()));
 }
 
+TEST_F(MainWindowTest, RegionItemsAndFolderItemsOpenTheirAddresses) {
+  TMain& w = OpenScanned();
+  std::vector<std::string> opened;
+  w.OpenAddress = [&](const std::string& address) {
+    opened.push_back(address);
+    return true;
+  };
+  w.RegionMenuTag = 0;
+  w.findChild<QAction*>("RURegion1")->trigger();
+  w.RegionMenuTag = 1;
+  w.findChild<QAction*>("ASIARegion1")->trigger();
+  w.RegionMenuTag = 2;  // no such menu: nothing
+  w.findChild<QAction*>("EURegion1")->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0].find("/MT/latest_web_install_ru"), std::string::npos) << opened[0];
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  EXPECT_NE(opened[1].find("/wot/ru/wgcheck/WGCheck_ASIA.zip"), std::string::npos) << opened[1];
+
+  opened.clear();
+  w.UpdateActions();
+  for (const char* item : {"aOpenGame", "aOpenMods", "aOpenResMods", "aOpenBackUp"}) {
+    QAction* a = w.findChild<QAction*>(item);
+    if (a->isEnabled()) a->trigger();
+  }
+  const std::string client = Demo().ClientDir.string() + "/";
+  // The backup folder does not exist yet, so its item is off.
+  EXPECT_EQ(opened, (std::vector<std::string>{client, client + "mods", client + "res_mods"}));
+}
+
 TEST_F(MainWindowTest, TheServerInformationButtonShowsWhetherServerDataExist) {
   TMain& w = Open();
   EXPECT_FALSE(Control("sbUpdateInfoOff")->isHidden());
