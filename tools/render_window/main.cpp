@@ -1,11 +1,13 @@
 // zelvar-render-window <output-dir>: the main window after a scan of the demo client, in
-// Russian and in English, as main_ru.png and main_en.png (runs on the offscreen platform
-// when there is no display).
+// Russian and in English, as main_ru.png and main_en.png, and the scan panel and the server
+// information window (runs on the offscreen platform when there is no display).
 #include "core/Language.h"
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgressPanels.h"
+#include "ui/UpdateInfoWindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -52,6 +54,19 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   return window.grab().save(QString::fromStdString(png.string()), "PNG");
 }
 
+// The scan panel as it counts, and the server information window before any check.
+bool RenderExtras(const fs::path& out) {
+  zelvar::TFScanPanel panel(nullptr, 1);
+  panel.SetFilesFound(12345);
+  const bool panelSaved = panel.grab().save(QString::fromStdString((out / "scan_panel_en.png").string()), "PNG");
+  panel.CloseAfterShowing(0);
+  zelvar::TFUpdateInfo info(nullptr, 1);
+  info.show();
+  QApplication::processEvents();
+  const bool infoSaved = info.grab().save(QString::fromStdString((out / "update_info_en.png").string()), "PNG");
+  return panelSaved && infoSaved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +86,7 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(out);
     const zelvar::demo::RDemoClient demo = zelvar::demo::MakeDemoClient({work / "prefix", 0, 0, "demo"});
+    if (!RenderExtras(out)) code = 1;
     for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru.png"}, {1, "main_en.png"}}) {
       if (!Render(work, demo.ClientDir, language, out / name)) {
         std::fprintf(stderr, "zelvar-render-window: could not write %s\n", (out / name).c_str());
