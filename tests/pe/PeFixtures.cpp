@@ -1,7 +1,6 @@
 #include "tests/pe/PeFixtures.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -78,27 +77,6 @@ std::size_t FindVersionBlock(std::string_view bytes, std::u16string_view key) {
   std::u16string terminated(key);
   terminated += u'\0';
   return FindUtf16(bytes, terminated) - 6;
-}
-
-TempDir::TempDir() {
-  std::random_device seed;
-  path_ = std::filesystem::temp_directory_path() / ("zelvar-pe-" + std::to_string(seed()) + std::to_string(seed()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
-  std::filesystem::path file = path_ / std::filesystem::path(std::u8string(name.begin(), name.end()));
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-  return file.string();
 }
 
 }  // namespace zelvar::test

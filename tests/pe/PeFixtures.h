@@ -40,19 +40,4 @@ std::uint32_t Get32(std::string_view bytes, std::size_t at);
 void Put16(std::string& bytes, std::size_t at, std::uint16_t value);
 void Put32(std::string& bytes, std::size_t at, std::uint32_t value);
 
-// A fresh empty folder for one test, removed by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Writes bytes to name inside the folder and gives the file's path.
-  std::string Write(const std::string& name, std::string_view bytes) const;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace zelvar::test

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/pe/PeFixtures.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
@@ -55,10 +56,10 @@ TEST_P(Damaged, EveryCutBeforeTheVersionDataGivesNothingAndLaterOnesEverything) 
 TEST_P(Damaged, CutFilesOnDiskHaveNoVersion) {
   std::string bytes = test::ReadPeFixture("versioned", Arch());
   test::PeOffsets at = test::LocatePe(bytes);
-  test::TempDir dir;
+  test::TempTree dir;
   for (std::size_t cut : {std::size_t{2}, std::size_t{0x3C + 2}, at.PeHeader + 10, at.ResourceSection + 20,
                           at.ResourceRoot + 8, at.DataEntry + 8, at.VersionData + at.VersionSize - 1}) {
-    std::string path = dir.Write("cut.exe", std::string_view(bytes).substr(0, cut));
+    std::string path = dir.File("cut.exe", std::string_view(bytes).substr(0, cut));
     RFileVersionInfo info = GetFileInfo(path);
     EXPECT_EQ(info.Description, "") << "cut at " << cut;
     EXPECT_EQ(info.Version, "") << "cut at " << cut;
@@ -139,13 +140,13 @@ const Damage kDamages[] = {
 TEST_P(Damaged, DamagedStructuresGiveOnlyWhatIsSound) {
   const std::string original = test::ReadPeFixture("versioned", Arch());
   const test::PeOffsets offsets = test::LocatePe(original);
-  test::TempDir dir;
+  test::TempTree dir;
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.What);
     std::string bytes = original;
     d.Apply(bytes, offsets);
     ASSERT_NE(bytes, original);
-    std::string path = dir.Write("damaged.exe", bytes);
+    std::string path = dir.File("damaged.exe", bytes);
     RFileVersionInfo info = GetFileInfo(path);
     EXPECT_EQ(info.Description, d.Description);
     EXPECT_EQ(info.Version, d.Version);

@@ -6,7 +6,9 @@
 
 #include <tuple>
 
+#include "core/FolderPath.h"
 #include "tests/pe/PeFixtures.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
@@ -105,14 +107,14 @@ TEST(PeVersionParse, OnlyTheFirstTableWithTheKeyIsSearched) {
 }
 
 TEST(PeVersionFiles, FilesThatAreNotExecutablesHaveNoVersion) {
-  test::TempDir dir;
+  test::TempTree dir;
   std::string dosOnly = "MZ" + std::string(62, '\0');
   const std::pair<const char*, std::string> cases[] = {
-      {"missing", (dir.Path() / "absent.exe").string()},
-      {"folder", dir.Path().string()},
-      {"empty", dir.Write("empty.exe", "")},
-      {"text", dir.Write("text.exe", "<version> v.1.0.0 #1 </version>\r\n")},
-      {"dos header only", dir.Write("dos.exe", dosOnly)},
+      {"missing", dir.Path("absent.exe")},
+      {"folder", WithoutTrailingSeparators(dir.Path())},
+      {"empty", dir.File("empty.exe", "")},
+      {"text", dir.File("text.exe", "<version> v.1.0.0 #1 </version>\r\n")},
+      {"dos header only", dir.File("dos.exe", dosOnly)},
       {"this test program", "/proc/self/exe"},
   };
   for (const auto& [what, path] : cases) {
@@ -126,8 +128,8 @@ TEST(PeVersionFiles, FilesThatAreNotExecutablesHaveNoVersion) {
 }
 
 TEST(PeVersionFiles, ReadsPathsWithNonAsciiNames) {
-  test::TempDir dir;
-  std::string path = dir.Write("Мир танков/World Of Tanks.exe", ReadPeFixture("versioned", "i686"));
+  test::TempTree dir;
+  std::string path = dir.File("Мир танков/World Of Tanks.exe", ReadPeFixture("versioned", "i686"));
   EXPECT_EQ(GetFileVersion(path), "1.3.4.253");
 }
 

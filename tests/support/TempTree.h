@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zelvar::test {
@@ -40,11 +42,15 @@ class TempTree {
   // The root with the separator, or a path below it; a name ending with '/' is a folder path.
   std::string Path(const std::string& relative = "") const { return root_.string() + "/" + relative; }
 
-  // Writes the file, making its folders; its absolute path.
-  std::string File(const std::string& relative, const std::string& content = "x") const {
+  // Writes the file, making its folders; its absolute path. A fixture that cannot be
+  // written throws, so no test runs on a file that is not there.
+  std::string File(const std::string& relative, std::string_view content = "x") const {
     const std::filesystem::path p = root_ / relative;
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
+    std::ofstream out(p, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + p.string());
     return p.string();
   }
   // Makes the folder; its absolute path with the separator.
