@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include "LoopbackServer.h"
@@ -48,20 +47,10 @@ class HttpTest : public ::testing::Test {
   }
   static int Hits(const std::string& path) { return std::stoi(RequestString(Page("/hits?path=" + path)).Text); }
 
-  fs::path TempPath(const std::string& name) {
-    if (folder_.empty()) {
-      folder_ = fs::temp_directory_path() / ("zelvar-net-" + std::to_string(std::random_device{}()));
-      fs::create_directories(folder_);
-    }
-    return folder_ / name;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    if (!folder_.empty()) fs::remove_all(folder_, ec);
-  }
+  fs::path TempPath(const std::string& name) const { return tree_.Path(name); }
 
   static LoopbackServer* server_;
-  fs::path folder_;
+  test::TempTree tree_;
 };
 
 LoopbackServer* HttpTest::server_ = nullptr;
@@ -279,9 +268,8 @@ TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
 }
 
 TEST(HttpsTest, UntrustedCertificateIsRefused) {
-  const fs::path folder = fs::temp_directory_path() / ("zelvar-tls-" + std::to_string(std::random_device{}()));
-  fs::create_directories(folder);
-  const fs::path pem = folder / "server.pem";
+  const test::TempTree tree;
+  const fs::path pem = tree.Path("server.pem");
   const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
                            "-addext subjectAltName=IP:127.0.0.1 -keyout '" + pem.string() + "' -out '" +
                            pem.string() + ".crt' 2>/dev/null && cat '" + pem.string() + ".crt' >> '" +
@@ -297,7 +285,6 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(result.Code, kPeerVerificationFailed);
     EXPECT_TRUE(result.Empty);
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -45,9 +45,7 @@ RSettingsGlobals StartUpGlobals() {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("zelvar-settings-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(folder_);
+    folder_ = tree_.Path();
     file_ = (folder_ / "Zelvar.json").string();
     savedGlobals_ = Settings();
     savedLanguage_ = LanguageIndex;
@@ -59,8 +57,6 @@ class SettingsFile : public ::testing::Test {
     SetUserInterface(nullptr);
     Settings() = savedGlobals_;
     LanguageIndex = savedLanguage_;
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   // A file as the Windows program writes it, with one value replaced: `key` is the
@@ -86,6 +82,7 @@ class SettingsFile : public ::testing::Test {
     return settings;
   }
 
+  test::TempTree tree_;
   fs::path folder_;
   std::string file_;
   RecordingUI ui_;
