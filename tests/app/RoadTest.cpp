@@ -1,6 +1,7 @@
 // The choice of road, seen from outside: the real program started without a display.
 #include "BuildConfig.h"
 #include "console/ExitCodes.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,8 +33,8 @@ std::string ReadAll(const fs::path& p) {
 // args is shell text, written by the tests themselves.
 RunResult RunZelvar(const std::string& args, const std::string& environment = "") {
   // Each run its own folder: ctest runs these cases side by side.
-  const fs::path dir = fs::temp_directory_path() / ("zelvar-road-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const test::TempTree tree;
+  const fs::path dir = tree.Path();
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C LANG=C " + environment +
                               " '" ZELVAR_EXE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
                               (dir / "err").string() + "'";
@@ -43,7 +43,6 @@ RunResult RunZelvar(const std::string& args, const std::string& environment = ""
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = ReadAll(dir / "out");
   r.err = ReadAll(dir / "err");
-  fs::remove_all(dir);
   return r;
 }
 

@@ -1,8 +1,10 @@
 #include "app/Startup.h"
+#include "core/FolderPath.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/ShellFolders.h"
 #include "settings/Globals.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +22,15 @@ namespace fs = std::filesystem;
 class SevenZipCopy : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           (std::string("zelvar-startup-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "bin");
   }
   void TearDown() override {
-    fs::remove_all(root);
     SevenZipDllPath.clear();
     SevenZipDllExtracted = false;
   }
   static void Touch(const fs::path& p) { std::ofstream(p) << "7z"; }
-  fs::path root;
+  test::TempTree tree;
+  const fs::path root = WithoutTrailingSeparators(tree.Path());
 };
 
 TEST_F(SevenZipCopy, ALibraryBesideTheProgramIsUsedAndKept) {

@@ -1,6 +1,8 @@
 #include "console/CommandLineReader.h"
 #include "console/ConsoleOptions.h"
+#include "core/FolderPath.h"
 #include "core/UserInterface.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -281,20 +283,17 @@ TEST(CommandLineReader, ReadsAfterAFailedParseParseAgain) {
 class PathGrowth : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("zelvar-reader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "World of Tanks" / "res_mods");
     Touch(root / "World of Tanks" / "WorldOfTanks.exe");
     Touch(root / "a");
     Touch(root / "a b");
     r.reader.ShowErrors = false;
   }
-  void TearDown() override { fs::remove_all(root); }
   static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
   std::string Dir() const { return root.string() + "/"; }
 
-  fs::path root;
+  test::TempTree tree;
+  const fs::path root = WithoutTrailingSeparators(tree.Path());
   ConsoleReader r;
 };
 

@@ -3,6 +3,7 @@
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanTree.h"
 #include "settings/Globals.h"
+#include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace zelvar {
@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 class DemoClientTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zelvar-demo-test-" + std::to_string(std::random_device{}()));
     saved_ = Settings();
     Settings().ConnectToGameServer = false;
     Settings().DownloadExtendedList = false;
@@ -29,10 +28,10 @@ class DemoClientTest : public testing::TestWithParam<bool> {
   }
   void TearDown() override {
     Settings() = saved_;
-    fs::remove_all(dir_);
   }
 
-  fs::path dir_;
+  test::TempTree tree_;
+  const fs::path dir_ = tree_.Path("demo");
   RSettingsGlobals saved_;
 };
 
