@@ -6,10 +6,39 @@
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/BackupPaths.h"
 #include "client/PathText.h"
+#include "core/CodePage1251.h"
+#include "core/Utf8.h"
 
 namespace zelvar {
 
 namespace fs = std::filesystem;
+
+std::string ReadableArchivePath(const std::string& archivePath) {
+  if (IsValidUtf8(archivePath)) return archivePath;
+  std::string out;
+  std::size_t start = 0;
+  while (start <= archivePath.size()) {
+    std::size_t slash = archivePath.find('/', start);
+    if (slash == std::string::npos) slash = archivePath.size();
+    const std::string_view part(archivePath.data() + start, slash - start);
+    out += IsValidUtf8(part) ? std::string(part) : Cp1251ToUtf8(part);
+    if (slash < archivePath.size()) out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
+
+void TBackupItemList::Add(const std::string& source, std::string archivePath) {
+  if (source == m_excluded || !m_error.empty()) return;
+  archivePath = ReadableArchivePath(archivePath);
+  auto [at, added] = m_sourceOf.emplace(archivePath, source);
+  if (!added) {
+    if (at->second != source)
+      m_error = "two files would share the archive entry " + archivePath + ": " + at->second + " and " + source;
+    return;
+  }
+  m_items.push_back(RArchiveItem{source, std::move(archivePath), false});
+}
 
 namespace {
 
@@ -52,6 +81,7 @@ class TCollector {
   }
 
   RBackupItems Finish() {
+    if (m_error.empty()) m_error = m_items.Error();
     if (!m_error.empty()) return RBackupItems{{}, m_error};
     return RBackupItems{std::move(m_items.Items()), {}};
   }

@@ -4,7 +4,7 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "cleanup/BackupSet.h"
@@ -18,23 +18,29 @@ namespace zelvar {
 // empty when no drive reaches it.
 using TWindowsPathOf = std::function<std::string(const std::string& nativePath)>;
 
-// Collects entries in order; an archive path already taken (a file named twice, say as an
-// external mod inside res_mods) is added once, so plain extraction never asks to
-// overwrite. One path, the archive being written, is never added.
+// Collects entries in order; the same file named twice (say as an external mod inside
+// res_mods) is added once, so plain extraction never asks to overwrite. Two different
+// files that would share one entry name fail the collection: extraction would keep only
+// one of them. One path, the archive being written, is never added.
 class TBackupItemList {
  public:
   explicit TBackupItemList(std::string excludedSource) : m_excluded(std::move(excludedSource)) {}
-  void Add(const std::string& source, std::string archivePath) {
-    if (source == m_excluded || !m_taken.insert(archivePath).second) return;
-    m_items.push_back(RArchiveItem{source, std::move(archivePath), false});
-  }
+  void Add(const std::string& source, std::string archivePath);
   std::vector<RArchiveItem>& Items() { return m_items; }
+  // The first collision, or empty.
+  const std::string& Error() const { return m_error; }
 
  private:
   std::string m_excluded;
-  std::unordered_set<std::string> m_taken;
+  std::unordered_map<std::string, std::string> m_sourceOf;  // archive path -> source
   std::vector<RArchiveItem> m_items;
+  std::string m_error;
 };
+
+// An entry name every unzip shows: a part of the path that is not UTF-8 (a name from a
+// code page 1251 archive unpacked on Linux) is read as code page 1251, byte for byte, so
+// distinct names stay distinct.
+std::string ReadableArchivePath(const std::string& archivePath);
 
 struct RBackupItems {
   std::vector<RArchiveItem> Items;

@@ -307,3 +307,31 @@ TEST_F(BackupArchiveTest, TheBackupFolderIsCreatedOrItsFailureReported) {
 
 }  // namespace
 }  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST_F(BackupArchiveTest, NamesInCodePage1251GetReadableEntriesThatNeverCollide) {
+  // Three mods unpacked from a Windows archive on Linux: their names are code page 1251
+  // bytes, not UTF-8 ("Мод", "Чит", and an unassigned-looking 0x8C 0xAE 0xA4).
+  for (const char* name : {"\xCC\xEE\xE4", "\xD7\xE8\xF2", "\x8C\xAE\xA4"})
+    WriteFile(Client() + "res_mods/1.2.3/" + name + ".wotmod", name);
+  ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::ResMods)).Ok);
+  const Names names = test::ZipNames(Archive());
+  EXPECT_THAT(names, Contains("WorldOfTanks/res_mods/1.2.3/Мод.wotmod"));
+  EXPECT_THAT(names, Contains("WorldOfTanks/res_mods/1.2.3/Чит.wotmod"));
+  EXPECT_EQ(names.size(), kMainFiles.size() + kResModsEntries.size() + 3);
+}
+
+TEST_F(BackupArchiveTest, TwoFilesThatWouldShareAnEntryFailTheBackup) {
+  WriteFile(Client() + "res_mods/1.2.3/\xC0.txt", "code page 1251 capital A");
+  WriteFile(Client() + "res_mods/1.2.3/А.txt", "UTF-8 capital A");
+  ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);  // an earlier archive
+  const RBackupResult r = Run(TBackupSet().Add(BackupCategory::ResMods));
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Message.find("share the archive entry WorldOfTanks/res_mods/1.2.3/А.txt"), std::string::npos) << r.Message;
+  EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
+}
+
+}  // namespace
+}  // namespace zelvar
