@@ -13,6 +13,16 @@ namespace zelvar {
 
 namespace fs = std::filesystem;
 
+std::string CacheArchiveFolder(const std::string& cacheFolder) {
+  // Lesta's client keeps its cache elsewhere; extracting into the roaming folder must put
+  // it back there.
+  static constexpr std::string_view kLesta = "Lesta/MirTankov/";
+  const std::string folder = IncludeTrailingSeparator(cacheFolder);
+  if (folder.size() >= kLesta.size() && folder.compare(folder.size() - kLesta.size(), kLesta.size(), kLesta) == 0)
+    return std::string(kLesta);
+  return kCacheArchiveFolder;
+}
+
 std::string ReadableArchivePath(const std::string& archivePath) {
   if (IsValidUtf8(archivePath)) return archivePath;
   std::string out;
@@ -121,7 +131,7 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   if (wanted(BackupCategory::Mods, mods.ModsFolder)) c.AddTree(mods.ModsFolder, root + "mods/");
   if (wanted(BackupCategory::ResMods, mods.ResModsFolder)) c.AddTree(mods.ResModsFolder, root + "res_mods/");
   if (wanted(BackupCategory::ExternalMods, mods.ExternalMods)) c.AddExternal(mods.ExternalMods);
-  if (wanted(BackupCategory::GameCache, mods.CacheFolder)) c.AddTree(mods.CacheFolder, kCacheArchiveFolder);
+  if (wanted(BackupCategory::GameCache, mods.CacheFolder)) c.AddTree(mods.CacheFolder, CacheArchiveFolder(mods.CacheFolder.Folder));
   if (wanted(BackupCategory::GameLogs, mods.LogFiles)) c.AddListBelow(mods.LogFiles, root);
   if (wanted(BackupCategory::Screenshots, mods.ScreenshotFiles))
     c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");

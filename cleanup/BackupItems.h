@@ -42,6 +42,10 @@ class TBackupItemList {
 // distinct names stay distinct.
 std::string ReadableArchivePath(const std::string& archivePath);
 
+// The archive folder of the game cache: "Wargaming.net/WorldOfTanks/", or
+// "Lesta/MirTankov/" for the cache of Lesta's client.
+std::string CacheArchiveFolder(const std::string& cacheFolder);
+
 struct RBackupItems {
   std::vector<RArchiveItem> Items;
   std::string Error;  // a file or folder that exists but cannot be read; Items is then empty

@@ -335,3 +335,18 @@ TEST_F(BackupArchiveTest, TwoFilesThatWouldShareAnEntryFailTheBackup) {
 
 }  // namespace
 }  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST_F(BackupArchiveTest, LestasCacheIsArchivedWhereItComesFrom) {
+  const std::string cache = m_root.Path() + "drive_c/users/player/AppData/Roaming/Lesta/MirTankov/";
+  WriteFile(cache + "preferences.xml", "<prefs/>");
+  m_mods.CacheFolder.Folder = cache;
+  ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::GameCache)).Ok);
+  EXPECT_THAT(test::ZipNames(Archive()), Contains("Lesta/MirTankov/preferences.xml"));
+  EXPECT_EQ(CacheArchiveFolder(m_root.Path() + "x/Wargaming.net/WorldOfTanks/"), "Wargaming.net/WorldOfTanks/");
+}
+
+}  // namespace
+}  // namespace zelvar
