@@ -101,23 +101,15 @@ TEST(GoogleAnalyticsTest, AnUnreachableServiceChangesNothingAndEndingDoesNotWait
 
 TEST(GoogleAnalyticsTest, EndingAbortsAPostThatHangs) {
   // A listener that never answers: the post would wait for its time-outs.
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  listen(fd, 8);
+  LoopbackListener silent;
   std::chrono::steady_clock::time_point ended;
   {
-    TGoogleAnalytics sender(Config("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/collect?"));
+    TGoogleAnalytics sender(Config("http://127.0.0.1:" + std::to_string(silent.Port()) + "/collect?"));
     sender.SendEvent("Application", "Run");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the post is in flight now
     ended = std::chrono::steady_clock::now();
   }
   EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(3));
-  close(fd);
 }
 
 TEST(MakeClientIDTest, GivesTwoGroupsOfEightHexDigits) {

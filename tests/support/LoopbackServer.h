@@ -1,5 +1,6 @@
 // A tiny HTTP server on 127.0.0.1 for tests: records every request and answers it
-// through a handler (an empty 200 answer by default).
+// through a handler (an empty 200 answer by default); its bare listener serves tests
+// of a client that must wait for an answer that never comes.
 #pragma once
 
 #include <arpa/inet.h>
@@ -16,32 +17,56 @@
 #include <thread>
 #include <vector>
 
+// A listening socket on 127.0.0.1 with a port of the system's choice.
+class LoopbackListener {
+ public:
+  LoopbackListener() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd, 8);
+    fd_ = fd;
+  }
+  ~LoopbackListener() { Close(); }
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+  // Also wakes a thread that waits in accept().
+  void Close() {
+    const int fd = fd_.exchange(-1);
+    if (fd < 0) return;
+    shutdown(fd, SHUT_RDWR);
+    close(fd);
+  }
+  int Descriptor() const { return fd_; }
+  int Port() const { return port_; }
+
+ private:
+  std::atomic<int> fd_{-1};
+  int port_ = 0;
+};
+
 class LoopbackServer {
  public:
   // The request line and headers and body as received; gives the body of a 200 answer.
   using Handler = std::function<std::string(const std::string& request)>;
 
   explicit LoopbackServer(Handler handler = {}) : handler_(std::move(handler)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    listen(fd_, 8);
     thread_ = std::thread([this] { Serve(); });
   }
   ~LoopbackServer() {
     stop_ = true;
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
+    listener_.Close();
     thread_.join();
   }
 
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(listener_.Port()) + "/"; }
 
   // Waits (bounded) until count requests arrived; gives what arrived.
   std::vector<std::string> WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
@@ -53,7 +78,7 @@ class LoopbackServer {
  private:
   void Serve() {
     while (!stop_) {
-      int client = accept(fd_, nullptr, nullptr);
+      int client = accept(listener_.Descriptor(), nullptr, nullptr);
       if (client < 0) return;
       std::string request;
       char buffer[4096];
@@ -81,8 +106,7 @@ class LoopbackServer {
   }
 
   Handler handler_;
-  int fd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::mutex lock_;
