@@ -14,7 +14,8 @@ struct RWriteResult {
   std::error_code Cause;  // the system's reason alone
 };
 
-// Replaces (or creates) path with bytes. An existing file keeps its permission bits; on
+// Replaces (or creates) path with bytes. An existing file keeps its permission bits, a new
+// one gets those the umask leaves; on
 // failure the old file stays as it was and the temporary file is removed.
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 

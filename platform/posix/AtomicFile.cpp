@@ -27,12 +27,12 @@ std::string TemporaryNameBeside(const std::string& path) {
 }
 
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  mode_t mode = 0644;
+  // A new file gets the user's umask like any other program's; a replaced one keeps its bits.
   struct stat existing {};
-  if (stat(path.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+  const bool replacing = stat(path.c_str(), &existing) == 0;
 
   const std::string temp = TemporaryNameBeside(path);
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
   if (fd < 0) return Failure("cannot create", temp);
   auto fail = [&](const char* what) {
     RWriteResult r = Failure(what, temp);
@@ -51,7 +51,7 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
     data += n;
     left -= static_cast<size_t>(n);
   }
-  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
+  if (replacing && fchmod(fd, existing.st_mode & 07777) != 0) return fail("cannot set the permissions of");
   if (fsync(fd) != 0) return fail("cannot flush");
   if (close(fd) != 0) {
     RWriteResult r = Failure("cannot close", temp);

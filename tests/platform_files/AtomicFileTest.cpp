@@ -3,6 +3,7 @@
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -27,6 +28,15 @@ TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(t.Read("paths.xml"), "new");
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(EntriesIn(t.Path()), 1u) << "no temporary file left";
+}
+
+TEST(WriteFileAtomically, ANewFileGetsThePermissionsTheUmaskLeaves) {
+  TempTree t;
+  const mode_t saved = umask(077);
+  const RWriteResult written = WriteFileAtomically(t.Path("Zelvar.json"), "{}");
+  umask(saved);
+  ASSERT_TRUE(written.Ok) << written.Error;
+  EXPECT_EQ(fs::status(t.Path("Zelvar.json")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(WriteFileAtomically, AFileThatCannotBeWrittenLeavesNothingAndSaysWhy) {
