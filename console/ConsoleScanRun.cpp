@@ -11,6 +11,7 @@
 #include "console/ExitCodes.h"
 #include "console/ProgressLine.h"
 #include "console/TerminalUI.h"
+#include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
@@ -88,9 +89,7 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
     s.BackupCompressRatio = ratio == 0 || ratio == 5 || ratio == 7 ? static_cast<std::uint8_t>(ratio) : 1;
   }
   if (std::string folder = reader.ReadPath(opt::kBackupPath); !folder.empty()) {
-    folder = IncludeTrailingSeparator(folder);
-    const auto slash = s.BackupFileName.rfind('/');
-    s.BackupFileName = folder + (slash == std::string::npos ? s.BackupFileName : s.BackupFileName.substr(slash + 1));
+    s.BackupFileName = IncludeTrailingSeparator(folder) + FileNameOf(s.BackupFileName);
   }
   if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
     s.BackupFileName = ExtractFilePath(s.BackupFileName) + name;
