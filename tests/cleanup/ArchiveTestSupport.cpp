@@ -2,12 +2,9 @@
 
 #include "tests/support/TempTree.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace zelvar::test {
 
@@ -59,27 +56,11 @@ std::string RandomBytes(std::size_t bytes, std::uint32_t seed) {
   return data;
 }
 
-RCommandResult RunCommand(const std::string& command) {
-  RCommandResult result;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer;
-  std::size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+RCommandResult RunCommand(const std::string& command) { return RunShellCommand(command + " 2>&1"); }
 
 std::map<std::string, RZipEntry> ZipEntries(const std::string& zip) {
   std::map<std::string, RZipEntry> entries;
-  const RCommandResult listing = RunCommand("zipinfo -s " + Quote(zip));
+  const RCommandResult listing = RunCommand("zipinfo -s " + ShellQuoted(zip));
   if (listing.ExitCode != 0) return entries;
   std::istringstream lines(listing.Output);
   std::string line;
@@ -98,7 +79,7 @@ std::map<std::string, RZipEntry> ZipEntries(const std::string& zip) {
 
 std::vector<std::string> ZipNames(const std::string& zip) {
   std::vector<std::string> names;
-  const RCommandResult listing = RunCommand("zipinfo -1 " + Quote(zip));
+  const RCommandResult listing = RunCommand("zipinfo -1 " + ShellQuoted(zip));
   std::istringstream lines(listing.Output);
   std::string line;
   while (std::getline(lines, line))
@@ -107,9 +88,9 @@ std::vector<std::string> ZipNames(const std::string& zip) {
 }
 
 ::testing::AssertionResult ArchiveIsSound(const std::string& zip) {
-  const RCommandResult unzip = RunCommand("unzip -t " + Quote(zip));
+  const RCommandResult unzip = RunCommand("unzip -t " + ShellQuoted(zip));
   if (unzip.ExitCode != 0) return ::testing::AssertionFailure() << "unzip -t:\n" << unzip.Output;
-  const RCommandResult sevenZip = RunCommand("7z t " + Quote(zip));
+  const RCommandResult sevenZip = RunCommand("7z t " + ShellQuoted(zip));
   if (sevenZip.ExitCode != 0 || sevenZip.Output.find("Everything is Ok") == std::string::npos)
     return ::testing::AssertionFailure() << "7z t:\n" << sevenZip.Output;
   return ::testing::AssertionSuccess();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ShellCommand.h"
+
 namespace zelvar::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -33,12 +35,8 @@ std::string CompressibleText(std::size_t bytes);
 // Bytes that do not compress.
 std::string RandomBytes(std::size_t bytes, std::uint32_t seed);
 
-struct RCommandResult {
-  int ExitCode = -1;
-  std::string Output;  // standard output and standard error
-};
+// The command's standard output and standard error together.
 RCommandResult RunCommand(const std::string& command);
-std::string Quote(const std::string& text);
 
 // zipinfo's view of one entry.
 struct RZipEntry {

@@ -70,7 +70,7 @@ TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
   EXPECT_EQ(entries["WorldOfTanks/mods/link.log"].Mode.front(), 'l');
 
   const test::TTempFolder restored;
-  ASSERT_EQ(RunCommand("cd " + test::Quote(restored.Path()) + " && unzip -q " + test::Quote(Zip())).ExitCode, 0);
+  ASSERT_EQ(RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Zip())).ExitCode, 0);
   EXPECT_EQ(ReadFile(restored.Path() + "WorldOfTanks/mods/1.2.3/big.log"), log);
   EXPECT_EQ(ReadFile(restored.Path() + "Disk D/Mods/x.swf"), noise);
   EXPECT_EQ(ReadFile(restored.Path() + "WorldOfTanks/res_mods/Привет мир.txt"), "текст");

@@ -16,6 +16,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
@@ -26,13 +27,7 @@ using test::TempTree;
 
 namespace fs = std::filesystem;
 
-std::string Output(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  char buffer[4096];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) out += buffer;
-  return out;
-}
+std::string Output(const std::string& command) { return test::RunShellCommand(command).Output; }
 
 class ConsoleRunTest : public ::testing::Test {
  protected:

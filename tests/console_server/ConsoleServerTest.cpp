@@ -60,7 +60,7 @@ class ConsoleServerTest : public ::testing::Test {
     Answer("sdcontent", "wot_1.26.1.546_sdcontent.torrent", false);
     Answer("hdcontent", "wot_1.26.1.546_hdcontent.torrent", false);
     server = std::make_unique<testing::LoopbackServer>("tests/integrity/update_server.py",
-                                                       "--root " + testing::Quoted(t.Path("root")));
+                                                       "--root " + test::ShellQuoted(t.Path("root")));
     ASSERT_TRUE(server->Running());
 
     // ...and the game_info.xml names this server.

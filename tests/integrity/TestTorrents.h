@@ -9,6 +9,7 @@
 #include <string>
 
 #include "integrity/WOTUpdate.h"
+#include "tests/support/ShellCommand.h"
 
 namespace zelvar {
 
@@ -19,25 +20,15 @@ inline void PrintTo(const RFileInfo& file, std::ostream* os) { *os << "{\"" << f
 
 namespace zelvar::testing {
 
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
 // pieceExponent: log2 of the piece size, small so that a small tree has several pieces.
 inline bool MakeTorrent(const std::filesystem::path& source, const std::filesystem::path& torrent,
                         int pieceExponent = 15) {
   std::filesystem::create_directories(torrent.parent_path());
   std::filesystem::remove(torrent);  // mktorrent never overwrites
-  const std::string command = "mktorrent -l " + std::to_string(pieceExponent) + " -o " + Quoted(torrent) + " " +
-                              Quoted(source) + " >/dev/null 2>&1";
+  const std::string command = "mktorrent -l " + std::to_string(pieceExponent) + " -o " +
+                              test::ShellQuoted(torrent.string()) + " " + test::ShellQuoted(source.string()) +
+                              " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
-}
-
-inline std::string RunCommand(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  return out;
 }
 
 }  // namespace zelvar::testing

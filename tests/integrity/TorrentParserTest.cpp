@@ -13,8 +13,6 @@ namespace zelvar {
 namespace {
 
 using testing::MakeTorrent;
-using testing::Quoted;
-using testing::RunCommand;
 using test::TempTree;
 
 struct Case {
@@ -124,7 +122,7 @@ TEST(TorrentParser, NestingAndNodeCountAreBounded) {
 // Real torrents: mktorrent writes them, transmission-show is the independent reader.
 // The names transmission-show lists under FILES, in the torrent's order.
 std::vector<std::string> TransmissionFileNames(const std::filesystem::path& torrent) {
-  std::istringstream lines(RunCommand("transmission-show -u " + Quoted(torrent)));
+  std::istringstream lines(test::RunShellCommand("transmission-show -u " + test::ShellQuoted(torrent.string())).Output);
   std::vector<std::string> names;
   std::string line;
   bool inFiles = false;

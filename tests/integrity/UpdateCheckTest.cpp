@@ -96,7 +96,7 @@ class UpdateServerTest : public ::testing::Test {
     WriteAnswer("sdcontent", "wot_1.26.1.0_sdcontent.torrent");
     WriteAnswer("hdcontent", "wot_1.26.1.0_hdcontent.torrent");
     server = std::make_unique<LoopbackServer>("tests/integrity/update_server.py",
-                                              "--root " + testing::Quoted(t.Path("root")));
+                                              "--root " + test::ShellQuoted(t.Path("root")));
     ASSERT_TRUE(server->Running());
 
     scan.GameID = "WOT.RU.PRODUCTION";
