@@ -18,13 +18,6 @@ std::string WithSlashes(std::string text) {
 
 }  // namespace
 
-std::string ChangeExtension(const std::string& path, const std::string& extension) {
-  const auto slash = path.rfind('/');
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
-  return path.substr(0, dot) + extension;
-}
-
 std::string ExternalArchivePath(const std::string& file, const std::string& clientPath, const std::string& windowsForm) {
   if (const std::string inside = PathBelow(file, clientPath); !inside.empty()) return kClientArchiveFolder + inside;
   const bool driveForm = windowsForm.size() > 3 && std::isalpha(static_cast<unsigned char>(windowsForm[0])) &&

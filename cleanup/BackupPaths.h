@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "client/PathText.h"
+
 namespace zelvar {
 
 inline constexpr const char* kClientArchiveFolder = "WorldOfTanks/";
 inline constexpr const char* kCacheArchiveFolder = "Wargaming.net/WorldOfTanks/";
 
-// The path with the extension of its last component replaced ("a/b.exe" -> "a/b.cfg").
-std::string ChangeExtension(const std::string& path, const std::string& extension);
 
 // An external mod file: under "WorldOfTanks/" when it lies inside clientPath (exact,
 // case-sensitive prefix), otherwise under "Disk <letter>/" followed by its path after the

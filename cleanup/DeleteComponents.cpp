@@ -1,6 +1,8 @@
 #include "cleanup/DeleteComponents.h"
 
 #include "core/AsciiCase.h"
+#include "client/ClientMainFiles.h"
+#include "client/PathText.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
@@ -46,12 +48,20 @@ bool IsWritable(const std::string& file) {
   return (st.permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
+// The client's main files and whatever the caller keeps besides.
+std::vector<std::string> KeptFiles(const RWOTInfo& client, const RDeleteOptions& options) {
+  std::vector<std::string> files = ClientMainFiles(client);
+  files.insert(files.end(), options.KeepFiles.begin(), options.KeepFiles.end());
+  return files;
+}
+
 class TDeleteRun {
  public:
   TDeleteRun(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include, const RDeleteOptions& options)
       : mods_(mods), client_(client), include_(include), options_(options),
         guard_({client.ClientPath, HomeDir(), options.RoamingAppData, client.WinePrefix,
-                client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"}),
+                client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"},
+               KeptFiles(client, options), client.WinePrefix),
         remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
     result_.Log.OnRemoved = options.OnRemoved;
@@ -165,6 +175,11 @@ class TDeleteRun {
 };
 
 }  // namespace
+
+std::string RoamingFolderOfCache(const RList& cache) {
+  if (!cache.Found || cache.Folder.empty()) return {};
+  return IncludeTrailingSeparator(ParentFolder(ParentFolder(cache.Folder)));
+}
 
 std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const std::string& serverText) {
   if (useServerCopy) return serverText + "\n";

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cleanup/FolderRemoval.h"
 #include "client/WOTInfo.h"
@@ -35,6 +36,8 @@ struct RDeleteOptions {
   // deletes the internal mods.
   bool RecreateOnlyWithInternalMods = false;
   bool DryRun = false;
+  // Files never removed, whichever category holds them (the backup just written).
+  std::vector<std::string> KeepFiles;
   // Asked before every step after the first; true ends the sequence at once.
   std::function<bool()> StopRequested;
   // After each file, link or folder removed, with the count so far (the deleting thread).
@@ -49,6 +52,11 @@ struct RDeleteResult {
   bool PathsXmlRepaired = false;
   std::string PathsXmlText;  // paths.xml's new text (also in a dry run)
 };
+
+// The roaming application data folder that holds a found cache folder
+// (<AppData>/Wargaming.net/WorldOfTanks/, <AppData>/Lesta/MirTankov/), with the separator;
+// empty when the cache was not found.
+std::string RoamingFolderOfCache(const RList& cache);
 
 // Deletes each category of include that the scan found. The client record gives the
 // folders; WOTUpdate() may supply the server's paths.xml.

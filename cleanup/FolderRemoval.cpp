@@ -15,6 +15,10 @@ bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
+  if (!isFolder && guard_.IsProtectedFile(path)) {
+    log_.Protected.push_back(path);
+    return false;
+  }
   if (log_.DryRun) {
     log_.Removed.push_back(path);
     log_.RemovedSet.insert(WithoutTrailingSeparators(path));

@@ -1,6 +1,7 @@
 #include "cleanup/RemovalGuard.h"
 
 #include "core/FolderPath.h"
+#include "core/WinePrefixFolders.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,10 +26,22 @@ std::string RealFolder(const std::string& folder) {
   return ec ? std::string() : real.string();
 }
 
+// The real path of an entry: its folder resolved, its own name kept (a link is itself).
+std::string RealEntry(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  const std::string folder = RealFolder(ContainingFolder(trimmed));
+  if (folder.empty()) return NormalFolder(trimmed);
+  return (folder == "/" ? std::string() : folder) + "/" + FileNameOf(trimmed);
+}
+
 }  // namespace
 
-TRemovalGuard::TRemovalGuard(const std::vector<std::string>& keep) {
+TRemovalGuard::TRemovalGuard(const std::vector<std::string>& keep, const std::vector<std::string>& keepFiles,
+                             const std::string& winePrefix)
+    : prefix_(winePrefix.empty() ? std::string() : RealFolder(winePrefix)) {
   protected_.insert("/");
+  for (const auto& file : keepFiles)
+    if (!file.empty()) files_.insert(RealEntry(file));
   for (const auto& folder : keep) {
     if (folder.empty()) continue;
     Protect(NormalFolder(folder));
@@ -43,7 +56,11 @@ void TRemovalGuard::Protect(const std::string& folder) {
 bool TRemovalGuard::IsProtected(const std::string& folder) const {
   if (protected_.count(NormalFolder(folder)) != 0) return true;
   std::string real = RealFolder(folder);
-  return !real.empty() && protected_.count(real) != 0;
+  return !real.empty() && (protected_.count(real) != 0 || IsWinePrefixSystemFolder(real, prefix_));
+}
+
+bool TRemovalGuard::IsProtectedFile(const std::string& path) const {
+  return !files_.empty() && files_.count(RealEntry(path)) != 0;
 }
 
 }  // namespace zelvar

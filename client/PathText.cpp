@@ -57,6 +57,13 @@ bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath) {
   return HasBitnessFolder(windows.empty() ? nativePath.substr(std::min(prefix.size(), nativePath.size())) : windows);
 }
 
+std::string ChangeExtension(const std::string& path, const std::string& extension) {
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
+  return path.substr(0, dot) + extension;
+}
+
 std::string_view TrimText(std::string_view text) {
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);

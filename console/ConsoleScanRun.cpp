@@ -98,12 +98,6 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
                     s.BackupScreenshots || s.BackupReplays;
 }
 
-// The roaming application data folder that holds the game's cache folder
-// (<AppData>/Wargaming.net/WorldOfTanks/ or <AppData>/Lesta/MirTankov/).
-std::string RoamingFolderOf(const RList& cache) {
-  if (cache.Folder.empty()) return {};
-  return IncludeTrailingSeparator(ParentFolder(ParentFolder(cache.Folder)));
-}
 
 class TConsoleRun {
  public:
@@ -225,9 +219,10 @@ class TConsoleRun {
 
   int Delete(const TDeleteSet& include) {
     RDeleteOptions options;
-    options.RoamingAppData = RoamingFolderOf(scanner_.Mods.CacheFolder);
+    options.RoamingAppData = RoamingFolderOfCache(scanner_.Mods.CacheFolder);
     options.RecreateOnlyWithInternalMods = true;
     options.DryRun = dryRun_;
+    if (backupAsked_) options.KeepFiles.push_back(Settings().BackupFileName);
     options.StopRequested = [] { return StopRequestedBySignal(); };
     deletion_ = DeleteComponents(scanner_.Mods, CurrentClient(), include, options);
     deleted_ = true;

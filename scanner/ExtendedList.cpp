@@ -57,12 +57,17 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
     if (!path) continue;
     if (path->find('*') != std::string::npos) {
       const std::string folder = path->substr(0, path->rfind('/') + 1);
-      if (guard.IsInsideClient(folder, true))
-        ScanMask(*path, clientPath.size(), external.Files, external.Size, exclusions.Official);
+      // A pattern never reaches into the game's own folders: only the server's lists tell
+      // the game's files there from foreign ones.
+      if (guard.IsInsideClient(folder, true) && !guard.IsInGameFolder(folder))
+        ScanMask(*path, clientPath.size(), external.Files, external.Size, exclusions.Official,
+                 [&guard](const std::string& file) { return guard.IsClientMainFile(file); });
       continue;
     }
     const PathKind kind = KindOfPath(*path);
-    if (kind == PathKind::Missing || kind == PathKind::Folder || !guard.IsInsideClient(*path, false)) continue;
+    if (kind == PathKind::Missing || kind == PathKind::Folder || !guard.IsInsideClient(*path, false) ||
+        guard.IsClientMainFile(*path))
+      continue;
     std::string file = *path;
     while (file.back() == '/') file.pop_back();  // "name/" of a link names the link
     if (TakeOfficialFile(std::string_view(file).substr(clientPath.size()), exclusions.Official)) continue;

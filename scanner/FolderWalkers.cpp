@@ -127,7 +127,7 @@ void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, T
 }
 
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
-              TOfficialFiles& official) {
+              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip) {
   std::string folder = mask;
   for (char& c : folder)
     if (c == '\\') c = '/';
@@ -144,6 +144,7 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
     path.resize(folder.size());
     path += entry.Name;
     if (TakeOfficialFile(RelativePath(path, clientPathLength), official)) continue;
+    if (skip && skip(path)) continue;
     files.Add(path);
     size += dir.SizeOf(entry);
   }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, T
 // The files of one folder that match the mask's name pattern and are not official: no
 // recursion, no folders list. The mask is a folder and a pattern ("xvm/*.log").
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
-              TOfficialFiles& official);
+              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip = {});
 
 // Files with a log, image or replay extension. These walks never enter folders named
 // "mods", "res_mods" or "res" (compared case-sensitively), at any depth.

@@ -10,6 +10,7 @@
 #include "scanner/FolderWalkers.h"
 #include "scanner/PathsXmlAnalysis.h"
 #include "scanner/ProtectedFolders.h"
+#include "client/ClientMainFiles.h"
 #include "scanner/TextFile.h"
 
 #include <chrono>
@@ -173,7 +174,7 @@ std::uint16_t TModsScaner::Run() {
 void TModsScaner::CollectExternalMods() {
   const RWOTInfo& c = client_;
   RList& external = Mods.ExternalMods;
-  const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix);
+  const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
   if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard);
 
   RExclusions exclusions;

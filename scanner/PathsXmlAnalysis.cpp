@@ -101,8 +101,9 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
       if (!guard.IsProtected(record.Path)) ScanFolder(record.Path, external.Files, external.Folders, external.Size);
     } else if (record.Path.empty() || record.Path[0] != '/') {
       // A drive or share path that could not be translated names nothing here.
-    } else if (guard.IsProtected(record.Path)) {
-      // A link to a protected folder (a drive mapping, say): removing it would hurt too.
+    } else if (guard.IsProtected(record.Path) || guard.IsClientMainFile(record.Path)) {
+      // A link to a protected folder (a drive mapping, say), or the game's own main file:
+      // removing it would hurt.
     } else if (const std::int64_t size = FileSizeOf(record.Path); size >= 0) {
       const std::string file = WithoutTrailingSeparators(record.Path);
       external.Files.Add(file);

@@ -2,6 +2,7 @@
 
 #include "client/PathText.h"
 #include "core/FolderPath.h"
+#include "core/WinePrefixFolders.h"
 #include "platform/DirectoryWalker.h"
 
 #include <algorithm>
@@ -37,9 +38,23 @@ std::string ResolvedPath(const std::string& path) {
   return WithoutTrailingSeparators(std::move(resolved));
 }
 
+std::string ResolvedEntry(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  const auto slash = trimmed.rfind('/');
+  if (slash == std::string::npos || trimmed == "/") return ResolvedPath(trimmed);
+  const std::string name = trimmed.substr(slash + 1);
+  if (name == "." || name == ".." || name.empty()) return ResolvedPath(trimmed);
+  const std::string folder = ResolvedPath(trimmed.substr(0, slash + 1));
+  return folder + (folder == "/" ? "" : "/") + name;
+}
+
 TProtectedFolders::TProtectedFolders(const std::string& clientPath, const std::string& homeDir,
-                                     const std::string& winePrefix)
-    : client_(ResolvedPath(clientPath)) {
+                                     const std::string& winePrefix, const std::vector<std::string>& mainFiles,
+                                     const std::vector<std::string>& gameFolders)
+    : client_(ResolvedPath(clientPath)), prefix_(winePrefix.empty() ? std::string() : ResolvedPath(winePrefix)) {
+  for (const std::string& file : mainFiles) mainFiles_.push_back(ResolvedEntry(file));
+  std::sort(mainFiles_.begin(), mainFiles_.end());
+  for (const std::string& folder : gameFolders) gameFolders_.push_back(ResolvedPath(folder));
   AddWithAncestors(client_, protected_);
   if (!homeDir.empty()) AddWithAncestors(ResolvedPath(homeDir), protected_);
   AddDriveRoots(winePrefix, protected_);
@@ -49,7 +64,21 @@ TProtectedFolders::TProtectedFolders(const std::string& clientPath, const std::s
 
 bool TProtectedFolders::IsProtected(const std::string& folder) const {
   const std::string resolved = ResolvedPath(folder);
-  return std::binary_search(protected_.begin(), protected_.end(), resolved) || IsMountPoint(resolved);
+  return std::binary_search(protected_.begin(), protected_.end(), resolved) || IsMountPoint(resolved) ||
+         IsWinePrefixSystemFolder(resolved, prefix_) || IsInGameFolder(resolved);
+}
+
+bool TProtectedFolders::IsClientMainFile(const std::string& path) const {
+  return std::binary_search(mainFiles_.begin(), mainFiles_.end(), ResolvedEntry(path));
+}
+
+bool TProtectedFolders::IsInGameFolder(const std::string& path) const {
+  const std::string resolved = ResolvedPath(path);
+  for (const std::string& folder : gameFolders_)
+    if (resolved == folder || (resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
+                               resolved[folder.size()] == '/'))
+      return true;
+  return false;
 }
 
 bool TProtectedFolders::IsInsideClient(const std::string& path, bool allowClientItself) const {

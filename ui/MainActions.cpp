@@ -280,9 +280,8 @@ void TMain::aDeleteExecute() {
     busy_ = true;
     RDeleteResult result;
     RDeleteOptions options;
-    // The game's cache lies two folders below the roaming application data.
-    const fs::path cache = fs::path(scanner_.Mods.CacheFolder.Folder).parent_path();
-    if (scanner_.Mods.CacheFolder.Found) options.RoamingAppData = cache.parent_path().parent_path().string() + "/";
+    options.RoamingAppData = RoamingFolderOfCache(scanner_.Mods.CacheFolder);
+    if (backup) options.KeepFiles.push_back(Settings().BackupFileName);
     // A count the panel reads on its own timer: one message per removed file would flood the window.
     std::atomic<std::size_t> removed{0};
     options.OnRemoved = [&removed](std::size_t count) { removed = count; };

@@ -151,5 +151,47 @@ TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
   EXPECT_EQ(Console({"--no-error"}), kExitScanFailed);
 }
 
+// paths.xml is outside input: lines naming the game's own files and folders, or the
+// folders of the prefix's user, must never make them disappear; a real external mod
+// named beside them still goes.
+TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
+  const std::string pathsXml = (client.ClientDir / "paths.xml").string();
+  std::ifstream in(pathsXml);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const std::string marker = "    <Path>C:/Games/WoT_ExternalMods</Path>\n";
+  ASSERT_NE(text.find(marker), std::string::npos);
+  text.replace(text.find(marker), marker.size(),
+               marker + "    <Path>./paths.xml</Path>\n    <Path>./WorldOfTanks.exe</Path>\n"
+                        "    <Path>./version.xml</Path>\n    <Path>./win64</Path>\n"
+                        "    <Path>C:/Games/World_of_Tanks/res</Path>\n    <Path>./res/packages</Path>\n"
+                        "    <Path>C:\\users\\demo</Path>\n    <Path>C:\\users</Path>\n"
+                        "    <Path>C:\\windows</Path>\n    <Path>Z:" + t.Path("prefix/dosdevices") + "</Path>\n");
+  std::ofstream(pathsXml) << text;
+  const std::string documents = t.File("prefix/drive_c/users/demo/Documents/thesis.odt", "years of work");
+  const std::string system = t.File("prefix/drive_c/windows/system32/kernel32.dll", "wine");
+  const auto packages = std::distance(fs::directory_iterator(client.ClientDir / "res/packages"), {});
+
+  ASSERT_EQ(Console({"--del-all", "--not-del-preference"}), kExitSuccess);
+  for (const char* kept : {"WorldOfTanks.exe", "paths.xml", "version.xml", "game_info.xml", "win64/WorldOfTanks.exe"})
+    EXPECT_TRUE(InClient(kept)) << kept;
+  EXPECT_EQ(std::distance(fs::directory_iterator(client.ClientDir / "res/packages"), {}), packages);
+  EXPECT_TRUE(fs::exists(documents));
+  EXPECT_TRUE(fs::exists(system));
+  EXPECT_TRUE(fs::exists(client.Preferences));
+  EXPECT_TRUE(fs::exists(t.Path("prefix/dosdevices/c:")));
+  EXPECT_FALSE(fs::exists(t.Path("prefix/drive_c/Games/WoT_ExternalMods")));
+}
+
+TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
+  const std::string folder = (client.ClientDir / "screenshots").string();
+  ASSERT_EQ(Console({"--backup-all", "--del-all", "--backup-path=" + folder, "--backup-file-name=mine.zip",
+                     "--report=" + t.Path("report.json")}),
+            kExitSuccess);
+  EXPECT_TRUE(fs::exists(folder + "/mine.zip"));
+  EXPECT_FALSE(fs::exists(folder + "/shot_001.jpg"));
+  EXPECT_EQ(Report()["Deleted"]["Refused"], nlohmann::json::array({folder + "/mine.zip"}));
+}
+
 }  // namespace
 }  // namespace zelvar

@@ -1,5 +1,7 @@
 #include "scanner/ExtendedList.h"
 
+#include "client/ClientMainFiles.h"
+
 #include "ScanFixture.h"
 #include "scanner/TextFile.h"
 #include "tests/support/LoopbackServer.h"
@@ -206,6 +208,27 @@ TEST(ShippedExtendedList, IsUsableAndEveryEntryIsFoundInsideTheClient) {
   ApplyExtendedList(*document, client, external, none, TProtectedFolders(client, tree.Path("home/"), ""));
   EXPECT_EQ(static_cast<std::size_t>(external.Files.Count()), expected);
   for (const std::string& path : external.Files.Items) EXPECT_EQ(path.rfind(client, 0), 0u) << path;
+}
+
+TEST_F(ApplyExtendedListTest, AHostileListNeverReachesTheGamesOwnFiles) {
+  // A downloaded list is outside input: "*" in the client folder, the game folders, masks
+  // inside them. The main files stay out; the game folders are never walked or searched.
+  for (const char* file : {"WorldOfTanks.exe", "paths.xml", "version.xml", "res/packages/gui.pkg", "win32/a.dll"})
+    tree.File(std::string("client/") + file);
+  RWOTInfo info;
+  info.ClientPath = client;
+  info.WOTExe = client + "WorldOfTanks.exe";
+  info.PathsXML = client + "paths.xml";
+  info.VersionXML = client + "version.xml";
+  RList external;
+  RExclusions none;
+  ApplyExtendedList(nlohmann::json::parse(R"({"folders":["res","win32","res/packages"],
+                                              "files":["*","res/packages/*","win64/*.dll","paths.xml"]})"),
+                    client, external, none,
+                    TProtectedFolders(client, tree.Path("home/"), "", ClientMainFiles(info), ClientGameFolders(info)));
+  std::vector<std::string> relative;
+  for (const std::string& path : external.Files.Items) relative.push_back(path.substr(client.size()));
+  EXPECT_THAT(relative, UnorderedElementsAre("xvm.log", "xvm-stat.log", "python.log"));
 }
 
 }  // namespace
