@@ -1,7 +1,5 @@
 #include "tests/cleanup/ArchiveTestSupport.h"
 
-#include "tests/support/TempTree.h"
-
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -9,28 +7,6 @@
 namespace zelvar::test {
 
 namespace fs = std::filesystem;
-
-TTempFolder::TTempFolder() {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (;;) {
-    fs::path candidate = fs::temp_directory_path() / ("zelvar-backup-test-" + std::to_string(random()));
-    if (fs::create_directory(candidate)) {
-      m_path = candidate.string() + "/";
-      return;
-    }
-  }
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ec;
-  // Tests make read-only files and folders; give them back their write bits first.
-  for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  }
-  fs::remove_all(m_path, ec);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());

@@ -1,4 +1,4 @@
-// Temporary folders, files and the independent ZIP tools that judge our archives.
+// Files and the independent ZIP tools that judge our archives.
 #pragma once
 
 #include <cstdint>
@@ -10,22 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ShellCommand.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  // The folder with a trailing '/'.
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
 
 // Writes bytes to path, creating the parent folders.
 void WriteFile(const std::string& path, const std::string& bytes);

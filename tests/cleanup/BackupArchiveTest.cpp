@@ -125,8 +125,8 @@ class BackupArchiveTest : public ::testing::Test {
   std::string Archive() const { return m_out.Path() + "Zelvar/Backup.zip"; }
   RBackupResult Run(const TBackupSet& include) { return CreateBackupArchive(m_mods, m_client, include, m_control); }
 
-  test::TTempFolder m_root;
-  test::TTempFolder m_out;
+  test::TempTree m_root;
+  test::TempTree m_out;
   RWOTInfo m_client;
   RMods m_mods;
   RBackupControl m_control;

@@ -29,8 +29,8 @@ class SevenZipArchiveTest : public ::testing::Test {
   std::string Source(const std::string& relative) const { return m_source.Path() + relative; }
   std::string Zip() const { return m_output.Path() + "out.zip"; }
 
-  test::TTempFolder m_source;
-  test::TTempFolder m_output;
+  test::TempTree m_source;
+  test::TempTree m_output;
 };
 
 TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
@@ -69,7 +69,7 @@ TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
   EXPECT_EQ(entries["WorldOfTanks/res_mods/Привет мир.txt"].Mode, "-r--r--r--");
   EXPECT_EQ(entries["WorldOfTanks/mods/link.log"].Mode.front(), 'l');
 
-  const test::TTempFolder restored;
+  const test::TempTree restored;
   ASSERT_EQ(RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Zip())).ExitCode, 0);
   EXPECT_EQ(ReadFile(restored.Path() + "WorldOfTanks/mods/1.2.3/big.log"), log);
   EXPECT_EQ(ReadFile(restored.Path() + "Disk D/Mods/x.swf"), noise);

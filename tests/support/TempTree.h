@@ -29,11 +29,14 @@ class TempTree {
   }
   ~TempTree() {
     std::error_code ec;
-    // Read-only files and folders must not outlive the test.
+    // Read-only files and folders must not outlive the test; links have no bits of their own.
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::error_code ignored;
+      if (!it->is_symlink(ignored))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
+    }
     std::filesystem::remove_all(root_, ec);
   }
   TempTree(const TempTree&) = delete;
