@@ -253,11 +253,9 @@ std::vector<std::string> KnownWinePrefixes() {
   return prefixes;
 }
 
-std::string WinePrefixHolding(const std::string& path) {
-  if (path.empty()) return {};
-  std::error_code ec;
-  fs::path current = fs::absolute(fs::path(path), ec).lexically_normal();
-  if (ec) return {};
+namespace {
+
+std::string PrefixAbove(fs::path current) {
   if (current.filename().empty()) current = current.parent_path();
   while (true) {
     if (IsWinePrefix(current.string())) return WithSeparator(current.string());
@@ -266,6 +264,21 @@ std::string WinePrefixHolding(const std::string& path) {
     if (parent == current) return {};
     current = parent;
   }
+}
+
+}  // namespace
+
+std::string WinePrefixHolding(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const fs::path written = fs::absolute(fs::path(path), ec).lexically_normal();
+  if (ec) return {};
+  if (std::string prefix = PrefixAbove(written); !prefix.empty()) return prefix;
+  // A client reached through a link (~/wot -> .../pfx/drive_c/Games/World_of_Tanks)
+  // lies in the prefix of the folder the link names.
+  const fs::path real = fs::canonical(written, ec);
+  if (ec || real == written) return {};
+  return PrefixAbove(real);
 }
 
 bool IsWindowsDrivePath(std::string_view path) {

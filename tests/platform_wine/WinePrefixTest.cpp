@@ -90,6 +90,10 @@ TEST_F(WinePaths, PrefixHoldingAFolder) {
   // A folder with drive_c but no registry file is not a prefix.
   fs::create_directories(dir.Path() / "fake/drive_c/Games");
   EXPECT_EQ(WinePrefixHolding(dir / "fake/drive_c/Games"), "");
+  // A client reached through a link outside the prefix still belongs to it.
+  fs::create_directories(dir.Path() / "pfx/drive_c/Games/World_of_Tanks");
+  fs::create_directory_symlink(dir.Path() / "pfx/drive_c/Games/World_of_Tanks", dir.Path() / "wot");
+  EXPECT_EQ(WinePrefixHolding(dir / "wot/"), prefix);
 }
 
 TEST_F(WinePaths, SteamGameFolderBelongsToItsAppPrefix) {
