@@ -45,7 +45,8 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
   try {
     const RSettingsGlobals& settings = Settings();
     const std::uint32_t level = settings.BackupCompressRatio;
-    if (settings.SendStatistics) Statistics().SendEvent("Backup", "Create", "Zip", static_cast<std::int32_t>(level));
+    if (settings.SendStatistics && !control.DryRun)
+      Statistics().SendEvent("Backup", "Create", "Zip", static_cast<std::int32_t>(level));
 
     const std::string archive = settings.BackupFileName;
     if (archive.empty()) {
@@ -69,6 +70,20 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
 
     std::error_code ec;
     const fs::path folder = FsPath(archive).parent_path();
+    if (control.DryRun) {
+      // The nearest folder that exists must be a folder: a file in the way fails the real run.
+      fs::path existing = folder;
+      while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.parent_path())
+        existing = existing.parent_path();
+      if (!existing.empty() && !fs::is_directory(existing, ec)) {
+        result.Message = "cannot create the folder " + Utf8Path(folder) + ": " + Utf8Path(existing) + " is a file";
+        return result;
+      }
+      result.Ok = true;
+      result.Entries = items.Items.size();
+      result.Items = std::move(items.Items);
+      return result;
+    }
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) {
       result.Message = "cannot create the folder " + Utf8Path(folder) + ": " + ec.message();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cleanup/BackupItems.h"
 #include "cleanup/BackupSet.h"
@@ -24,6 +25,9 @@ struct RBackupControl {
   // Unset: through the drives of the client's Wine prefix; a file that no drive reaches,
   // or any file of a client outside a prefix, goes under "Disk Z".
   TWindowsPathOf WindowsPathOf;
+  // Everything but the writing: the library, the entries, the archive's folder are checked
+  // and the entries returned.
+  bool DryRun = false;
 };
 
 struct RBackupResult {
@@ -31,6 +35,7 @@ struct RBackupResult {
   bool Canceled = false;
   std::string Message;  // what failed, for the log; the caller shows its own message
   std::size_t Entries = 0;
+  std::vector<RArchiveItem> Items;  // a dry run's entries
 };
 
 // Writes the archive named by the BackupFileName setting, with the level of the

@@ -20,8 +20,9 @@ bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
     return false;
   }
   if (log_.DryRun) {
+    // A folder named by several files of a list would go once.
+    if (!log_.RemovedSet.insert(WithoutTrailingSeparators(path)).second) return true;
     log_.Removed.push_back(path);
-    log_.RemovedSet.insert(WithoutTrailingSeparators(path));
     if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
     return true;
   }
@@ -30,9 +31,10 @@ bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
   if (removed) {
     log_.Removed.push_back(path);
     if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
-  } else if (!isFolder || ec) {
-    // A folder that is not empty is no failure of RemoveEmptyFolders; anything else is.
-    if (!isFolder || (ec && ec != std::errc::directory_not_empty)) log_.Failed.push_back(path);
+  } else if (ec && ec != std::errc::directory_not_empty) {
+    // Gone already (another run, the game) is no failure, and a folder that is not empty
+    // is none of RemoveEmptyFolders; anything else is.
+    log_.Failed.push_back(path);
   }
   return removed;
 }

@@ -29,11 +29,11 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
 
   if (reader.ReadFlag(opt::kHelp)) {
     std::cout << UsageText() << std::flush;
-    return {true, kExitSuccess};
+    return {true, std::cout ? kExitSuccess : kExitReportFailed};
   }
   if (reader.ReadFlag(opt::kVersion)) {
     std::cout << VersionLine() << std::endl;
-    return {true, kExitSuccess};
+    return {true, std::cout ? kExitSuccess : kExitReportFailed};
   }
   if (reader.ReadFlag(opt::kClientInfo)) {
     const int code = RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout);

@@ -55,6 +55,11 @@ bool Launch(const std::string& exe) {
   return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe));
 }
 
+std::string NotLaunched(const std::string& what) {
+  return Tr("Не удалось запустить ", "Could not start ") + what +
+         Tr(": программа не найдена или не запускается через wine.", ": the program is missing or wine could not start it.");
+}
+
 // The categories the options delete.
 TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
   const bool all = reader.ReadFlag(opt::kDelAll);
@@ -92,7 +97,8 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
     s.BackupFileName = IncludeTrailingSeparator(folder) + FileNameOf(s.BackupFileName);
   }
   if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
-    s.BackupFileName = ExtractFilePath(s.BackupFileName) + name;
+    // A whole path names the archive itself; a bare name goes into the backup folder.
+    s.BackupFileName = name.front() == '/' ? name : ExtractFilePath(s.BackupFileName) + name;
   }
   s.BackupEnabled = s.BackupInternalMods || s.BackupExternalMods || s.BackupGameCache || s.BackupGameLogs ||
                     s.BackupScreenshots || s.BackupReplays;
@@ -118,11 +124,11 @@ class TConsoleRun {
 
     if (reader_.ReadFlag(opt::kRunLgc)) {
       SendEvent("LESTA Game Center", "Run");
-      return Launch(GetLGCPath()) ? kExitSuccess : kExitLaunchFailed;
+      return Launch(GetLGCPath()) ? kExitSuccess : Fail(NotLaunched("Lesta Game Center"), kExitLaunchFailed);
     }
     if (reader_.ReadFlag(opt::kRunWgc)) {
       SendEvent("WG Game Center", "Run");
-      return Launch(GetWGCPath()) ? kExitSuccess : kExitLaunchFailed;
+      return Launch(GetWGCPath()) ? kExitSuccess : Fail(NotLaunched("Wargaming.net Game Center"), kExitLaunchFailed);
     }
 
     const std::string wotPath = reader_.ReadPath(opt::kWotPath);
@@ -138,7 +144,7 @@ class TConsoleRun {
       if (client.HasLauncher && Launch(client.LauncherExe)) return kExitSuccess;
       if (client.IsLesta && Launch(client.LGCExe)) return kExitSuccess;
       if (client.IsWargaming && Launch(client.WGCExe)) return kExitSuccess;
-      return kExitLaunchFailed;
+      return Fail(NotLaunched(Tr("лаунчер игры", "the game's launcher")), kExitLaunchFailed);
     }
 
     progress_.Step(Text(sScanning));
@@ -151,22 +157,24 @@ class TConsoleRun {
 
     const int scanned = Scan(client);
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
-    if (StopRequestedBySignal()) return Finish(kExitStopped);
-
     const TDeleteSet deletion = ChooseDeletion(reader_);
+    if (report_.empty() && !PrintTree(client, deletion)) return Finish(kExitReportFailed);
+    if (StopRequestedBySignal()) return Finish(Stopped());
+
     if (!deletion.Empty()) {
       // Only what is deleted is archived first.
       if (s.BackupEnabled && !Backup(BackupSetForDeletion(s, deletion))) {
-        return Finish(Fail(Tr("Не удалось создать бэкап, операция удаления отменена.",
-                              "Could not create the backup, the delete operation was canceled."),
+        return Finish(Fail(WithReason(Tr("Не удалось создать бэкап, операция удаления отменена.",
+                                         "Could not create the backup, the delete operation was canceled.")),
                            kExitBackupFailed));
       }
       progress_.Step(Text(sDeletingFiles));
-      if (StopRequestedBySignal()) return Finish(kExitStopped);
+      if (StopRequestedBySignal()) return Finish(Stopped());
       return Finish(Delete(deletion));
     }
     if (s.BackupEnabled && !Backup(BackupSetFromOptions(s)))
-      return Finish(Fail(Tr("Не удалось создать бэкап, операция отменена.", "Could not create the backup, the operation was canceled."),
+      return Finish(Fail(WithReason(Tr("Не удалось создать бэкап, операция отменена.",
+                                       "Could not create the backup, the operation was canceled.")),
                          kExitBackupFailed));
     return Finish(kExitSuccess);
   }
@@ -187,33 +195,49 @@ class TConsoleRun {
     result_ = scanner_.Scan(client);
     scanned_ = true;
     if (result_ == scDamaged) return Fail(Text(sClientInfoError), kExitScanFailed);
-    if (report_.empty() && result_ == scFound) {
-      progress_.Done();
-      TScanTree tree = BuildTree(scanner_.Mods, client, Settings());
-      std::cout << RenderTreeText(tree) << std::flush;
-    }
     return kExitSuccess;
   }
+
+  // The tree as text; a run that deletes marks what it will delete, not the window's
+  // default selection. False when standard output could not take it.
+  bool PrintTree(const RWOTInfo& client, const TDeleteSet& deletion) {
+    progress_.Done();
+    RSettingsGlobals marks = Settings();
+    if (!deletion.Empty()) {
+      marks.SelectedMods = deletion.Has(DeleteCategory::Mods);
+      marks.SelectedResMods = deletion.Has(DeleteCategory::ResMods);
+      marks.SelectedExternalMods = deletion.Has(DeleteCategory::ExternalMods);
+      marks.SelectedPathsXml = deletion.Has(DeleteCategory::PathsXml);
+      marks.SelectedGameCache = deletion.Has(DeleteCategory::GameCache);
+      marks.SelectedUpdates = deletion.Has(DeleteCategory::Updates);
+      marks.SelectedGameLogs = deletion.Has(DeleteCategory::GameLogs);
+      marks.SelectedScreenshots = deletion.Has(DeleteCategory::Screenshots);
+      marks.SelectedReplays = deletion.Has(DeleteCategory::Replays);
+    }
+    std::cout << RenderTreeText(BuildTree(scanner_.Mods, client, marks)) << std::flush;
+    return static_cast<bool>(std::cout);
+  }
+
+  std::string WithReason(const std::string& message) const {
+    return backup_.Message.empty() ? message : message + "\n" + backup_.Message;
+  }
+
+  int Stopped() { return Fail(Tr("Остановлено по запросу; дальше ничего не изменено.",
+                                 "Stopped on request; nothing further was changed."), kExitStopped); }
 
   bool Backup(const TBackupSet& include) {
     const RWOTInfo& client = CurrentClient();
     backupAsked_ = true;
-    if (dryRun_) {
-      RBackupItems items = CollectBackupItems(scanner_.Mods, client, include, {}, Settings().BackupFileName);
-      backupItems_ = std::move(items.Items);
-      backup_.Ok = items.Error.empty();
-      backup_.Message = items.Error;
-      backup_.Entries = backupItems_.size();
-      return backup_.Ok;
-    }
     progress_.Step(Text(sBackupCompression));
     // No stop control: the run checks for Ctrl-C before and after the backup, never inside it.
     RBackupControl control;
+    control.DryRun = dryRun_;
     control.Progress = [this](std::uint64_t done, std::uint64_t total) {
       std::lock_guard<std::mutex> guard(progressLock_);
       progress_.Percent(done, total);
     };
     backup_ = CreateBackupArchive(scanner_.Mods, client, include, control);
+    backupItems_ = std::move(backup_.Items);
     return backup_.Ok;
   }
 
@@ -233,12 +257,14 @@ class TConsoleRun {
               << log.Removed.size() << Tr(", не удалось удалить: ", ", could not be removed: ") << log.Failed.size()
               << std::endl;
     for (const auto& path : log.Failed) std::cout << "  ! " << path << '\n';
+    std::cout.flush();
+    if (!std::cout) return kExitReportFailed;
     return DeletionCode();
   }
 
   int DeletionCode() {
     if (deletion_.Error) return Fail(deletion_.Message, kExitDeleteFailed);
-    if (deletion_.Stopped) return kExitStopped;
+    if (deletion_.Stopped) return Stopped();
     return kExitSuccess;
   }
 

@@ -14,8 +14,7 @@ enum ExitCode : int {
   kExitStopped = 8,         // Ctrl-C or SIGTERM stopped the run
   kExitLaunchFailed = 9,    // the launcher or Game Center is missing or did not start
   kExitNoWindow = 10,       // the window was asked for but cannot open here
-  kExitNotAvailable = 11,   // this build cannot run what the options ask for
-  kExitReportFailed = 12,   // everything else went well, but the report could not be written
+  kExitReportFailed = 12,   // everything else went well, but the report or the output could not be written
 };
 
 }  // namespace zelvar

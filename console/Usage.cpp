@@ -34,8 +34,8 @@ constexpr std::array kExitCodes = {
     RExitCodeHelp{kExitLaunchFailed, "лаунчер или Game Center не найден или не запустился",
                   "the launcher or Game Center is missing or did not start"},
     RExitCodeHelp{kExitNoWindow, "окно открыть нельзя (нет дисплея)", "the window cannot open here (no display)"},
-    RExitCodeHelp{kExitNotAvailable, "эта сборка ещё не умеет то, что просят параметры",
-                  "this build cannot yet do what the options ask for"},
+    RExitCodeHelp{kExitReportFailed, "всё прошло, но отчёт или вывод записать не удалось",
+                  "everything else went well, but the report or the output could not be written"},
 };
 
 void AppendColumns(std::string& out, const std::string& left, const char* right, std::size_t column) {

@@ -46,7 +46,7 @@ TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
       EXPECT_NE(c.out.find(shown + " "), std::string::npos) << shown;
       EXPECT_NE(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish), std::string::npos);
     }
-    for (int code : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+    for (int code : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
       EXPECT_NE(c.out.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
   }
   EXPECT_NE(RunCaptured({"--help"}).out.find("Exit codes:\n"), std::string::npos);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "console/ExitCodes.h"
@@ -191,6 +193,37 @@ TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
   EXPECT_TRUE(fs::exists(folder + "/mine.zip"));
   EXPECT_FALSE(fs::exists(folder + "/shot_001.jpg"));
   EXPECT_EQ(Report()["Deleted"]["Refused"], nlohmann::json::array({folder + "/mine.zip"}));
+}
+
+TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWouldFail) {
+  const std::string archive = t.Path("bak/plan.zip");
+  const std::vector<std::string> backup = {"--backup-all", "--del-all", "--backup-path=" + t.Path("bak"),
+                                           "--backup-file-name=plan.zip"};
+  std::vector<std::string> dry = backup;
+  dry.insert(dry.end(), {"--dry-run", "--report=" + t.Path("report.json")});
+  ASSERT_EQ(Console(dry), kExitSuccess);
+  const nlohmann::json plan = Report();
+  std::set<std::string> planned;
+  for (const auto& item : plan["Backup"]["Items"]) planned.insert(item["Entry"].get<std::string>());
+  EXPECT_TRUE(planned.count("Disk C/Games/WoT_ExternalMods/readme.txt")) << "external files by their drive";
+
+  std::vector<std::string> blocked = dry;
+  t.File("a-file", "in the way of the backup folder");
+  blocked[2] = "--backup-path=" + t.Path("a-file/sub");
+  EXPECT_EQ(Console(blocked), kExitBackupFailed);
+
+  ASSERT_EQ(Console(backup), kExitSuccess);
+  std::set<std::string> written;
+  std::istringstream names(Output("zipinfo -1 '" + archive + "'"));
+  for (std::string line; std::getline(names, line);) written.insert(line);
+  EXPECT_EQ(written, planned);
+}
+
+TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
+  ASSERT_EQ(Console({"--backup-internal-mods", "--backup-path=" + t.Path("ignored"),
+                     "--backup-file-name=" + t.Path("whole/path.zip")}),
+            kExitSuccess);
+  EXPECT_TRUE(fs::exists(t.Path("whole/path.zip")));
 }
 
 }  // namespace
