@@ -126,6 +126,7 @@ bool TErrorHandler::HandleException(const RExceptionReport& report) {
     Log.push_back("  Class: " + report.ClassName);
     if (report.Address != 0) {
       Log.push_back("  Address: " + Hex8(report.Address));
+      if (report.Offset != 0) Log.push_back("  MAP-Address: " + Hex8(report.Offset));
       Log.push_back("  Module: " + at.Module);
       Log.push_back("  Procedure: " + at.Procedure);
       Log.push_back("  Unit: " + at.Unit);

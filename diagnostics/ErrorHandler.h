@@ -30,6 +30,7 @@ struct RExceptionReport {
   std::string Message;
   std::string ClassName;
   std::uintptr_t Address = 0;  // 0: unknown
+  std::uintptr_t Offset = 0;   // the address's offset in its module; 0: unknown
   RCodeLocation Location;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/ThrowSite.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -44,6 +46,14 @@ void ReportEscapedException(TErrorHandler& handler, std::exception_ptr error) {
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
     report.ClassName = type != nullptr ? Demangled(type->name()) : "unknown";
+  }
+  // Where it was thrown, by the throw hook and the program's own symbols.
+  report.Address = LastThrowAddress();
+  if (report.Address != 0) {
+    const RCodeSymbol symbol = LookupCodeAddress(report.Address);
+    report.Offset = symbol.Offset;
+    report.Location.Module = symbol.Module;
+    report.Location.Procedure = symbol.Procedure;
   }
   const bool exit = handler.HandleException(report);
   if (QWidget* window = QApplication::activeWindow()) {

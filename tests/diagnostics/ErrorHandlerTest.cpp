@@ -85,13 +85,13 @@ TEST_F(ErrorHandlerTest, AReportAnsweredNoLetsTheProgramGoOnAndIsSavedAtTheEnd) 
     TErrorHandler h = Handler();
     h.SetActive(true);
     h.Language = 1;
-    EXPECT_FALSE(h.HandleException({"!ABC1234?0Disk full", "std::runtime_error", 0, {}}));
+    EXPECT_FALSE(h.HandleException({"!ABC1234?0Disk full", "std::runtime_error", 0, 0, {}}));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0],
               "askerror:An unexpected error has occurred, the error information is below.\n\r\n\rAddress: n/a\n\r"
               "Message: Disk full\n\r\n\rData saved to the file \"zelvar_debug.log\", exit the program?");
     ui.answer = Answer::Yes;
-    EXPECT_TRUE(h.HandleException({"second", "std::logic_error", 0, {}}));
+    EXPECT_TRUE(h.HandleException({"second", "std::logic_error", 0, 0, {}}));
   }
   const std::string log = t.Read("logs/zelvar_debug.log");
   EXPECT_NE(log.find("  ID: ABC1234\r\n"), std::string::npos);
@@ -102,7 +102,7 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProgramWithoutAReportOrABox) {
   TErrorHandler h = Handler();
   h.SetActive(true);
   const std::size_t lines = h.Log.size();
-  EXPECT_TRUE(h.HandleException({"#^Halt", "EAbort", 0, {}}));
+  EXPECT_TRUE(h.HandleException({"#^Halt", "EAbort", 0, 0, {}}));
   EXPECT_TRUE(ui.shown.empty());
   EXPECT_EQ(h.Log.size(), lines);
 }

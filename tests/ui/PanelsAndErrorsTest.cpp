@@ -93,6 +93,17 @@ TEST_F(EscapedExceptionTest, AnExceptionOfAnEventHandlerIsReportedAndNoGoesOn) {
   EXPECT_TRUE(Logged("  ID: ABC1234"));
   EXPECT_TRUE(Logged("  Message: Disk full"));
   EXPECT_TRUE(Logged("  Class: std::runtime_error"));
+  // The place of the throw, by the program's own symbols.
+  const auto procedure = std::find_if(handler_.Log.begin(), handler_.Log.end(), [](const std::string& line) {
+    return line.rfind("  Procedure: ", 0) == 0 && line.find("TFailingObject::event") != std::string::npos;
+  });
+  EXPECT_NE(procedure, handler_.Log.end()) << [&] {
+    std::string all;
+    for (const auto& l : handler_.Log) all += l + "\n";
+    return all;
+  }();
+  EXPECT_TRUE(std::any_of(handler_.Log.begin(), handler_.Log.end(),
+                          [](const std::string& line) { return line.rfind("  MAP-Address: ", 0) == 0; }));
   ASSERT_EQ(ui_.Boxes().size(), 1u);
   EXPECT_NE(ui_.Boxes()[0].Text.find("exit the program?"), std::string::npos);
 }
