@@ -1,27 +1,17 @@
 #include "ui/ComponentsView.h"
 
+#include "ui/PlainItemDelegate.h"
+
 #include "core/Texts.h"
 #include "ui/HintText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace zelvar {
 namespace {
 
-// The focused or selected node is drawn like any other: colours carry meaning here.
-class TPlainItemDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->state &= ~QStyle::State_Selected;
-  }
-};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "ui/UpdateInfoWindow.h"
 
+#include "ui/PlainItemDelegate.h"
+
 #include "core/Format.h"
 #include "core/Texts.h"
 #include "ui/Icons.h"
@@ -7,7 +9,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,18 +38,6 @@ void AddFilesNode(QTreeWidgetItem* root, const char* caption, const AFileInfo& f
   for (const RFileInfo& file : files) AddItem(group, file.FileName + " (" + FormatSize(file.Size) + ")");
 }
 
-class TPlainItemDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->state &= ~QStyle::State_Selected;
-    // The first node is the client itself.
-    if (!index.parent().isValid() && index.row() == 0) option->font.setBold(true);
-  }
-};
 
 }  // namespace
 
@@ -92,7 +81,7 @@ TFUpdateInfo::TFUpdateInfo(QWidget* owner, unsigned language) : QDialog(owner) {
   tvUpdateInfo_->setObjectName(QStringLiteral("tvUpdateInfo"));
   tvUpdateInfo_->setHeaderHidden(true);
   tvUpdateInfo_->setIndentation(22);
-  tvUpdateInfo_->setItemDelegate(new TPlainItemDelegate(tvUpdateInfo_));
+  tvUpdateInfo_->setItemDelegate(new TPlainItemDelegate(tvUpdateInfo_, true));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
