@@ -1,19 +1,14 @@
 #include "ui/ComponentsView.h"
 
-#include "ui/PlainItemDelegate.h"
-
 #include "core/Texts.h"
 #include "ui/HintText.h"
+#include "ui/PlainItemDelegate.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
 namespace zelvar {
-namespace {
-
-
-}  // namespace
 
 QRect PromptRect(const QRect& client) {
   QRect r = client.adjusted(20, 0, -20, 0);

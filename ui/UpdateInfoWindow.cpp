@@ -1,10 +1,9 @@
 #include "ui/UpdateInfoWindow.h"
 
-#include "ui/PlainItemDelegate.h"
-
 #include "core/Format.h"
 #include "core/Texts.h"
 #include "ui/Icons.h"
+#include "ui/PlainItemDelegate.h"
 
 #include <QAction>
 #include <QHBoxLayout>
