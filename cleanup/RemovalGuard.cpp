@@ -40,8 +40,11 @@ TRemovalGuard::TRemovalGuard(const std::vector<std::string>& keep, const std::ve
                              const std::string& winePrefix)
     : prefix_(winePrefix.empty() ? std::string() : RealFolder(winePrefix)) {
   protected_.insert("/");
-  for (const auto& file : keepFiles)
-    if (!file.empty()) files_.insert(RealEntry(file));
+  for (const auto& file : keepFiles) {
+    if (file.empty()) continue;
+    files_.insert(RealEntry(file));
+    fileNames_.insert(FileNameOf(WithoutTrailingSeparators(file)));
+  }
   for (const auto& folder : keep) {
     if (folder.empty()) continue;
     Protect(NormalFolder(folder));
@@ -60,7 +63,9 @@ bool TRemovalGuard::IsProtected(const std::string& folder) const {
 }
 
 bool TRemovalGuard::IsProtectedFile(const std::string& path) const {
-  return !files_.empty() && files_.count(RealEntry(path)) != 0;
+  // Resolving a path costs a system call per folder on its way: only for a name that is kept.
+  if (fileNames_.count(FileNameOf(WithoutTrailingSeparators(path))) == 0) return false;
+  return files_.count(RealEntry(path)) != 0;
 }
 
 }  // namespace zelvar
