@@ -1,6 +1,8 @@
 // Deleting a 200,000-file tree with the delete operation's remover against `rm -rf` of
-// an identical tree, in one run. Prints both times and their ratio (goal: <= 1.2).
-//   bench_delete [work-folder] [files]
+// an identical tree, in one run: rounds alternate which of the two goes first, and the
+// median of the rounds' ratios is the result (goal: <= 1.2). The disk is shared with
+// whatever else runs, so only a ratio measured side by side means anything.
+//   bench_delete [work-folder] [files] [rounds]
 #include "cleanup/FolderRemoval.h"
 
 #include <chrono>
@@ -8,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+#include <algorithm>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -25,27 +29,48 @@ static void MakeTree(const fs::path& root, int files) {
 
 static double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+static double RemoveWithRm(const fs::path& tree) {
+  const auto start = Clock::now();
+  const std::string command = "rm -rf '" + tree.string() + "'";
+  if (std::system(command.c_str()) != 0) return -1;
+  return Seconds(start);
+}
+
+static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
+  zelvar::RRemovalLog log;
+  zelvar::TRemovalGuard guard({});
+  const auto start = Clock::now();
+  zelvar::TFolderRemover(guard, log).DeleteFolderTree(tree.string(), "");
+  const double seconds = Seconds(start);
+  clean = clean && !fs::exists(tree) && log.Failed.empty();
+  return seconds;
+}
+
 int main(int argc, char** argv) {
   const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zelvar-bench-delete";
   const int files = argc > 2 ? std::atoi(argv[2]) : 200000;
+  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  std::vector<double> ratios;
+  bool clean = true;
+  for (int round = 0; round < rounds; ++round) {
+    fs::remove_all(work);
+    MakeTree(work / "ours", files);
+    MakeTree(work / "baseline", files);
+    double baseline = 0, ours = 0;
+    if (round % 2 == 0) {
+      baseline = RemoveWithRm(work / "baseline");
+      ours = RemoveWithZelvar(work / "ours", clean);
+    } else {
+      ours = RemoveWithZelvar(work / "ours", clean);
+      baseline = RemoveWithRm(work / "baseline");
+    }
+    if (baseline <= 0) return 1;
+    std::printf("round %d: rm -rf %.3f s, DeleteFolderTree %.3f s, ratio %.3f\n", round + 1, baseline, ours,
+                ours / baseline);
+    ratios.push_back(ours / baseline);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (goal <= 1.2)\n", files, rounds, ratios[ratios.size() / 2]);
   fs::remove_all(work);
-  MakeTree(work / "ours", files);
-  MakeTree(work / "baseline", files);
-
-  auto start = Clock::now();
-  const std::string command = "rm -rf '" + (work / "baseline").string() + "'";
-  if (std::system(command.c_str()) != 0) return 1;
-  const double baseline = Seconds(start);
-
-  zelvar::RRemovalLog log;
-  zelvar::TRemovalGuard guard({});
-  start = Clock::now();
-  zelvar::TFolderRemover(guard, log).DeleteFolderTree((work / "ours").string(), "");
-  const double ours = Seconds(start);
-
-  std::printf("files: %d\nrm -rf: %.3f s\nDeleteFolderTree: %.3f s\nratio: %.3f (goal <= 1.2)\n", files, baseline,
-              ours, ours / baseline);
-  const bool gone = !fs::exists(work / "ours") && log.Failed.empty();
-  fs::remove_all(work);
-  return gone ? 0 : 1;
+  return clean ? 0 : 1;
 }
