@@ -1,6 +1,7 @@
 #include "client/ClientFacts.h"
 
 #include "client/PathText.h"
+#include "core/TextLines.h"
 #include "platform/FileRead.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::string TextAfterMarker(const std::string& text, std::string_view marker) {
   if (at == std::string::npos) return {};
   const auto begin = at + marker.size();
   const auto end = std::min(text.find('<', begin), text.size());
-  return std::string(TrimText(std::string_view(text).substr(begin, end - begin)));
+  return std::string(TrimBlanks(std::string_view(text).substr(begin, end - begin)));
 }
 
 std::string VersionFolder(const std::string& clientFolder, std::string_view marker, std::string_view folder) {
@@ -57,7 +58,7 @@ bool ParseVersionXML(const std::string& text, RWOTInfo& info) {
     const auto begin = at + kTag.size();
     info.VersionRaw = text.substr(begin, std::min(text.find('<', begin), text.size()) - begin);
   }
-  const std::string trimmed(TrimText(info.VersionRaw));
+  const std::string trimmed(TrimBlanks(info.VersionRaw));
   if (trimmed.empty()) return false;
 
   info.VersionText = trimmed;
@@ -94,7 +95,7 @@ std::string GetPublisherID(const std::string& fileName) {
   const auto begin = at + kAttribute.size();
   const auto end = text.find('"', begin);
   if (end == std::string::npos) return "wargaming";
-  return std::string(TrimText(std::string_view(text).substr(begin, end - begin)));
+  return std::string(TrimBlanks(std::string_view(text).substr(begin, end - begin)));
 }
 
 void DetectPublisher(const std::string& folder, RWOTInfo& info) {

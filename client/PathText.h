@@ -25,10 +25,8 @@ bool HasBitnessFolder(std::string_view path);
 // form), so that the prefix's own location ("~/Games/wot-win64/") never counts; outside
 // any prefix, on the path itself.
 bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath);
-// Without the leading and trailing characters up to and including the space.
 // The path with its extension replaced (or, without one, with extension appended).
 std::string ChangeExtension(const std::string& path, const std::string& extension);
-std::string_view TrimText(std::string_view text);
 
 // Between the program's UTF-8 text and the file system's paths (the same bytes on Linux;
 // on Windows the wide form).
