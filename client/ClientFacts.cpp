@@ -1,6 +1,7 @@
 #include "client/ClientFacts.h"
 
 #include "client/PathText.h"
+#include "core/AsciiCase.h"
 #include "core/TextLines.h"
 #include "platform/FileRead.h"
 
@@ -12,12 +13,6 @@ namespace zelvar {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
-}
 
 // The text after the first marker up to the next "<" (or the end), trimmed; empty when
 // the marker is missing.
@@ -122,14 +117,14 @@ void FillPackageLists(RWOTInfo& info) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = Utf8Path(it->path().filename());
-    if (AsciiLower(ExtractFileExt(name)) == ".pkg") names.push_back(std::move(name));
+    if (LowerAscii(ExtractFileExt(name)) == ".pkg") names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); });
+            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
 
   for (const std::string& name : names) {
     if (!paths.empty() && paths.find("res/packages/" + name) == std::string::npos) continue;
-    const std::string lower = AsciiLower(name);
+    const std::string lower = LowerAscii(name);
     const std::string path = folder + name;
     const bool numbered = IsDigit(lower.front());
     if (lower.find("_hd.pkg") != std::string::npos || lower.find("_hd-part") != std::string::npos) {

@@ -4,6 +4,7 @@
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
 #include "client/Preferences.h"
+#include "core/AsciiCase.h"
 #include "platform/PeVersion.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
@@ -112,9 +113,7 @@ void ReadFacts(RWOTInfo& info) {
   FillPackageLists(info);
   info.XVMConfig = info.ClientPath + "res_mods/configs/xvm/xvm.xc";
   info.XVMConfigSample = info.ClientPath + "res_mods/configs/xvm/xvm.xc.sample";
-  std::string raw = info.VersionRaw;
-  std::transform(raw.begin(), raw.end(), raw.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-  info.IsCommonTest = raw.find("common test") != std::string::npos;
+  info.IsCommonTest = LowerAscii(info.VersionRaw).find("common test") != std::string::npos;
   info.PreferencesXML = GetPreferencesPath(info.IsCommonTest, info.IsLesta, info.WinePrefix);
 }
 
