@@ -22,21 +22,6 @@ namespace {
 // Far beyond any paths.xml the game writes (about 16 KB).
 constexpr std::size_t kMaxPathsXmlBytes = 16 * 1024 * 1024;
 
-struct RSelection {
-  RList RMods::*List;
-  bool RSettingsGlobals::*Selected;
-};
-constexpr RSelection kSelections[] = {
-    {&RMods::ModsFolder, &RSettingsGlobals::SelectedMods},
-    {&RMods::ResModsFolder, &RSettingsGlobals::SelectedResMods},
-    {&RMods::ExternalMods, &RSettingsGlobals::SelectedExternalMods},
-    {&RMods::CacheFolder, &RSettingsGlobals::SelectedGameCache},
-    {&RMods::UpdatesFiles, &RSettingsGlobals::SelectedUpdates},
-    {&RMods::LogFiles, &RSettingsGlobals::SelectedGameLogs},
-    {&RMods::ScreenshotFiles, &RSettingsGlobals::SelectedScreenshots},
-    {&RMods::ReplayFiles, &RSettingsGlobals::SelectedReplays},
-};
-
 // Anything but a folder, a link as itself (the client's FileExists follows links).
 bool PresentAsFile(const std::string& path) {
   const PathKind kind = KindOfPath(path);
@@ -52,8 +37,8 @@ void Settle(RList& list, const std::string& folder) {
 
 bool AnyFound(const RMods& mods) {
   if (mods.ModifiedPathsXML.Found) return true;
-  for (const RSelection& s : kSelections)
-    if ((mods.*s.List).Found) return true;
+  for (const RListCategory& category : kListCategories)
+    if ((mods.*category.List).Found) return true;
   return false;
 }
 
@@ -63,15 +48,15 @@ TModsScaner::TModsScaner() : HomeFolder(HomeDir()) {}
 
 std::int64_t TModsScaner::TotalSize() const {
   std::int64_t total = 0;
-  for (const RSelection& s : kSelections)
-    if ((Mods.*s.List).Found) total += (Mods.*s.List).Size;
+  for (const RListCategory& category : kListCategories)
+    if ((Mods.*category.List).Found) total += (Mods.*category.List).Size;
   return total;
 }
 
 std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const {
   std::int64_t total = 0;
-  for (const RSelection& s : kSelections)
-    if ((Mods.*s.List).Found && selections.*s.Selected) total += (Mods.*s.List).Size;
+  for (const RListCategory& category : kListCategories)
+    if ((Mods.*category.List).Found && selections.*SelectionOf(category.Type)) total += (Mods.*category.List).Size;
   return total;
 }
 
@@ -93,7 +78,7 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
 void TModsScaner::ReportFilesFound() const {
   if (!OnFilesFound) return;
   std::int64_t files = 0;
-  for (const RSelection& s : kSelections) files += (Mods.*s.List).Files.Count();
+  for (const RListCategory& category : kListCategories) files += (Mods.*category.List).Files.Count();
   OnFilesFound(files);
 }
 
