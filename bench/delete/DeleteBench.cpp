@@ -38,7 +38,11 @@ static double RemoveWithRm(const fs::path& tree) {
 
 static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
   zelvar::RRemovalLog log;
-  zelvar::TRemovalGuard guard({});
+  // A real deletion always keeps files (the client's main files, the backup just written),
+  // so every entry removed is checked against them.
+  const std::vector<std::string> kept = {(tree.parent_path() / "WorldOfTanks.exe").string(),
+                                         (tree.parent_path() / "Backup.zip").string()};
+  zelvar::TRemovalGuard guard({}, kept);
   const auto start = Clock::now();
   zelvar::TFolderRemover(guard, log).DeleteFolderTree(tree.string(), "");
   const double seconds = Seconds(start);
