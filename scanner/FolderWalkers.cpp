@@ -1,5 +1,6 @@
 #include "scanner/FolderWalkers.h"
 
+#include "client/PathText.h"
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 bool IsGameFolderName(std::string_view name) { return name == "mods" || name == "res_mods" || name == "res"; }
 
-std::string WithSeparator(std::string path) {
-  if (path.empty() || path.back() != '/') path += '/';
-  return path;
-}
-
 // The walk shared by every walker but ScanMask. Accept(fullPath, name) decides for each
 // file entry. One path buffer is extended and cut back as the walk goes down and up.
 template <class Accept>
@@ -25,7 +21,9 @@ class TWalk {
       : files_(files), folders_(folders), size_(size), accept_(accept), skipGameFolders_(skipGameFolders) {}
 
   void Run(const std::string& folder, StartLink start) {
-    path_ = WithSeparator(folder);
+    // An empty path names no folder; given a separator it would name the file system's root.
+    if (folder.empty()) return;
+    path_ = IncludeTrailingSeparator(folder);
     Walk(TDirectoryReader::Open(path_, start), 0);
   }
 

@@ -1,6 +1,7 @@
 // The folder walkers of a scan. Each appends to lists and a byte count that the caller
 // owns; none clears anything or reports an error. A folder that cannot be opened (missing,
-// unreadable, or a symbolic link) yields no files and is itself added to the folders list.
+// unreadable, or a symbolic link) yields no files and is itself added to the folders list;
+// an empty path is no folder and adds nothing.
 // Every visited folder is added after everything below it; entries come in the order the
 // file system returns them. Links are listed as files and never entered.
 #pragma once

@@ -67,6 +67,19 @@ TEST(FolderWalk, MissingOrEmptyFolderIsListedAsAFolderOnly) {
   EXPECT_THAT(Relative(c.Folders, tree), ElementsAre("mods/", "screenshots/"));
 }
 
+// An empty path must not become "/": the lists feed the deletion. Full lists after one
+// entry stop a walk that went there at once.
+TEST(FolderWalk, AnEmptyPathWalksNothing) {
+  Collected c;
+  c.Files.MaxCount = 1;
+  c.Folders.MaxCount = 1;
+  ScanFolder("", c.Files, c.Folders, c.Size, StartLink::Follow);
+  ScanLogFiles("", c.Files, c.Folders, c.Size, StartLink::Follow);
+  EXPECT_THAT(c.Files.Items, IsEmpty());
+  EXPECT_THAT(c.Folders.Items, IsEmpty());
+  EXPECT_EQ(c.Size, 0);
+}
+
 // A link in mods/ to a folder outside: listed as a file (so it is removed as a link) and
 // never entered, so nothing outside can be listed for deletion.
 TEST(FolderWalk, NeverFollowsALinkBelowTheStartFolder) {
