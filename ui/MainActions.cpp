@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "RegionLinks.h"
 #include "cleanup/BackupArchive.h"
+#include "client/PathText.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/UserInterface.h"
@@ -36,14 +37,6 @@ namespace fs = std::filesystem;
 bool Exists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::exists(path, ec);
-}
-bool IsFolder(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_directory(path, ec);
-}
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 QAction* NewAction(QObject* owner, const char* name, bool checkable = false) {
@@ -165,12 +158,12 @@ void TMain::CreateActions() {
   aOpenMods_ = NewAction(this, "aOpenMods");
   connect(aOpenMods_, &QAction::triggered, this, [this] {
     const std::string mods = ClientFolder() + "mods";
-    OpenFolder(IsFolder(mods) ? mods : ClientFolder());
+    OpenFolder(DirectoryExists(mods) ? mods : ClientFolder());
   });
   aOpenResMods_ = NewAction(this, "aOpenResMods");
   connect(aOpenResMods_, &QAction::triggered, this, [this] {
     const std::string resMods = ClientFolder() + "res_mods";
-    OpenFolder(IsFolder(resMods) ? resMods : ClientFolder());
+    OpenFolder(DirectoryExists(resMods) ? resMods : ClientFolder());
   });
 }
 
@@ -189,7 +182,7 @@ void TMain::UpdateActions() {
   aDelete_->setText(QString::fromStdString(Text(sDelete)) + (s.BackupEnabled ? QStringLiteral(" + Zip") : QString()));
 
   const RWOTInfo& client = CurrentClient();
-  aWOTCheck_->setEnabled(IsFile(client.LGCExe) || IsFile(client.WGCExe) || IsFile(client.LauncherExe));
+  aWOTCheck_->setEnabled(FileExists(client.LGCExe) || FileExists(client.WGCExe) || FileExists(client.LauncherExe));
   const bool several = tree.Nodes.size() > 1;
   aCollapse_->setEnabled(several);
   aExpand_->setEnabled(several);
@@ -214,11 +207,11 @@ void TMain::UpdateActions() {
   sbUpdateInfoOff_->setVisible(!serverData);
 
   const std::string backupFolder = FolderOfShownPath(eBackupFile_->text().toStdString());
-  aOpenBackUp_->setEnabled(cbBackup_->isChecked() && IsFolder(backupFolder));
+  aOpenBackUp_->setEnabled(cbBackup_->isChecked() && DirectoryExists(backupFolder));
   const std::string shown = eWOTFileName_->text().toStdString();
-  aOpenGame_->setEnabled(IsFolder(FolderOfShownPath(shown)));
-  aOpenMods_->setEnabled(IsFile(shown));
-  aOpenResMods_->setEnabled(IsFile(shown));
+  aOpenGame_->setEnabled(DirectoryExists(FolderOfShownPath(shown)));
+  aOpenMods_->setEnabled(FileExists(shown));
+  aOpenResMods_->setEnabled(FileExists(shown));
   bSite_->setEnabled(*build::kHomeURL != '\0');
 }
 
@@ -327,9 +320,9 @@ void TMain::aWOTCheckExecute() {
   if (Settings().SendStatistics)
     Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
   std::string program;
-  if (client.FlatLayout && IsFile(client.LauncherExe)) program = client.LauncherExe;
-  else if (client.IsLesta && IsFile(client.LGCExe)) program = client.LGCExe;
-  else if (client.IsWargaming && IsFile(client.WGCExe)) program = client.WGCExe;
+  if (client.FlatLayout && FileExists(client.LauncherExe)) program = client.LauncherExe;
+  else if (client.IsLesta && FileExists(client.LGCExe)) program = client.LGCExe;
+  else if (client.IsWargaming && FileExists(client.WGCExe)) program = client.WGCExe;
   if (program.empty()) return;
   // Game Center may live in a prefix of its own.
   std::string prefix = WinePrefixHolding(program);

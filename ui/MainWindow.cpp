@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "BuildConfig.h"
+#include "client/PathText.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "core/Language.h"
@@ -52,11 +53,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(TextId id) { return QString::fromStdString(Text(id)); }
 QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
-}
-
 TErrorHandler::Facts SystemFacts() {
   return {{"Name", GetOSName()},
           {"Version", GetOSVersion()},
@@ -92,10 +88,7 @@ std::string DefaultLogFile() {
 
 // The folder part of a path in either form the path box may show (native, or the
 // Windows form of the built-in default), with its separator.
-std::string FolderOfShownPath(const std::string& path) {
-  const auto cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
+std::string FolderOfShownPath(const std::string& path) { return ExtractFilePath(path, "/\\"); }
 
 TMain::TMain(RMainOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), model_(nullptr), tree_(nullptr) {
@@ -528,9 +521,7 @@ void TMain::DropFile(const std::string& path) {
     tree_->viewport()->update();
   }
   // A dropped folder is taken as the client folder itself; of a file, its folder.
-  std::error_code ec;
-  std::string folder = fs::is_directory(path, ec) ? path : FolderOfShownPath(path);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string folder = IncludeTrailingSeparator(DirectoryExists(path) ? path : FolderOfShownPath(path));
   QCoreApplication::processEvents();
   const std::string shown = folder + "WorldOfTanks.exe";
   eWOTFileName_->setText(Q(shown));
