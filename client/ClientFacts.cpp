@@ -108,6 +108,11 @@ void DetectLauncher(const std::string& folder, RWOTInfo& info) {
   if (info.HasLauncher) info.LauncherExe = launcher;
 }
 
+bool IsHDPackageName(std::string_view fileName) {
+  const std::string lower = LowerAscii(fileName);
+  return lower.find("_hd.pkg") != std::string::npos || lower.find("_hd-part") != std::string::npos;
+}
+
 void FillPackageLists(RWOTInfo& info) {
   const std::string paths = FileExists(info.PathsXML) ? ReadClientFile(info.PathsXML) : std::string();
   const std::string folder = info.ClientPath + "res/packages/";
@@ -127,7 +132,7 @@ void FillPackageLists(RWOTInfo& info) {
     const std::string lower = LowerAscii(name);
     const std::string path = folder + name;
     const bool numbered = IsDigit(lower.front());
-    if (lower.find("_hd.pkg") != std::string::npos || lower.find("_hd-part") != std::string::npos) {
+    if (IsHDPackageName(lower)) {
       info.HasHDPackages = true;
     } else {
       info.Packages.push_back(path);

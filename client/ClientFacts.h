@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zelvar {
 
@@ -41,6 +42,10 @@ std::string GetPublisherID(const std::string& fileName);
 void DetectPublisher(const std::string& folder, RWOTInfo& info);
 // HasLauncher and LauncherExe from folder + "WoTLauncher.exe".
 void DetectLauncher(const std::string& folder, RWOTInfo& info);
+
+// A package of the optional HD content ("..._hd.pkg", "..._hd-part1.pkg"), by its file
+// name in any letter case.
+bool IsHDPackageName(std::string_view fileName);
 
 // Packages, NumberedPackages, SharedPackages and HasHDPackages from ClientPath's
 // res/packages folder and PathsXML.

@@ -1,5 +1,6 @@
 #include "scanner/PathsXmlAnalysis.h"
 
+#include "client/ClientFacts.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "core/TextLines.h"
@@ -28,7 +29,9 @@ std::optional<std::string> ValueOf(const std::string& line) {
   return line.substr(open + 1, close - open - 1);
 }
 
-std::string_view FileNameOf(std::string_view path) {
+// After the last separator of either kind: a drive path that could not be translated
+// keeps its backslashes.
+std::string_view NameInEitherForm(std::string_view path) {
   const auto slash = path.find_last_of("/\\");
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
@@ -43,11 +46,6 @@ bool LooksLikeFolder(std::string_view path) {
   const std::string_view ext = ExtensionOf(path);
   if (ext.size() != 4) return true;
   return IsDigit(ext[1]) && IsDigit(ext[2]) && IsDigit(ext[3]);
-}
-
-bool IsOptionalHDPackage(std::string_view path) {
-  const std::string name = LowerAscii(FileNameOf(path));
-  return Contains(name, "_hd.pkg") || Contains(name, "_hd-part");
 }
 
 void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::string& path, bool isFolder) {
@@ -87,7 +85,7 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
     } else if (kind == PathKind::Missing) {
       if (LooksLikeFolder(target.Path))
         AddRecord(xml, i, false, target.Path, true);
-      else if (!IsOptionalHDPackage(target.Path))
+      else if (!IsHDPackageName(NameInEitherForm(target.Path)))
         AddRecord(xml, i, false, target.Path, false);
     }
   }
