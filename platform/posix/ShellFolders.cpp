@@ -1,5 +1,6 @@
 #include "platform/ShellFolders.h"
 
+#include "core/FolderPath.h"
 #include "platform/Paths.h"
 
 #include <cstdlib>
@@ -9,11 +10,6 @@
 
 namespace zelvar {
 namespace {
-
-std::string WithoutSeparator(std::string path) {
-  while (path.size() > 1 && path.back() == kSeparator) path.pop_back();
-  return path;
-}
 
 // $XDG_CONFIG_HOME, else ~/.config; with the separator, empty when neither is known.
 std::string XdgConfigHome() {
@@ -65,7 +61,7 @@ std::string DocumentsFolder() {
   const std::string home = HomeDir();
   std::string documents = XdgDocumentsDir(home);
   if (documents.empty() && !home.empty()) documents = home + "Documents";
-  return WithoutSeparator(documents);
+  return WithoutTrailingSeparators(documents);
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ std::string DocumentsFolder() {
 std::string GetSpecialFolder(int folderId) {
   switch (folderId) {
     case CSIDL_PERSONAL: return DocumentsFolder();
-    case CSIDL_APPDATA: return WithoutSeparator(XdgConfigHome());
+    case CSIDL_APPDATA: return WithoutTrailingSeparators(XdgConfigHome());
     default: return {};
   }
 }
