@@ -39,13 +39,6 @@ class TInterfaceScope {
   ~TInterfaceScope() { SetUserInterface(nullptr); }
 };
 
-std::string Formatted(TextId id, const std::string& value) {
-  const std::string& pattern = Text(id);
-  std::string out = pattern;
-  if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, value);
-  return out;
-}
-
 void SendEvent(const char* category, const char* action, const std::string& label = {}) {
   if (Settings().SendStatistics) Statistics().SendEvent(category, action, label);
 }
@@ -137,7 +130,7 @@ class TConsoleRun {
     const RWOTInfo& client = CurrentClient();
     if (client.ReadError) return Fail(Text(sClientInfoError), kExitClientNotFound);
     if (client.WOTExe.empty() || !FileExists(client.WOTExe))
-      return Fail(Formatted(sFileNotFound, "WorldOfTanks.exe"), kExitExeMissing);
+      return Fail(TextWith(sFileNotFound, {"WorldOfTanks.exe"}), kExitExeMissing);
 
     if (reader_.ReadFlag(opt::kRunGameLauncher)) {
       SendEvent("WOTLauncher", "Run");

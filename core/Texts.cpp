@@ -180,4 +180,16 @@ const std::string& Text(TextId id, unsigned language) {
 
 const std::string& Text(TextId id) { return Text(id, LanguageIndex); }
 
+std::string TextWith(TextId id, std::initializer_list<std::string_view> values) {
+  std::string text = Text(id);
+  std::size_t at = 0;
+  for (const std::string_view value : values) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
+
 }  // namespace zelvar

@@ -1,7 +1,9 @@
 // The bilingual text table: texts that several windows and messages share.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace zelvar {
 
@@ -83,5 +85,8 @@ enum TextId : int {
 const std::string& Text(TextId id);
 // The text of an entry in a given language: 0 Russian, 1 English.
 const std::string& Text(TextId id, unsigned language);
+// The text of an entry in the current language with each "%s" replaced by the next value;
+// a value is never searched for "%s" itself.
+std::string TextWith(TextId id, std::initializer_list<std::string_view> values);
 
 }  // namespace zelvar

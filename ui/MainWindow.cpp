@@ -333,9 +333,7 @@ void TMain::ApplyLanguage() {
     w->setToolTipDuration(kHintMs);
   };
   const std::string version = ProgramVersionText();
-  std::string versionLine = Text(sVersionLine);
-  if (const auto at = versionLine.find("%s"); at != std::string::npos) versionLine.replace(at, 2, version);
-  lVersion_->setText(version.empty() ? QString() : Q(versionLine));
+  lVersion_->setText(version.empty() ? QString() : Q(TextWith(sVersionLine, {version})));
   set(gOptions_, Q(sOptions), {});
   set(cbNotDelPrefAndXVMTokens_, Q(sKeepPreferences), Hint(sKeepPreferencesHint));
   set(cbBackup_, Q(sArchiveBackup), Hint(sArchiveBackupHint));

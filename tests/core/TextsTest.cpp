@@ -68,6 +68,18 @@ TEST(TextTable, FixedTextsStandAsGiven) {
   EXPECT_TRUE(Text(sSettingsReadError, 0).ends_with("Будут загружены настройки по умолчанию.\r\n\r\nОшибка: "));
 }
 
+// Values go in order, and a value that holds "%s" itself is not filled in again.
+TEST(TextTable, TextWithFillsEachPlaceholderOnceInOrder) {
+  const std::uint16_t saved = LanguageIndex;
+  LanguageIndex = 1;
+  EXPECT_EQ(TextWith(sFileNotFound, {"%s.exe"}), "File %s.exe not found!");
+  const std::string both = TextWith(sClientDiffersFromServer, {"1.0 %s", "2.0", "ignored"});
+  EXPECT_NE(both.find("In the folder: 1.0 %s\r\nOn the server: 2.0\r\n"), std::string::npos) << both;
+  EXPECT_EQ(both.find("ignored"), std::string::npos);
+  EXPECT_EQ(TextWith(sVersionLine, {}), "Version: %s");
+  LanguageIndex = saved;
+}
+
 TEST(TextTable, FollowsTheLanguageIndex) {
   const std::uint16_t saved = LanguageIndex;
   LanguageIndex = 0;
