@@ -1,6 +1,7 @@
 #include "scanner/ExtendedList.h"
 
 #include "BuildConfig.h"
+#include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/Paths.h"
 #include "scanner/FileNames.h"
@@ -68,8 +69,7 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
     if (kind == PathKind::Missing || kind == PathKind::Folder || !guard.IsInsideClient(*path, false) ||
         guard.IsClientMainFile(*path))
       continue;
-    std::string file = *path;
-    while (file.back() == '/') file.pop_back();  // "name/" of a link names the link
+    std::string file = WithoutTrailingSeparators(*path);  // "name/" of a link names the link
     if (TakeOfficialFile(std::string_view(file).substr(clientPath.size()), exclusions.Official)) continue;
     external.Size += std::max<std::int64_t>(FileSizeOf(file), 0);
     external.Files.Add(std::move(file));
