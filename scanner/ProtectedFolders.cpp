@@ -65,7 +65,7 @@ TProtectedFolders::TProtectedFolders(const std::string& clientPath, const std::s
 bool TProtectedFolders::IsProtected(const std::string& folder) const {
   const std::string resolved = ResolvedPath(folder);
   return std::binary_search(protected_.begin(), protected_.end(), resolved) || IsMountPoint(resolved) ||
-         IsWinePrefixSystemFolder(resolved, prefix_) || IsInGameFolder(resolved);
+         IsWinePrefixSystemFolder(resolved, prefix_) || IsResolvedInGameFolder(resolved);
 }
 
 bool TProtectedFolders::IsClientMainFile(const std::string& path) const {
@@ -73,7 +73,10 @@ bool TProtectedFolders::IsClientMainFile(const std::string& path) const {
 }
 
 bool TProtectedFolders::IsInGameFolder(const std::string& path) const {
-  const std::string resolved = ResolvedPath(path);
+  return IsResolvedInGameFolder(ResolvedPath(path));
+}
+
+bool TProtectedFolders::IsResolvedInGameFolder(const std::string& resolved) const {
   for (const std::string& folder : gameFolders_)
     if (resolved == folder || (resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
                                resolved[folder.size()] == '/'))

@@ -29,6 +29,8 @@ class TProtectedFolders {
   bool IsInGameFolder(const std::string& path) const;
 
  private:
+  bool IsResolvedInGameFolder(const std::string& resolved) const;
+
   std::string client_;  // resolved, without trailing separator
   std::string prefix_;  // resolved, without trailing separator; empty outside a prefix
   std::vector<std::string> protected_;
