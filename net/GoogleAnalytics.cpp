@@ -1,14 +1,13 @@
 #include "net/GoogleAnalytics.h"
 
 #include "net/FormPost.h"
+#include "net/HttpTransfer.h"
 #include "platform/CpuId.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <thread>
-
-#include <curl/curl.h>
 
 namespace zelvar {
 namespace {
@@ -116,9 +115,8 @@ void TGoogleAnalytics::Work(std::shared_ptr<TShared> shared) {
 TGoogleAnalytics::TGoogleAnalytics(RTrackingConfig config)
     : config_(CutConfig(std::move(config))), timerStart_(std::chrono::steady_clock::now()),
       shared_(std::make_shared<TShared>()) {
-  // Initialised here, on the caller's thread: the library's global set-up is not thread-safe.
-  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)curlReady;
+  // Initialised here, on the caller's thread, before the worker uses the library.
+  EnsureCurlInitialized();
   if (!config_.AppName.empty() && !config_.AppVersion.empty())
     shared_->userAgent = config_.AppName + "/" + config_.AppVersion;
   worker_ = std::thread(Work, shared_);

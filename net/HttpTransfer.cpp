@@ -23,12 +23,6 @@ constexpr auto kAttemptPause = std::chrono::milliseconds(500);
 constexpr long kMinBufferSize = 1024;  // libcurl's limits for CURLOPT_BUFFERSIZE
 constexpr long kMaxBufferSize = CURL_MAX_READ_SIZE;
 
-void EnsureCurlInitialized() {
-  // curl_global_init is not thread-safe in every build; a function-local static is.
-  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialized;
-}
-
 struct EasyDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -143,6 +137,12 @@ CURLcode RunAttempt(AttemptState& state) {
 }
 
 }  // namespace
+
+void EnsureCurlInitialized() {
+  // curl_global_init is not thread-safe in every build; a function-local static is.
+  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)initialized;
+}
 
 TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSink& sink) {
   EnsureCurlInitialized();

@@ -32,6 +32,10 @@ struct TransferOutcome {
   std::int32_t Code = 0;  // 200, a libcurl error number, or -1 for an exception
 };
 
+// libcurl's global set-up, done once for the process by the first caller. Its first call
+// must come before any other thread uses libcurl.
+void EnsureCurlInitialized();
+
 // Tries up to Attempts times with a 500 ms pause between attempts. An attempt that
 // reached the body ends the loop, even when the connection broke later; a body beyond
 // MaxSize is discarded and not tried again. Never throws.
