@@ -1,7 +1,5 @@
 #include "ui/CheckedComponents.h"
 
-#include <optional>
-
 namespace zelvar {
 namespace {
 
@@ -12,30 +10,22 @@ bool IsChecked(const TScanTree& tree, std::int32_t type) {
 
 struct RCategory {
   std::int32_t Type;
-  std::optional<BackupCategory> Backup;  // none: never archived as a category
   DeleteCategory Delete;
 };
 
 constexpr RCategory kCategories[] = {
-    {ntModsFolder, BackupCategory::Mods, DeleteCategory::Mods},
-    {ntResModsFolder, BackupCategory::ResMods, DeleteCategory::ResMods},
-    {ntPathsXml, std::nullopt, DeleteCategory::PathsXml},
-    {ntExternalMods, BackupCategory::ExternalMods, DeleteCategory::ExternalMods},
-    {ntCache, BackupCategory::GameCache, DeleteCategory::GameCache},
-    {ntUpdates, std::nullopt, DeleteCategory::Updates},
-    {ntLogFiles, BackupCategory::GameLogs, DeleteCategory::GameLogs},
-    {ntScreenshots, BackupCategory::Screenshots, DeleteCategory::Screenshots},
-    {ntReplays, BackupCategory::Replays, DeleteCategory::Replays},
+    {ntModsFolder, DeleteCategory::Mods},
+    {ntResModsFolder, DeleteCategory::ResMods},
+    {ntPathsXml, DeleteCategory::PathsXml},
+    {ntExternalMods, DeleteCategory::ExternalMods},
+    {ntCache, DeleteCategory::GameCache},
+    {ntUpdates, DeleteCategory::Updates},
+    {ntLogFiles, DeleteCategory::GameLogs},
+    {ntScreenshots, DeleteCategory::Screenshots},
+    {ntReplays, DeleteCategory::Replays},
 };
 
 }  // namespace
-
-TBackupSet BackupSetOfCheckedNodes(const TScanTree& tree) {
-  TBackupSet set;
-  for (const RCategory& c : kCategories)
-    if (c.Backup && IsChecked(tree, c.Type)) set.Add(*c.Backup);
-  return set;
-}
 
 TDeleteSet DeleteSetOfCheckedNodes(const TScanTree& tree) {
   TDeleteSet set;

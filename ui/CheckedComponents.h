@@ -1,14 +1,14 @@
 // What the user checked in the components tree, as the backup and delete operations take it.
 #pragma once
 
-#include "cleanup/BackupSet.h"
+#include "cleanup/BackupSetFromTree.h"
 #include "cleanup/DeleteComponents.h"
 #include "scanner/ScanTree.h"
 
 namespace zelvar {
 
 // A category whose node exists and is checked; a partly checked node does not count.
-TBackupSet BackupSetOfCheckedNodes(const TScanTree& tree);
+// The backup's set by the same rule is BackupSetFromChecked.
 TDeleteSet DeleteSetOfCheckedNodes(const TScanTree& tree);
 
 // The tree's first node is checked or partly checked: something is selected.

@@ -261,7 +261,7 @@ void TMain::aDeleteExecute() {
   }
   const TScanTree& tree = model_->Tree();
   // 3. The backup of what is checked.
-  if (backup && !RunBackup(BackupSetOfCheckedNodes(tree))) {
+  if (backup && !RunBackup(BackupSetFromChecked(tree))) {
     UI().ShowError(Tr("Не удалось создать бэкап, операция удаления отменена.",
                       "Could not create the backup, the delete operation was canceled."));
     return;
