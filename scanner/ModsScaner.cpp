@@ -147,8 +147,7 @@ std::uint16_t TModsScaner::Run() {
   ReportFilesFound();
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
-    ScanFolder(cache.substr(0, cache.size() - 1), Mods.CacheFolder.Files, Mods.CacheFolder.Folders,
-               Mods.CacheFolder.Size);
+    ScanFolder(cache, Mods.CacheFolder.Files, Mods.CacheFolder.Folders, Mods.CacheFolder.Size);
     Settle(Mods.CacheFolder, cache);
     ReportFilesFound();
   }
