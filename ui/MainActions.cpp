@@ -219,27 +219,29 @@ void TMain::OpenFolder(const std::string& folder) {
   if (!folder.empty()) OpenAddress(folder);
 }
 
+void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
+  const bool busy = busy_;
+  busy_ = true;
+  try {
+    RunOffUiThread(work);
+  } catch (...) {
+    busy_ = busy;
+    panel.CloseAfterShowing(PanelMinimumMs);
+    throw;
+  }
+  busy_ = busy;
+}
+
 bool TMain::RunBackup(const TBackupSet& include) {
   TFZipPanel panel(this, LanguageIndex);
   RBackupResult result;
-  {
-    bool busy = busy_;
-    busy_ = true;
-    RBackupControl control;
-    control.Progress = [&panel](std::uint64_t done, std::uint64_t total) {
-      PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
-    };
-    const RMods& mods = scanner_.Mods;
-    const RWOTInfo client = CurrentClient();
-    try {
-      RunOffUiThread([&] { result = CreateBackupArchive(mods, client, include, control); });
-    } catch (...) {
-      busy_ = busy;
-      panel.CloseAfterShowing(PanelMinimumMs);
-      throw;
-    }
-    busy_ = busy;
-  }
+  RBackupControl control;
+  control.Progress = [&panel](std::uint64_t done, std::uint64_t total) {
+    PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
+  };
+  const RMods& mods = scanner_.Mods;
+  const RWOTInfo client = CurrentClient();
+  RunBusy(panel, [&] { result = CreateBackupArchive(mods, client, include, control); });
   panel.CloseAfterShowing(result.Ok ? PanelMinimumMs : 0);
   return result.Ok;
 }
@@ -269,8 +271,6 @@ void TMain::aDeleteExecute() {
   // 4, 5. The deletion.
   {
     TFDeletePanel panel(this, LanguageIndex);
-    bool busy = busy_;
-    busy_ = true;
     RDeleteResult result;
     RDeleteOptions options;
     options.RoamingAppData = RoamingFolderOfCache(scanner_.Mods.CacheFolder);
@@ -286,14 +286,7 @@ void TMain::aDeleteExecute() {
     const TDeleteSet include = DeleteSetOfCheckedNodes(tree);
     const RMods& mods = scanner_.Mods;
     const RWOTInfo client = CurrentClient();
-    try {
-      RunOffUiThread([&] { result = DeleteComponents(mods, client, include, options); });
-    } catch (...) {
-      busy_ = busy;
-      panel.CloseAfterShowing(PanelMinimumMs);
-      throw;
-    }
-    busy_ = busy;
+    RunBusy(panel, [&] { result = DeleteComponents(mods, client, include, options); });
     if (result.Error) UI().ShowError(result.Message);
     // 6.
     panel.CloseAfterShowing(PanelMinimumMs);

@@ -31,6 +31,7 @@ class QToolButton;
 namespace zelvar {
 
 class TFLoadPanel;
+class TFProgressPanel;
 class TFScanPanel;
 
 // The folder part of a path in either form the path box shows (native, or the Windows form
@@ -104,6 +105,9 @@ class TMain : public QMainWindow {
   void ShowScanResult(std::uint16_t code);
   std::uint16_t RunScan();
   bool RunBackup(const TBackupSet& include);
+  // Runs work off the window's thread with the enable rules waiting; when it throws, panel
+  // closes after its minimum time and the exception goes on.
+  void RunBusy(TFProgressPanel& panel, const std::function<void()>& work);
   void ShowStatusNode(TextId text);
   void ShowCaption();
   std::string ClientFolder() const;
