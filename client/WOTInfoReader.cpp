@@ -19,14 +19,14 @@ namespace {
 constexpr const char* kClientExe = "WorldOfTanks.exe";
 
 // The registry that owns a path first, then the search order, each once.
-std::vector<PRegistry> RegistriesFor(const PRegistry& owner) {
+std::vector<PRegistry> RegistriesFor(const PRegistry& owner, const std::vector<PRegistry>& searched) {
   std::vector<PRegistry> registries;
   if (owner) registries.push_back(owner);
-  for (PRegistry& registry : SearchRegistries()) {
+  for (const PRegistry& registry : searched) {
     const bool known = std::any_of(registries.begin(), registries.end(), [&](const PRegistry& r) {
       return r->WinePrefix() == registry->WinePrefix();
     });
-    if (!known) registries.push_back(std::move(registry));
+    if (!known) registries.push_back(registry);
   }
   return registries;
 }
@@ -38,10 +38,10 @@ struct RNativePath {
 
 // A Windows path goes through the first prefix in which it names something; failing
 // that, the first one that maps its drive.
-RNativePath ToNative(const std::string& path) {
+RNativePath ToNative(const std::string& path, const std::vector<PRegistry>& searched) {
   if (!IsWindowsDrivePath(path)) return {path, path.empty() ? nullptr : RegistryHolding(AbsolutePath(path))};
   RNativePath first;
-  for (const PRegistry& registry : SearchRegistries()) {
+  for (const PRegistry& registry : searched) {
     std::string native = registry->ToNativePath(path);
     if (native.empty()) continue;
     if (FileExists(native) || DirectoryExists(native)) return {native, registry};
@@ -118,9 +118,11 @@ void ReadFacts(RWOTInfo& info) {
 }
 
 void FillWOTInfo(const std::string& path, RWOTInfo& info) {
-  const RNativePath native = ToNative(path);
+  // The prefixes are looked up once: finding them reads Lutris's and Steam's files.
+  const std::vector<PRegistry> searched = SearchRegistries();
+  const RNativePath native = ToNative(path, searched);
   PRegistry owner = native.Owner;
-  const std::vector<PRegistry> registries = path.empty() ? SearchRegistries() : RegistriesFor(owner);
+  const std::vector<PRegistry> registries = path.empty() ? searched : RegistriesFor(owner, searched);
   info.WGCExe = GetWGCPath(registries);
   info.LGCExe = GetLGCPath(registries);
 
