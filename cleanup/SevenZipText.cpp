@@ -24,13 +24,11 @@ std::wstring WideFromUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const char32_t cp = DecodeOne(text, i);
     if constexpr (sizeof(wchar_t) == 2) {
-      if (cp >= 0x10000) {
-        out += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
-        out += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        continue;
-      }
+      char16_t units[2];
+      for (std::size_t u = 0, n = EncodeUtf16(cp, units); u < n; ++u) out += static_cast<wchar_t>(units[u]);
+    } else {
+      out += static_cast<wchar_t>(cp);
     }
-    out += static_cast<wchar_t>(cp);
   }
   return out;
 }

@@ -66,6 +66,16 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+std::size_t EncodeUtf16(char32_t codePoint, char16_t (&units)[2]) {
+  if (codePoint < 0x10000) {
+    units[0] = static_cast<char16_t>(codePoint);
+    return 1;
+  }
+  units[0] = static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+  units[1] = static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+  return 2;
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();)
     if (DecodeUtf8(text, pos) == kInvalidCodePoint) return false;

@@ -15,6 +15,8 @@ inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
 // Appends the UTF-8 form of a valid code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+// The UTF-16 code units of a valid code point, one or a surrogate pair; gives how many.
+std::size_t EncodeUtf16(char32_t codePoint, char16_t (&units)[2]);
 bool IsValidUtf8(std::string_view text);
 
 }  // namespace zelvar

@@ -34,12 +34,8 @@ std::string Utf8ToUtf16(std::string_view text, bool bigEndian) {
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t c = DecodeUtf8(text, pos);
     if (c == kInvalidCodePoint) c = U'\uFFFD';
-    if (c >= 0x10000) {
-      unit(0xD800 + ((c - 0x10000) >> 10));
-      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      unit(c);
-    }
+    char16_t units[2];
+    for (std::size_t i = 0, n = EncodeUtf16(c, units); i < n; ++i) unit(units[i]);
   }
   return out;
 }
