@@ -46,9 +46,7 @@ std::string AddFolderTree(const std::string& folder, const std::string& prefix, 
   if (ec) return "cannot read the folder " + root + ": " + ec.message();
   if (status.type() == fs::file_type::symlink) {
     // The whole folder is a link: keep the link, as the deletion removes only the link.
-    std::string linkPath = prefix;
-    while (!linkPath.empty() && linkPath.back() == '/') linkPath.pop_back();
-    items.Add(root, linkPath);
+    items.Add(root, WithoutTrailingSeparators(prefix));
     return {};
   }
   if (status.type() != fs::file_type::directory) return {};

@@ -18,8 +18,7 @@ std::string CacheArchiveFolder(const std::string& cacheFolder) {
   // it back there.
   static constexpr std::string_view kLesta = "Lesta/MirTankov/";
   const std::string folder = IncludeTrailingSeparator(cacheFolder);
-  if (folder.size() >= kLesta.size() && folder.compare(folder.size() - kLesta.size(), kLesta.size(), kLesta) == 0)
-    return std::string(kLesta);
+  if (folder.ends_with(kLesta)) return std::string(kLesta);
   return kCacheArchiveFolder;
 }
 

@@ -6,10 +6,6 @@ namespace zelvar {
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
-}
-
 std::string WithSlashes(std::string text) {
   for (char& c : text)
     if (c == '\\') c = '/';
@@ -31,7 +27,7 @@ std::string ExternalArchivePath(const std::string& file, const std::string& clie
 }
 
 std::string PathBelow(const std::string& file, const std::string& root) {
-  if (root.empty() || file.size() <= root.size() || !StartsWith(file, root)) return {};
+  if (root.empty() || file.size() <= root.size() || !file.starts_with(root)) return {};
   return file.substr(root.size());
 }
 
