@@ -1,6 +1,6 @@
 #include "scanner/NamePattern.h"
 
-#include "scanner/FileNames.h"
+#include "core/AsciiCase.h"
 
 namespace zelvar {
 namespace {
@@ -12,8 +12,6 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
   while (length > 1 && i + length > text.size()) --length;
   return length;
 }
-
-bool SameChar(char a, char b) { return SameTextAscii(std::string_view(&a, 1), std::string_view(&b, 1)); }
 
 // Greedy matching with one backtrack point for the last "*": linear in practice and
 // never recursive, whatever the pattern.
@@ -27,7 +25,7 @@ bool Match(std::string_view name, std::string_view pattern) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       n += CharLength(name, n);
       ++p;
-    } else if (p < pattern.size() && SameChar(pattern[p], name[n])) {
+    } else if (p < pattern.size() && LowerAscii(pattern[p]) == LowerAscii(name[n])) {
       ++n;
       ++p;
     } else if (starP != std::string_view::npos) {
