@@ -1,8 +1,9 @@
 #include "cleanup/DeleteComponents.h"
 
-#include "core/AsciiCase.h"
 #include "client/ClientMainFiles.h"
 #include "client/PathText.h"
+#include "core/AsciiCase.h"
+#include "core/FolderPath.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
@@ -18,15 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string LowerFileName(const std::string& path) {
-  return LowerAscii(fs::path(path).filename().string());
-}
-
 bool IsKeptCacheFile(const std::string& path) {
   const RSettingsGlobals& s = Settings();
   if (s.KeepXVMTokens && path.find("xvm/tokens/") != std::string::npos) return true;
   if (s.KeepPreferences) {
-    const std::string name = LowerFileName(path);
+    const std::string name = LowerAscii(FileNameOf(path));
     if (name == "preferences.xml" || name == "preferences_ct.xml") return true;
   }
   return false;
