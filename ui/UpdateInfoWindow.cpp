@@ -1,6 +1,7 @@
 #include "ui/UpdateInfoWindow.h"
 
 #include "core/Format.h"
+#include "core/TextLines.h"
 #include "core/Texts.h"
 #include "ui/Icons.h"
 #include "ui/PlainItemDelegate.h"
@@ -14,13 +15,6 @@
 
 namespace zelvar {
 namespace {
-
-std::string Trim(const std::string& text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return {};
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
 
 std::string OrElse(const std::string& value, const char* fallback) { return value.empty() ? fallback : value; }
 
@@ -46,7 +40,8 @@ std::string ServerVersionText(const std::string& versionXml) {
   if (start == std::string::npos) return {};
   const auto from = start + open.size();
   const auto end = versionXml.find('<', from);
-  std::string text = Trim(versionXml.substr(from, end == std::string::npos ? std::string::npos : end - from));
+  std::string text(
+      TrimBlanks(std::string_view(versionXml).substr(from, end == std::string::npos ? std::string::npos : end - from)));
   if (const auto hash = text.find('#'); hash != std::string::npos) text.replace(hash, 1, "build ");
   return text;
 }
