@@ -282,8 +282,9 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
     // A replaced archive keeps the permission bits its owner gave it.
     const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
     if (!ec && fs::is_regular_file(earlier)) fs::permissions(FsPath(temporary.Path), earlier.permissions(), ec);
-    fs::rename(FsPath(temporary.Path), FsPath(archivePath), ec);
-    if (ec) return Failure("cannot replace " + archivePath + ": " + ec.message());
+    // On the disk before anything is deleted on the strength of it.
+    const RWriteResult moved = ReplaceWithFlushed(temporary.Path, archivePath);
+    if (!moved.Ok) return Failure(moved.Error);
     temporary.Keep = true;
     return RArchiveResult{true, false, {}};
   }

@@ -19,6 +19,11 @@ struct RWriteResult {
 // failure the old file stays as it was and the temporary file is removed.
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Moves a finished temporary file over target so that both its bytes and the rename are
+// on the disk when this returns: what is deleted after a backup must never outlive it.
+// The temporary file stays where it was on failure.
+RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target);
+
 // A temporary file name beside path, unique to this process and call.
 std::string TemporaryNameBeside(const std::string& path);
 

@@ -18,6 +18,15 @@ RWriteResult Failure(const std::string& what, const std::string& path) {
   return {false, what + " " + path + ": " + std::strerror(code), std::error_code(code, std::generic_category())};
 }
 
+// The rename itself must reach the disk too.
+void FlushFolderOf(const std::string& path) {
+  const int dir = open(ContainingFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
 }  // namespace
 
 std::string TemporaryNameBeside(const std::string& path) {
@@ -63,12 +72,21 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
     unlink(temp.c_str());
     return r;
   }
-  // The rename itself must reach the disk too.
-  int dir = open(ContainingFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
+  FlushFolderOf(path);
+  return {true, {}, {}};
+}
+
+RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target) {
+  const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Failure("cannot open", temporary);
+  if (fsync(fd) != 0) {
+    RWriteResult r = Failure("cannot flush", temporary);
+    close(fd);
+    return r;
   }
+  close(fd);
+  if (rename(temporary.c_str(), target.c_str()) != 0) return Failure("cannot replace", target);
+  FlushFolderOf(target);
   return {true, {}, {}};
 }
 

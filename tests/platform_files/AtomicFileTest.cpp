@@ -30,6 +30,21 @@ TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(EntriesIn(t.Path()), 1u) << "no temporary file left";
 }
 
+TEST(ReplaceWithFlushed, MovesTheFinishedFileOverTheTargetOrLeavesItWhereItWas) {
+  TempTree t;
+  const std::string target = t.File("backup.zip", "earlier archive");
+  const std::string temporary = t.File(".backup.zip.tmp", "new archive");
+  ASSERT_TRUE(ReplaceWithFlushed(temporary, target).Ok);
+  EXPECT_EQ(t.Read("backup.zip"), "new archive");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+
+  const std::string again = t.File(".again.tmp", "kept");
+  const RWriteResult failed = ReplaceWithFlushed(again, t.Path("missing/backup.zip"));
+  EXPECT_FALSE(failed.Ok);
+  EXPECT_NE(failed.Error.find("cannot replace"), std::string::npos) << failed.Error;
+  EXPECT_EQ(t.Read(".again.tmp"), "kept");
+}
+
 TEST(WriteFileAtomically, ANewFileGetsThePermissionsTheUmaskLeaves) {
   TempTree t;
   const mode_t saved = umask(077);
