@@ -7,22 +7,6 @@
 
 namespace zelvar {
 
-namespace {
-
-// The text with each "%s" replaced by the next value, in order.
-std::string FillIn(std::string text, std::initializer_list<std::string_view> values) {
-  std::size_t at = 0;
-  for (const std::string_view value : values) {
-    at = text.find("%s", at);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-    at += value.size();
-  }
-  return text;
-}
-
-}  // namespace
-
 void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
                        const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish) {
   if (onLoadStart) onLoadStart();
@@ -43,7 +27,7 @@ void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLo
   } else if (!Contains(server.ServerVersionXML, client.VersionRaw)) {
     const std::string serverVersion = ExtractVersionTag(server.ServerVersionXML);
     const std::string question =
-        FillIn(Text(sClientDiffersFromServer), {TrimBlanks(client.VersionRaw), TrimBlanks(serverVersion)});
+        TextWith(sClientDiffersFromServer, {TrimBlanks(client.VersionRaw), TrimBlanks(serverVersion)});
     if (UI().AskWarning(question, Buttons::YesNo) != Answer::Yes) server.Error = true;
   }
   if (onLoadFinish) onLoadFinish();
