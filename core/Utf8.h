@@ -18,5 +18,8 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // The UTF-16 code units of a valid code point, one or a surrogate pair; gives how many.
 std::size_t EncodeUtf16(char32_t codePoint, char16_t (&units)[2]);
 bool IsValidUtf8(std::string_view text);
+// UTF-16 code units as UTF-8: a surrogate pair is one code point, a lone half of a pair
+// becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view units);
 
 }  // namespace zelvar

@@ -254,29 +254,21 @@ void ForEachChild(std::string_view children, Visit visit) {
 }
 
 // UTF-16LE up to the first zero character or the end; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes) {
-  std::string out;
+std::string Utf16LeToUtf8(std::string_view bytes) {
+  std::u16string units;
   for (std::size_t at = 0; at + 2 <= bytes.size(); at += 2) {
-    std::uint32_t unit = Le16(bytes, at);
+    const auto unit = static_cast<char16_t>(Le16(bytes, at));
     if (unit == 0) break;
-    if (unit >= 0xD800 && unit < 0xDC00 && at + 4 <= bytes.size()) {
-      std::uint32_t low = Le16(bytes, at + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-        at += 2;
-        continue;
-      }
-    }
-    AppendUtf8(out, static_cast<char32_t>(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit));
+    units.push_back(unit);
   }
-  return out;
+  return Utf16ToUtf8(units);
 }
 
 // The first child whose key is `key`, compared without regard to letter case.
 std::optional<VersionBlock> FindChild(std::string_view children, std::string_view key) {
   std::optional<VersionBlock> found;
   ForEachChild(children, [&](const VersionBlock& child) {
-    if (!EqualsNoCase(Utf16ToUtf8(child.Key), key)) return true;
+    if (!EqualsNoCase(Utf16LeToUtf8(child.Key), key)) return true;
     found = child;
     return false;
   });
@@ -296,9 +288,9 @@ RPeVersionInfo ParseVersionBlock(const VersionBlock& root) {
   }
   if (auto stringInfo = FindChild(root.Children, "StringFileInfo")) {
     ForEachChild(stringInfo->Children, [&](const VersionBlock& table) {
-      RPeStringTable parsed{Utf16ToUtf8(table.Key), {}};
+      RPeStringTable parsed{Utf16LeToUtf8(table.Key), {}};
       ForEachChild(table.Children, [&](const VersionBlock& entry) {
-        parsed.Strings.emplace_back(Utf16ToUtf8(entry.Key), Utf16ToUtf8(entry.ValueToEnd));
+        parsed.Strings.emplace_back(Utf16LeToUtf8(entry.Key), Utf16LeToUtf8(entry.ValueToEnd));
         return true;
       });
       info.StringTables.push_back(std::move(parsed));

@@ -163,22 +163,6 @@ std::u16string DecodeWineString(std::string_view text, std::size_t& pos, char en
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view units) {
-  std::string out;
-  out.reserve(units.size());
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone half of a pair
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
 std::optional<std::string> RegistryString(const RRegistryValue& value) {
   if (value.Type != kRegString && value.Type != kRegExpandString) return std::nullopt;
   std::u16string units = Utf16FromBytes(value.Bytes);

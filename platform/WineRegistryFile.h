@@ -34,7 +34,6 @@ std::optional<std::uint32_t> RegistryDword(const RRegistryValue& value);
 // up to the unescaped end character, which pos is left on (or text.size() when missing).
 // Gives UTF-16 code units.
 std::u16string DecodeWineString(std::string_view text, std::size_t& pos, char endChar);
-std::string Utf16ToUtf8(std::u16string_view units);
 
 class TWineHive {
  public:

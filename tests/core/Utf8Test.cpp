@@ -24,5 +24,19 @@ TEST(Utf16, ACodePointBecomesOneUnitOrASurrogatePair) {
   EXPECT_EQ(Units(0x10FFFF), (std::vector<char16_t>{0xDBFF, 0xDFFF}));
 }
 
+TEST(Utf16ToUtf8, PairsBecomeOneCodePointAndLoneHalvesTheReplacement) {
+  struct Case {
+    std::u16string units;
+    const char* utf8;
+  } cases[] = {
+      {u"\u041C\u043E\u0434", "\xD0\x9C\xD0\xBE\xD0\xB4"},          // "Мод"
+      {std::u16string{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},            // one pair
+      {std::u16string{0xD83D, u'a'}, "\xEF\xBF\xBD" "a"},               // a high half alone
+      {std::u16string{u'a', 0xDE00}, "a\xEF\xBF\xBD"},                  // a low half alone
+      {std::u16string{0xD83D}, "\xEF\xBF\xBD"},                         // a high half at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.units), c.utf8);
+}
+
 }  // namespace
 }  // namespace zelvar
