@@ -5,6 +5,16 @@
 #include <iostream>
 
 namespace zelvar {
+namespace {
+
+// The terminal columns a line takes: one per character, not per byte of its UTF-8.
+std::size_t ColumnsOf(const std::string& text) {
+  std::size_t columns = 0;
+  for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+  return columns;
+}
+
+}  // namespace
 
 TProgressLine::TProgressLine(bool enabled) : shown_(enabled && IsStandardErrorTerminal()) {}
 
@@ -13,8 +23,9 @@ TProgressLine::~TProgressLine() { Done(); }
 void TProgressLine::Draw(const std::string& line) {
   if (!shown_) return;
   std::string padded = line;
-  if (padded.size() < width_) padded.append(width_ - padded.size(), ' ');
-  width_ = line.size();
+  const std::size_t columns = ColumnsOf(line);
+  if (columns < width_) padded.append(width_ - columns, ' ');
+  width_ = columns;
   std::cerr << '\r' << padded << std::flush;
 }
 
