@@ -14,35 +14,22 @@
 #include <nlohmann/json.hpp>
 
 #include "console/ExitCodes.h"
-#include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
 #include "tests/support/ShellCommand.h"
-#include "tests/support/TempTree.h"
-#include "tools/demo_client/DemoClient.h"
+#include "tests/console_run/DemoClientRun.h"
 
 namespace zelvar {
 namespace {
 
-using test::TempTree;
 
 namespace fs = std::filesystem;
 
 std::string Output(const std::string& command) { return test::RunShellCommand(command).Output; }
 
-class ConsoleRunTest : public ::testing::Test {
+class ConsoleRunTest : public test::TDemoClientRun {
  protected:
-  void SetUp() override {
-    demo::RDemoClientOptions options;
-    options.Target = t.Path("prefix");
-    client = demo::MakeDemoClient(options);
-    Settings() = RSettingsGlobals{};
-    Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
-    WOTUpdate() = RWOTUpdate{};
-    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
-    ClearStopRequest();
-  }
 
   int Console(std::vector<std::string> args) {
     for (const char* quiet : {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
@@ -56,9 +43,6 @@ class ConsoleRunTest : public ::testing::Test {
     return nlohmann::json::parse(in);
   }
   bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
-
-  TempTree t;
-  demo::RDemoClient client;
 };
 
 TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {

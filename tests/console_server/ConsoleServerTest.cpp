@@ -12,31 +12,22 @@
 #include <sstream>
 
 #include "console/ExitCodes.h"
-#include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
-#include "tests/support/TempTree.h"
+#include "tests/console_run/DemoClientRun.h"
 #include "tests/integrity/TestTorrents.h"
 #include "tests/net/LoopbackServer.h"
-#include "tools/demo_client/DemoClient.h"
 
 namespace zelvar {
 namespace {
 
-using test::TempTree;
 
 namespace fs = std::filesystem;
 
-class ConsoleServerTest : public ::testing::Test {
+class ConsoleServerTest : public test::TDemoClientRun {
  protected:
   void SetUp() override {
-    demo::RDemoClientOptions options;
-    options.Target = t.Path("prefix");
-    client = demo::MakeDemoClient(options);
-    Settings() = RSettingsGlobals{};
-    Settings().BackupFileName = t.Path("Documents/Zelvar/Backup.zip");
-    WOTUpdate() = RWOTUpdate{};
-    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    TDemoClientRun::SetUp();
 
     // The server knows the client's game files as they are now...
     fs::create_directories(t.Path("src/client"));
@@ -81,8 +72,6 @@ class ConsoleServerTest : public ::testing::Test {
                "</integrity_check>\n");
   }
 
-  TempTree t;
-  demo::RDemoClient client;
   std::unique_ptr<testing::LoopbackServer> server;
   std::set<std::string> foreign;
 };

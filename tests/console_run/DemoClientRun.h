@@ -1,0 +1,34 @@
+// A fixture for console runs in-process: a fresh demo client in a temporary folder, and
+// the process-wide state a real run starts from (built-in settings, no server data, the
+// system's 7-Zip library, no stop request).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/ProcessState.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/Terminal.h"
+#include "settings/Globals.h"
+#include "tests/support/TempTree.h"
+#include "tools/demo_client/DemoClient.h"
+
+namespace zelvar::test {
+
+class TDemoClientRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo::RDemoClientOptions options;
+    options.Target = t.Path("prefix");
+    client = demo::MakeDemoClient(options);
+    Settings() = RSettingsGlobals{};
+    Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
+    WOTUpdate() = RWOTUpdate{};
+    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    ClearStopRequest();
+  }
+
+  TempTree t;
+  demo::RDemoClient client;
+};
+
+}  // namespace zelvar::test
