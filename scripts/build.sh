@@ -8,5 +8,10 @@ case "$kind" in
   debug) dir=build/debug; flags=(-DCMAKE_BUILD_TYPE=Debug -DZELVAR_SANITIZE=ON) ;;
   *) echo "usage: $0 [release|debug]" >&2; exit 2 ;;
 esac
+# A compiler cache, when the machine has one, makes rebuilds of other checkouts cheap.
+if command -v ccache >/dev/null; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=true
+fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" ${ZELVAR_JOBS:+-j "$ZELVAR_JOBS"}
