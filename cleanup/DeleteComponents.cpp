@@ -29,8 +29,8 @@ bool IsKeptCacheFile(const std::string& path) {
   return false;
 }
 
-void SendDeleteEvent(const char* category, std::int32_t value) {
-  if (Settings().SendStatistics) Statistics().SendEvent(category, "Delete", {}, value);
+void SendDeleteEvent(Category category, std::int32_t value) {
+  if (Settings().SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
 }
 
 bool PathExistsAs(const RXMLRecord& record) {
@@ -69,26 +69,26 @@ class TDeleteRun {
     const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
-      SendDeleteEvent("Internal-mods.Mods", mods_.ModsFolder.Files.Count());
+      SendDeleteEvent(Category::Mods, mods_.ModsFolder.Files.Count());
       remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ModsPath);
     if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
-      SendDeleteEvent("Internal-mods.ResMods", mods_.ResModsFolder.Files.Count());
+      SendDeleteEvent(Category::ResMods, mods_.ResModsFolder.Files.Count());
       remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ResModsPath);
 
     if (Step(DeleteCategory::PathsXml, mods_.ModifiedPathsXML.Found)) {
-      SendDeleteEvent("Paths.xml", -1);
+      SendDeleteEvent(Category::PathsXml, -1);
       if (!RepairPathsXml()) return std::move(result_);
     }
     if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found)) {
-      SendDeleteEvent("External-mods", mods_.ExternalMods.Files.Count());
+      SendDeleteEvent(Category::ExternalMods, mods_.ExternalMods.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
-      SendDeleteEvent("Cache WOT", -1);
+      SendDeleteEvent(Category::GameCache, -1);
       const RSettingsGlobals& s = Settings();
       if (s.KeepPreferences || s.KeepXVMTokens)
         DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
@@ -96,7 +96,7 @@ class TDeleteRun {
         remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData);
     }
     if (Step(DeleteCategory::Updates, mods_.UpdatesFiles.Found)) {
-      SendDeleteEvent("Updates WOT", -1);
+      SendDeleteEvent(Category::Updates, -1);
       const std::string& folder = mods_.UpdatesFiles.Folder;
       remover_.DeleteFolderTree(folder, client_.ClientPath);
       std::error_code ec;
@@ -104,15 +104,15 @@ class TDeleteRun {
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
     if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
-      SendDeleteEvent("Logs WOT", mods_.LogFiles.Files.Count());
+      SendDeleteEvent(Category::GameLogs, mods_.LogFiles.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.LogFiles, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
-      SendDeleteEvent("Screenshots WOT", mods_.ScreenshotFiles.Files.Count());
+      SendDeleteEvent(Category::Screenshots, mods_.ScreenshotFiles.Files.Count());
       remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath);
     }
     if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
-      SendDeleteEvent("Replays WOT", mods_.ReplayFiles.Files.Count());
+      SendDeleteEvent(Category::Replays, mods_.ReplayFiles.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
     }
     return std::move(result_);

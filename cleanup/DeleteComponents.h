@@ -1,33 +1,20 @@
 // The delete operation: removes the chosen categories of a scan and repairs paths.xml.
 #pragma once
 
-#include <bitset>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cleanup/FolderRemoval.h"
 #include "client/WOTInfo.h"
+#include "scanner/Categories.h"
 #include "scanner/ScanResult.h"
 
 namespace zelvar {
 
-// The deletion categories in the fixed order of the sequence.
-enum class DeleteCategory : int {
-  Mods, ResMods, PathsXml, ExternalMods, GameCache, Updates, GameLogs, Screenshots, Replays
-};
-inline constexpr int kDeleteCategoryCount = 9;
-
-class TDeleteSet {
- public:
-  TDeleteSet& Add(DeleteCategory c) { bits_.set(static_cast<size_t>(c)); return *this; }
-  bool Has(DeleteCategory c) const { return bits_.test(static_cast<size_t>(c)); }
-  bool Empty() const { return bits_.none(); }
-  static TDeleteSet All() { TDeleteSet s; s.bits_.set(); return s; }
-
- private:
-  std::bitset<kDeleteCategoryCount> bits_;
-};
+// The deletion takes the categories in their table order.
+using DeleteCategory = Category;
+using TDeleteSet = TCategorySet;
 
 struct RDeleteOptions {
   // The roaming application data folder that holds the game's cache folder (with the separator).

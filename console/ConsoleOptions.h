@@ -2,12 +2,14 @@
 #pragma once
 
 #include "console/CommandLineReader.h"
+#include "scanner/Categories.h"
 
 #include <span>
 
 namespace zelvar {
 
 namespace opt {
+// The category options come from the category table.
 inline constexpr const char* kNoProgress = "no-progress";
 inline constexpr const char* kNoError = "no-error";
 inline constexpr const char* kWotPath = "wot-path";
@@ -16,24 +18,24 @@ inline constexpr const char* kNotDelXvmTokens = "not-del-xvmtokens";
 inline constexpr const char* kNotConnectServer = "not-connect-server";
 inline constexpr const char* kNotDownloadExtendedList = "not-download-extendedlist";
 inline constexpr const char* kNotSendStats = "not-send-stats";
-inline constexpr const char* kBackupInternalMods = "backup-internal-mods";
-inline constexpr const char* kBackupExternalMods = "backup-external-mods";
-inline constexpr const char* kBackupCacheFolder = "backup-cache-folder";
-inline constexpr const char* kBackupLogFiles = "backup-log-files";
-inline constexpr const char* kBackupScreenshotsFiles = "backup-screenshots-files";
-inline constexpr const char* kBackupWotReplaysFiles = "backup-wotreplays-files";
+inline constexpr const char* kBackupInternalMods = CategoryInfo(Category::Mods).BackupOption;
+inline constexpr const char* kBackupExternalMods = CategoryInfo(Category::ExternalMods).BackupOption;
+inline constexpr const char* kBackupCacheFolder = CategoryInfo(Category::GameCache).BackupOption;
+inline constexpr const char* kBackupLogFiles = CategoryInfo(Category::GameLogs).BackupOption;
+inline constexpr const char* kBackupScreenshotsFiles = CategoryInfo(Category::Screenshots).BackupOption;
+inline constexpr const char* kBackupWotReplaysFiles = CategoryInfo(Category::Replays).BackupOption;
 inline constexpr const char* kBackupAll = "backup-all";
 inline constexpr const char* kBackupPath = "backup-path";
 inline constexpr const char* kBackupFileName = "backup-file-name";
 inline constexpr const char* kBackupCompressRatio = "backup-compress-ratio";
-inline constexpr const char* kDelInternalMods = "del-internal-mods";
-inline constexpr const char* kDelExternalMods = "del-external-mods";
-inline constexpr const char* kDelModifiedPathsXml = "del-modified-paths-xml";
-inline constexpr const char* kDelCacheFolder = "del-cache-folder";
-inline constexpr const char* kDelUpdatesFiles = "del-updates-files";
-inline constexpr const char* kDelLogFiles = "del-log-files";
-inline constexpr const char* kDelScreenshotsFiles = "del-screenshots-files";
-inline constexpr const char* kDelWotReplaysFiles = "del-wotreplays-files";
+inline constexpr const char* kDelInternalMods = CategoryInfo(Category::Mods).DeleteOption;
+inline constexpr const char* kDelExternalMods = CategoryInfo(Category::ExternalMods).DeleteOption;
+inline constexpr const char* kDelModifiedPathsXml = CategoryInfo(Category::PathsXml).DeleteOption;
+inline constexpr const char* kDelCacheFolder = CategoryInfo(Category::GameCache).DeleteOption;
+inline constexpr const char* kDelUpdatesFiles = CategoryInfo(Category::Updates).DeleteOption;
+inline constexpr const char* kDelLogFiles = CategoryInfo(Category::GameLogs).DeleteOption;
+inline constexpr const char* kDelScreenshotsFiles = CategoryInfo(Category::Screenshots).DeleteOption;
+inline constexpr const char* kDelWotReplaysFiles = CategoryInfo(Category::Replays).DeleteOption;
 inline constexpr const char* kDelAll = "del-all";
 inline constexpr const char* kRunGameLauncher = "run-gamelauncher";
 inline constexpr const char* kRunLgc = "run-lgc";

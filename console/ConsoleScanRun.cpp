@@ -57,18 +57,8 @@ std::string NotLaunched(const std::string& what) {
 TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
   const bool all = reader.ReadFlag(opt::kDelAll);
   TDeleteSet set;
-  auto pick = [&](const char* option, std::initializer_list<DeleteCategory> categories) {
-    if (all || reader.ReadFlag(option))
-      for (DeleteCategory c : categories) set.Add(c);
-  };
-  pick(opt::kDelInternalMods, {DeleteCategory::Mods, DeleteCategory::ResMods});
-  pick(opt::kDelExternalMods, {DeleteCategory::ExternalMods});
-  pick(opt::kDelModifiedPathsXml, {DeleteCategory::PathsXml});
-  pick(opt::kDelCacheFolder, {DeleteCategory::GameCache});
-  pick(opt::kDelUpdatesFiles, {DeleteCategory::Updates});
-  pick(opt::kDelLogFiles, {DeleteCategory::GameLogs});
-  pick(opt::kDelScreenshotsFiles, {DeleteCategory::Screenshots});
-  pick(opt::kDelWotReplaysFiles, {DeleteCategory::Replays});
+  for (const RCategory& c : kCategories)
+    if (all || reader.ReadFlag(c.DeleteOption)) set.Add(c.Id);
   return set;
 }
 
@@ -76,12 +66,12 @@ TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
 void ApplyBackupOptions(TCommandLineReader& reader) {
   RSettingsGlobals& s = Settings();
   const bool all = reader.ReadFlag(opt::kBackupAll);
-  s.BackupInternalMods = all || reader.ReadFlag(opt::kBackupInternalMods);
-  s.BackupExternalMods = all || reader.ReadFlag(opt::kBackupExternalMods);
-  s.BackupGameCache = all || reader.ReadFlag(opt::kBackupCacheFolder);
-  s.BackupGameLogs = all || reader.ReadFlag(opt::kBackupLogFiles);
-  s.BackupScreenshots = all || reader.ReadFlag(opt::kBackupScreenshotsFiles);
-  s.BackupReplays = all || reader.ReadFlag(opt::kBackupWotReplaysFiles);
+  s.BackupEnabled = false;
+  for (const RCategory& c : kCategories) {
+    if (c.Backup == nullptr) continue;
+    s.*c.Backup = all || reader.ReadFlag(c.BackupOption);
+    s.BackupEnabled = s.BackupEnabled || s.*c.Backup;
+  }
   if (reader.Existed(opt::kBackupCompressRatio)) {
     const std::int32_t ratio = reader.ReadInt(opt::kBackupCompressRatio);
     s.BackupCompressRatio = ratio == 0 || ratio == 5 || ratio == 7 ? static_cast<std::uint8_t>(ratio) : 1;
@@ -93,8 +83,6 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
     // A whole path names the archive itself; a bare name goes into the backup folder.
     s.BackupFileName = name.front() == '/' ? name : ExtractFilePath(s.BackupFileName) + name;
   }
-  s.BackupEnabled = s.BackupInternalMods || s.BackupExternalMods || s.BackupGameCache || s.BackupGameLogs ||
-                    s.BackupScreenshots || s.BackupReplays;
 }
 
 
@@ -196,17 +184,8 @@ class TConsoleRun {
   bool PrintTree(const RWOTInfo& client, const TDeleteSet& deletion) {
     progress_.Done();
     RSettingsGlobals marks = Settings();
-    if (!deletion.Empty()) {
-      marks.SelectedMods = deletion.Has(DeleteCategory::Mods);
-      marks.SelectedResMods = deletion.Has(DeleteCategory::ResMods);
-      marks.SelectedExternalMods = deletion.Has(DeleteCategory::ExternalMods);
-      marks.SelectedPathsXml = deletion.Has(DeleteCategory::PathsXml);
-      marks.SelectedGameCache = deletion.Has(DeleteCategory::GameCache);
-      marks.SelectedUpdates = deletion.Has(DeleteCategory::Updates);
-      marks.SelectedGameLogs = deletion.Has(DeleteCategory::GameLogs);
-      marks.SelectedScreenshots = deletion.Has(DeleteCategory::Screenshots);
-      marks.SelectedReplays = deletion.Has(DeleteCategory::Replays);
-    }
+    if (!deletion.Empty())
+      for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
     std::cout << RenderTreeText(BuildTree(scanner_.Mods, client, marks)) << std::flush;
     return static_cast<bool>(std::cout);
   }

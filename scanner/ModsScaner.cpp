@@ -36,9 +36,8 @@ void Settle(RList& list, const std::string& folder) {
 }
 
 bool AnyFound(const RMods& mods) {
-  if (mods.ModifiedPathsXML.Found) return true;
-  for (const RListCategory& category : kListCategories)
-    if ((mods.*category.List).Found) return true;
+  for (const RCategory& category : kCategories)
+    if (CategoryFound(mods, category)) return true;
   return false;
 }
 
@@ -48,15 +47,16 @@ TModsScaner::TModsScaner() : HomeFolder(HomeDir()) {}
 
 std::int64_t TModsScaner::TotalSize() const {
   std::int64_t total = 0;
-  for (const RListCategory& category : kListCategories)
-    if ((Mods.*category.List).Found) total += (Mods.*category.List).Size;
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr && (Mods.*category.List).Found) total += (Mods.*category.List).Size;
   return total;
 }
 
 std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const {
   std::int64_t total = 0;
-  for (const RListCategory& category : kListCategories)
-    if ((Mods.*category.List).Found && selections.*SelectionOf(category.Type)) total += (Mods.*category.List).Size;
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr && (Mods.*category.List).Found && selections.*category.Selection)
+      total += (Mods.*category.List).Size;
   return total;
 }
 
@@ -78,7 +78,8 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
 void TModsScaner::ReportFilesFound() const {
   if (!OnFilesFound) return;
   std::int64_t files = 0;
-  for (const RListCategory& category : kListCategories) files += (Mods.*category.List).Files.Count();
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr) files += (Mods.*category.List).Files.Count();
   OnFilesFound(files);
 }
 

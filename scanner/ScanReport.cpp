@@ -64,10 +64,8 @@ json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods) {
   json report = json::object();
   report["result"] = result;
   report["client"] = json(ClientRecordToJson(client));
-  for (const RListCategory& category : kListCategories) {
-    report[category.Field] = ListJson(mods.*category.List);
-    if (category.Type == ntExternalMods) report["ModifiedPathsXML"] = PathsXmlJson(mods.ModifiedPathsXML);
-  }
+  for (const RCategory& category : kCategories)
+    report[category.Field] = category.List != nullptr ? ListJson(mods.*category.List) : PathsXmlJson(mods.ModifiedPathsXML);
   return report;
 }
 

@@ -14,7 +14,7 @@ constexpr RColor kNavy{0, 0, 128};
 constexpr RColor kPurple{128, 0, 128};
 constexpr RColor kGreen{0, 128, 0};
 
-bool IsCategory(std::int32_t type) { return type >= ntModsFolder && type <= ntReplays; }
+bool IsCategory(std::int32_t type) { return CategoryOfNode(type) != nullptr; }
 
 int AddNode(TScanTree& tree, int parent, std::int32_t type, std::string caption, TCheckState state) {
   TScanTreeNode node;
@@ -59,18 +59,8 @@ TCheckState StateFromChildren(const TScanTree& tree, const TScanTreeNode& node) 
 }  // namespace
 
 bool RSettingsGlobals::*SelectionOf(std::int32_t type) {
-  switch (type) {
-    case ntModsFolder: return &RSettingsGlobals::SelectedMods;
-    case ntResModsFolder: return &RSettingsGlobals::SelectedResMods;
-    case ntPathsXml: return &RSettingsGlobals::SelectedPathsXml;
-    case ntExternalMods: return &RSettingsGlobals::SelectedExternalMods;
-    case ntCache: return &RSettingsGlobals::SelectedGameCache;
-    case ntUpdates: return &RSettingsGlobals::SelectedUpdates;
-    case ntLogFiles: return &RSettingsGlobals::SelectedGameLogs;
-    case ntScreenshots: return &RSettingsGlobals::SelectedScreenshots;
-    case ntReplays: return &RSettingsGlobals::SelectedReplays;
-    default: return nullptr;
-  }
+  const RCategory* category = CategoryOfNode(type);
+  return category != nullptr ? category->Selection : nullptr;
 }
 
 std::optional<TextId> HintOf(std::int32_t type) {
@@ -177,10 +167,10 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
     AddNode(tree, root, ntPathsXml, pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
             TCheckState::Unchecked);
   }
-  for (const RListCategory& category : kListCategories) {
-    if (category.Type == ntModsFolder || category.Type == ntResModsFolder) continue;
+  for (const RCategory& category : kCategories) {
+    if (category.List == nullptr || category.Id == Category::Mods || category.Id == Category::ResMods) continue;
     const RList& list = mods.*category.List;
-    if (list.Found) AddListCategory(tree, root, category.Type, list);
+    if (list.Found) AddListCategory(tree, root, category.NodeType, list);
   }
 
   for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {

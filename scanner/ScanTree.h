@@ -5,6 +5,7 @@
 
 #include "client/WOTInfo.h"
 #include "core/Texts.h"
+#include "scanner/Categories.h"
 #include "scanner/ScanResult.h"
 #include "settings/Globals.h"
 
@@ -82,23 +83,6 @@ inline constexpr int kMaxLeavesPerCategory = 500;
 TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections);
 // The tree of a scan that found nothing or failed: one plain node without a check box.
 TScanTree StatusTree(const std::string& text);
-
-// The eight file categories of a scan result, in the order of RMods' fields.
-struct RListCategory {
-  std::int32_t Type;
-  const char* Field;  // the RMods field's name
-  RList RMods::*List;
-};
-inline constexpr RListCategory kListCategories[] = {
-    {ntModsFolder, "ModsFolder", &RMods::ModsFolder},
-    {ntResModsFolder, "ResModsFolder", &RMods::ResModsFolder},
-    {ntExternalMods, "ExternalMods", &RMods::ExternalMods},
-    {ntCache, "CacheFolder", &RMods::CacheFolder},
-    {ntUpdates, "UpdatesFiles", &RMods::UpdatesFiles},
-    {ntLogFiles, "LogFiles", &RMods::LogFiles},
-    {ntScreenshots, "ScreenshotFiles", &RMods::ScreenshotFiles},
-    {ntReplays, "ReplayFiles", &RMods::ReplayFiles},
-};
 
 // The selection setting of a category node type, or nullptr for any other type.
 bool RSettingsGlobals::*SelectionOf(std::int32_t type);

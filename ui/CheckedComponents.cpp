@@ -8,29 +8,12 @@ bool IsChecked(const TScanTree& tree, std::int32_t type) {
   return node >= 0 && tree.Nodes[node].State == TCheckState::Checked;
 }
 
-struct RCategory {
-  std::int32_t Type;
-  DeleteCategory Delete;
-};
-
-constexpr RCategory kCategories[] = {
-    {ntModsFolder, DeleteCategory::Mods},
-    {ntResModsFolder, DeleteCategory::ResMods},
-    {ntPathsXml, DeleteCategory::PathsXml},
-    {ntExternalMods, DeleteCategory::ExternalMods},
-    {ntCache, DeleteCategory::GameCache},
-    {ntUpdates, DeleteCategory::Updates},
-    {ntLogFiles, DeleteCategory::GameLogs},
-    {ntScreenshots, DeleteCategory::Screenshots},
-    {ntReplays, DeleteCategory::Replays},
-};
-
 }  // namespace
 
 TDeleteSet DeleteSetOfCheckedNodes(const TScanTree& tree) {
   TDeleteSet set;
   for (const RCategory& c : kCategories)
-    if (IsChecked(tree, c.Type)) set.Add(c.Delete);
+    if (IsChecked(tree, c.NodeType)) set.Add(c.Id);
   return set;
 }
 

@@ -9,10 +9,11 @@ namespace zelvar {
 namespace {
 
 std::string Members(const TBackupSet& set) {
-  static const char* const kNames[] = {"mods", "resmods", "external", "cache", "logs", "screenshots", "replays"};
+  static const char* const kNames[] = {"mods", "resmods", "pathsxml", "external", "cache",
+                                       "updates", "logs", "screenshots", "replays"};
   std::string text;
-  for (int i = 0; i < kBackupCategoryCount; ++i)
-    if (set.Has(static_cast<BackupCategory>(i))) text += std::string(text.empty() ? "" : " ") + kNames[i];
+  for (int i = 0; i < kCategoryCount; ++i)
+    if (set.Has(static_cast<Category>(i))) text += std::string(text.empty() ? "" : " ") + kNames[i];
   return text;
 }
 

@@ -257,7 +257,8 @@ class ScanTreeLook : public testing::TestWithParam<LookCase> {};
 TEST_P(ScanTreeLook, ColourAndWeightByRule) {
   const LookCase& c = GetParam();
   RMods mods = NamedMods();
-  for (const RListCategory& category : kListCategories) Fill(mods.*category.List, "c", 1, 1);
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr) Fill(mods.*category.List, "c", 1, 1);
   mods.ModifiedPathsXML.Records = {{3, true, "/x/", true}};
   mods.ModifiedPathsXML.Found = true;
   RSettingsGlobals selections;
