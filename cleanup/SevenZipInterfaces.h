@@ -138,6 +138,11 @@ inline constexpr PropId kpidMTime = 12;
 inline constexpr PropId kpidIsAnti = 21;
 inline constexpr PropId kpidMethod = 22;
 inline constexpr PropId kpidComment = 28;
+// Asked when reading.
+inline constexpr PropId kpidCrc = 19;
+inline constexpr PropId kpidPosixAttrib = 53;
+inline constexpr PropId kpidErrorFlags = 71;
+inline constexpr PropId kpidWarningFlags = 72;
 
 // Format properties of GetHandlerProperty2 and module properties of GetModuleProp.
 inline constexpr PropId kFormatName = 0;

@@ -1,0 +1,377 @@
+#include "cleanup/SevenZipReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "cleanup/SevenZipLibrary.h"
+#include "cleanup/SevenZipStreams.h"
+#include "cleanup/SevenZipText.h"
+#include "client/PathText.h"
+
+namespace zelvar {
+
+using namespace sevenzip;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kTypeMask = 0170000, kLinkType = 0120000;
+// A link's target is a path; anything longer is no link this reader believes.
+constexpr std::size_t kLinkTargetLimit = 4096;
+
+std::string OperationError(std::int32_t result) {
+  switch (result) {
+    case 1: return "unsupported compression method";
+    case 2: return "data error";
+    case 3: return "CRC error";
+    case 4: return "data unavailable";
+    case 5: return "unexpected end of data";
+    case 6: return "data after the end";
+    case 7: return "not an archive";
+    case 8: return "headers error";
+    case 9: return "encrypted";
+    default: return "error " + std::to_string(result);
+  }
+}
+
+std::string ArchiveFlagsText(std::uint32_t flags) {
+  static constexpr struct {
+    std::uint32_t Bit;
+    const char* Text;
+  } kFlags[] = {
+      {0x001, "not an archive"},       {0x002, "headers error"},      {0x004, "encrypted headers"},
+      {0x008, "the start is missing"}, {0x010, "unconfirmed start"},  {0x020, "unexpected end"},
+      {0x040, "data after the end"},   {0x080, "unsupported method"}, {0x100, "unsupported feature"},
+      {0x200, "data error"},           {0x400, "CRC error"},
+  };
+  std::string text;
+  for (const auto& f : kFlags)
+    if ((flags & f.Bit) != 0) text += (text.empty() ? "" : ", ") + std::string(f.Text);
+  return text.empty() ? "damaged" : text;
+}
+
+// FILETIME ticks (100 ns since 1601) as Unix nanoseconds, clamped to what fits.
+std::int64_t UnixNanoseconds(FileTime time) {
+  constexpr std::int64_t kEpochTicks = 116444736000000000LL;
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(time.High) << 32) | time.Low;
+  const std::int64_t fromEpoch = static_cast<std::int64_t>(std::min<std::uint64_t>(ticks, INT64_MAX)) - kEpochTicks;
+  constexpr std::int64_t kLimit = INT64_MAX / 100;
+  return std::clamp(fromEpoch, -kLimit, kLimit) * 100;
+}
+
+class TOpenCallback final : public TComObject<TOpenCallback, IArchiveOpenCallback7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IArchiveOpenCallback};
+  explicit TOpenCallback(const std::atomic<bool>* stop) : m_stop(stop) {}
+  HResult Z7_CALL SetTotal(const std::uint64_t*, const std::uint64_t*) override { return Answer(); }
+  HResult Z7_CALL SetCompleted(const std::uint64_t*, const std::uint64_t*) override { return Answer(); }
+
+ private:
+  friend class TComObject<TOpenCallback, IArchiveOpenCallback7>;
+  ~TOpenCallback() = default;
+  HResult Answer() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed) ? kAbort : kOk; }
+  const std::atomic<bool>* m_stop;
+};
+
+// One entry's bytes on their way to the caller's sink.
+class TSinkStream final : public TComObject<TSinkStream, ISequentialOutStream7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialOutStream};
+  TSinkStream(IZipEntrySink& sink, const std::string& path, std::shared_ptr<TErrorNote> errors)
+      : m_sink(sink), m_path(path), m_errors(std::move(errors)) {}
+
+  HResult Z7_CALL Write(const void* data, std::uint32_t size, std::uint32_t* processed) override {
+    if (processed != nullptr) *processed = 0;
+    try {
+      if (!m_sink.Write(static_cast<const char*>(data), size)) {
+        m_errors->Note("cannot extract " + m_path + ": " + m_sink.Error());
+        return kFail;
+      }
+    } catch (const std::exception& e) {
+      m_errors->Note("cannot extract " + m_path + ": " + e.what());
+      return kFail;
+    }
+    if (processed != nullptr) *processed = size;
+    return kOk;
+  }
+
+ private:
+  friend class TComObject<TSinkStream, ISequentialOutStream7>;
+  ~TSinkStream() = default;
+  IZipEntrySink& m_sink;
+  const std::string& m_path;
+  std::shared_ptr<TErrorNote> m_errors;
+};
+
+class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtractCallback7> {
+ public:
+  static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IProgress, IID_IArchiveExtractCallback};
+  TExtractCallback(const std::vector<RZipEntryInfo>& entries, const TZipSinkOpener* open,
+                   const RZipReadControl& control, std::shared_ptr<TErrorNote> errors)
+      : m_entries(entries), m_open(open), m_control(control), m_errors(std::move(errors)) {}
+
+  HResult Z7_CALL SetTotal(std::uint64_t total) override {
+    m_total.store(total, std::memory_order_relaxed);
+    return Stopped() ? kAbort : kOk;
+  }
+  HResult Z7_CALL SetCompleted(const std::uint64_t* completed) override {
+    if (completed != nullptr && m_control.Progress) {
+      try {
+        m_control.Progress(*completed, m_total.load(std::memory_order_relaxed));
+      } catch (...) {
+        // A failing observer must not end the reading.
+      }
+    }
+    return Stopped() ? kAbort : kOk;
+  }
+
+  HResult Z7_CALL GetStream(std::uint32_t index, ISequentialOutStream7** stream, std::int32_t askMode) override {
+    if (stream == nullptr || index >= m_entries.size()) return kInvalidArgument;
+    *stream = nullptr;
+    EndEntry("the extraction stopped");
+    m_current = index;
+    if (Stopped()) return kAbort;
+    const RZipEntryInfo& entry = m_entries[index];
+    if (askMode != 0 || m_open == nullptr || entry.IsFolder) return kOk;
+    try {
+      m_sink = (*m_open)(entry);
+      if (m_sink) *stream = new TSinkStream(*m_sink, entry.Path, m_errors);
+    } catch (const std::exception& e) {
+      m_errors->Note("cannot extract " + entry.Path + ": " + e.what());
+      m_sink.reset();
+      return kFail;
+    }
+    return kOk;
+  }
+
+  HResult Z7_CALL PrepareOperation(std::int32_t) override { return kOk; }
+
+  HResult Z7_CALL SetOperationResult(std::int32_t result) override {
+    if (result == 0) {
+      EndEntry({});
+      return kOk;
+    }
+    try {
+      const std::string why = OperationError(result);
+      m_bad.push_back(m_current);
+      m_errors->Note(m_entries[m_current].Path + ": " + why);
+      EndEntry(why);
+    } catch (...) {
+      return kOutOfMemory;
+    }
+    return kOk;
+  }
+
+  std::vector<std::uint32_t> TakeBad() { return std::move(m_bad); }
+  void Close() { EndEntry("the extraction stopped"); }
+
+ private:
+  friend class TComObject<TExtractCallback, IArchiveExtractCallback7>;
+  ~TExtractCallback() { Close(); }
+
+  bool Stopped() const { return m_control.Stop != nullptr && m_control.Stop->load(std::memory_order_relaxed); }
+  void EndEntry(const std::string& error) noexcept {
+    if (!m_sink) return;
+    try {
+      m_sink->Finish(error);
+    } catch (...) {
+    }
+    m_sink.reset();
+  }
+
+  const std::vector<RZipEntryInfo>& m_entries;
+  const TZipSinkOpener* m_open;
+  const RZipReadControl& m_control;
+  std::shared_ptr<TErrorNote> m_errors;
+  std::atomic<std::uint64_t> m_total{0};
+  std::uint32_t m_current = 0;
+  std::unique_ptr<IZipEntrySink> m_sink;
+  std::vector<std::uint32_t> m_bad;
+};
+
+// A link's target text, kept in memory.
+class TLinkSink final : public IZipEntrySink {
+ public:
+  explicit TLinkSink(RZipEntryInfo& entry) : m_entry(entry) {}
+  bool Write(const char* data, std::size_t size) override {
+    if (m_text.size() + size > kLinkTargetLimit) return false;
+    m_text.append(data, size);
+    return true;
+  }
+  std::string Error() const override { return "the link's target is longer than a path"; }
+  void Finish(const std::string& error) override {
+    if (error.empty()) m_entry.LinkTarget = std::move(m_text);
+  }
+
+ private:
+  RZipEntryInfo& m_entry;
+  std::string m_text;
+};
+
+}  // namespace
+
+struct TZipReader::RState {
+  std::shared_ptr<const TSevenZipLibrary> Library;
+  TComPtr<IInArchive7> Archive;
+
+  Z7_FOREIGN_CALLS ~RState() {
+    if (Archive) Archive->Close();
+  }
+
+  // Hands one property of an entry to use, then frees what the library put in it.
+  template <class Use>
+  Z7_FOREIGN_CALLS void WithProperty(std::uint32_t index, PropId id, Use use) const {
+    PropVariant value;
+    if (Archive->GetProperty(index, id, &value) == kOk) use(value);
+    Library->Clear(value);
+  }
+
+  Z7_FOREIGN_CALLS std::uint32_t ArchiveFlags(PropId id) const {
+    PropVariant value;
+    const bool got = Archive->GetArchiveProperty(id, &value) == kOk && value.vt == VT_UI4;
+    const std::uint32_t flags = got ? value.ulVal : 0;
+    Library->Clear(value);
+    return flags;
+  }
+
+  RZipEntryInfo Entry(std::uint32_t index) const {
+    RZipEntryInfo entry;
+    entry.Index = index;
+    WithProperty(index, kpidPath, [&](const PropVariant& v) {
+      if (v.vt == VT_BSTR && v.bstrVal != nullptr) entry.Path = Utf8FromWide(v.bstrVal);
+    });
+    // The Windows build answers with '\'; the entry names are '/'-separated everywhere.
+    std::replace(entry.Path.begin(), entry.Path.end(), '\\', '/');
+    WithProperty(index, kpidIsDir, [&](const PropVariant& v) { entry.IsFolder = v.vt == VT_BOOL && v.boolVal != kVariantFalse; });
+    WithProperty(index, kpidSize, [&](const PropVariant& v) {
+      if (v.vt == VT_UI8) entry.Size = v.uhVal;
+    });
+    WithProperty(index, kpidCrc, [&](const PropVariant& v) {
+      if (v.vt == VT_UI4) entry.HasCrc = true, entry.Crc = v.ulVal;
+    });
+    WithProperty(index, kpidMTime, [&](const PropVariant& v) {
+      if (v.vt == VT_FILETIME) entry.HasTime = true, entry.ModifiedNs = UnixNanoseconds(v.filetime);
+    });
+    WithProperty(index, kpidAttrib, [&](const PropVariant& v) {
+      if (v.vt == VT_UI4) entry.Attributes = v.ulVal;
+    });
+    WithProperty(index, kpidPosixAttrib, [&](const PropVariant& v) {
+      if (v.vt == VT_UI4) entry.Mode = v.ulVal;
+    });
+    // Unix-made entries carry the mode in the high half of the attributes.
+    if (entry.Mode == 0 && (entry.Attributes & 0x8000u) != 0) entry.Mode = entry.Attributes >> 16;
+    entry.IsLink = !entry.IsFolder && (entry.Mode & kTypeMask) == kLinkType;
+    return entry;
+  }
+};
+
+TZipReader::TZipReader(std::unique_ptr<RState> state) : m_state(std::move(state)) {}
+TZipReader::~TZipReader() = default;
+
+Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& libraryPath, const std::string& archivePath,
+                                                      const RZipReadControl& control) {
+  const auto failed = [&](const std::string& why) { return ROpened{nullptr, "cannot read the archive " + archivePath + ": " + why}; };
+  try {
+    std::error_code ec;
+    const fs::file_status status = fs::status(FsPath(archivePath), ec);
+    if (ec) return failed(ec.message());
+    if (!fs::is_regular_file(status)) return failed("it is not a file");
+
+    auto loaded = TSevenZipLibrary::Load(libraryPath);
+    if (!loaded.Library) return ROpened{nullptr, loaded.Error};
+    auto state = std::make_unique<RState>();
+    state->Library = loaded.Library;
+    HResult result = state->Library->CreateZipObject(IID_IInArchive, state->Archive.Out());
+    if (result != kOk || !state->Archive) return failed("the 7-Zip library made no ZIP reader: " + DescribeHResult(result));
+
+    RStreamContext context{std::make_shared<TErrorNote>(), control.Stop};
+    HResult openError = kFail;
+    TFileInStream* file = TFileInStream::Open(archivePath, context, &openError);
+    if (file == nullptr) return ROpened{nullptr, context.Errors->First()};
+    TComPtr<IInStream7> stream(file);
+    TComPtr<IArchiveOpenCallback7> callback(new TOpenCallback(control.Stop));
+    // Our archives start at their first byte: nothing in front of them is searched.
+    const std::uint64_t maxStart = 0;
+    result = state->Archive->Open(stream.Get(), &maxStart, callback.Get());
+    if (result == kAbort) return failed("canceled");
+    if (result == kFalse) return failed("it is not a ZIP archive");
+    if (result != kOk) {
+      const std::string noted = context.Errors->First();
+      return failed(noted.empty() ? DescribeHResult(result) : noted);
+    }
+    // Open also succeeds on what it could salvage; a backup must be whole.
+    if (const std::uint32_t flags = state->ArchiveFlags(kpidErrorFlags); flags != 0) return failed(ArchiveFlagsText(flags));
+    if (const std::uint32_t flags = state->ArchiveFlags(kpidWarningFlags); flags != 0) return failed(ArchiveFlagsText(flags));
+
+    std::uint32_t count = 0;
+    if (state->Archive->GetNumberOfItems(&count) != kOk) return failed("the library gives no entry count");
+    std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
+    reader->m_archivePath = archivePath;
+    reader->m_entries.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) reader->m_entries.push_back(reader->m_state->Entry(i));
+    if (std::string problem = reader->ReadLinkTargets(); !problem.empty()) return failed(problem);
+    return ROpened{std::move(reader), {}};
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  }
+}
+
+std::string TZipReader::ReadLinkTargets() {
+  std::vector<std::uint32_t> links;
+  for (const RZipEntryInfo& entry : m_entries)
+    if (entry.IsLink) links.push_back(entry.Index);
+  if (links.empty()) return {};
+  const TZipSinkOpener open = [this](const RZipEntryInfo& entry) -> std::unique_ptr<IZipEntrySink> {
+    return std::make_unique<TLinkSink>(m_entries[entry.Index]);
+  };
+  const RZipReadResult read = Run(links.data(), static_cast<std::uint32_t>(links.size()), false, open, {});
+  return read.Ok ? std::string() : read.Message;
+}
+
+RZipReadResult TZipReader::Test(const RZipReadControl& control) { return Run(nullptr, 0xFFFFFFFFu, true, {}, control); }
+
+RZipReadResult TZipReader::Extract(std::vector<std::uint32_t> indices, const TZipSinkOpener& open,
+                                   const RZipReadControl& control) {
+  // The library wants them sorted and reads each once.
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  RZipReadResult result;
+  if (!indices.empty() && indices.back() >= m_entries.size()) {
+    result.Message = "no entry " + std::to_string(indices.back()) + " in " + m_archivePath;
+    return result;
+  }
+  if (indices.empty()) {
+    result.Ok = true;
+    return result;
+  }
+  return Run(indices.data(), static_cast<std::uint32_t>(indices.size()), false, open, control);
+}
+
+Z7_FOREIGN_CALLS RZipReadResult TZipReader::Run(const std::uint32_t* indices, std::uint32_t count, bool test,
+                                                const TZipSinkOpener& open, const RZipReadControl& control) {
+  RZipReadResult out;
+  try {
+    auto errors = std::make_shared<TErrorNote>();
+    auto* callback = new TExtractCallback(m_entries, open ? &open : nullptr, control, errors);
+    TComPtr<IArchiveExtractCallback7> held(callback);
+    const HResult result = m_state->Archive->Extract(indices, count, test ? 1 : 0, callback);
+    callback->Close();
+    out.BadEntries = callback->TakeBad();
+    const bool stopped = control.Stop != nullptr && control.Stop->load(std::memory_order_relaxed);
+    if (result == kAbort || (result != kOk && stopped)) {
+      out.Canceled = true;
+      out.Message = "reading the archive was canceled";
+      return out;
+    }
+    out.Message = errors->First();
+    if (result != kOk && out.Message.empty()) out.Message = "the 7-Zip library failed to read " + m_archivePath + ": " + DescribeHResult(result);
+    out.Ok = result == kOk && out.BadEntries.empty();
+  } catch (const std::exception& e) {
+    out.Ok = false;
+    out.Message = std::string("cannot read the archive: ") + e.what();
+  }
+  return out;
+}
+
+}  // namespace zelvar
