@@ -15,7 +15,7 @@
 #include "platform/SystemInfo.h"
 #include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
-#include "ui/Window.h"
+#include "platform/Shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -101,15 +101,15 @@ void Shutdown() {
   }
 }
 
-namespace {
-
-// No arguments, or a command line the reader refused: the window opens, where it can.
-int TakeWindowRoad(int argc, char** argv) {
-  if (WindowAvailable()) {
-    // The reader's message must not wait in a pipe's buffer until the window closes.
-    std::fflush(stdout);
-    return RunWindow(argc, argv);
+bool WindowAvailable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
   }
+  return false;
+}
+
+int NoWindowHere(int argc) {
   if (argc <= 1) {
     std::fputs(Tr("zelvar: нет дисплея для окна; консольный режим описан в 'zelvar --help'\n",
                   "zelvar: no display for the window; run 'zelvar --help' for the console mode\n"),
@@ -121,6 +121,25 @@ int TakeWindowRoad(int argc, char** argv) {
                 "see 'zelvar --help'\n"),
              stderr);
   return kExitUsage;
+}
+
+namespace {
+
+// No arguments, or a command line the reader refused: the window program takes over the
+// process, where a window can open. Returns only when it could not.
+int TakeWindowRoad(int argc, char** argv) {
+  if (!WindowAvailable()) return NoWindowHere(argc);
+  // The reader's message must not be lost in a buffer the new program never flushes.
+  std::fflush(stdout);
+  // The window program does its own start-up.
+  Shutdown();
+  const std::string program = ExecutableDir() + kWindowProgramName;
+  const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
+  std::fputs((Tr("zelvar: окно не запущено (", "zelvar: the window could not be started (") + program + ": " +
+              reason + ")\n")
+                 .c_str(),
+             stderr);
+  return kExitNoWindow;
 }
 
 }  // namespace

@@ -26,7 +26,17 @@ RTrackingConfig MakeTrackingConfig();
 // "<documents>/Zelvar/Backup_<stamp>.zip".
 std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp);
 
-// Runs one process: start-up, the road, shutdown. Gives the exit code.
+// True when a window can be shown here: a display, or a Qt platform named outright.
+bool WindowAvailable();
+// Says why no window opens (no display; with arguments, also that they could not be read)
+// and gives the exit code for it.
+int NoWindowHere(int argc);
+
+// The window is a program of its own beside this one, so the console road maps no Qt.
+inline constexpr const char* kWindowProgramName = "zelvar-window";
+
+// Runs one process: start-up, the road, shutdown. Gives the exit code. The window road
+// replaces the process with the window program.
 int RunProgram(int argc, char** argv);
 
 }  // namespace zelvar

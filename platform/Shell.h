@@ -14,6 +14,10 @@ bool OpenURL(const std::string& urlOrFolder);
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& environment = {});
 
+// Replaces this process with program (a path), arguments as they are, the first being the
+// program's own name. Returns only when that failed, with the system's reason.
+std::string ReplaceProcess(const std::string& program, const std::vector<std::string>& arguments);
+
 // Starts a Windows program through wine in the given prefix (empty: wine's default).
 bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix);
 

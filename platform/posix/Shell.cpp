@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -86,6 +87,15 @@ bool OpenURL(const std::string& urlOrFolder) { return Spawn("xdg-open", {urlOrFo
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& environment) {
   return Spawn(program, arguments, ContainingFolder(program), environment);
+}
+
+std::string ReplaceProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argvText = arguments;
+  std::vector<char*> argv;
+  for (auto& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  return std::strerror(errno);
 }
 
 bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix) {

@@ -96,5 +96,34 @@ TEST(Road, AConsoleRunOnAMissingClientSaysSoAndFails) {
   EXPECT_NE(r.err.find("File WorldOfTanks.exe not found!"), std::string::npos) << r.err;
 }
 
+TEST(Road, TheConsoleRoadMapsNoQtLibrary) {
+  const RunResult r = RunZelvar("--version", "LD_DEBUG=libs");
+  EXPECT_EQ(r.code, kExitSuccess);
+  EXPECT_NE(r.err.find("calling init"), std::string::npos) << "the loader's trace is missing";
+  EXPECT_EQ(r.err.find("libQt"), std::string::npos) << r.err;
+}
+
+TEST(Road, TheWindowRoadHandsTheProcessToTheWindowProgram) {
+  // A platform Qt cannot load: only the window program knows Qt's own complaint.
+  const RunResult r = RunZelvar("", "QT_QPA_PLATFORM=no-such-platform");
+  EXPECT_NE(r.err.find("no-such-platform"), std::string::npos) << r.err;
+  EXPECT_NE(r.code, kExitSuccess);
+}
+
+TEST(Road, AMissingWindowProgramIsReportedAsNoWindow) {
+  const test::TempTree tree;
+  const fs::path dir = tree.Path();
+  const fs::path lonely = dir / "zelvar";
+  fs::copy_file(ZELVAR_EXE, lonely);
+  const std::string command = "env DISPLAY=:99 LC_ALL=C '" + lonely.string() + "' 2>'" +
+                              (dir / "err").string() + "' >/dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitNoWindow);
+  const std::string err = ReadAll(dir / "err");
+  EXPECT_NE(err.find("the window could not be started"), std::string::npos) << err;
+  EXPECT_NE(err.find("zelvar-window"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace zelvar
