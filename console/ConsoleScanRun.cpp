@@ -137,6 +137,8 @@ class TConsoleRun {
     ApplyBackupOptions(reader_);
 
     const int scanned = Scan(client);
+    // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
+    if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
     if (report_.empty() && !PrintTree(client, deletion)) return Finish(kExitReportFailed);

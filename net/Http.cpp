@@ -43,6 +43,9 @@ TransferOptions DownloadOptions(const RIFileRequest& request) {
   options.Attempts = request.Attempts;
   options.MaxSize = request.MaxSize;
   options.BufferSize = request.BufferSize;
+  options.MinRate = request.MinRate;
+  options.MinRateWindow = request.MinRateWindow;
+  options.StopRequested = request.StopRequested;
   return options;
 }
 
@@ -95,6 +98,8 @@ RIStringResult RequestString(const RIRequest& request) {
   options.ReadTimeout = request.ReadTimeout;
   options.Attempts = request.Attempts;
   options.MaxSize = request.MaxSize;
+  options.Deadline = request.Deadline;
+  options.StopRequested = request.StopRequested;
 
   RIStringResult result;
   TransferSink sink;

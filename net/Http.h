@@ -13,6 +13,16 @@ inline constexpr std::int64_t kMaxDownloadSize = 256LL << 20;
 // Code of a result whose body went beyond the request's MaxSize (libcurl's own number
 // for it); such a body is discarded, never handed over cut short.
 inline constexpr std::int32_t kBodyTooLargeCode = 63;
+// Code of a result ended by a stop request (libcurl's number for an abort).
+inline constexpr std::int32_t kStoppedCode = 42;
+// Code of a result that ran past its deadline or fell below its rate.
+inline constexpr std::int32_t kTimedOutCode = 28;
+
+// Overall limits besides the read time-out, so that a server dripping a byte now and
+// then cannot hold the program for ever.
+inline constexpr std::int32_t kTextAnswerDeadline = 60000;     // ms for a whole text answer
+inline constexpr std::int64_t kMinDownloadRate = 1024;         // bytes per second, measured
+inline constexpr std::int32_t kMinDownloadRateWindow = 30000;  // over this many ms
 
 struct RIRequest {
   std::string URL;
@@ -23,6 +33,9 @@ struct RIRequest {
   std::int32_t ReadTimeout = -1;     // ms
   std::int32_t Attempts = 1;
   std::int64_t MaxSize = kMaxStringBodySize;  // a longer body is refused with kBodyTooLargeCode
+  std::int32_t Deadline = kTextAnswerDeadline;  // ms, attempts included; negative: none
+  // Besides the process-wide stop request; true ends the request with kStoppedCode.
+  std::function<bool()> StopRequested;
 };
 
 struct RIFileRequest {
@@ -36,6 +49,9 @@ struct RIFileRequest {
   std::function<void()> OnFinish;                         // when the transfer loop ends
   std::int32_t BufferSize = 65536;
   std::int64_t MaxSize = kMaxDownloadSize;
+  std::int64_t MinRate = kMinDownloadRate;  // 0: no rate limit
+  std::int32_t MinRateWindow = kMinDownloadRateWindow;
+  std::function<bool()> StopRequested;
 };
 
 struct RIStringResult {

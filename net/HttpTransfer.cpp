@@ -8,11 +8,14 @@
 #include <thread>
 
 #include "core/AsciiCase.h"
+#include "core/StopRequest.h"
 #include "net/Http.h"
 
 namespace zelvar {
 
 static_assert(kBodyTooLargeCode == CURLE_FILESIZE_EXCEEDED);
+static_assert(kStoppedCode == CURLE_ABORTED_BY_CALLBACK);
+static_assert(kTimedOutCode == CURLE_OPERATION_TIMEDOUT);
 
 namespace {
 
@@ -23,25 +26,41 @@ constexpr auto kAttemptPause = std::chrono::milliseconds(500);
 constexpr long kMinBufferSize = 1024;  // libcurl's limits for CURLOPT_BUFFERSIZE
 constexpr long kMaxBufferSize = CURL_MAX_READ_SIZE;
 
+constexpr int kPollMs = 100;  // how soon a stop request or a limit is noticed
+
 struct EasyDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// Why an attempt was ended from outside libcurl. A stall after the body began counts as a
+// broken connection; the others make the whole attempt a failure.
+enum class Abort { None, Stalled, Stopped, TimedOut };
+
 struct AttemptState {
   const TransferOptions& options;
   const TransferSink& sink;
+  Clock::time_point deadline;  // Clock::time_point::max() when there is none
   CURL* curl = nullptr;
   bool started = false;    // the body began (or the response ended without one)
   bool tooLarge = false;
   bool threw = false;
-  bool stalled = false;
+  Abort abort = Abort::None;
   std::int64_t received = 0;
-  curl_off_t lastReceived = -1;
+  std::int64_t lastReceived = -1;
   Clock::time_point lastActivity = Clock::now();
+  Clock::time_point rateWindowStart = Clock::now();
+  std::int64_t rateWindowBytes = 0;
 };
+
+bool StopAsked(const TransferOptions& options) {
+  return StopRequested() || (options.StopRequested && options.StopRequested());
+}
 
 std::int64_t ContentLength(CURL* curl) {
   curl_off_t length = -1;
@@ -73,28 +92,65 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   }
 }
 
-// The read time-out counts from the last byte received once the connection stands;
-// libcurl has only a whole-transfer limit and a low-speed limit in seconds.
-int OnTransferInfo(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t) {
-  auto& state = *static_cast<AttemptState*>(user);
-  if (state.options.ReadTimeout < 0) return 0;
+// The limits libcurl lacks: a stop request, the read time-out counted from the last byte
+// once the connection stands, the deadline and the minimum rate.
+Abort Watch(AttemptState& state) {
+  const TransferOptions& options = state.options;
+  if (StopAsked(options)) return Abort::Stopped;
   const auto now = Clock::now();
+  if (now >= state.deadline) return Abort::TimedOut;
   curl_off_t connectTime = 0;
   curl_easy_getinfo(state.curl, CURLINFO_CONNECT_TIME_T, &connectTime);
-  if (connectTime == 0 || downloaded != state.lastReceived) {
-    state.lastReceived = downloaded;
+  if (connectTime == 0 || state.received != state.lastReceived) {
+    state.lastReceived = state.received;
     state.lastActivity = now;
-    return 0;
+  } else if (options.ReadTimeout >= 0 && now - state.lastActivity > std::chrono::milliseconds(options.ReadTimeout)) {
+    return Abort::Stalled;
   }
-  if (now - state.lastActivity > std::chrono::milliseconds(state.options.ReadTimeout)) {
-    state.stalled = true;
-    return 1;
+  if (options.MinRate > 0 && options.MinRateWindow > 0) {
+    const auto window = std::chrono::milliseconds(options.MinRateWindow);
+    if (now - state.rateWindowStart >= window) {
+      if (state.received - state.rateWindowBytes < options.MinRate * options.MinRateWindow / 1000)
+        return Abort::TimedOut;
+      state.rateWindowStart = now;
+      state.rateWindowBytes = state.received;
+    }
   }
-  return 0;
+  return Abort::None;
 }
 
 bool StartsWithHttps(const std::string& url) {
   return StartsWithTextAscii(url, "https:");
+}
+
+// The easy handle driven through a multi handle, so that the loop wakes every kPollMs
+// and a stop request or a limit ends the wait at once.
+CURLcode Perform(AttemptState& state, CURL* easy) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode code = CURLE_OK;
+  for (int running = 1;;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+      code = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+      break;
+    }
+    if ((state.abort = Watch(state)) != Abort::None) {
+      code = state.abort == Abort::Stopped ? CURLE_ABORTED_BY_CALLBACK : CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    if (curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr) != CURLM_OK) {
+      code = CURLE_FAILED_INIT;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi.get(), easy);
+  return code;
 }
 
 CURLcode RunAttempt(AttemptState& state) {
@@ -128,12 +184,21 @@ CURLcode RunAttempt(AttemptState& state) {
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxSize));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = Perform(state, h);
   if (code == CURLE_OK && !state.started && !state.tooLarge && !state.threw) StartBody(state);  // an empty body
   return code;
+}
+
+// The pause between attempts, cut short by a stop request; false when the request must
+// end instead of trying again.
+bool PauseBeforeAttempt(const TransferOptions& options, Clock::time_point deadline) {
+  const auto end = Clock::now() + kAttemptPause;
+  if (end >= deadline) return false;
+  while (Clock::now() < end) {
+    if (StopAsked(options)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return !StopAsked(options);
 }
 
 }  // namespace
@@ -147,14 +212,19 @@ void EnsureCurlInitialized() {
 TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSink& sink) {
   EnsureCurlInitialized();
   TransferOutcome outcome{true, CURLE_FAILED_INIT};
+  const Clock::time_point deadline =
+      options.Deadline < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(options.Deadline);
   const int attempts = std::max(1, static_cast<int>(options.Attempts));
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kAttemptPause);
-    AttemptState state{options, sink};
+    if (attempt > 0 && !PauseBeforeAttempt(options, deadline))
+      return StopAsked(options) ? TransferOutcome{true, kStoppedCode} : outcome;
+    AttemptState state{options, sink, deadline};
     CURLcode code = CURLE_OK;
     try {
       code = RunAttempt(state);
-      if (!state.tooLarge && code != CURLE_FILESIZE_EXCEEDED && !state.threw && (code == CURLE_OK || state.started)) {
+      const bool notAborted = state.abort == Abort::None || state.abort == Abort::Stalled;
+      if (!state.tooLarge && code != CURLE_FILESIZE_EXCEEDED && !state.threw && notAborted &&
+          (code == CURLE_OK || state.started)) {
         if (sink.Finish) sink.Finish();
         return {false, 200};
       }
@@ -166,10 +236,13 @@ TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSi
     } catch (...) {
     }
     if (state.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return {true, kBodyTooLargeCode};
-    if (state.threw)
+    if (state.abort == Abort::Stopped) return {true, kStoppedCode};
+    if (state.threw) {
       outcome = {true, -1};
-    else
-      outcome = {true, static_cast<std::int32_t>(state.stalled ? CURLE_OPERATION_TIMEDOUT : code)};
+    } else {
+      outcome = {true, static_cast<std::int32_t>(code)};
+      if (state.abort == Abort::TimedOut && Clock::now() >= deadline) break;  // no time left to try again
+    }
   }
   return outcome;
 }

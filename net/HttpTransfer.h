@@ -14,9 +14,17 @@ struct TransferOptions {
   std::vector<std::string> Headers;  // complete "Name: value" lines
   std::int32_t ConnectTimeout = -1;  // ms; negative: the library's default
   std::int32_t ReadTimeout = -1;     // ms without a byte received; negative: none
+  std::int32_t Deadline = -1;        // ms for the whole request, attempts included; negative: none
+  // A body slower than MinRate bytes per second over any MinRateWindow ms is given up;
+  // MinRate 0: no such limit.
+  std::int64_t MinRate = 0;
+  std::int32_t MinRateWindow = 0;
   std::int32_t Attempts = 1;
   std::int64_t MaxSize = 0;          // largest body accepted
   std::int32_t BufferSize = 0;       // largest chunk handed to Write; 0: the library's default
+  // Asked several times a second besides the process-wide stop request; true ends the
+  // request at once with kStoppedCode.
+  std::function<bool()> StopRequested;
 };
 
 // Where the body goes. Every member may be empty except Write.
@@ -38,7 +46,8 @@ void EnsureCurlInitialized();
 
 // Tries up to Attempts times with a 500 ms pause between attempts. An attempt that
 // reached the body ends the loop, even when the connection broke later; a body beyond
-// MaxSize is discarded and not tried again. Never throws.
+// MaxSize is discarded and not tried again, nor is a request that was stopped, ran past
+// its deadline or fell below its rate. Never throws.
 TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSink& sink);
 
 }  // namespace zelvar

@@ -10,8 +10,8 @@ bool IsStandardErrorTerminal();
 // One line from standard input; false at its end.
 bool ReadStandardInputLine(std::string& line);
 
-// SIGINT and SIGTERM set the stop request instead of ending the process; a second one
-// ends it the usual way.
+// SIGINT and SIGTERM set the process-wide stop request (core/StopRequest.h) instead of
+// ending the process; a second one ends it the usual way.
 void InstallStopRequestSignals();
 bool StopRequestedBySignal();
 void ClearStopRequest();

@@ -2,16 +2,15 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
 #include <iostream>
+
+#include "core/StopRequest.h"
 
 namespace zelvar {
 namespace {
 
-std::atomic<bool> gStopRequested{false};
-
-extern "C" void OnStopSignal(int) { gStopRequested.store(true); }
+extern "C" void OnStopSignal(int) { RequestStop(); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ void InstallStopRequestSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-bool StopRequestedBySignal() { return gStopRequested.load(); }
-void ClearStopRequest() { gStopRequested.store(false); }
+bool StopRequestedBySignal() { return StopRequested(); }
+void ClearStopRequest() { ResetStopRequest(); }
 
 }  // namespace zelvar

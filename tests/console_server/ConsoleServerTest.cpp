@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "console/ExitCodes.h"
+#include "core/StopRequest.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 #include "tests/console_run/DemoClientRun.h"
@@ -100,6 +103,34 @@ TEST_F(ConsoleServerTest, DeepAnalysisFindsTheForeignFilesAndTheReportShowsTheSe
       if (path.find(client.ClientDir.string() + folder) == 0) inGameFolders.insert(path);
   }
   EXPECT_EQ(inGameFolders, foreign);
+}
+
+// An update server that drips its answers holds the scan only until Ctrl-C: the run then
+// ends as stopped, without a tree or a deletion.
+class ConsoleDripServerTest : public test::TDemoClientRun {};
+
+TEST_F(ConsoleDripServerTest, StopDuringANetworkWaitExitsAsStopped) {
+  testing::LoopbackServer drip("tests/net/http_server.py");
+  ASSERT_TRUE(drip.Running());
+  std::string gameInfo = test::ReadWholeFile(client.ClientDir / "game_info.xml");
+  gameInfo.replace(gameInfo.find("http://127.0.0.1:9/"), 19, drip.Base() + "/drip/");
+  std::ofstream(client.ClientDir / "game_info.xml") << gameInfo;
+
+  std::promise<int> exitCode;
+  std::thread run([&] {
+    exitCode.set_value(RunConsole({"--wot-path=" + client.ClientDir.string(), "--not-download-extendedlist",
+                                   "--not-send-stats", "--no-progress", "--del-all"})
+                           .ExitCode);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  RequestStop();
+  std::future<int> done = exitCode.get_future();
+  const bool ended = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  run.join();
+  ResetStopRequest();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(done.get(), kExitStopped);
+  EXPECT_TRUE(fs::exists(client.ClientDir / "mods"));  // nothing was deleted
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include "LoopbackServer.h"
+#include "core/StopRequest.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
@@ -46,6 +50,13 @@ class HttpTest : public ::testing::Test {
     return InitFileRequest(server_->Url(path), 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2);
   }
   static int Hits(const std::string& path) { return std::stoi(RequestString(Page("/hits?path=" + path)).Text); }
+  // The server is shared by the suite: a test counts only the requests made after it began.
+  struct HitsSince {
+    explicit HitsSince(std::string path) : Path(std::move(path)), Before(Hits(Path)) {}
+    int operator()() const { return Hits(Path) - Before; }
+    std::string Path;
+    int Before;
+  };
 
   fs::path TempPath(const std::string& name) const { return tree_.Path(name); }
 
@@ -103,6 +114,7 @@ TEST_F(HttpTest, ByteOrderMarkIsKeptRawAndDroppedWhenDecoded) {
 }
 
 TEST_F(HttpTest, DeadServerIsTriedTwiceThenReported) {
+  const HitsSince hangups("/hangup");
   const auto start = std::chrono::steady_clock::now();
   const RIStringResult text = RequestString(InitBrowserRequest(server_->DeadUrl("/page")));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));  // the pause between attempts
@@ -123,24 +135,76 @@ TEST_F(HttpTest, DeadServerIsTriedTwiceThenReported) {
   const RIStringResult hangup = RequestString(Page("/hangup"));
   EXPECT_TRUE(hangup.Error);
   EXPECT_EQ(hangup.Code, kGotNothing);
-  EXPECT_EQ(Hits("/hangup"), 2);
+  EXPECT_EQ(hangups(), 2);
 }
 
 TEST_F(HttpTest, SilentServerTimesOutAndIsRetried) {
+  const HitsSince stalls("/stall");
   RIRequest request = Page("/stall?s=3");
   request.ReadTimeout = 300;
   const RIStringResult result = RequestString(request);
   EXPECT_TRUE(result.Error);
   EXPECT_EQ(result.Code, kTimedOut);
-  EXPECT_EQ(Hits("/stall"), 2);
+  EXPECT_EQ(stalls(), 2);
+}
+
+// A server that sends a byte every 200 ms never trips the read time-out; the overall
+// limits end it, and what it sent is never handed over as an answer.
+TEST_F(HttpTest, DrippingServerIsEndedByTheDeadlineOrTheRate) {
+  RIRequest text = Page("/drip");
+  text.Deadline = 1500;
+  const auto start = std::chrono::steady_clock::now();
+  const RIStringResult answer = RequestString(text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(answer.Error);
+  EXPECT_EQ(answer.Code, kTimedOutCode);
+  EXPECT_TRUE(answer.Text.empty());
+
+  RIFileRequest download = Download("/drip");
+  download.MinRate = 100;  // bytes per second; the server sends 5
+  download.MinRateWindow = 600;
+  download.Attempts = 1;
+  std::string stream;
+  const RIFileResult slow = RequestStream(download, stream);
+  EXPECT_TRUE(slow.Error);
+  EXPECT_EQ(slow.Code, kTimedOutCode);
+  EXPECT_TRUE(stream.empty());
+}
+
+// A stop request, the request's own or the process-wide one, ends the wait within a
+// second, and the request is not tried again.
+TEST_F(HttpTest, StopRequestEndsADrippingTransferWithinASecond) {
+  for (const bool processWide : {false, true}) {
+    std::atomic<bool> stop{false};
+    RIFileRequest download = Download("/drip?every=0.1");
+    if (!processWide) download.StopRequested = [&] { return stop.load(); };
+    std::promise<RIFileResult> result;
+    std::string stream;
+    std::thread transfer([&] { result.set_value(RequestStream(download, stream)); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto stopped = std::chrono::steady_clock::now();
+    if (processWide) RequestStop();
+    else stop = true;
+    std::future<RIFileResult> done = result.get_future();
+    const bool inTime = done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    transfer.join();
+    ResetStopRequest();
+    EXPECT_TRUE(inTime) << processWide << ": "
+                        << std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count() << " s";
+    const RIFileResult outcome = done.get();
+    EXPECT_TRUE(outcome.Error);
+    EXPECT_EQ(outcome.Code, kStoppedCode);
+    EXPECT_TRUE(stream.empty());
+  }
 }
 
 TEST_F(HttpTest, BodyCutByTheServerIsNotAnError) {
+  const HitsSince shorts("/short");
   const RIStringResult result = RequestString(Page("/short"));
   EXPECT_FALSE(result.Error);
   EXPECT_EQ(result.Code, 200);
   EXPECT_EQ(result.Text, "partial");
-  EXPECT_EQ(Hits("/short"), 1);
+  EXPECT_EQ(shorts(), 1);
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedWithinLimitsAndOnlyToTheWeb) {
@@ -163,6 +227,7 @@ TEST_F(HttpTest, RedirectsAreFollowedWithinLimitsAndOnlyToTheWeb) {
 }
 
 TEST_F(HttpTest, BodyBeyondTheCapIsRefusedWhole) {
+  const HitsSince bigs("/big");
   struct Case {
     const char* route;
     bool refused;
@@ -191,7 +256,7 @@ TEST_F(HttpTest, BodyBeyondTheCapIsRefusedWhole) {
     EXPECT_EQ(written.Size, c.refused ? 0 : 100000) << c.route;
     EXPECT_EQ(fs::file_size(file), static_cast<std::uintmax_t>(written.Size)) << c.route;
   }
-  EXPECT_EQ(Hits("/big"), 6);  // a refused body is not asked for again
+  EXPECT_EQ(bigs(), 6);  // a refused body is not asked for again
 }
 
 TEST_F(HttpTest, DownloadReportsStartProgressAndFinish) {

@@ -97,6 +97,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif route == "/stall":
             time.sleep(min(float(query.get("s", ["2"])[0]), 5))
             self.send_body(200, b"late")
+        elif route.startswith("/drip"):
+            # Promises a long body and sends a byte now and then, so that no read time-out
+            # ever fires; every path below /drip does it.
+            every = float(query.get("every", ["0.2"])[0])
+            self.send_response(200)
+            self.send_header("Content-Length", "1000000")
+            self.end_headers()
+            try:
+                for _ in range(int(60 / every)):
+                    self.wfile.write(b"d")
+                    self.wfile.flush()
+                    time.sleep(every)
+            except OSError:
+                pass
+            self.close_connection = True
         elif route == "/hits":
             with HITS_LOCK:
                 count = HITS.get(query.get("path", [""])[0], 0)
