@@ -52,16 +52,27 @@ std::vector<std::string> KeptFiles(const RWOTInfo& client, const RDeleteOptions&
   return files;
 }
 
+// The deletion reaches the game's world only: the client folder, its cache folder and the
+// drives inside the client's prefix.
+RRemovalBounds BoundsOf(const RWOTInfo& client, const RDeleteOptions& options) {
+  RRemovalBounds bounds;
+  bounds.World = GameWorldOf(client);
+  bounds.KeepFolders = {client.ClientPath, HomeDir(), options.RoamingAppData, client.WinePrefix,
+                        client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"};
+  bounds.KeepFiles = KeptFiles(client, options);
+  bounds.WinePrefix = client.WinePrefix;
+  return bounds;
+}
+
 class TDeleteRun {
  public:
   TDeleteRun(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include, const RDeleteOptions& options)
       : mods_(mods), client_(client), include_(include), options_(options),
-        guard_({client.ClientPath, HomeDir(), options.RoamingAppData, client.WinePrefix,
-                client.WinePrefix.empty() ? std::string() : client.WinePrefix + "drive_c/"},
-               KeptFiles(client, options), client.WinePrefix),
-        remover_(guard_, result_.Log) {
+        guard_(BoundsOf(client, options)), remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
     result_.Log.OnRemoved = options.OnRemoved;
+    result_.Log.InBackup = options.InBackup;
+    result_.Log.StopRequested = options.StopRequested;
   }
 
   RDeleteResult Run() {
@@ -115,6 +126,7 @@ class TDeleteRun {
       SendDeleteEvent(Category::Replays, mods_.ReplayFiles.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
     }
+    result_.Stopped = result_.Stopped || result_.Log.Stopped;
     return std::move(result_);
   }
 
@@ -123,7 +135,7 @@ class TDeleteRun {
 
   // Every step after the first two may be cut short by the stop request.
   bool Step(DeleteCategory c, bool found) {
-    if (result_.Stopped) return false;
+    if (result_.Stopped || result_.Log.Stopped) return false;
     if (options_.StopRequested && options_.StopRequested()) {
       result_.Stopped = true;
       return false;

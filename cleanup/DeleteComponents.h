@@ -25,8 +25,11 @@ struct RDeleteOptions {
   bool DryRun = false;
   // Files never removed, whichever category holds them (the backup just written).
   std::vector<std::string> KeepFiles;
-  // Asked before every step after the first; true ends the sequence at once.
+  // Asked before every entry; true ends the sequence at once.
   std::function<bool()> StopRequested;
+  // When set, a file or link it does not accept is not removed but refused ("not in the
+  // tested backup archive"); a folder then goes only when it is empty after its files.
+  std::function<bool(const std::string& nativePath)> InBackup;
   // After each file, link or folder removed, with the count so far (the deleting thread).
   std::function<void(std::size_t removed)> OnRemoved;
 };
@@ -35,7 +38,7 @@ struct RDeleteResult {
   bool Error = false;
   std::string Message;     // the error that ended the sequence
   bool Stopped = false;    // the stop request ended the sequence
-  RRemovalLog Log;
+  RRemovalLog Log;         // Failed and Refused name each entry that stayed, with the reason
   bool PathsXmlRepaired = false;
   std::string PathsXmlText;  // paths.xml's new text (also in a dry run)
 };

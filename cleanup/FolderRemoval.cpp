@@ -14,79 +14,174 @@ bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
   return LowerAscii(WithoutTrailingSeparators(a)) == LowerAscii(WithoutTrailingSeparators(b));
 }
 
-bool TFolderRemover::RemoveEntry(const std::string& path, bool isFolder) {
-  if (!isFolder && guard_.IsProtectedFile(path)) {
-    log_.Protected.push_back(path);
+namespace {
+
+std::string Child(const std::string& folder, const std::string& name) {
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+bool TFolderRemover::Stopping() {
+  if (!log_.Stopped && log_.StopRequested && log_.StopRequested()) log_.Stopped = true;
+  return log_.Stopped;
+}
+
+void TFolderRemover::Removed(const std::string& path) {
+  if (log_.DryRun) log_.RemovedSet.insert(path);
+  log_.Removed.push_back(path);
+  if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
+}
+
+void TFolderRemover::Fail(const std::string& path, std::string reason) {
+  log_.Failed.push_back({path, std::move(reason)});
+}
+
+void TFolderRemover::Refuse(const std::string& path, std::string reason) {
+  log_.Refused.push_back({path, std::move(reason)});
+}
+
+TRemovalFolder TFolderRemover::OpenParent(const std::string& path, bool quiet) {
+  const std::optional<RWorldReach> reach = guard_.ReachOf(path);
+  if (!reach) {
+    if (!quiet) Refuse(path, kReasonOutside);
+    return {};
+  }
+  RRemovalStatus status;
+  std::string at = reach->Root;
+  TRemovalFolder folder;
+  if (reach->Components.empty()) {
+    // The root itself: the program chose it, so its own path may pass links.
+    folder = TRemovalFolder::OpenRoot(ContainingFolder(at), status);
+  } else {
+    folder = TRemovalFolder::OpenRoot(at, status);
+    for (std::size_t i = 0; status.Ok() && i + 1 < reach->Components.size(); ++i) {
+      at = Child(at, reach->Components[i]);
+      folder = folder.OpenChild(reach->Components[i], nullptr, status);
+    }
+  }
+  if (status.Outcome == ERemovalOutcome::Gone || quiet) return status.Ok() ? std::move(folder) : TRemovalFolder();
+  if (!status.Ok()) {
+    Fail(status.Outcome == ERemovalOutcome::Changed ? at : path, status.Reason);
+    return {};
+  }
+  return folder;
+}
+
+// A file, link or other entry that is not a folder.
+bool TFolderRemover::RemoveLeaf(const TRemovalFolder& parent, const std::string& name, const std::string& path) {
+  if (guard_.IsProtectedFile(path)) {
+    Refuse(path, kReasonKeptFile);
+    return false;
+  }
+  if (log_.InBackup && !log_.InBackup(path)) {
+    Refuse(path, kReasonNotInBackup);
     return false;
   }
   if (log_.DryRun) {
-    // A folder named by several files of a list would go once.
-    if (!log_.RemovedSet.insert(WithoutTrailingSeparators(path)).second) return true;
-    log_.Removed.push_back(path);
-    if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
+    // A file named by several lists would go once.
+    if (log_.RemovedSet.count(path) == 0) Removed(path);
     return true;
   }
-  std::error_code ec;
-  bool removed = fs::remove(fs::path(path), ec);
-  if (removed) {
-    log_.Removed.push_back(path);
-    if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
-  } else if (ec && ec != std::errc::directory_not_empty) {
-    // Gone already (another run, the game) is no failure, and a folder that is not empty
-    // is none of RemoveEmptyFolders; anything else is.
-    log_.Failed.push_back(path);
+  const RRemovalStatus status = parent.RemoveFile(name);
+  if (status.Ok()) {
+    Removed(path);
+    return true;
   }
-  return removed;
+  if (status.Outcome == ERemovalOutcome::Gone) return true;  // another run, the game: no failure
+  Fail(path, status.Reason);
+  return false;
+}
+
+// Removes everything in folder; true when it is empty now (or, dry, would be).
+bool TFolderRemover::RemoveTree(const TRemovalFolder& folder, const std::string& path) {
+  std::vector<RRemovalEntry> entries;
+  if (const RRemovalStatus listed = folder.List(entries); !listed.Ok()) {
+    Fail(path, listed.Reason);
+    return false;
+  }
+  if (log_.AfterListing) log_.AfterListing(path);
+  bool empty = true;
+  for (const RRemovalEntry& entry : entries) {
+    if (Stopping()) return false;
+    const std::string entryPath = Child(path, entry.Name);
+    if (entry.Kind != EntryKind::Folder) {
+      empty = RemoveLeaf(folder, entry.Name, entryPath) && empty;
+      continue;
+    }
+    if (guard_.IsProtected(entryPath)) {
+      Refuse(entryPath, kReasonProtected);
+      empty = false;
+      continue;
+    }
+    RRemovalStatus status;
+    TRemovalFolder sub = folder.OpenChild(entry.Name, &entry.Identity, status);
+    if (status.Outcome == ERemovalOutcome::Gone) continue;
+    if (!status.Ok()) {
+      Fail(entryPath, status.Reason);
+      empty = false;
+      continue;
+    }
+    if (!RemoveTree(sub, entryPath)) {
+      empty = false;
+      continue;
+    }
+    empty = RemoveEmptyFolder(folder, entry.Name, entryPath) && empty;
+  }
+  return empty;
+}
+
+bool TFolderRemover::RemoveEmptyFolder(const TRemovalFolder& parent, const std::string& name, const std::string& path) {
+  if (log_.DryRun) {
+    Removed(path);
+    return true;
+  }
+  const RRemovalStatus status = parent.RemoveFolder(name);
+  if (status.Ok()) {
+    Removed(path);
+    return true;
+  }
+  if (status.Outcome == ERemovalOutcome::Gone) return true;
+  Fail(path, status.Reason);
+  return false;
 }
 
 void TFolderRemover::DeleteFile(const std::string& path) {
-  std::error_code ec;
-  fs::file_status st = fs::symlink_status(path, ec);
-  if (ec || !fs::exists(st)) return;  // already gone
-  if (fs::is_directory(st)) return;
-  RemoveEntry(path, false);
-}
-
-void TFolderRemover::RemoveTree(const std::string& folder) {
-  std::error_code ec;
-  std::vector<std::string> folders;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
-    std::error_code typeError;
-    // The type comes from the directory read; a link is never followed.
-    if (!entry.is_symlink(typeError) && entry.is_directory(typeError))
-      folders.push_back(entry.path().string());
-    else
-      RemoveEntry(entry.path().string(), false);
-  }
-  if (ec) log_.Failed.push_back(folder);
-  for (const auto& sub : folders) {
-    if (guard_.IsProtected(sub)) {
-      log_.Protected.push_back(sub);
-      continue;
-    }
-    RemoveTree(sub);
-  }
-  RemoveEntry(folder, true);
+  if (Stopping()) return;
+  const std::string file = LexicallyNormal(path);
+  TRemovalFolder parent = OpenParent(file, false);
+  if (!parent.IsOpen()) return;
+  RRemovalEntry entry;
+  const std::string name = FileNameOf(file);
+  if (!parent.Inspect(name, entry).Ok() || entry.Kind == EntryKind::Folder) return;  // gone, or not a file
+  RemoveLeaf(parent, name, file);
 }
 
 void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::string& except) {
-  if (folder.empty()) return;
+  if (folder.empty() || Stopping()) return;
   if (!except.empty() && SameFolderIgnoringCase(folder, except)) return;
-  const std::string path = WithoutTrailingSeparators(folder);
-  std::error_code ec;
-  fs::file_status st = fs::symlink_status(path, ec);
-  if (ec || !fs::exists(st)) return;
-  if (fs::is_symlink(st)) {
-    RemoveEntry(path, false);
+  const std::string path = LexicallyNormal(folder);
+  TRemovalFolder parent = OpenParent(path, false);
+  if (!parent.IsOpen()) return;
+  const std::string name = FileNameOf(path);
+  RRemovalEntry entry;
+  if (!parent.Inspect(name, entry).Ok()) return;  // gone
+  if (entry.Kind == EntryKind::Link) {
+    RemoveLeaf(parent, name, path);
     return;
   }
-  if (!fs::is_directory(st)) return;
+  if (entry.Kind != EntryKind::Folder) return;
   if (guard_.IsProtected(path)) {
-    log_.Protected.push_back(path);
+    Refuse(path, kReasonProtected);
     return;
   }
-  RemoveTree(path);
+  RRemovalStatus status;
+  TRemovalFolder tree = parent.OpenChild(name, &entry.Identity, status);
+  if (!status.Ok()) {
+    if (status.Outcome != ERemovalOutcome::Gone) Fail(path, status.Reason);
+    return;
+  }
+  if (RemoveTree(tree, path)) RemoveEmptyFolder(parent, name, path);
 }
 
 bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
@@ -97,9 +192,9 @@ bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
 }
 
 void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::string& stop) {
-  std::string f = WithoutTrailingSeparators(folder);
-  if (f.empty()) return;
-  const std::string s = WithoutTrailingSeparators(stop);
+  std::string f = LexicallyNormal(folder);
+  if (folder.empty() || f.empty()) return;
+  const std::string s = stop.empty() ? std::string() : LexicallyNormal(stop);
   if (!s.empty() && SameFolderIgnoringCase(f, s)) return;
   // Only a stop folder that encloses the folder limits the walk; the guard limits it always.
   size_t limit = 1;
@@ -108,17 +203,32 @@ void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::st
     const std::string lowerS = LowerAscii(s) + "/";
     if (lowerF.rfind(lowerS, 0) == 0) limit = s.size();
   }
-  while (f.size() > limit) {
-    std::error_code ec;
-    fs::file_status st = fs::symlink_status(f, ec);
-    if (ec || !fs::is_directory(st) || guard_.IsProtected(f)) break;
+  while (f.size() > limit && !Stopping()) {
+    if (guard_.IsProtected(f)) break;
+    // Climbing out of the roots is no refusal: the walk simply ends there.
+    TRemovalFolder parent = OpenParent(f, true);
+    if (!parent.IsOpen()) break;
+    const std::string name = FileNameOf(f);
+    RRemovalEntry entry;
+    if (!parent.Inspect(name, entry).Ok() || entry.Kind != EntryKind::Folder) break;
     if (log_.DryRun) {
-      if (!IsEmptyNow(f)) break;
-      RemoveEntry(f, true);
-    } else if (!RemoveEntry(f, true)) {
-      break;
+      if (log_.RemovedSet.count(f) != 0) {
+        // Already gone with its tree.
+      } else if (!IsEmptyNow(f)) {
+        break;
+      } else {
+        Removed(f);
+      }
+    } else {
+      const RRemovalStatus status = parent.RemoveFolder(name);
+      if (status.Outcome == ERemovalOutcome::NotEmpty) break;
+      if (!status.Ok() && status.Outcome != ERemovalOutcome::Gone) {
+        Fail(f, status.Reason);
+        break;
+      }
+      if (status.Ok()) Removed(f);
     }
-    f = fs::path(f).parent_path().string();
+    f = ContainingFolder(f);
   }
 }
 

@@ -1,6 +1,8 @@
-// Removing files and folder trees for the delete operation. Links are removed as links
-// and never followed; protected folders are never removed; every outcome is logged so
-// that the report can say what left the disk and what stayed.
+// Removing files and folder trees for the delete operation. Every entry is reached from a
+// root of the guard through opened folders, never through a link, and each folder opened
+// must be the one its listing saw; links are removed as links; protected folders and kept
+// files are never removed; every outcome is logged so that the report can say what left
+// the disk, what stayed and why.
 #pragma once
 
 #include <functional>
@@ -9,17 +11,40 @@
 #include <vector>
 
 #include "cleanup/RemovalGuard.h"
+#include "platform/TreeRemoval.h"
 
 namespace zelvar {
+
+// Why an entry stayed.
+inline constexpr const char* kReasonChanged = "changed since the scan";
+inline constexpr const char* kReasonNotInBackup = "not in the tested backup archive";
+inline constexpr const char* kReasonProtected = "protected folder";
+inline constexpr const char* kReasonKeptFile = "kept file";
+inline constexpr const char* kReasonOutside = "outside the game's folders";
+
+struct RRemovalIssue {
+  std::string Path;
+  std::string Reason;
+  friend bool operator==(const RRemovalIssue&, const RRemovalIssue&) = default;
+};
 
 struct RRemovalLog {
   bool DryRun = false;                  // log what would go, remove nothing
   std::vector<std::string> Removed;     // files, links and folders removed (or, dry, to be removed)
-  std::vector<std::string> Failed;      // could not be removed; they stay
-  std::vector<std::string> Protected;   // refused by the guard
+  std::vector<RRemovalIssue> Failed;    // could not be removed; they stay
+  std::vector<RRemovalIssue> Refused;   // not to be removed: protected, kept, outside, not backed up
+  bool Stopped = false;                 // StopRequested ended the removal between two entries
   std::unordered_set<std::string> RemovedSet;  // for the dry run's emptiness test
+
   // After each removal, with the count so far; called on the deleting thread.
   std::function<void(std::size_t removed)> OnRemoved;
+  // When set, a file or link it does not accept is refused (kReasonNotInBackup); a folder
+  // then goes only when it is empty after its files.
+  std::function<bool(const std::string& nativePath)> InBackup;
+  // Asked before each entry; true stops the removal there.
+  std::function<bool()> StopRequested;
+  // A test seam: after a folder's entries are listed, before any of them is removed.
+  std::function<void(const std::string& folder)> AfterListing;
 };
 
 class TFolderRemover {
@@ -36,9 +61,17 @@ class TFolderRemover {
   void RemoveEmptyFolders(const std::string& folder, const std::string& stop);
 
  private:
-  bool RemoveEntry(const std::string& path, bool isFolder);
-  void RemoveTree(const std::string& folder);
+  bool Stopping();
+  // The opened folder that holds path, reached from its root; quiet: no log entry when it
+  // cannot be reached.
+  TRemovalFolder OpenParent(const std::string& path, bool quiet);
+  bool RemoveLeaf(const TRemovalFolder& parent, const std::string& name, const std::string& path);
+  bool RemoveTree(const TRemovalFolder& folder, const std::string& path);
+  bool RemoveEmptyFolder(const TRemovalFolder& parent, const std::string& name, const std::string& path);
   bool IsEmptyNow(const std::string& folder) const;
+  void Removed(const std::string& path);
+  void Fail(const std::string& path, std::string reason);
+  void Refuse(const std::string& path, std::string reason);
 
   const TRemovalGuard& guard_;
   RRemovalLog& log_;

@@ -26,6 +26,12 @@ nlohmann::json UpdateServerReport() {
           {"ServerPathsXML", !u.ServerPathsXML.empty()}};
 }
 
+nlohmann::json IssuesJson(const std::vector<RRemovalIssue>& issues) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const RRemovalIssue& issue : issues) list.push_back({{"Path", issue.Path}, {"Reason", issue.Reason}});
+  return list;
+}
+
 }  // namespace
 
 nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods) {
@@ -48,8 +54,8 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   if (run.Deleted != nullptr) {
     const RDeleteResult& d = *run.Deleted;
     report["Deleted"] = {{"Removed", d.Log.Removed},
-                         {"Failed", d.Log.Failed},
-                         {"Refused", d.Log.Protected},
+                         {"Failed", IssuesJson(d.Log.Failed)},
+                         {"Refused", IssuesJson(d.Log.Refused)},
                          {"PathsXmlRepaired", d.PathsXmlRepaired},
                          {"PathsXmlText", d.PathsXmlText},
                          {"Stopped", d.Stopped},

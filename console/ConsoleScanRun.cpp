@@ -230,7 +230,7 @@ class TConsoleRun {
     std::cout << Tr(dryRun_ ? "Будет удалено: " : "Удалено: ", dryRun_ ? "To be removed: " : "Removed: ")
               << log.Removed.size() << Tr(", не удалось удалить: ", ", could not be removed: ") << log.Failed.size()
               << std::endl;
-    for (const auto& path : log.Failed) std::cout << "  ! " << path << '\n';
+    for (const auto& failed : log.Failed) std::cout << "  ! " << failed.Path << " (" << failed.Reason << ")\n";
     std::cout.flush();
     if (!std::cout) return kExitReportFailed;
     return DeletionCode();

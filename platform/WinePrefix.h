@@ -32,5 +32,8 @@ std::string WindowsToNative(const std::string& prefix, const std::string& window
 // The Windows form ("C:\users\...") of a native path: the mapped drive nearest to it;
 // empty when no drive reaches it.
 std::string NativeToWindows(const std::string& prefix, const std::string& nativePath);
+// The real folders of the prefix's drives that lie inside the prefix itself (drive_c and
+// the like), each once; a drive mapped outside it (Z: is "/") is none of them.
+std::vector<std::string> DrivesInsidePrefix(const std::string& prefix);
 
 }  // namespace zelvar

@@ -42,7 +42,10 @@ static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
   // so every entry removed is checked against them.
   const std::vector<std::string> kept = {(tree.parent_path() / "WorldOfTanks.exe").string(),
                                          (tree.parent_path() / "Backup.zip").string()};
-  zelvar::TRemovalGuard guard({}, kept);
+  zelvar::RRemovalBounds bounds;
+  bounds.World = zelvar::TGameWorld({tree.parent_path().string()}, {});
+  bounds.KeepFiles = kept;
+  const zelvar::TRemovalGuard guard(bounds);
   const auto start = Clock::now();
   zelvar::TFolderRemover(guard, log).DeleteFolderTree(tree.string(), "");
   const double seconds = Seconds(start);

@@ -334,6 +334,25 @@ std::string WindowsToNative(const std::string& prefix, const std::string& window
   return result;
 }
 
+std::vector<std::string> DrivesInsidePrefix(const std::string& prefix) {
+  std::vector<std::string> drives;
+  if (prefix.empty()) return drives;
+  std::error_code ec;
+  const fs::path real = fs::canonical(fs::path(prefix), ec);
+  if (ec) return drives;
+  const std::string inside = real.string() + "/";
+  for (const fs::path& entry : SortedEntries(real / "dosdevices")) {
+    const std::string name = entry.filename().string();
+    if (name.size() != 2 || name[1] != ':') continue;
+    const fs::path root = fs::canonical(entry, ec);
+    if (ec || !IsDirectory(root)) continue;
+    std::string text = root.string();
+    if (text.starts_with(inside) && std::find(drives.begin(), drives.end(), text) == drives.end())
+      drives.push_back(std::move(text));
+  }
+  return drives;
+}
+
 std::string NativeToWindows(const std::string& prefix, const std::string& nativePath) {
   if (prefix.empty() || nativePath.empty()) return {};
   std::error_code ec;

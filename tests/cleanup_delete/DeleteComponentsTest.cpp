@@ -41,6 +41,8 @@ class DeleteTest : public ::testing::Test {
     client.ResModsPath = client.ClientPath + "res_mods/1.26.1.0/";
     t.File("pfx/drive_c/WoT/WorldOfTanks.exe");
     roaming = t.Folder("pfx/drive_c/users/u/AppData/Roaming");
+    fs::create_directory_symlink("../drive_c", t.Folder("pfx/dosdevices") + "c:");
+    fs::create_directory_symlink("/", t.Path("pfx/dosdevices/z:"));
 
     List(mods.ModsFolder, "pfx/drive_c/WoT/mods/", {"mods/1.26.1.0/a.wotmod", "mods/1.26.1.0/b.wotmod"});
     List(mods.ResModsFolder, "pfx/drive_c/WoT/res_mods/", {"res_mods/1.26.1.0/gui/x.swf"});
@@ -54,16 +56,17 @@ class DeleteTest : public ::testing::Test {
     const std::string cache = "pfx/drive_c/users/u/AppData/Roaming/Wargaming.net/WorldOfTanks/";
     mods.CacheFolder.Found = true;
     mods.CacheFolder.Folder = t.Path(cache);
+    client.PreferencesXML = t.Path(cache + "preferences.xml");
     for (const char* f : {"preferences.xml", "sub/PREFERENCES_CT.xml", "xvm/tokens/t.dat", "dossier_cache/d.dat"})
       mods.CacheFolder.Files.Add(t.File(cache + f));
     for (const char* d : {"sub/", "xvm/tokens/", "xvm/", "dossier_cache/", ""})
       mods.CacheFolder.Folders.Add(t.Path(cache + d));
 
     mods.ExternalMods.Found = true;
-    mods.ExternalMods.Files.Add(t.File("ext/pack/deep/e.pkg"));
-    mods.ExternalMods.Folders.Add(t.Path("ext/pack/deep/"));
-    mods.ExternalMods.Folders.Add(t.Path("ext/pack/"));
-    t.File("ext/keep.txt");
+    mods.ExternalMods.Files.Add(t.File("pfx/drive_c/ext/pack/deep/e.pkg"));
+    mods.ExternalMods.Folders.Add(t.Path("pfx/drive_c/ext/pack/deep/"));
+    mods.ExternalMods.Folders.Add(t.Path("pfx/drive_c/ext/pack/"));
+    t.File("pfx/drive_c/ext/keep.txt");
 
     PathsXml();
   }
@@ -82,7 +85,7 @@ class DeleteTest : public ::testing::Test {
     p.Lines = {"<root>", "<Path>./res_mods/1.26.1.0</Path>", "<Path>/elsewhere/mods</Path>",
                "<Path>./missing</Path>", "<Path>./existing</Path>", "</root>"};
     t.Folder("pfx/drive_c/WoT/existing");
-    p.Records = {{2, true, t.Path("ext/pack"), true},
+    p.Records = {{2, true, t.Path("pfx/drive_c/ext/pack"), true},
                  {3, false, client.ClientPath + "missing", true},
                  {4, false, client.ClientPath + "existing", true}};
   }
@@ -123,10 +126,10 @@ TEST_F(DeleteTest, EverythingIncludedLeavesTheClientItsExecutableAndTheRoamingFo
   EXPECT_TRUE(fs::is_directory(client.ModsPath));
   EXPECT_TRUE(fs::is_directory(client.ResModsPath));
   for (const char* gone : {"pfx/drive_c/WoT/Updates", "pfx/drive_c/WoT/screenshots", "pfx/drive_c/WoT/replays",
-                           "pfx/drive_c/users/u/AppData/Roaming/Wargaming.net/WorldOfTanks", "ext/pack"})
+                           "pfx/drive_c/users/u/AppData/Roaming/Wargaming.net/WorldOfTanks", "pfx/drive_c/ext/pack"})
     EXPECT_FALSE(t.Exists(gone)) << gone;
   EXPECT_TRUE(t.Exists("pfx/drive_c/users/u/AppData/Roaming"));
-  EXPECT_TRUE(t.Exists("ext/keep.txt"));
+  EXPECT_TRUE(t.Exists("pfx/drive_c/ext/keep.txt"));
   EXPECT_TRUE(r.Log.Failed.empty());
 }
 
@@ -171,17 +174,20 @@ TEST_F(DeleteTest, ReadOnlyPathsXmlEndsTheSequenceBeforeTheLaterCategories) {
   EXPECT_EQ(r.Message, "Cannot create file " + mods.ModifiedPathsXML.FileName);
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "old");
   EXPECT_FALSE(t.Exists("pfx/drive_c/WoT/mods/1.26.1.0/a.wotmod"));  // before paths.xml: done
-  EXPECT_TRUE(t.Exists("ext/pack/deep/e.pkg"));                      // after it: untouched
+  EXPECT_TRUE(t.Exists("pfx/drive_c/ext/pack/deep/e.pkg"));                      // after it: untouched
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/replays/r1.wotreplay"));
 }
 
-TEST_F(DeleteTest, StopRequestEndsTheSequenceBeforeTheNextStep) {
+TEST_F(DeleteTest, StopRequestEndsTheSequenceBetweenTwoEntries) {
   RDeleteOptions options;
   options.RoamingAppData = roaming;
-  options.StopRequested = [] { return true; };
+  std::size_t removed = 0;
+  options.OnRemoved = [&removed](std::size_t count) { removed = count; };
+  options.StopRequested = [&removed] { return removed > 0; };
   RDeleteResult r = DeleteComponents(mods, client, TDeleteSet::All(), options);
   EXPECT_TRUE(r.Stopped);
-  EXPECT_FALSE(t.Exists("pfx/drive_c/WoT/mods/1.26.1.0/a.wotmod"));
+  EXPECT_EQ(r.Log.Removed.size(), 1u);
+  EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/mods/1.26.1.0"));
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "old");
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/python.log"));
 }
@@ -201,7 +207,8 @@ TEST_F(DeleteTest, ACategoryNamingTheClientOrTheHomeFolderIsRefused) {
   mods.UpdatesFiles.Folder = t.Path("pfx/drive_c/");
   RDeleteResult r = Delete(TDeleteSet().Add(DeleteCategory::Screenshots).Add(DeleteCategory::Updates));
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/WorldOfTanks.exe"));
-  EXPECT_EQ(r.Log.Protected.size(), 1u);  // the client folder is the except folder; drive_c is guarded
+  // The client folder is the except folder; drive_c is guarded.
+  EXPECT_EQ(r.Log.Refused, (std::vector<RRemovalIssue>{{t.Path("pfx/drive_c"), kReasonProtected}}));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/TempTree.h"
@@ -13,10 +17,17 @@ using test::TempTree;
 
 namespace fs = std::filesystem;
 
+TRemovalGuard GuardOf(TGameWorld world, std::vector<std::string> keep) {
+  RRemovalBounds bounds;
+  bounds.World = std::move(world);
+  bounds.KeepFolders = std::move(keep);
+  return TRemovalGuard(bounds);
+}
+
 TEST(RemovalGuardTest, ProtectsTheKeptFoldersAndEveryParentButNotTheirChildren) {
   TempTree t;
   const std::string client = t.Folder("prefix/drive_c/Games/World_of_Tanks");
-  TRemovalGuard guard({client});
+  const TRemovalGuard guard = GuardOf({}, {client});
   EXPECT_TRUE(guard.IsProtected("/"));
   EXPECT_TRUE(guard.IsProtected(client));
   EXPECT_TRUE(guard.IsProtected(t.Path("prefix/drive_c")));
@@ -29,12 +40,31 @@ TEST(RemovalGuardTest, SeesThroughALinkToAProtectedFolder) {
   TempTree t;
   const std::string client = t.Folder("client");
   fs::create_directory_symlink(t.Path("client"), t.Path("alias"));
-  TRemovalGuard guard({client});
+  const TRemovalGuard guard = GuardOf({}, {client});
   EXPECT_TRUE(guard.IsProtected(t.Path("alias")));
 }
 
+// A tree with a client folder and, beside it, folders that are not the game's.
 class RemoverTest : public ::testing::Test {
  protected:
+  TRemovalGuard Guard(std::vector<std::string> keep = {}) const {
+    return GuardOf(TGameWorld({t.Path("client")}, {}), std::move(keep));
+  }
+  // Removes with a fresh guard, as the delete operation does once per run.
+  void DeleteTree(const std::string& relative) {
+    const TRemovalGuard guard = Guard({t.Path("client")});
+    TFolderRemover(guard, log).DeleteFolderTree(t.Path(relative), t.Path("client/"));
+  }
+  void DeleteFile(const std::string& relative) {
+    const TRemovalGuard guard = Guard({t.Path("client")});
+    TFolderRemover(guard, log).DeleteFile(t.Path(relative));
+  }
+  std::vector<std::string> FailedPaths() const {
+    std::vector<std::string> paths;
+    for (const RRemovalIssue& issue : log.Failed) paths.push_back(issue.Path);
+    return paths;
+  }
+
   TempTree t;
   RRemovalLog log;
 };
@@ -43,78 +73,181 @@ TEST_F(RemoverTest, DeleteFolderTreeRemovesEverythingButFollowsNoLink) {
   t.File("outside/keep.txt");
   t.File("client/mods/1.0/a.wotmod");
   t.File("client/mods/1.0/deep/b.txt");
+  t.File("client/mods/1.0/.hidden/c.txt");
   fs::create_directory_symlink(t.Path("outside"), t.Path("client/mods/1.0/link"));
-  TRemovalGuard guard({t.Path("client")});
-  TFolderRemover(guard, log).DeleteFolderTree(t.Path("client/mods/"), t.Path("client/"));
+  fs::create_symlink(t.Path("outside/keep.txt"), t.Path("client/mods/1.0/file-link"));
+  DeleteTree("client/mods/");
   EXPECT_FALSE(t.Exists("client/mods"));
   EXPECT_TRUE(t.Exists("outside/keep.txt"));
   EXPECT_TRUE(log.Failed.empty());
+  EXPECT_EQ(log.Removed.back(), t.Path("client/mods"));
+  EXPECT_EQ(log.Removed.size(), 9u);  // four files, two links, three folders
 }
 
 TEST_F(RemoverTest, DeleteFolderTreeOfALinkRemovesOnlyTheLink) {
   t.File("outside/keep.txt");
-  fs::create_directory_symlink(t.Path("outside"), t.Path("screens"));
-  TRemovalGuard guard({});
-  TFolderRemover(guard, log).DeleteFolderTree(t.Path("screens/"), "");
-  EXPECT_FALSE(t.Exists("screens"));
+  t.Link(t.Path("outside"), "client/screenshots");
+  DeleteTree("client/screenshots/");
+  EXPECT_FALSE(t.Exists("client/screenshots"));
   EXPECT_TRUE(t.Exists("outside/keep.txt"));
+}
+
+// The folder is swapped for a link to an outside folder after its parent was listed,
+// before the walk opens it: the walk must notice and leave the outside folder alone.
+TEST_F(RemoverTest, AFolderSwappedForALinkAfterTheListingLeadsNowhere) {
+  t.File("outside/secret.txt");
+  t.File("outside/deep/key");
+  t.File("client/mods/ModPack/gui/a.swf");
+  t.File("client/mods/ModPack/z.txt");
+  log.AfterListing = [this](const std::string& folder) {
+    if (folder != t.Path("client/mods/ModPack")) return;
+    fs::rename(t.Path("client/mods/ModPack/gui"), t.Path("gui-moved"));
+    fs::create_directory_symlink(t.Path("outside"), t.Path("client/mods/ModPack/gui"));
+  };
+  DeleteTree("client/mods/");
+  EXPECT_TRUE(t.Exists("outside/secret.txt"));
+  EXPECT_TRUE(t.Exists("outside/deep/key"));
+  EXPECT_TRUE(t.Exists("gui-moved/a.swf"));
+  EXPECT_FALSE(t.Exists("client/mods/ModPack/z.txt"));
+  EXPECT_EQ(log.Failed, (std::vector<RRemovalIssue>{{t.Path("client/mods/ModPack/gui"), kReasonChanged}}));
+  EXPECT_TRUE(t.Exists("client/mods/ModPack/gui"));  // the link stays: its folder is not empty
+}
+
+TEST_F(RemoverTest, AFolderSwappedForAnotherFolderAfterTheListingIsNotEntered) {
+  t.File("elsewhere/kept.txt");
+  t.File("client/screenshots/sub/s.png");
+  log.AfterListing = [this](const std::string& folder) {
+    if (folder != t.Path("client/screenshots")) return;
+    fs::rename(t.Path("client/screenshots/sub"), t.Path("sub-moved"));
+    fs::rename(t.Path("elsewhere"), t.Path("client/screenshots/sub"));
+  };
+  DeleteTree("client/screenshots/");
+  EXPECT_TRUE(t.Exists("client/screenshots/sub/kept.txt"));
+  EXPECT_EQ(FailedPaths(), std::vector<std::string>{t.Path("client/screenshots/sub")});
+}
+
+TEST_F(RemoverTest, AListedFileIsReachedThroughNoLink) {
+  t.File("outside/logs/old.log");
+  t.Link(t.Path("outside/logs"), "client/logs");
+  t.File("client/real/new.log");
+  DeleteFile("client/logs/old.log");
+  DeleteFile("client/real/new.log");
+  EXPECT_TRUE(t.Exists("outside/logs/old.log"));
+  EXPECT_FALSE(t.Exists("client/real/new.log"));
+  EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client/logs/old.log"), kReasonOutside}}));
+}
+
+TEST_F(RemoverTest, NothingOutsideTheGameWorldIsRemoved) {
+  t.File("home/.ssh/id_rsa");
+  t.File("client/mods/x.wotmod");
+  DeleteTree("home/.ssh");
+  DeleteTree("client/../home/.ssh");
+  DeleteFile("client/mods/../../home/.ssh/id_rsa");
+  EXPECT_TRUE(t.Exists("home/.ssh/id_rsa"));
+  ASSERT_EQ(log.Refused.size(), 3u);
+  for (const RRemovalIssue& refused : log.Refused) {
+    EXPECT_EQ(refused.Reason, kReasonOutside);
+    EXPECT_EQ(refused.Path.find(".."), std::string::npos) << refused.Path;  // shown normalised
+  }
 }
 
 TEST_F(RemoverTest, NeverRemovesAProtectedFolderOrTheExceptFolder) {
   t.File("client/WorldOfTanks.exe");
-  t.File("home/notes.txt");
-  TRemovalGuard guard({t.Path("client"), t.Path("home")});
+  t.File("client/home/notes.txt");
+  const TRemovalGuard guard = Guard({t.Path("client"), t.Path("client/home")});
   TFolderRemover remover(guard, log);
   remover.DeleteFolderTree(t.Path("client/"), "");
-  remover.DeleteFolderTree(t.Path("home"), "");
-  remover.DeleteFolderTree(t.Path(), "");
+  remover.DeleteFolderTree(t.Path("client/home"), "");
   remover.DeleteFolderTree(t.Path("CLIENT/"), t.Path("client/"));
   EXPECT_TRUE(t.Exists("client/WorldOfTanks.exe"));
-  EXPECT_TRUE(t.Exists("home/notes.txt"));
-  EXPECT_EQ(log.Protected.size(), 3u);
+  EXPECT_TRUE(t.Exists("client/home/notes.txt"));
+  EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client"), kReasonProtected},
+                                                     {t.Path("client/home"), kReasonProtected}}));
+}
+
+TEST_F(RemoverTest, WhatTheBackupLacksStaysAndSoDoesItsFolder) {
+  t.File("client/mods/a/in.wotmod");
+  t.File("client/mods/a/out.wotmod");
+  t.File("client/mods/b/in.txt");
+  log.InBackup = [](const std::string& path) { return path.find("/in.") != std::string::npos; };
+  DeleteTree("client/mods");
+  EXPECT_TRUE(t.Exists("client/mods/a/out.wotmod"));
+  EXPECT_FALSE(t.Exists("client/mods/a/in.wotmod"));
+  EXPECT_FALSE(t.Exists("client/mods/b"));
+  EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client/mods/a/out.wotmod"), kReasonNotInBackup}}));
+  EXPECT_TRUE(log.Failed.empty());
+}
+
+// An ordinary user cannot empty a folder without write access. Tests may run as root,
+// who can: the removal then runs in a child that gives up root first.
+TEST_F(RemoverTest, AnEntryTheSystemRefusesIsReportedWithItsReason) {
+  t.File("client/replays/keep/r.wotreplay");
+  t.File("client/replays/free.wotreplay");
+  const passwd* nobody = getpwnam("nobody");
+  if (geteuid() == 0 && nobody == nullptr) GTEST_SKIP() << "no unprivileged user";
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(t.Path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(t.Path()))
+      ASSERT_EQ(lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
+  fs::permissions(t.Path("client/replays/keep"), fs::perms::owner_read | fs::perms::owner_exec);
+  auto run = [&] {
+    if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(2);
+    DeleteTree("client/replays");
+    const bool reported = log.Failed == std::vector<RRemovalIssue>{{t.Path("client/replays/keep/r.wotreplay"),
+                                                                    "permission denied"}};
+    const bool rest = !fs::exists(t.Path("client/replays/free.wotreplay")) && fs::exists(t.Path("client/replays/keep"));
+    _exit(reported && rest ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RemoverTest, RemoveEmptyFoldersClimbsToTheStopFolderAndNoFurther) {
   const std::string client = t.Folder("client");
   t.Folder("client/a/b/c");
-  TRemovalGuard guard({client});
+  const TRemovalGuard guard = Guard({client});
   TFolderRemover(guard, log).RemoveEmptyFolders(t.Path("client/a/b/c/"), t.Path("client"));
   EXPECT_FALSE(t.Exists("client/a"));
   EXPECT_TRUE(t.Exists("client"));
 }
 
 TEST_F(RemoverTest, RemoveEmptyFoldersStopsAtAFolderThatStillHoldsFiles) {
-  t.Folder("ext/x/y");
-  t.File("ext/x/other.txt");
-  TRemovalGuard guard({t.Path("home")});
-  TFolderRemover(guard, log).RemoveEmptyFolders(t.Path("ext/x/y"), "");
-  EXPECT_FALSE(t.Exists("ext/x/y"));
-  EXPECT_TRUE(t.Exists("ext/x/other.txt"));
+  t.Folder("client/ext/x/y");
+  t.File("client/ext/x/other.txt");
+  const TRemovalGuard guard = Guard();
+  TFolderRemover(guard, log).RemoveEmptyFolders(t.Path("client/ext/x/y"), "");
+  EXPECT_FALSE(t.Exists("client/ext/x/y"));
+  EXPECT_TRUE(t.Exists("client/ext/x/other.txt"));
+  EXPECT_TRUE(log.Failed.empty());
 }
 
-TEST_F(RemoverTest, RemoveEmptyFoldersOutsideTheStopFolderEndsBelowTheProtectedParents) {
-  const std::string home = t.Folder("home");
-  t.Folder("home/Mods/pack/inner");
-  TRemovalGuard guard({home});
-  TFolderRemover(guard, log).RemoveEmptyFolders(t.Path("home/Mods/pack/inner"), t.Path("client"));
-  EXPECT_FALSE(t.Exists("home/Mods"));
-  EXPECT_TRUE(t.Exists("home"));
+TEST_F(RemoverTest, RemoveEmptyFoldersEndsBelowTheProtectedParents) {
+  const std::string home = t.Folder("client/home");
+  t.Folder("client/home/Mods/pack/inner");
+  const TRemovalGuard guard = Guard({home});
+  TFolderRemover(guard, log).RemoveEmptyFolders(t.Path("client/home/Mods/pack/inner"), t.Path("other"));
+  EXPECT_FALSE(t.Exists("client/home/Mods"));
+  EXPECT_TRUE(t.Exists("client/home"));
 }
 
 TEST_F(RemoverTest, DryRunRemovesNothingAndListsWhatWouldGo) {
-  t.File("ext/x/a.txt");
-  t.File("ext/x/b.txt");
+  t.File("client/ext/x/a.txt");
+  t.File("client/ext/x/b.txt");
+  t.File("client/tree/sub/c.txt");
   log.DryRun = true;
-  TRemovalGuard guard({t.Path("home")});
+  const TRemovalGuard guard = Guard();
   TFolderRemover remover(guard, log);
-  remover.DeleteFile(t.Path("ext/x/a.txt"));
-  remover.RemoveEmptyFolders(t.Path("ext/x"), t.Path("ext"));
-  EXPECT_TRUE(t.Exists("ext/x/a.txt"));
-  EXPECT_EQ(log.Removed, std::vector<std::string>{t.Path("ext/x/a.txt")});  // x still holds b.txt
-  remover.DeleteFile(t.Path("ext/x/b.txt"));
-  remover.RemoveEmptyFolders(t.Path("ext/x"), t.Path("ext"));
-  EXPECT_EQ(log.Removed.back(), t.Path("ext/x"));
-  EXPECT_TRUE(t.Exists("ext/x/b.txt"));
+  remover.DeleteFile(t.Path("client/ext/x/a.txt"));
+  remover.RemoveEmptyFolders(t.Path("client/ext/x"), t.Path("client/ext"));
+  EXPECT_TRUE(t.Exists("client/ext/x/a.txt"));
+  EXPECT_EQ(log.Removed, std::vector<std::string>{t.Path("client/ext/x/a.txt")});  // x still holds b.txt
+  remover.DeleteFile(t.Path("client/ext/x/b.txt"));
+  remover.RemoveEmptyFolders(t.Path("client/ext/x"), t.Path("client/ext"));
+  EXPECT_EQ(log.Removed.back(), t.Path("client/ext/x"));
+  EXPECT_TRUE(t.Exists("client/ext/x/b.txt"));
+  remover.DeleteFolderTree(t.Path("client/tree"), "");
+  EXPECT_EQ(log.Removed.back(), t.Path("client/tree"));
+  EXPECT_TRUE(t.Exists("client/tree/sub/c.txt"));
 }
 
 }  // namespace

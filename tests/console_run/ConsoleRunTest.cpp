@@ -176,7 +176,8 @@ TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
             kExitSuccess);
   EXPECT_TRUE(fs::exists(folder + "/mine.zip"));
   EXPECT_FALSE(fs::exists(folder + "/shot_001.jpg"));
-  EXPECT_EQ(Report()["Deleted"]["Refused"], nlohmann::json::array({folder + "/mine.zip"}));
+  EXPECT_EQ(Report()["Deleted"]["Refused"],
+            nlohmann::json::array({{{"Path", folder + "/mine.zip"}, {"Reason", "kept file"}}}));
 }
 
 TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWouldFail) {

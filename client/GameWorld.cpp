@@ -1,0 +1,99 @@
+#include "client/GameWorld.h"
+
+#include "core/AsciiCase.h"
+#include "core/FolderPath.h"
+#include "platform/WinePrefix.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace zelvar {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<std::string>> ComponentsBelow(const std::string& path, const std::string& folder) {
+  if (path == folder) return std::vector<std::string>{};
+  const std::string base = folder == "/" ? folder : folder + "/";
+  if (!path.starts_with(base)) return std::nullopt;
+  std::vector<std::string> parts;
+  std::string_view rest = std::string_view(path).substr(base.size());
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    parts.emplace_back(rest.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+bool IsDriveSystemFolder(const std::string& first) {
+  const std::string lower = LowerAscii(first);
+  return lower == "users" || lower == "windows";
+}
+
+}  // namespace
+
+std::string RealFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::path real = fs::canonical(fs::path(folder), ec);
+  return ec ? std::string() : real.string();
+}
+
+std::string RealEntry(const std::string& path) {
+  const std::string normal = LexicallyNormal(path);
+  if (normal == "/") return normal;
+  const std::string folder = RealFolder(ContainingFolder(normal));
+  if (folder.empty()) return normal;
+  return (folder == "/" ? std::string() : folder) + "/" + FileNameOf(normal);
+}
+
+std::string LexicallyNormal(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(fs::path(path), ec);
+  return WithoutTrailingSeparators((ec ? fs::path(path) : absolute).lexically_normal().string());
+}
+
+TGameWorld::TGameWorld(const std::vector<std::string>& roots, const std::vector<std::string>& prefixDrives) {
+  auto add = [this](const std::string& folder, bool drive) {
+    if (folder.empty()) return;
+    roots_.push_back({LexicallyNormal(folder), drive});
+    if (std::string real = RealFolder(folder); !real.empty() && real != roots_.back().Path)
+      roots_.push_back({std::move(real), drive});
+  };
+  for (const auto& root : roots) add(root, false);
+  for (const auto& drive : prefixDrives) add(drive, true);
+  // The deepest first: the cache folder below drive_c/users is reached as itself.
+  std::stable_sort(roots_.begin(), roots_.end(),
+                   [](const RRoot& a, const RRoot& b) { return a.Path.size() > b.Path.size(); });
+}
+
+std::optional<RWorldReach> TGameWorld::ReachOfNormal(const std::string& normal) const {
+  for (const RRoot& root : roots_) {
+    std::optional<std::vector<std::string>> parts = ComponentsBelow(normal, root.Path);
+    if (!parts) continue;
+    if (root.Drive && !parts->empty() && IsDriveSystemFolder(parts->front())) return std::nullopt;
+    return RWorldReach{root.Path, std::move(*parts)};
+  }
+  return std::nullopt;
+}
+
+std::optional<RWorldReach> TGameWorld::ReachOf(const std::string& path) const {
+  if (path.empty()) return std::nullopt;
+  const std::string normal = LexicallyNormal(path);
+  if (normal == "/") return std::nullopt;
+  // A path written through a link (dosdevices/c:, a linked folder) is judged, and reached,
+  // by where its folder really is; the entry itself is kept, a link there is itself.
+  return ReachOfNormal(RealEntry(normal));
+}
+
+TGameWorld GameWorldOf(const RWOTInfo& client) {
+  std::vector<std::string> roots = {client.ClientPath};
+  if (!client.PreferencesXML.empty()) roots.push_back(ContainingFolder(client.PreferencesXML));
+  return TGameWorld(roots, DrivesInsidePrefix(client.WinePrefix));
+}
+
+}  // namespace zelvar

@@ -1,0 +1,77 @@
+// Removing entries relative to opened folders. A folder is reached from a root the program
+// chose, one component at a time, never through a link; each folder opened is compared
+// with the identity its listing saw. So a folder swapped for a link (or for another
+// folder) after it was listed can never lead a removal outside the tree it was meant for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DirectoryWalker.h"
+
+namespace zelvar {
+
+// What a file system says makes an entry itself: device and inode here, volume and file
+// id where folders are handles.
+struct RNodeIdentity {
+  std::uint64_t Volume = 0;
+  std::uint64_t Node = 0;
+  friend bool operator==(const RNodeIdentity&, const RNodeIdentity&) = default;
+};
+
+struct RRemovalEntry {
+  std::string Name;
+  EntryKind Kind = EntryKind::File;
+  RNodeIdentity Identity;  // set for folders: what a later open must find
+};
+
+enum class ERemovalOutcome : std::uint8_t {
+  Done,      // removed, or opened
+  Gone,      // nothing of that name any more: no failure
+  Changed,   // not what the listing saw (a link or another folder in its place)
+  NotEmpty,  // a folder that still holds entries
+  Failed,    // the system refused; Reason says why
+};
+
+struct RRemovalStatus {
+  ERemovalOutcome Outcome = ERemovalOutcome::Done;
+  std::string Reason;  // short English text, for Failed
+  bool Ok() const { return Outcome == ERemovalOutcome::Done; }
+};
+
+// One folder opened for removal. Move-only; closes when destroyed.
+class TRemovalFolder {
+ public:
+  // Opens a root the program chose (the client folder, the cache folder, a prefix's
+  // drive): links along its own path are followed, nothing below it ever is.
+  static TRemovalFolder OpenRoot(const std::string& path, RRemovalStatus& status);
+
+  TRemovalFolder() = default;
+  TRemovalFolder(TRemovalFolder&& other) noexcept;
+  TRemovalFolder& operator=(TRemovalFolder&& other) noexcept;
+  TRemovalFolder(const TRemovalFolder&) = delete;
+  TRemovalFolder& operator=(const TRemovalFolder&) = delete;
+  ~TRemovalFolder();
+
+  bool IsOpen() const { return handle_ >= 0; }
+
+  // Every entry but "." and ".."; folders carry their identity.
+  RRemovalStatus List(std::vector<RRemovalEntry>& entries) const;
+  // What name is now, without following a link; Gone when it is not there.
+  RRemovalStatus Inspect(std::string_view name, RRemovalEntry& entry) const;
+  // A subfolder by name, never through a link; with expected, only that very folder.
+  TRemovalFolder OpenChild(std::string_view name, const RNodeIdentity* expected, RRemovalStatus& status) const;
+  // Removes a file, link or other non-folder entry; a folder of that name is Changed.
+  RRemovalStatus RemoveFile(std::string_view name) const;
+  // Removes an empty subfolder (NotEmpty otherwise); a link of that name is Changed.
+  RRemovalStatus RemoveFolder(std::string_view name) const;
+
+ private:
+  explicit TRemovalFolder(std::intptr_t handle) : handle_(handle) {}
+  void Close();
+  std::intptr_t handle_ = -1;  // a descriptor here, a handle on Windows
+};
+
+}  // namespace zelvar

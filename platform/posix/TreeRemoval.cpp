@@ -1,0 +1,173 @@
+#include "platform/TreeRemoval.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelvar {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// Fixed English texts: the report is read by programs as well as people, whatever the locale.
+std::string ReasonOf(int error) {
+  switch (error) {
+    case EACCES: return "permission denied";
+    case EPERM: return "operation not permitted";
+    case EBUSY: return "in use";
+    case EROFS: return "read-only file system";
+    case EIO: return "input/output error";
+    case ENOTEMPTY:
+    case EEXIST: return "folder not empty";
+    case ENAMETOOLONG: return "name too long";
+    default: return "system error " + std::to_string(error);
+  }
+}
+
+RRemovalStatus StatusOf(int error) {
+  switch (error) {
+    case 0: return {};
+    case ENOENT: return {ERemovalOutcome::Gone, {}};
+    // A link where a folder was (O_NOFOLLOW), a file where a folder was, a folder where a
+    // file was: the entry is not the one that was listed.
+    case ELOOP:
+    case ENOTDIR:
+    case EISDIR: return {ERemovalOutcome::Changed, "changed since the scan"};
+    case ENOTEMPTY:
+    case EEXIST: return {ERemovalOutcome::NotEmpty, ReasonOf(error)};
+    default: return {ERemovalOutcome::Failed, ReasonOf(error)};
+  }
+}
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  return EntryKind::Other;
+}
+
+RNodeIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
+
+}  // namespace
+
+TRemovalFolder TRemovalFolder::OpenRoot(const std::string& path, RRemovalStatus& status) {
+  const int fd = open(path.empty() ? "" : path.c_str(), kFolderFlags);
+  status = StatusOf(fd < 0 ? errno : 0);
+  return TRemovalFolder(fd);
+}
+
+TRemovalFolder::TRemovalFolder(TRemovalFolder&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+
+TRemovalFolder& TRemovalFolder::operator=(TRemovalFolder&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = other.handle_;
+    other.handle_ = -1;
+  }
+  return *this;
+}
+
+TRemovalFolder::~TRemovalFolder() { Close(); }
+
+void TRemovalFolder::Close() {
+  if (handle_ >= 0) close(Fd(handle_));
+  handle_ = -1;
+}
+
+RRemovalStatus TRemovalFolder::List(std::vector<RRemovalEntry>& entries) const {
+  entries.clear();
+  // The stream owns the descriptor it reads: a duplicate keeps this one open.
+  const int fd = fcntl(Fd(handle_), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return StatusOf(errno);
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    const int error = errno;
+    close(fd);
+    return StatusOf(error);
+  }
+  rewinddir(dir);
+  RRemovalStatus status;
+  errno = 0;
+  while (const dirent* d = readdir(dir)) {
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    RRemovalEntry entry;
+    entry.Name.assign(name);
+    switch (d->d_type) {
+      case DT_REG: entry.Kind = EntryKind::File; break;
+      case DT_LNK: entry.Kind = EntryKind::Link; break;
+      case DT_DIR:
+      case DT_UNKNOWN: {
+        // Folders need their identity; a file system without types in its listing, their kind.
+        struct stat st;
+        if (fstatat(Fd(handle_), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+          if (errno == ENOENT) continue;  // gone between the read and the look
+          entry.Kind = EntryKind::Other;
+          break;
+        }
+        entry.Kind = KindOfMode(st.st_mode);
+        if (entry.Kind == EntryKind::Folder) entry.Identity = IdentityOf(st);
+        break;
+      }
+      default: entry.Kind = EntryKind::Other; break;
+    }
+    entries.push_back(std::move(entry));
+    errno = 0;
+  }
+  if (errno != 0) status = StatusOf(errno);
+  closedir(dir);
+  return status;
+}
+
+RRemovalStatus TRemovalFolder::Inspect(std::string_view name, RRemovalEntry& entry) const {
+  const std::string n(name);
+  struct stat st;
+  if (fstatat(Fd(handle_), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOf(errno);
+  entry.Name = n;
+  entry.Kind = KindOfMode(st.st_mode);
+  entry.Identity = entry.Kind == EntryKind::Folder ? IdentityOf(st) : RNodeIdentity{};
+  return {};
+}
+
+TRemovalFolder TRemovalFolder::OpenChild(std::string_view name, const RNodeIdentity* expected,
+                                         RRemovalStatus& status) const {
+  const std::string n(name);
+  const int fd = openat(Fd(handle_), n.c_str(), kFolderFlags | O_NOFOLLOW);
+  if (fd < 0) {
+    status = StatusOf(errno);
+    return {};
+  }
+  TRemovalFolder child(fd);
+  if (expected != nullptr) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      status = StatusOf(errno);
+      return {};
+    }
+    if (!(IdentityOf(st) == *expected)) {
+      status = StatusOf(ENOTDIR);
+      return {};
+    }
+  }
+  status = {};
+  return child;
+}
+
+RRemovalStatus TRemovalFolder::RemoveFile(std::string_view name) const {
+  const std::string n(name);
+  return StatusOf(unlinkat(Fd(handle_), n.c_str(), 0) != 0 ? errno : 0);
+}
+
+RRemovalStatus TRemovalFolder::RemoveFolder(std::string_view name) const {
+  const std::string n(name);
+  return StatusOf(unlinkat(Fd(handle_), n.c_str(), AT_REMOVEDIR) != 0 ? errno : 0);
+}
+
+}  // namespace zelvar
