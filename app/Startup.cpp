@@ -81,10 +81,10 @@ void StartUp() {
   StartStamp = MakeStartStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
   WOTUpdate().Error = true;
-  // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent.
-  RTrackingConfig config = MakeTrackingConfig();
-  if (!config.TrackingID.empty()) {
-    gStatisticsSender = std::make_unique<TGoogleAnalytics>(std::move(config));
+  // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,
+  // and the rest of the configuration (the system's name among it) is never read.
+  if (!SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID).empty()) {
+    gStatisticsSender = std::make_unique<TGoogleAnalytics>(MakeTrackingConfig());
     SetStatisticsSender(gStatisticsSender.get());
   }
 }

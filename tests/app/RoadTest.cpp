@@ -96,11 +96,12 @@ TEST(Road, AConsoleRunOnAMissingClientSaysSoAndFails) {
   EXPECT_NE(r.err.find("File WorldOfTanks.exe not found!"), std::string::npos) << r.err;
 }
 
-TEST(Road, TheConsoleRoadMapsNoQtLibrary) {
+TEST(Road, AShortConsoleRunMapsNeitherQtNorTheNetworkLibrary) {
   const RunResult r = RunZelvar("--version", "LD_DEBUG=libs");
   EXPECT_EQ(r.code, kExitSuccess);
   EXPECT_NE(r.err.find("calling init"), std::string::npos) << "the loader's trace is missing";
   EXPECT_EQ(r.err.find("libQt"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("libcurl"), std::string::npos) << r.err;
 }
 
 TEST(Road, TheWindowRoadHandsTheProcessToTheWindowProgram) {
