@@ -1,15 +1,19 @@
-// Scan benchmarks on a generated demo client, each a ratio to a baseline in the same run:
-//   speed   the scan against `find <client> <cache> <external> -printf '%s\n'`, warm cache
-//   deep    the scan with the deep analysis (--official entries, every file below res/
-//           among them) against the same scan without it
-//   memory  the peak memory of the scan against the bytes of the paths it holds, and the
-//           heap of a fresh scanner
+// Scan benchmarks on a generated demo client, each a ratio to a baseline in the same run,
+// as medians of interleaved pairs with their spread:
+//   speed   the whole zelvar process (console scan with --report, and the text tree alone)
+//           against `find <client> <cache> <external> -printf '%s\n'`, warm cache
+//   deep    the scan with the deep analysis against the same scan without it, in process
+//           (the lists come from no server): a res/ of --res-files files, all but
+//           --foreign of them on the server's lists, which hold --official entries at least
+//   memory  the peak memory of the whole zelvar process, with --report and without,
+//           against the bytes of the paths the scan lists; and the heap of a fresh scanner
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
 #include "client/WOTInfoReader.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
+#include "bench/support/WholeProcess.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -40,8 +44,9 @@ struct ROptions {
   std::string Mode;
   fs::path Dir;  // a folder of our own for the generated client
   std::int64_t Files = -1;
-  std::int64_t ResFiles = 0;
-  std::int64_t Official = 100000;  // entries of the server's lists
+  std::int64_t ResFiles = -1;
+  std::int64_t Foreign = 300;      // res/ files the server's lists leave out
+  std::int64_t Official = 30000;   // entries of the server's lists at least
   int Runs = 5;
   bool Keep = false;
 };
@@ -50,32 +55,6 @@ double Seconds(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-// find with its output thrown away, started without a shell.
-void RunFind(const std::vector<std::string>& folders) {
-  std::vector<std::string> args = {"find"};
-  args.insert(args.end(), folders.begin(), folders.end());
-  args.insert(args.end(), {"-printf", "%s\n"});
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "find", &actions, nullptr, argv.data(), environ) != 0) {
-    std::perror("find");
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
 }
 
 std::int64_t PathBytes(const zelvar::RMods& mods) {
@@ -121,69 +100,108 @@ void OfflineSettings(bool deepAnalysis) {
   settings.SendStatistics = false;
 }
 
-// Alternates baseline and subject after one warm-up run of each; gives the ratio of the
-// medians.
-double Ratio(const char* name, int runs, const std::function<void()>& baseline, const std::function<void()>& subject) {
-  baseline();
-  subject();
-  std::vector<double> base, measured;
-  for (int i = 0; i < runs; ++i) {
-    base.push_back(Seconds(baseline));
-    measured.push_back(Seconds(subject));
-  }
-  const double ratio = Median(measured) / Median(base);
-  std::printf("%s: baseline %.3f s, scan %.3f s (medians of %d), ratio %.3f\n", name, Median(base), Median(measured),
-              runs, ratio);
-  return ratio;
+// The console scan as a user starts it: offline, no progress line, text tree to stdout.
+std::vector<std::string> ZelvarScan(const RDemoClient& made, bool report) {
+  std::vector<std::string> args = {zelvar::bench::ZelvarProgram(), "--wot-path=" + made.ClientDir.string(),
+                                   "--not-connect-server", "--not-download-extendedlist", "--not-send-stats",
+                                   "--no-progress"};
+  if (report) args.push_back("--report=/dev/null");
+  return args;
 }
+
+std::vector<std::string> FindCommand(const RDemoClient& made) {
+  return {"find", made.ClientDir.string(), made.Preferences.parent_path().string(),
+          (made.Prefix / "drive_c/Games/WoT_ExternalMods").string(), "-printf", "%s\n"};
+}
+
+double Timed(const std::vector<std::string>& args) { return zelvar::bench::RunOrDie(args).Seconds; }
 
 int Speed(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   OfflineSettings(false);
-  const std::vector<std::string> folders = {made.ClientDir.string(), made.Preferences.parent_path().string(),
-                                            (made.Prefix / "drive_c/Games/WoT_ExternalMods").string()};
   if (!ShowScan("scan", client)) return 1;
-  const double ratio = Ratio("scan vs find", options.Runs, [&] { RunFind(folders); }, [&] { Scan(client); });
-  std::printf("goal <= 1.0: %s\n", ratio <= 1.0 ? "met" : "missed");
+  const auto find = FindCommand(made), withReport = ZelvarScan(made, true), text = ZelvarScan(made, false);
+  using zelvar::bench::InterleavedPairs;
+  const double report =
+      InterleavedPairs("zelvar --report vs find", options.Runs, [&] { return Timed(find); },
+                       [&] { return Timed(withReport); })
+          .Median;
+  const double plain =
+      InterleavedPairs("zelvar text tree vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(text); })
+          .Median;
+  const double overText = InterleavedPairs("zelvar --report vs text tree", options.Runs, [&] { return Timed(text); },
+                                           [&] { return Timed(withReport); })
+                              .Median;
+  zelvar::bench::PrintGoal("--report vs find", report, options.Files <= 10000 ? 1.3 : 1.0);
+  zelvar::bench::PrintGoal("text tree vs find", plain, 1.0);
+  zelvar::bench::PrintGoal("--report vs text tree", overText, 1.1);
   return 0;
 }
 
-// The server's lists name every file below res/, as the client's torrents would, and
-// further files of the client up to the given count.
-void OfficialFilesOf(const RDemoClient& made, std::int64_t count, zelvar::RWOTUpdate& update) {
+// The server's lists name the files below res/, as the client's torrents would, over the
+// four groups, all but every n-th so that `foreign` of them are left out; and further files
+// of the client up to the given count. Gives the number left out.
+std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::int64_t foreign,
+                             zelvar::RWOTUpdate& update) {
   update = zelvar::RWOTUpdate{};
   const std::size_t prefix = made.ClientDir.string().size() + 1;
+  std::vector<std::string> res;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(made.ClientDir / "res"))
-    if (entry.is_regular_file()) update.Client.Files.push_back({entry.path().string().substr(prefix), 1});
+    if (entry.is_regular_file()) res.push_back(entry.path().string().substr(prefix));
+  std::sort(res.begin(), res.end());
+  const std::int64_t every = foreign > 0 ? std::max<std::int64_t>(1, static_cast<std::int64_t>(res.size()) / foreign) : 0;
+  zelvar::RListInfo* groups[] = {&update.Client, &update.Locale, &update.SDContent, &update.HDContent};
+  std::int64_t left = 0, listed = 0;
+  for (std::size_t i = 0; i < res.size(); ++i) {
+    if (every > 0 && left < foreign && static_cast<std::int64_t>(i) % every == every / 2) {
+      ++left;
+      continue;
+    }
+    // Most of the client in its own group, as the real lists have it.
+    groups[i % 8 < 5 ? 0 : i % 8 - 4]->Files.push_back({res[i], 1});
+    ++listed;
+  }
   char name[64];
-  for (std::int64_t i = static_cast<std::int64_t>(update.Client.Files.size()); i < count; ++i) {
+  for (std::int64_t i = listed; i < count; ++i) {
     std::snprintf(name, sizeof name, "res/packages/vehicles_extra_%07lld.pkg", static_cast<long long>(i));
     update.Client.Files.push_back({name, 1});
   }
   update.Client.Version = "1.26.1.546";
   update.Error = false;
+  return left;
 }
 
 int Deep(const RDemoClient& made, const ROptions& options) {
   zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   client.VersionRaw.clear();  // keeps the driver from asking a server: the lists are ours
-  OfficialFilesOf(made, options.Official, zelvar::WOTUpdate());
-  std::printf("official entries: %zu\n", zelvar::WOTUpdate().Client.Files.size());
+  const std::int64_t foreign = OfficialFilesOf(made, options.Official, options.Foreign, zelvar::WOTUpdate());
+  const zelvar::RWOTUpdate& lists = zelvar::WOTUpdate();
+  std::printf("official entries: %zu (client %zu), res/ files left off the lists: %lld\n",
+              lists.Client.Files.size() + lists.Locale.Files.size() + lists.SDContent.Files.size() +
+                  lists.HDContent.Files.size(),
+              lists.Client.Files.size(), static_cast<long long>(foreign));
   OfflineSettings(false);
   if (!ShowScan("scan without deep analysis", client)) return 1;
   OfflineSettings(true);
-  if (!ShowScan("scan with deep analysis", client)) return 1;
-  const double ratio = Ratio(
-      "deep analysis vs none", options.Runs,
-      [&] {
-        OfflineSettings(false);
-        Scan(client);
-      },
-      [&] {
-        OfflineSettings(true);
-        Scan(client);
-      });
-  std::printf("goal <= 1.2: %s\n", ratio <= 1.2 ? "met" : "missed");
+  {
+    zelvar::TModsScaner scanner;
+    if (scanner.Scan(client) != zelvar::scFound) return 1;
+    std::int64_t foundForeign = 0;
+    for (const std::string& path : scanner.Mods.ExternalMods.Files.Items)
+      foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
+    std::printf("scan with deep analysis: %lld of the %lld left-off res/ files found\n",
+                static_cast<long long>(foundForeign), static_cast<long long>(foreign));
+    if (foundForeign != foreign) return 1;
+  }
+  auto timedScan = [&](bool deep) {
+    OfflineSettings(deep);
+    return Seconds([&] { Scan(client); });
+  };
+  const double ratio = zelvar::bench::InterleavedPairs("deep analysis vs none", options.Runs,
+                                                       [&] { return timedScan(false); },
+                                                       [&] { return timedScan(true); })
+                           .Median;
+  zelvar::bench::PrintGoal("deep analysis vs none", ratio, 1.2);
   return 0;
 }
 
@@ -200,7 +218,7 @@ std::int64_t HeapInUse() {
   return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
 }
 
-int Memory(const RDemoClient& made, const ROptions&) {
+int Memory(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   OfflineSettings(false);
 
@@ -221,7 +239,23 @@ int Memory(const RDemoClient& made, const ROptions&) {
               result, static_cast<long long>(FileCount(scanner->Mods)), static_cast<long long>(paths),
               static_cast<long long>(peak), ratio);
   std::printf("goal <= 3.0: %s\n", ratio <= 3.0 ? "met" : "missed");
-  return result == zelvar::scFound ? 0 : 1;
+  if (result != zelvar::scFound) return 1;
+
+  // The whole process as a user runs it: its peak resident memory, program and all.
+  auto peakOf = [&](bool report) {
+    std::vector<double> peaks;
+    for (int run = 0; run < options.Runs; ++run)
+      peaks.push_back(static_cast<double>(zelvar::bench::RunOrDie(ZelvarScan(made, report)).PeakBytes));
+    return zelvar::bench::SpreadOf(peaks).Median;
+  };
+  const double textPeak = peakOf(false), reportPeak = peakOf(true);
+  const double textRatio = textPeak / static_cast<double>(paths), reportRatio = reportPeak / static_cast<double>(paths);
+  std::printf("zelvar process peak: text tree %.1f MiB (%.3f of the path bytes), --report %.1f MiB (%.3f), "
+              "report over text %.3f\n",
+              textPeak / 1048576, textRatio, reportPeak / 1048576, reportRatio, reportPeak / textPeak);
+  zelvar::bench::PrintGoal("process peak with --report / path bytes", reportRatio, 2.0);
+  zelvar::bench::PrintGoal("process peak with --report / text tree", reportPeak / textPeak, 1.1);
+  return 0;
 }
 
 bool ParseOptions(int argc, char** argv, ROptions& options) {
@@ -231,6 +265,7 @@ bool ParseOptions(int argc, char** argv, ROptions& options) {
     if (arg == "--dir" && hasValue) options.Dir = argv[++i];
     else if (arg == "--files" && hasValue) options.Files = std::atoll(argv[++i]);
     else if (arg == "--res-files" && hasValue) options.ResFiles = std::atoll(argv[++i]);
+    else if (arg == "--foreign" && hasValue) options.Foreign = std::atoll(argv[++i]);
     else if (arg == "--official" && hasValue) options.Official = std::atoll(argv[++i]);
     else if (arg == "--runs" && hasValue) options.Runs = std::max(1, std::atoi(argv[++i]));
     else if (arg == "--keep") options.Keep = true;
@@ -247,7 +282,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
                  "usage: zelvar-bench-scan speed|deep|memory [--dir NEW_DIR] [--files N] [--res-files N] "
-                 "[--official N] [--runs K] [--keep]\n");
+                 "[--foreign N] [--official N] [--runs K] [--keep]\n");
     return 2;
   }
   const bool memory = options.Mode == "memory";
@@ -258,7 +293,8 @@ int main(int argc, char** argv) {
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = options.Dir;
   demo.BulkFiles = options.Files;
-  demo.ResFiles = options.ResFiles;
+  // The deep analysis has a full res/ to compare; the other modes the demo client's own.
+  demo.ResFiles = options.ResFiles >= 0 ? options.ResFiles : options.Mode == "deep" ? 100000 : 0;
   RDemoClient made;
   try {
     const double seconds = Seconds([&] { made = zelvar::demo::MakeDemoClient(demo); });

@@ -1,0 +1,32 @@
+// The start-up of the console: `zelvar --version` against `find --version`, whole
+// processes in interleaved pairs (goal: <= 1.5).
+//   zelvar-bench-startup [pairs, default 15] [runs per side of a pair, default 100]
+#include "bench/support/WholeProcess.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Runs(const std::vector<std::string>& argv, int runs) {
+  double seconds = 0;
+  for (int i = 0; i < runs; ++i) seconds += zelvar::bench::RunOrDie(argv).Seconds;
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+  const std::vector<std::string> find = {"find", "--version"};
+  const std::vector<std::string> zelvar = {zelvar::bench::ZelvarProgram(), "--version"};
+  const double ratio = zelvar::bench::InterleavedPairs(
+                           "zelvar --version vs find --version", pairs, [&] { return Runs(find, runs); },
+                           [&] { return Runs(zelvar, runs); })
+                           .Median;
+  zelvar::bench::PrintGoal("zelvar --version vs find --version", ratio, 1.5);
+  return 0;
+}
