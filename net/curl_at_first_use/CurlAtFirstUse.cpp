@@ -27,6 +27,13 @@ struct RCurlFunctions {
   decltype(&curl_url_cleanup) UrlCleanup = nullptr;
   decltype(&curl_url_get) UrlGet = nullptr;
   decltype(&curl_url_set) UrlSet = nullptr;
+  decltype(&curl_multi_init) MultiInit = nullptr;
+  decltype(&curl_multi_cleanup) MultiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) MultiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) MultiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) MultiPerform = nullptr;
+  decltype(&curl_multi_poll) MultiPoll = nullptr;
+  decltype(&curl_multi_info_read) MultiInfoRead = nullptr;
   bool Loaded = false;
 };
 
@@ -48,8 +55,17 @@ RCurlFunctions LoadCurl() {
   f.UrlCleanup = library->Export<decltype(f.UrlCleanup)>("curl_url_cleanup");
   f.UrlGet = library->Export<decltype(f.UrlGet)>("curl_url_get");
   f.UrlSet = library->Export<decltype(f.UrlSet)>("curl_url_set");
+  f.MultiInit = library->Export<decltype(f.MultiInit)>("curl_multi_init");
+  f.MultiCleanup = library->Export<decltype(f.MultiCleanup)>("curl_multi_cleanup");
+  f.MultiAddHandle = library->Export<decltype(f.MultiAddHandle)>("curl_multi_add_handle");
+  f.MultiRemoveHandle = library->Export<decltype(f.MultiRemoveHandle)>("curl_multi_remove_handle");
+  f.MultiPerform = library->Export<decltype(f.MultiPerform)>("curl_multi_perform");
+  f.MultiPoll = library->Export<decltype(f.MultiPoll)>("curl_multi_poll");
+  f.MultiInfoRead = library->Export<decltype(f.MultiInfoRead)>("curl_multi_info_read");
   f.Loaded = f.GlobalInit && f.EasyInit && f.EasyCleanup && f.EasyPerform && f.EasySetopt && f.EasyGetinfo &&
-             f.Free && f.SlistAppend && f.SlistFreeAll && f.Url && f.UrlCleanup && f.UrlGet && f.UrlSet;
+             f.Free && f.SlistAppend && f.SlistFreeAll && f.Url && f.UrlCleanup && f.UrlGet && f.UrlSet &&
+             f.MultiInit && f.MultiCleanup && f.MultiAddHandle && f.MultiRemoveHandle && f.MultiPerform &&
+             f.MultiPoll && f.MultiInfoRead;
   return f;
 }
 
@@ -125,5 +141,21 @@ CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int fla
 CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
   return Curl().UrlSet(url, what, part, flags);
 }
+
+CURLM* curl_multi_init() { return Curl().Loaded ? Curl().MultiInit() : nullptr; }
+
+CURLMcode curl_multi_cleanup(CURLM* multi) { return multi != nullptr ? Curl().MultiCleanup(multi) : CURLM_OK; }
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) { return Curl().MultiAddHandle(multi, curl); }
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) { return Curl().MultiRemoveHandle(multi, curl); }
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) { return Curl().MultiPerform(multi, running); }
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned int count, int timeoutMs, int* ready) {
+  return Curl().MultiPoll(multi, extra, count, timeoutMs, ready);
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* queued) { return Curl().MultiInfoRead(multi, queued); }
 
 }  // extern "C"
