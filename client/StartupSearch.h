@@ -11,8 +11,9 @@ struct RStartupSearch {
 };
 
 // Fills CurrentClient() from the remembered path when the settings came from the file
-// and remembering is on; otherwise from the program's folder, the registries and the
-// remembered path, in that order and as the settings allow, until a client is located.
+// and remembering is on; otherwise, or when that path holds no client, from the
+// program's folder, the registries and the remembered path, in that order and as the
+// settings allow, until a client is located.
 RStartupSearch SearchClientAtStartup(bool settingsFromFile);
 
 }  // namespace zelvar

@@ -24,6 +24,7 @@
 #include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
+#include "scanner/SpaceShares.h"
 #include "settings/Globals.h"
 
 #include <iostream>
@@ -188,7 +189,10 @@ class TConsoleRun {
     RSettingsGlobals marks = Settings();
     if (!deletion.Empty())
       for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
-    std::cout << RenderTreeText(BuildTree(scanner_.Mods, client, marks)) << std::flush;
+    const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
+    std::cout << RenderTreeText(tree);
+    if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
+    std::cout << std::flush;
     return static_cast<bool>(std::cout);
   }
 

@@ -20,7 +20,7 @@ constexpr TextPair kPairs[] = {
     {sPathHint,
      "Укажите путь к файлу \"WorldOfTanks.exe\" и нажмите кнопку \"Сканировать\" или перетащите его мышью в "
      "окно программы",
-     "Specify the path to \"WorldOfTanks.exe\" file and click the \"Scan\" button or or drag it to the program "
+     "Specify the path to \"WorldOfTanks.exe\" file and click the \"Scan\" button or drag it to the program "
      "window with the mouse"},
     {sNodeSummary, "Сводная информация о найденных файлах", "Summary information about founded files"},
     {sNodeModsFolders, "Файлы, найденные в папках для модов клиента игры",
@@ -48,8 +48,8 @@ constexpr TextPair kPairs[] = {
      "Replay files from the folder \"World_of_Tanks\\replays\""},
     {sDebugMode, "Режим отладки", "Debug mode"},
     {sOptions, " Параметры: ", " Options: "},
-    {sKeepPreferences, "Сохранять \"preference.xml\" и \"xvm\\tokens\"",
-     "Store \"preference.xml\" and \"xvm\\tokens\""},
+    {sKeepPreferences, "Сохранять \"preferences.xml\" и \"xvm\\tokens\"",
+     "Store \"preferences.xml\" and \"xvm\\tokens\""},
     {sKeepPreferencesHint, "Файлы с пользовательскими настройками в папке \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\",
      "Files with user settings in the \\AppData\\Roaming\\Wargaming.net\\WorldOfTanks\\"},
     {sArchiveBackup, "Резервное копирование в архив", "Archive backup"},
@@ -148,6 +148,42 @@ constexpr TextPair kPairs[] = {
      "you want to use data from the server to perform deep analysis?\r\n\r\nIn the folder: %s\r\nOn the server: "
      "%s\r\n\r\nNote: Carefully check the list of files to be deleted after scanning in order not to delete "
      "necessary ones."},
+    {sMoreFiles, "… и ещё %s", "… and %s more"},
+    {sOpenFailed, "Не удалось открыть \"%s\".", "Could not open \"%s\"."},
+    {sOpenerMissing,
+     "Не удалось открыть \"%s\": не установлена программа \"%s\", которой открываются папки и адреса. "
+     "Установите пакет xdg-utils и повторите.",
+     "Could not open \"%s\": the program \"%s\" that opens folders and addresses is not installed. Install the "
+     "xdg-utils package and try again."},
+    {sStartFailed, "Не удалось запустить программу: %s", "Could not start the program: %s"},
+    {sWineMissing,
+     "Не удалось запустить %s: Wine не установлен (программа \"%s\" не найдена), а без него программы Windows "
+     "не запускаются. Установите Wine и повторите.",
+     "Could not start %s: Wine is not installed (the program \"%s\" was not found), and Windows programs need "
+     "it. Install Wine and try again."},
+    {sNoStatisticsId, "В этой сборке нет идентификатора статистики: статистика не отправляется.",
+     "This build has no statistics identifier: no statistics are sent."},
+    {sNoUpdateAddress, "В этой сборке нет адреса обновлений программы: проверять их негде.",
+     "This build has no update address: there is nowhere to check for updates."},
+    {sNoExtendedListAddress, "В этой сборке нет адреса расширенного списка: загружать его неоткуда.",
+     "This build has no address of the extended list: there is nowhere to download it from."},
+    {sLanguageRussianHint, "Язык: русский. Нажмите, чтобы переключить на английский",
+     "Language: Russian. Click to switch to English"},
+    {sLanguageEnglishHint, "Язык: английский. Нажмите, чтобы переключить на русский",
+     "Language: English. Click to switch to Russian"},
+    {sBackupBoxesNote,
+     "Флажки ниже задают, что войдёт в бэкап по кнопке архива; \"Удалить + Zip\" архивирует отмеченное в "
+     "дереве.",
+     "The boxes below choose what the zip button backs up now; \"Delete + Zip\" archives what is checked in "
+     "the tree."},
+    {sServerUnreachable, "Сервер обновлений игры недоступен: глубокий анализ файлов не выполнен.",
+     "The game's update server could not be reached: no in-depth analysis of the files."},
+    {sSpaceSegment, "%s: %s из %s (%s), %s", "%s: %s of %s (%s), %s"},
+    {sSpaceChecked, "отмечено для удаления", "checked for deletion"},
+    {sSpaceUnchecked, "не отмечено", "not checked"},
+    {sSpaceTotal, "Выбрано %s из %s", "Selected %s of %s"},
+    {sCollapseAll, "Свернуть все узлы", "Collapse all nodes"},
+    {sExpandAll, "Развернуть все узлы", "Expand all nodes"},
 };
 static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
 
@@ -160,10 +196,21 @@ static_assert(InIdOrder(), "the pairs follow the order of TextId");
 
 using Table = std::array<std::array<std::string, 2>, kTextCount>;
 
+// The table's paths are written the Windows way; elsewhere a backslash would be read as
+// part of a name, so they are shown with the native separator.
+std::string WithNativeSeparators(std::string text) {
+#ifndef _WIN32
+  for (char& c : text)
+    if (c == '\\') c = '/';
+#endif
+  return text;
+}
+
 const Table& Strings() {
   static const Table table = [] {
     Table t;
-    for (int i = 0; i < kTextCount; ++i) t[i] = {kPairs[i].russian, kPairs[i].english};
+    for (int i = 0; i < kTextCount; ++i)
+      t[i] = {WithNativeSeparators(kPairs[i].russian), WithNativeSeparators(kPairs[i].english)};
     return t;
   }();
   return table;

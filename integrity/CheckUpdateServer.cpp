@@ -8,7 +8,8 @@
 namespace zelvar {
 
 void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
-                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish) {
+                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
+                       const std::function<void(const std::string& server, bool reached)>& onServerAnswer) {
   if (onLoadStart) onLoadStart();
   RWOTScan scan;
   ReadGameInfo(client.GameInfoXML, scan);
@@ -22,8 +23,10 @@ void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLo
     WOTUpdate() = std::move(fresh);
   }
   RWOTUpdate& server = WOTUpdate();
+  const std::string address = scan.UpdateURLs.empty() ? std::string() : scan.UpdateURLs.front();
+  if (onServerAnswer) onServerAnswer(address, !server.Error);
   if (server.Error) {
-    UI().ShowWarning(Text(sServerDownloadFailed));
+    if (!onServerAnswer) UI().ShowWarning(Text(sServerDownloadFailed));
   } else if (!Contains(server.ServerVersionXML, client.VersionRaw)) {
     const std::string serverVersion = ExtractVersionTag(server.ServerVersionXML);
     const std::string question =

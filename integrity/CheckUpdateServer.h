@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "client/WOTInfo.h"
 #include "integrity/UpdateCheck.h"
@@ -11,9 +12,11 @@ namespace zelvar {
 
 // Reads the client's GameInfoXML and VersionRaw. Without a readable game_info.xml, a
 // localization or an update address, nothing is asked and WOTUpdate() keeps its value.
-// A failed check is reported with a warning; a server client that differs from the
-// local one is used only when the user agrees.
+// A failed check is reported with a warning, or to onServerAnswer when given (the server's
+// first address, whether its data came), which then tells the user as it sees fit; a
+// server client that differs from the local one is used only when the user agrees.
 void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
-                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish);
+                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
+                       const std::function<void(const std::string& server, bool reached)>& onServerAnswer = {});
 
 }  // namespace zelvar

@@ -21,4 +21,10 @@ std::string ReplaceProcess(const std::string& program, const std::vector<std::st
 // Starts a Windows program through wine in the given prefix (empty: wine's default).
 bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix);
 
+// The helper program that OpenURL or StartWindowsProgram needs when it cannot be found
+// (xdg-open, wine); empty when it is there or the system needs none. Tells the user why
+// a start failed.
+std::string MissingDesktopOpener();
+std::string MissingWindowsLoader();
+
 }  // namespace zelvar

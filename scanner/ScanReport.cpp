@@ -53,7 +53,8 @@ void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
   const TScanTreeNode& n = tree.Nodes[node];
   out.append(static_cast<std::size_t>(depth) * 4, ' ');
   out += CheckBox(n.State);
-  AppendVisible(out, n.Caption);
+  // A command line's reader wants the whole path of a file, not the window's short form.
+  AppendVisible(out, n.Path.empty() ? n.Caption : n.Path);
   out += '\n';
   for (int child : n.Children) RenderNode(tree, child, depth + 1, out);
 }

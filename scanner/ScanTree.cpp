@@ -32,13 +32,27 @@ std::string FilesCaption(const std::string& label, std::int32_t count, std::int6
   return label + " (" + std::to_string(count) + " files " + FormatSize(size) + ")";
 }
 
+// A file as a list shows it: below the category's folder when it lies there, whole otherwise
+// (external mods come from anywhere).
+std::string LeafCaption(const std::string& path, const std::string& folder) {
+  if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+    return path.substr(folder.size());
+  return path;
+}
+
 void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list) {
   const int node =
       AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Count(), list.Size), TCheckState::Unchecked);
   tree.Nodes[node].Size = list.Size;
+  tree.Nodes[node].Label = list.Name;
   const int leaves = std::min(list.Files.Count(), kMaxLeavesPerCategory);
-  for (int i = 0; i < leaves; ++i) AddNode(tree, node, ntLeaf, list.Files.Items[i], TCheckState::None);
-  if (leaves == kMaxLeavesPerCategory) AddNode(tree, node, ntLeaf, "...", TCheckState::None);
+  for (int i = 0; i < leaves; ++i) {
+    const std::string& path = list.Files.Items[i];
+    const int leaf = AddNode(tree, node, ntLeaf, LeafCaption(path, list.Folder), TCheckState::None);
+    tree.Nodes[leaf].Path = path;
+  }
+  if (const int more = list.Files.Count() - leaves; more > 0)
+    AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
 }
 
 TCheckState StateFromChildren(const TScanTree& tree, const TScanTreeNode& node) {

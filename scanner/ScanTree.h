@@ -39,8 +39,11 @@ struct TScanTreeNode {
   int Parent = -1;  // index into TScanTree::Nodes; -1 at the top level
   std::vector<int> Children;
   // Category nodes only: the bytes of the category, so the root caption can be
-  // recomputed without the scan result.
+  // recomputed without the scan result, and its name without the counts.
   std::int64_t Size = 0;
+  std::string Label;
+  // File leaves only: the full path (the caption is the path below the category's folder).
+  std::string Path;
 };
 
 // Nodes live in one vector and refer to each other by index; node 0, when present, is the
@@ -74,8 +77,8 @@ class TScanTree {
   void RecomputeAncestors(int node, RSettingsGlobals& selections, std::vector<int>& changed);
 };
 
-// At most this many file leaves per category; a category with at least this many files
-// gets a "..." leaf after them.
+// At most this many file leaves per category; a category with more files gets a
+// "… and N more" leaf after them.
 inline constexpr int kMaxLeavesPerCategory = 500;
 
 // The tree of a scan that found components: the root, the internal-mods group and the

@@ -27,6 +27,9 @@ struct RSettingsGlobals {
   bool BackupEnabled = true;
   std::string BackupFileName;  // set at start-up from the documents folder and the start stamp
   bool BackupUniqueName = true;
+  // The folder the user chose for the archives (with its separator); empty: the documents
+  // folder start-up names. It holds also when every run makes a name of its own.
+  std::string BackupFolder;
   std::uint8_t BackupCompressRatio = 1;  // 0 to 7
   bool BackupInternalMods = true;
   bool BackupExternalMods = true;
@@ -45,6 +48,12 @@ struct RSettingsGlobals {
   bool SearchInRegistry = true;
   bool AutoCheckUpdate = true;
   bool SendStatistics = true;
+
+  // The window's place and size when it closed last; a width of 0: the built-in size.
+  int WindowLeft = 0;
+  int WindowTop = 0;
+  int WindowWidth = 0;
+  int WindowHeight = 0;
 
   bool operator==(const RSettingsGlobals&) const = default;
 };

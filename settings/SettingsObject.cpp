@@ -2,7 +2,9 @@
 
 #include "core/AsciiCase.h"
 #include "core/Language.h"
+#include "core/FolderPath.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "settings/Globals.h"
 #include "settings/StoredPath.h"
 
@@ -144,6 +146,7 @@ SettingsJson MakeSettingsObject(const std::string& date) {
       {"filename", EncodeStoredPath(g.BackupFileName)},
       {"genuniqfilename", g.BackupUniqueName},
       {"compressratioindex", g.BackupCompressRatio},
+      {"folder", EncodeStoredPath(g.BackupFolder)},
   };
   for (const NamedFlag& c : kBackupCategories) backup[c.name] = g.*c.flag;
 
@@ -163,6 +166,7 @@ SettingsJson MakeSettingsObject(const std::string& date) {
         {"systemregistry", g.SearchInRegistry}}},
       {"autocheckupdate", g.AutoCheckUpdate},
       {"sendstatistics", g.SendStatistics},
+      {"window", {{"left", g.WindowLeft}, {"top", g.WindowTop}, {"width", g.WindowWidth}, {"height", g.WindowHeight}}},
   };
 
   SettingsJson settingsFile = {{"version", std::string(kSettingsFormatVersion)}, {"date", date}};
@@ -199,6 +203,10 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
   // With unique names every run keeps the name made at start-up, so it writes a new archive.
   g.BackupUniqueName = read.Boolean(options + "backup.genuniqfilename", g.BackupUniqueName);
   if (!g.BackupUniqueName) g.BackupFileName = read.Path(options + "backup.filename", g.BackupFileName);
+  // A chosen folder takes the name made at start-up.
+  g.BackupFolder = read.Path(options + "backup.folder", g.BackupFolder);
+  if (!g.BackupFolder.empty() && g.BackupFolder.back() != kSeparator) g.BackupFolder += kSeparator;
+  if (g.BackupUniqueName && !g.BackupFolder.empty()) g.BackupFileName = g.BackupFolder + FileNameOf(g.BackupFileName);
 
   const auto ratio = static_cast<std::uint8_t>(read.Integer(options + "backup.compressratioindex", g.BackupCompressRatio) & 0xFF);
   g.BackupCompressRatio = std::min<std::uint8_t>(ratio, 7);
@@ -214,6 +222,14 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
   g.SearchInRegistry = read.Boolean(options + "gamesearch.systemregistry", g.SearchInRegistry);
   g.AutoCheckUpdate = read.Boolean(options + "autocheckupdate", g.AutoCheckUpdate);
   g.SendStatistics = read.Boolean(options + "sendstatistics", g.SendStatistics);
+  auto size = [&](const char* key, int fallback) {
+    const std::int64_t value = read.Integer(options + "window." + key, fallback);
+    return static_cast<int>(std::clamp<std::int64_t>(value, -100000, 100000));
+  };
+  g.WindowLeft = size("left", g.WindowLeft);
+  g.WindowTop = size("top", g.WindowTop);
+  g.WindowWidth = std::max(0, size("width", g.WindowWidth));
+  g.WindowHeight = std::max(0, size("height", g.WindowHeight));
 }
 
 }  // namespace zelvar

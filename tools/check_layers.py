@@ -15,7 +15,8 @@ shared_mutex source_location span sstream stack stdexcept stop_token streambuf s
 syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set
 utility valarray variant vector version""".split())
 
-PORTABLE = ["core", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics"]
+PORTABLE = ["core", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
+            "frontend"]
 # Libraries a layer may include besides the standard library.
 EXTRA = {
     "settings": {"nlohmann/json.hpp"},
@@ -47,6 +48,8 @@ def main(root: Path) -> int:
                 if kind == '"':
                     if name.startswith(FORBIDDEN_PROJECT):
                         problems.append(f"{where} (a portable layer reaches into a non-portable folder)")
+                    elif name.startswith("frontend/") and layer != "frontend":
+                        problems.append(f"{where} (only the windows build on the window's logic)")
                     elif layer == "core" and not name.startswith("core/"):
                         problems.append(f"{where} (core uses the standard library only)")
                 elif name not in STD and name not in EXTRA.get(layer, set()):

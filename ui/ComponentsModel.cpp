@@ -1,6 +1,7 @@
 #include "ui/ComponentsModel.h"
 
 #include "settings/Globals.h"
+#include "ui/HintText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -40,12 +41,6 @@ QModelIndex TComponentsModel::IndexOf(int node) const {
   return createIndex(RowOf(node), 0, static_cast<quintptr>(node));
 }
 
-std::int32_t TComponentsModel::HintTypeOf(const QModelIndex& index) const {
-  const int node = NodeOf(index);
-  if (node < 0) return -1;
-  return tree_.Nodes[node].Type;  // leaves and status nodes are ntLeaf
-}
-
 QModelIndex TComponentsModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
   const std::vector<int>& children = ChildrenOf(NodeOf(parent));
@@ -73,6 +68,13 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return QString::fromStdString(n.Caption);
+    case Qt::ToolTipRole: {
+      // The view shows the hint while the mouse rests on the node, and only then.
+      if (!n.Path.empty()) return QString::fromStdString(n.Path);
+      const std::optional<TextId> hint = n.Type == ntLeaf ? std::nullopt : HintOf(n.Type);
+      if (!hint) return {};
+      return QString::fromStdString(WrapHint(Text(*hint)));
+    }
     case Qt::CheckStateRole:
       if (n.State == TCheckState::None) return {};
       if (n.State == TCheckState::Checked) return Qt::Checked;

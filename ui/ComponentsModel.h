@@ -1,5 +1,5 @@
-// Qt's view of the scanner's components tree: captions, check states, colours and weight
-// come from the tree model; a check change goes back to it and cascades there.
+// Qt's view of the scanner's components tree: captions, hints, check states, colours and
+// weight come from the tree model; a check change goes back to it and cascades there.
 #pragma once
 
 #include "scanner/ScanTree.h"
@@ -23,8 +23,6 @@ class TComponentsModel : public QAbstractItemModel {
 
   int NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(int node) const;
-  // The node's type for its hint: a scan node's type, -1 for leaves, status nodes and none.
-  std::int32_t HintTypeOf(const QModelIndex& index) const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

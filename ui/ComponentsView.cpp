@@ -1,12 +1,11 @@
 #include "ui/ComponentsView.h"
 
 #include "core/Texts.h"
-#include "ui/HintText.h"
 #include "ui/PlainItemDelegate.h"
 
-#include <QMouseEvent>
+#include <QHeaderView>
 #include <QPainter>
-#include <QToolTip>
+#include <QPaintEvent>
 
 namespace zelvar {
 
@@ -22,7 +21,10 @@ TComponentsView::TComponentsView(TComponentsModel* model, QWidget* parent) : QTr
   setModel(model);
   setHeaderHidden(true);
   setIndentation(22);
-  setMouseTracking(true);
+  // Long paths are read by scrolling sideways, not cut at the right.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setUniformRowHeights(true);
   setItemDelegate(new TPlainItemDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -62,33 +64,6 @@ void TComponentsView::paintEvent(QPaintEvent* event) {
   painter.setPen(QColor(128, 128, 128));
   painter.drawText(PromptRect(viewport()->rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QString::fromStdString(Text(sPathHint)));
-}
-
-void TComponentsView::HoverAt(const QPoint& viewportPos) {
-  const std::int32_t type = model_->HintTypeOf(indexAt(viewportPos));
-  if (type == LastHintType) return;
-  LastHintType = type;
-  const std::optional<TextId> hint = type < 0 ? std::nullopt : HintOf(type);
-  if (!hint) {
-    setToolTip(QString());
-    QToolTip::hideText();
-    return;
-  }
-  QToolTip::hideText();
-  const QString text = QString::fromStdString(WrapHint(Text(*hint)));
-  setToolTip(text);
-  QToolTip::showText(viewport()->mapToGlobal(viewportPos), text, this, {}, 5000);
-}
-
-void TComponentsView::mouseMoveEvent(QMouseEvent* event) {
-  HoverAt(event->position().toPoint());
-  QTreeView::mouseMoveEvent(event);
-}
-
-void TComponentsView::leaveEvent(QEvent* event) {
-  LastHintType = -1;
-  setToolTip(QString());
-  QTreeView::leaveEvent(event);
 }
 
 }  // namespace zelvar

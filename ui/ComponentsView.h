@@ -1,6 +1,7 @@
 // The components tree as the window shows it (tvSettings): check boxes that cascade, no
-// highlight of the focused node, the hint of the node type under the mouse, and the
-// prompt to choose a client while the tree is empty.
+// highlight of the focused node, the model's hint of the node under the mouse, rows as
+// wide as their text with a horizontal scroll bar, and the prompt to choose a client
+// while the tree is empty.
 #pragma once
 
 #include "ui/ComponentsModel.h"
@@ -22,15 +23,9 @@ class TComponentsView : public QTreeView {
 
   // The prompt painted over the empty tree (sPathHint).
   bool ShowPathPrompt = false;
-  // The node type whose hint was shown last; -1 for none.
-  std::int32_t LastHintType = -1;
-  // The hint for a point of the viewport, as a mouse move there shows it.
-  void HoverAt(const QPoint& viewportPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
  private:
   void ApplyExpansion(const QModelIndex& parent);

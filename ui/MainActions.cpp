@@ -7,6 +7,8 @@
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/UserInterface.h"
+#include "frontend/DesktopMessages.h"
+#include "frontend/WindowRules.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/WinePrefix.h"
 #include "ui/BackgroundWork.h"
@@ -38,6 +40,8 @@ bool Exists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && fs::exists(path, ec);
 }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QAction* NewAction(QObject* owner, const char* name, bool checkable = false) {
   auto* a = new QAction(owner);
@@ -150,73 +154,72 @@ void TMain::CreateActions() {
   BindButton(bDownloadWGCheck_, aDownloadWGCheck_);
   connect(aDownloadWGCheck_, &QAction::triggered, this, [this] { OpenRegionMenu(1); });
 
+  // The located client's native folders: the path box may show the Windows form.
   aOpenBackUp_ = NewAction(this, "aOpenBackUp");
   connect(aOpenBackUp_, &QAction::triggered, this,
-          [this] { OpenFolder(FolderOfShownPath(eBackupFile_->text().toStdString())); });
+          [this] { OpenTarget(BackupFolderOf(eBackupFile_->text().toStdString())); });
   aOpenGame_ = NewAction(this, "aOpenGame");
-  connect(aOpenGame_, &QAction::triggered, this, [this] { OpenFolder(ClientFolder()); });
+  connect(aOpenGame_, &QAction::triggered, this, [this] { OpenTarget(GameFolderToOpen(CurrentClient())); });
   aOpenMods_ = NewAction(this, "aOpenMods");
-  connect(aOpenMods_, &QAction::triggered, this, [this] {
-    const std::string mods = ClientFolder() + "mods";
-    OpenFolder(DirectoryExists(mods) ? mods : ClientFolder());
-  });
+  connect(aOpenMods_, &QAction::triggered, this, [this] { OpenTarget(ModsFolderToOpen(CurrentClient())); });
   aOpenResMods_ = NewAction(this, "aOpenResMods");
-  connect(aOpenResMods_, &QAction::triggered, this, [this] {
-    const std::string resMods = ClientFolder() + "res_mods";
-    OpenFolder(DirectoryExists(resMods) ? resMods : ClientFolder());
-  });
+  connect(aOpenResMods_, &QAction::triggered, this, [this] { OpenTarget(ResModsFolderToOpen(CurrentClient())); });
 }
 
 void TMain::UpdateActions() {
   if (busy_) return;
   const RSettingsGlobals& s = Settings();
   const TScanTree& tree = model_->Tree();
-  const bool selected = ClientState == 3 && AnythingSelected(tree);
+  RWindowFacts facts;
+  facts.ClientState = ClientState;
+  facts.AnythingChecked = AnythingSelected(tree);
+  facts.TreeNodes = tree.Nodes.size();
+  facts.Client = CurrentClient();
+  facts.BackupFile = eBackupFile_->text().toStdString();
+  facts.ServerData = !WOTUpdate().Error;
+  facts.Language = LanguageIndex;
+  facts.Build = build_;
+  const RActionStates a = ActionStates(facts, s);
 
   aNotDelPrefAndXVMTokens_->setChecked(s.KeepPreferences || s.KeepXVMTokens);
   aBackup_->setChecked(s.BackupEnabled);
-  eBackupFile_->setEnabled(s.BackupEnabled);
-  bBackupFile_->setEnabled(s.BackupEnabled);
+  eBackupFile_->setEnabled(a.BackupFile);
+  bBackupFile_->setEnabled(a.BackupFile);
 
-  aDelete_->setEnabled(selected);
-  aDelete_->setText(QString::fromStdString(Text(sDelete)) + (s.BackupEnabled ? QStringLiteral(" + Zip") : QString()));
+  aDelete_->setEnabled(a.Delete);
+  aDelete_->setText(Q(a.DeleteCaption));
+  aWOTCheck_->setEnabled(a.GameCenter);
+  aCollapse_->setEnabled(a.FoldTree);
+  aExpand_->setEnabled(a.FoldTree);
 
-  const RWOTInfo& client = CurrentClient();
-  aWOTCheck_->setEnabled(FileExists(client.LGCExe) || FileExists(client.WGCExe) || FileExists(client.LauncherExe));
-  const bool several = tree.Nodes.size() > 1;
-  aCollapse_->setEnabled(several);
-  aExpand_->setEnabled(several);
-
-  aZip_->setEnabled(cbBackup_->isChecked() && selected);
+  aZip_->setEnabled(a.BackupNow);
   for (int i = 0; i < 6; ++i) {
-    aBackupOptions_[i]->setEnabled(aZip_->isEnabled());
+    aBackupOptions_[i]->setEnabled(a.BackupNow);
     aBackupOptions_[i]->setChecked(s.*kBackupOptions[i]);
   }
 
-  aLangRUS_->setVisible(LanguageIndex == 0);
-  aLandENG_->setVisible(LanguageIndex != 0);
+  aLangRUS_->setVisible(a.RussianFlag);
+  aLandENG_->setVisible(!a.RussianFlag);
   // Tool buttons take their action's state but not its visibility.
   sbLangRUS_->setVisible(aLangRUS_->isVisible());
   sbLangENG_->setVisible(aLandENG_->isVisible());
 
-  const bool serverData = !WOTUpdate().Error;
-  for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_}) a->setEnabled(s.ConnectToGameServer);
-  aUpdateInfoOn_->setVisible(serverData);
-  aUpdateInfoOff_->setVisible(!serverData);
-  sbUpdateInfoOn_->setVisible(serverData);
-  sbUpdateInfoOff_->setVisible(!serverData);
+  for (QAction* act : {aUpdateInfoOn_, aUpdateInfoOff_}) act->setEnabled(a.ServerInfo);
+  aUpdateInfoOn_->setVisible(a.ServerInfoOn);
+  aUpdateInfoOff_->setVisible(!a.ServerInfoOn);
+  sbUpdateInfoOn_->setVisible(a.ServerInfoOn);
+  sbUpdateInfoOff_->setVisible(!a.ServerInfoOn);
 
-  const std::string backupFolder = FolderOfShownPath(eBackupFile_->text().toStdString());
-  aOpenBackUp_->setEnabled(cbBackup_->isChecked() && DirectoryExists(backupFolder));
-  const std::string shown = eWOTFileName_->text().toStdString();
-  aOpenGame_->setEnabled(DirectoryExists(FolderOfShownPath(shown)));
-  aOpenMods_->setEnabled(FileExists(shown));
-  aOpenResMods_->setEnabled(FileExists(shown));
-  bSite_->setEnabled(*build::kHomeURL != '\0');
+  aOpenBackUp_->setEnabled(a.OpenBackup);
+  aOpenGame_->setEnabled(a.OpenGame);
+  aOpenMods_->setEnabled(a.OpenMods);
+  aOpenResMods_->setEnabled(a.OpenResMods);
+  bSite_->setVisible(a.HomeSite);
 }
 
-void TMain::OpenFolder(const std::string& folder) {
-  if (!folder.empty()) OpenAddress(folder);
+void TMain::OpenTarget(const std::string& target) {
+  if (target.empty()) return;
+  if (!OpenAddress(target)) UI().ShowError(OpenFailureText(target));
 }
 
 void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
@@ -321,7 +324,7 @@ void TMain::aWOTCheckExecute() {
   std::string prefix = WinePrefixHolding(program);
   if (prefix.empty()) prefix = client.WinePrefix;
   if (!StartGameProgram(program, prefix)) {
-    UI().ShowError(Tr("Не удалось запустить программу: ", "Could not start the program: ") + program);
+    UI().ShowError(StartFailureText(program));
     return;
   }
   // The launcher takes over: the program ends at once, without saving its settings.
@@ -339,10 +342,10 @@ void TMain::RegionClick(int region) {
   const char* code = kRegionCodes[region];
   if (RegionMenuTag == 0) {
     if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
-    OpenAddress(build::kInstallerURLs[region]);
+    OpenTarget(build::kInstallerURLs[region]);
   } else if (RegionMenuTag == 1) {
     if (Settings().SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
-    OpenAddress(build::kWGCheckURLs[region]);
+    OpenTarget(build::kWGCheckURLs[region]);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "frontend/RememberedClient.h"
 #include "ui/Icons.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@ QAction* CheckItem(QMenu* menu, const char* name) {
 void TMain::CreateMenus() {
   pmSettings_ = new QMenu(this);
   pmSettings_->setObjectName(QStringLiteral("pmSettings"));
+  // The items this build cannot honour say why.
+  pmSettings_->setToolTipsVisible(true);
   auto add = [this](QMenu* menu, const char* name, bool RSettingsGlobals::*setting, TextId caption) {
     QAction* item = CheckItem(menu, name);
     settingsItems_.push_back({item, setting, caption});
@@ -43,7 +46,10 @@ void TMain::CreateMenus() {
   QAction* remember = add(pmSettings_, "PMSaveSelectedClientPath", &RSettingsGlobals::SaveSelectedClientPath,
                           sRememberClient);
   connect(remember, &QAction::triggered, this, [this](bool checked) {
-    if (checked) Settings().GameFileName = eWOTFileName_->text().toStdString();
+    if (!checked) return;
+    const std::string shown = eWOTFileName_->text().toStdString();
+    const std::string located = RememberedClientPath(CurrentClient(), shown);
+    Settings().GameFileName = located.empty() ? shown : located;
   });
   PMWotSearch_ = pmSettings_->addMenu(QString());
   PMWotSearch_->setObjectName(QStringLiteral("PMWotSearch"));
@@ -94,7 +100,12 @@ void TMain::CreateMenus() {
 
 void TMain::pMenuPopup() {
   RSettingsGlobals& s = Settings();
-  for (const RSettingsItem& item : settingsItems_) item.Item->setChecked(s.*item.Setting);
+  for (const RSettingsItem& item : settingsItems_) {
+    // Off and unavailable when the build lacks what it needs; the setting itself stays.
+    const bool possible = !WhyUnavailable(build_, item.Setting);
+    item.Item->setEnabled(possible);
+    item.Item->setChecked(possible && s.*item.Setting);
+  }
   PMTestMode_->setChecked(s.DebugMode);
   int selected = 0;
   for (int i = 1; i < 4; ++i)

@@ -9,6 +9,8 @@
 #include "core/Statistics.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
+#include "frontend/DesktopMessages.h"
+#include "frontend/RememberedClient.h"
 #include "integrity/CheckUpdateServer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -19,6 +21,7 @@
 #include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
+#include "ui/SpaceBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -117,6 +121,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   errorHandler_->Language = LanguageIndex;
   // 5.
   ApplyLanguage();
+  RestoreGeometry();
   // 6. Debug mode as the settings say, as far as the handler agrees.
   errorHandler_->SetDebugMode(Settings().DebugMode);
   Settings().DebugMode = errorHandler_->DebugEnabled;
@@ -164,7 +169,6 @@ void TMain::CreateControls() {
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Zelvar"));
   setWindowIcon(AppIcon());
-  setMinimumSize(300, 400);
   resize(445, 665);
 
   auto* central = new QWidget(this);
@@ -253,6 +257,12 @@ void TMain::CreateControls() {
     backupBoxes->addWidget(cbBackupOptions_[i], i % 3, i / 3);
   }
   options->addLayout(backupBoxes, 3, 0, 1, 4);
+  // Which button the six boxes govern is not obvious; one line says it.
+  lBackupNote_ = new QLabel(gOptions_);
+  lBackupNote_->setObjectName(QStringLiteral("lBackupNote"));
+  lBackupNote_->setWordWrap(true);
+  lBackupNote_->setEnabled(false);
+  options->addWidget(lBackupNote_, 4, 0, 1, 4);
   up->addWidget(gOptions_);
 
   auto* componentsRow = new QHBoxLayout;
@@ -272,6 +282,14 @@ void TMain::CreateControls() {
   tree_ = new TComponentsView(model_, central);
   column->addWidget(tree_, 1);
   connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
+  spaceBar_ = new TSpaceBar(model_, central);
+  column->addWidget(spaceBar_);
+  lServerState_ = new QLabel(central);
+  lServerState_->setObjectName(QStringLiteral("lServerState"));
+  lServerState_->setWordWrap(true);
+  lServerState_->setStyleSheet(QStringLiteral("color: #800000"));
+  lServerState_->hide();
+  column->addWidget(lServerState_);
 
   pDown_ = new QWidget(central);
   pDown_->setObjectName(QStringLiteral("pDown"));
@@ -285,6 +303,8 @@ void TMain::CreateControls() {
     b->setFont(bold);
     b->setMinimumHeight(b->sizeHint().height() + 6);
   }
+  // What the window is for: it looks like the one to press.
+  bClear_->setDefault(true);
   bWGCStart_ = button("bWGCStart");
   bSite_ = button("bSite");
   bDownloadWOTClient_ = button("bDownloadWOTClient");
@@ -307,7 +327,7 @@ void TMain::CreateControls() {
   connect(bScan_, &QPushButton::clicked, this, &TMain::bScanClick);
   connect(bWOTPath_, &QPushButton::clicked, this, &TMain::bWOTPathClick);
   connect(bBackupFile_, &QPushButton::clicked, this, &TMain::bBackupFileClick);
-  connect(bSite_, &QPushButton::clicked, this, [this] { OpenAddress(build::kHomeURL); });
+  connect(bSite_, &QPushButton::clicked, this, [this] { OpenTarget(build_.HomePage); });
 
   tFirstRun_ = new QTimer(this);
   tFirstRun_->setObjectName(QStringLiteral("tFirstRun"));
@@ -351,11 +371,19 @@ void TMain::ApplyLanguage() {
   aDownloadWOTClient_->setText(Q(sDownloadClient));
   aDownloadWGCheck_->setText(Q(sDownloadWGCheck));
   for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_}) a->setToolTip(Q(sServerFileInfoHint));
-  for (QAction* a : {aLangRUS_, aLandENG_}) a->setToolTip(Q(sSwitchLanguage));
+  aLangRUS_->setToolTip(Q(sLanguageRussianHint));
+  aLandENG_->setToolTip(Q(sLanguageEnglishHint));
   sbView_->setToolTip(Q(sOpenFolder));
   aZip_->setToolTip(Q(sCreateBackup));
   sbOptions_->setToolTip(Q(sSettings));
-  for (const RSettingsItem& item : settingsItems_) item.Item->setText(Q(item.Caption));
+  aCollapse_->setToolTip(Q(sCollapseAll));
+  aExpand_->setToolTip(Q(sExpandAll));
+  lBackupNote_->setText(Q(sBackupBoxesNote));
+  for (const RSettingsItem& item : settingsItems_) {
+    item.Item->setText(Q(item.Caption));
+    const std::optional<TextId> why = WhyUnavailable(build_, item.Setting);
+    item.Item->setToolTip(why ? Hint(*why) : QString());
+  }
   PMWotSearch_->setTitle(Q(sSearchClient));
   PMBackup_->setTitle(Q(sBackup));
   PMBackupCompress_->setTitle(Q(sCompressionRatio));
@@ -366,6 +394,37 @@ void TMain::ApplyLanguage() {
   aOpenGame_->setText(Q(sOpenGameFolder));
   aOpenMods_->setText(Q(sOpenModsFolder));
   aOpenResMods_->setText(Q(sOpenResModsFolder));
+  lServerState_->setText(Q(serverNotice_.StatusLine()));
+  ApplyMinimumSize();
+}
+
+void TMain::ApplyMinimumSize() {
+  // Captions differ in width between the languages; the smallest window still shows
+  // every control whole.
+  centralWidget()->layout()->activate();
+  setMinimumSize(QSize(300, 400).expandedTo(minimumSizeHint()));
+}
+
+void TMain::RestoreGeometry() {
+  const RSettingsGlobals& s = Settings();
+  if (s.WindowWidth <= 0 || s.WindowHeight <= 0) return;
+  QRect kept(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
+  kept.setSize(kept.size().expandedTo(minimumSize()));
+  // A place on a screen that is no longer there would put the window out of reach.
+  bool visible = false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(kept)) visible = true;
+  resize(kept.size());
+  if (visible) move(kept.topLeft());
+}
+
+void TMain::KeepGeometry() {
+  RSettingsGlobals& s = Settings();
+  const QRect kept = normalGeometry().isValid() ? normalGeometry() : geometry();
+  s.WindowLeft = kept.x();
+  s.WindowTop = kept.y();
+  s.WindowWidth = kept.width();
+  s.WindowHeight = kept.height();
 }
 
 void TMain::ShowCaption() {
@@ -376,6 +435,7 @@ void TMain::ShowCaption() {
 void TMain::SearchClientAtStart() {
   CurrentClient().WOTExe.clear();
   const RStartupSearch found = SearchClientAtStartup(!settings_->DefaultsUsed());
+  RememberClient(CurrentClient(), found.ShownPath);
   eWOTFileName_->setText(Q(found.ShownPath));
   ClientState = found.ReadyToScan ? 1 : 0;
 }
@@ -387,8 +447,12 @@ void TMain::StartScanner() {
       if (scanPanel_ != nullptr) scanPanel_->SetFilesFound(files);
     });
   };
-  scanner_.CheckUpdateServer = [](const RWOTInfo& client, const RLoadEvents& events) {
-    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish);
+  // Offline, every rescan would warn again: once per server and run, then the line under the tree.
+  scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
+    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
+                      [this](const std::string& server, bool reached) {
+                        if (serverNotice_.Answered(server, reached)) UI().ShowWarning(Text(sServerDownloadFailed));
+                      });
   };
   // The events come from the scan's worker: the panel lives on the window's thread.
   scanner_.Events.OnLoadStart = [this] {
@@ -415,7 +479,11 @@ void TMain::ShowStatusNode(TextId text) { tree_->ShowTree(StatusTree(Text(text))
 std::uint16_t TMain::RunScan() {
   std::uint16_t code = scDamaged;
   const RWOTInfo client = CurrentClient();
+  serverNotice_.NotAsked();
   RunOffUiThread([&] { code = scanner_.Scan(client); });
+  const std::string serverState = serverNotice_.StatusLine();
+  lServerState_->setText(Q(serverState));
+  lServerState_->setVisible(!serverState.empty());
   // A download panel whose end never came (the scan failed on the way) goes now.
   delete loadPanel_;
   loadPanel_ = nullptr;
@@ -469,6 +537,7 @@ void TMain::ScanClient(const std::string& folder) {
     RWOTInfo client;
     RunOffUiThread([&] { client = GetWOTInfo(folder); });
     CurrentClient() = client;
+    RememberClient(client, eWOTFileName_->text().toStdString());
     if (!FileExists(client.VersionXML)) {
       ShowStatusNode(sClientNotFound);
     } else {
@@ -508,7 +577,6 @@ void TMain::bWOTPathClick() {
   dialog.Filter = "WorldOfTanks (*.exe)|WorldOfTanks.exe";
   if (!RunFileDialog(dialog)) return;
   tree_->ShowPathPrompt = false;
-  if (Settings().SaveSelectedClientPath) Settings().GameFileName = dialog.FileName;
   eWOTFileName_->setText(Q(dialog.FileName));
   ScanClient(FolderOfShownPath(dialog.FileName));
 }
@@ -523,7 +591,6 @@ void TMain::DropFile(const std::string& path) {
   QCoreApplication::processEvents();
   const std::string shown = folder + "WorldOfTanks.exe";
   eWOTFileName_->setText(Q(shown));
-  if (Settings().SaveSelectedClientPath) Settings().GameFileName = shown;
   ScanClient(folder);
 }
 
@@ -551,6 +618,7 @@ void TMain::bBackupFileClick() {
   const std::string extension = fs::path(chosen).extension().string();
   if (QString::fromStdString(extension).compare(QStringLiteral(".zip"), Qt::CaseInsensitive) != 0) chosen += ".zip";
   Settings().BackupFileName = chosen;
+  Settings().BackupFolder = FolderOfShownPath(chosen);
   eBackupFile_->setText(Q(chosen));
 }
 
@@ -560,7 +628,6 @@ void TMain::SwitchLanguage(std::uint16_t language) {
   ApplyLanguage();
   ShowCaption();
   UpdateActions();
-  tree_->LastHintType = -1;  // the next hint is looked up in the new language
   if (tree_->ShowPathPrompt) tree_->viewport()->update();
 }
 
@@ -570,6 +637,7 @@ void TMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (saveOnClose_ && settings_) {
+    KeepGeometry();
     try {
       settings_->Save();
     } catch (const ESettingsWriteError& e) {

@@ -5,6 +5,8 @@
 
 #include "cleanup/BackupSet.h"
 #include "diagnostics/ErrorHandler.h"
+#include "frontend/BuildFeatures.h"
+#include "frontend/ServerNotice.h"
 #include "net/WebUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
@@ -33,6 +35,7 @@ namespace zelvar {
 class TFLoadPanel;
 class TFProgressPanel;
 class TFScanPanel;
+class TSpaceBar;
 
 // The folder part of a path in either form the path box shows (native, or the Windows form
 // of the built-in default), with its separator; empty without one.
@@ -111,7 +114,12 @@ class TMain : public QMainWindow {
   void ShowStatusNode(TextId text);
   void ShowCaption();
   std::string ClientFolder() const;
-  void OpenFolder(const std::string& folder);
+  // Hands a folder or an address to the desktop; says why when that fails.
+  void OpenTarget(const std::string& target);
+  // The window may not shrink below what its layout needs in the present language.
+  void ApplyMinimumSize();
+  void RestoreGeometry();
+  void KeepGeometry();
 
   RMainOptions options_;
   std::unique_ptr<TSettings> settings_;
@@ -123,6 +131,8 @@ class TMain : public QMainWindow {
   TFScanPanel* scanPanel_ = nullptr;  // while a scan runs
   bool busy_ = false;       // long work runs: the enable rules wait
   bool saveOnClose_ = true;
+  TServerNotice serverNotice_;
+  RBuildFeatures build_ = ThisBuild();
 
   // Controls, by the names users of the described window know.
   QWidget* pUp_;
@@ -135,6 +145,7 @@ class TMain : public QMainWindow {
   QLineEdit* eBackupFile_;
   QPushButton* bBackupFile_;
   QCheckBox* cbBackupOptions_[6];
+  QLabel* lBackupNote_;
   QToolButton* sbLangRUS_;
   QToolButton* sbLangENG_;
   QToolButton* sbUpdateInfoOn_;
@@ -147,6 +158,8 @@ class TMain : public QMainWindow {
   QToolButton* sbExpand_;
   TComponentsModel* model_;
   TComponentsView* tree_;
+  TSpaceBar* spaceBar_;
+  QLabel* lServerState_;  // the update server's state, under the tree
   QWidget* pDown_;
   QPushButton* bScan_;
   QPushButton* bWGCStart_;

@@ -80,9 +80,31 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
   return WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0 && n == 0;
 }
 
+constexpr const char* kOpener = "xdg-open";
+constexpr const char* kWindowsLoader = "wine";
+
+// As execvp would find it: a name with a slash as it is, else along PATH.
+bool ProgramFound(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end == start ? "." : folders.substr(start, end - start);
+    if (access((folder + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
-bool OpenURL(const std::string& urlOrFolder) { return Spawn("xdg-open", {urlOrFolder}, {}, {}); }
+std::string MissingDesktopOpener() { return ProgramFound(kOpener) ? std::string() : kOpener; }
+std::string MissingWindowsLoader() { return ProgramFound(kWindowsLoader) ? std::string() : kWindowsLoader; }
+
+bool OpenURL(const std::string& urlOrFolder) { return Spawn(kOpener, {urlOrFolder}, {}, {}); }
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& environment) {
@@ -103,7 +125,7 @@ bool StartWindowsProgram(const std::string& exe, const std::string& winePrefix) 
   if (!winePrefix.empty()) {
     env.emplace_back("WINEPREFIX", WithoutTrailingSeparators(winePrefix));
   }
-  return Spawn("wine", {exe}, ContainingFolder(exe), env);
+  return Spawn(kWindowsLoader, {exe}, ContainingFolder(exe), env);
 }
 
 }  // namespace zelvar

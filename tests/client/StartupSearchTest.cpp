@@ -53,6 +53,8 @@ TEST_F(StartupSearch, FollowsTheSettings) {
   };
   const RCase cases[] = {
       {"remembered path from the settings file", true, true, true, defaultPath, defaultPath, remembered},
+      {"remembered client gone: the search", true, true, true, "C:\\Nowhere\\WorldOfTanks.exe",
+       registered + "WorldOfTanks.exe", registered},
       {"registry before the remembered path", false, true, true, defaultPath, registered + "WorldOfTanks.exe", registered},
       {"settings not from the file", true, false, true, defaultPath, registered + "WorldOfTanks.exe", registered},
       {"registry search off", false, true, false, defaultPath, remembered + "WorldOfTanks.exe", remembered},

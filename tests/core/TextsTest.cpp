@@ -45,6 +45,13 @@ TEST(TextTable, BothLanguagesCarryTheSameFormattingAndAreTranslated) {
   }
 }
 
+// Paths in the texts use the separator of the system they are shown on.
+#ifdef _WIN32
+const std::string kSep = "\\";
+#else
+const std::string kSep = "/";
+#endif
+
 TEST(TextTable, FixedTextsStandAsGiven) {
   struct Case {
     TextId id;
@@ -58,13 +65,16 @@ TEST(TextTable, FixedTextsStandAsGiven) {
       {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
       {sFileNotFound, "Файл %s не найден!", "File %s not found!"},
       {sOptions, " Параметры: ", " Options: "},
-      {sOpenModsFolder, "Открыть папку \"mods\\\"", "Open \"mods\\\" directory"},
+      {sOpenModsFolder, "Открыть папку \"mods" + kSep + "\"", "Open \"mods" + kSep + "\" directory"},
+      {sKeepPreferences, "Сохранять \"preferences.xml\" и \"xvm" + kSep + "tokens\"",
+       "Store \"preferences.xml\" and \"xvm" + kSep + "tokens\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Text(c.id, 0), c.russian);
     EXPECT_EQ(Text(c.id, 1), c.english);
   }
   EXPECT_TRUE(Text(sSettingsReadError, 1).ends_with(". Will be loaded default settings.\r\n\r\nError: "));
+  EXPECT_NE(Text(sPathHint, 1).find("\"Scan\" button or drag it"), std::string::npos);
   EXPECT_TRUE(Text(sSettingsReadError, 0).ends_with("Будут загружены настройки по умолчанию.\r\n\r\nОшибка: "));
 }
 

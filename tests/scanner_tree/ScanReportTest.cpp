@@ -1,4 +1,5 @@
 #include "scanner/ScanReport.h"
+#include "scanner/SpaceShares.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,42 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
             "    [ ] Modified \"paths.xml\" (1 records)\n");
   EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
   EXPECT_EQ(RenderTreeText(StatusTree("/wot/a\nb\t.log")), "/wot/a\\x0ab\\x09.log\n");
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// The bar's figures as the console prints them: every category with bytes, its mark and
+// its share of the whole, the selected and total sizes at the end.
+TEST(SpaceShares, TheTreesCategoriesWithTheirColoursMarksAndPercentages) {
+  RMods mods = SmallResult();
+  mods.CacheFolder.Name = "Cache-folder";
+  mods.CacheFolder.Found = true;
+  mods.CacheFolder.Files.Add("/cache/a");
+  mods.CacheFolder.Size = 1024;
+  mods.ReplayFiles.Found = true;
+  mods.ReplayFiles.Files.Add("/wot/replays/a.wotreplay");
+  mods.ReplayFiles.Size = 4096;
+  RSettingsGlobals selections;  // replays are off by default
+  const TScanTree tree = BuildTree(mods, RWOTInfo{}, selections);
+
+  const std::vector<RSpaceShare> shares = SpaceShares(tree, selections);
+  ASSERT_EQ(shares.size(), 3u);  // paths.xml holds no bytes
+  EXPECT_EQ(shares[0].Type, ntModsFolder);
+  EXPECT_EQ(shares[0].Color, (RColor{128, 0, 0}));
+  EXPECT_EQ(shares[2].Type, ntReplays);
+  EXPECT_FALSE(shares[2].Checked);
+  EXPECT_EQ(SpaceSharesLine(tree, selections),
+            "Space: [x] \"mods\"-folder 38%, [x] Cache-folder 13%, [ ] Wotreplay-files 50% (4.00/8.00 Kb)");
+
+  RSettingsGlobals none = selections;
+  EXPECT_EQ(SpaceSharesLine(StatusTree("Modifications not identified"), none), "");
+  EXPECT_EQ(PercentOf(1, 0), 0);
+  EXPECT_EQ(PercentOf(1, 3), 33);
+  EXPECT_EQ(PercentOf(2, 3), 67);
 }
 
 }  // namespace

@@ -105,36 +105,53 @@ TEST(ScanTreeBuild, OnlyResModsGivesAGroupWithOneChild) {
 struct LeafCase {
   int files;
   int leaves;
-  bool dots;
+  int more;  // the count the closing leaf names; 0: no closing leaf
 };
 
 class ScanTreeLeaves : public testing::TestWithParam<LeafCase> {};
 
-TEST_P(ScanTreeLeaves, FirstFilesInOrderThenDotsAtTheLimit) {
+TEST_P(ScanTreeLeaves, FirstFilesBelowTheirFolderThenHowManyMore) {
   const LeafCase c = GetParam();
   RMods mods = NamedMods();
   Fill(mods.LogFiles, mods.LogFiles.Name, c.files, c.files);
+  mods.LogFiles.Folder = "/games/wot/";
   RSettingsGlobals selections;
 
   const TScanTree tree = BuildTree(mods, Client(), selections);
 
   const TScanTreeNode& category = tree.Nodes[tree.NodeOf(ntLogFiles)];
-  ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(c.leaves + (c.dots ? 1 : 0)));
+  ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(c.leaves + (c.more > 0 ? 1 : 0)));
   for (int i = 0; i < c.leaves; ++i) {
     const TScanTreeNode& leaf = tree.Nodes[category.Children[i]];
-    EXPECT_EQ(leaf.Caption, mods.LogFiles.Files.Items[i]);
+    EXPECT_EQ(leaf.Path, mods.LogFiles.Files.Items[i]);
+    EXPECT_EQ(leaf.Caption, mods.LogFiles.Name + "/file" + std::to_string(i));
     EXPECT_EQ(leaf.State, TCheckState::None);
     EXPECT_EQ(leaf.Type, ntLeaf);
   }
-  if (c.dots) {
-    EXPECT_EQ(tree.Nodes[category.Children.back()].Caption, "...");
+  if (c.more > 0) {
+    const TScanTreeNode& last = tree.Nodes[category.Children.back()];
+    EXPECT_EQ(last.Caption, TextWith(sMoreFiles, {std::to_string(c.more)}));
+    EXPECT_TRUE(last.Path.empty());
   }
   EXPECT_NE(category.Caption.find("(" + std::to_string(c.files) + " files "), std::string::npos);
 }
 
+TEST(ScanTreeLeafCaptions, AFileOutsideItsCategoryFolderKeepsItsWholePath) {
+  RMods mods = NamedMods();
+  mods.ExternalMods.Found = true;
+  mods.ExternalMods.Folder = "/games/wot/";
+  mods.ExternalMods.Files.Add("/home/u/Mods/x.pkg");
+  mods.ExternalMods.Files.Add("/games/wot/in/z.pkg");
+  RSettingsGlobals selections;
+  const TScanTree tree = BuildTree(mods, Client(), selections);
+  std::vector<std::string> captions;
+  for (int leaf : tree.Nodes[tree.NodeOf(ntExternalMods)].Children) captions.push_back(tree.Nodes[leaf].Caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"/home/u/Mods/x.pkg", "in/z.pkg"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, ScanTreeLeaves,
-                         testing::Values(LeafCase{1, 1, false}, LeafCase{499, 499, false}, LeafCase{500, 500, true},
-                                         LeafCase{1201, 500, true}),
+                         testing::Values(LeafCase{1, 1, 0}, LeafCase{499, 499, 0}, LeafCase{500, 500, 0},
+                                         LeafCase{501, 500, 1}, LeafCase{1201, 500, 701}),
                          [](const testing::TestParamInfo<LeafCase>& info) {
                            return "Files" + std::to_string(info.param.files);
                          });

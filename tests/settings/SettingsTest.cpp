@@ -1,3 +1,4 @@
+#include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
@@ -128,6 +129,7 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
   g.BackupEnabled = false;
   g.BackupFileName = "/home/игрок/日本/Backup \"1\".zip";
   g.BackupUniqueName = false;
+  g.BackupFolder = "/home/игрок/日本/";
   g.BackupCompressRatio = 7;
   g.BackupInternalMods = g.BackupExternalMods = false;
   g.BackupGameCache = g.BackupGameLogs = true;
@@ -137,6 +139,10 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
   g.ConnectToGameServer = g.DownloadExtendedList = false;
   g.GameFileName = "/games/\xFF\xFE/Мир танков/😀/WorldOfTanks.exe";
   g.SearchInCurrentFolder = g.SearchInRegistry = g.AutoCheckUpdate = g.SendStatistics = false;
+  g.WindowLeft = -20;
+  g.WindowTop = 40;
+  g.WindowWidth = 800;
+  g.WindowHeight = 900;
   LanguageIndex = 0;
   const RSettingsGlobals saved = g;
   TSettings(file_).Save();
@@ -182,6 +188,28 @@ TEST_F(SettingsFile, UniqueNamesKeepTheNameMadeAtStartUp) {
     EXPECT_EQ(Settings().BackupFileName, unique ? StartUpGlobals().BackupFileName
                                                 : "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
   }
+}
+
+// The folder chosen for backups survives a restart although each run names its archive
+// anew; a file without the key (an older one) keeps start-up's folder.
+TEST_F(SettingsFile, AChosenBackupFolderTakesTheNameMadeAtStartUp) {
+  const std::string made = FileNameOf(StartUpGlobals().BackupFileName);
+  const std::pair<const char*, std::string> cases[] = {
+      {"\"L2JhY2t1cHMv\"", "/backups/" + made},  // "/backups/"
+      {"\"L2JhY2t1cHM=\"", "/backups/" + made},  // "/backups", no separator
+      {"\"\"", StartUpGlobals().BackupFileName},
+  };
+  for (const auto& [json, expected] : cases) {
+    Settings() = StartUpGlobals();
+    SettingsJson object = SettingsJson::parse(WindowsFileWith("system.options.backup.folder", json));
+    object["system"]["options"]["backup"]["genuniqfilename"] = true;
+    LoadText(object.dump());
+    EXPECT_EQ(Settings().BackupFileName, expected) << json;
+  }
+  Settings() = StartUpGlobals();
+  LoadText(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
+  EXPECT_EQ(Settings().BackupFolder, "");
+  EXPECT_EQ(Settings().WindowWidth, 0);
 }
 
 TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {

@@ -6,10 +6,13 @@
 #include "ui/HintText.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -133,26 +136,57 @@ TEST_F(ComponentsTreeTest, ColoursAndTheBoldRootFollowTheClientState) {
   EXPECT_EQ(colour(model_.IndexOf(0)), QColor(0, 0, 255));
 }
 
-TEST_F(ComponentsTreeTest, HoveringShowsTheHintOfEachNodeTypeAndNothingOnLeaves) {
-  auto hover = [this](const QModelIndex& i) {
-    view_.scrollTo(i);
-    view_.HoverAt(view_.visualRect(i).center());
-    return view_.toolTip().toStdString();
-  };
-  EXPECT_EQ(hover(model_.IndexOf(0)), WrapHint(Text(sNodeSummary)));
-  EXPECT_EQ(hover(IndexOf(ntCache)), WrapHint(Text(sNodeCache)));
+// The hint of what the mouse rests on, as the view shows it when the desktop asks for one;
+// empty when none is up.
+std::string HintShownAt(QTreeView& view, const QModelIndex& index) {
+  view.scrollTo(index);
+  const QPoint at = view.visualRect(index).center();
+  QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view.viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST_F(ComponentsTreeTest, EachNodeTypeHintsItsMeaningAndAFileItsFullPath) {
+  EXPECT_EQ(HintShownAt(view_, model_.IndexOf(0)), WrapHint(Text(sNodeSummary)));
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache)));
   view_.expand(IndexOf(ntInternalMods));
-  EXPECT_EQ(hover(IndexOf(ntModsFolder)), WrapHint(Text(sNodeMods)));
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntModsFolder)), WrapHint(Text(sNodeMods)));
   view_.expand(IndexOf(ntModsFolder));
-  EXPECT_EQ(hover(FirstLeafOf(ntModsFolder)), "");
-  EXPECT_EQ(view_.LastHintType, ntLeaf);
+  EXPECT_EQ(model_.data(FirstLeafOf(ntModsFolder), Qt::DisplayRole).toString().toStdString(), "mods/a.wotmod");
+  EXPECT_EQ(HintShownAt(view_, FirstLeafOf(ntModsFolder)), "/c/mods/a.wotmod");
 
   // Another language shows in the next hint.
   LanguageIndex = 0;
-  EXPECT_EQ(hover(IndexOf(ntCache)), WrapHint(Text(sNodeCache, 0)));
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache, 0)));
 
+  // Nothing to explain: the hint shown before goes.
   view_.ShowTree(StatusTree(Text(sClientNotFound)));
-  EXPECT_EQ(hover(model_.IndexOf(0)), "");
+  HintShownAt(view_, model_.IndexOf(0));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// The desktop asks again while the mouse rests (and the view's own hint handling runs):
+// the hint must stay up, not vanish a moment after it appeared.
+TEST_F(ComponentsTreeTest, AHintStaysWhileTheMouseRestsOnTheNode) {
+  const QModelIndex cache = IndexOf(ntCache);
+  QTest::mouseMove(view_.viewport(), view_.visualRect(cache).center());
+  ASSERT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache)));
+  QTest::qWait(400);
+  EXPECT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache)));
+  QTest::qWait(400);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text().toStdString(), WrapHint(Text(sNodeCache)));
+}
+
+TEST_F(ComponentsTreeTest, LongRowsScrollSidewaysInsteadOfBeingCut) {
+  RMods mods;
+  const std::string deep = "/c/mods/" + std::string(300, 'x') + ".wotmod";
+  mods.ModsFolder = Found("\"mods\"-folder", {deep.c_str()}, 1);
+  view_.ShowTree(BuildTree(mods, RWOTInfo{}, Settings()));
+  view_.expandAll();
+  QApplication::processEvents();
+  EXPECT_TRUE(view_.horizontalScrollBar()->isVisible());
+  EXPECT_GT(view_.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ComponentsTreeTest, ThePromptIsPaintedOnlyWhileItIsAsked) {

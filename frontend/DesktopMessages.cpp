@@ -1,0 +1,20 @@
+#include "frontend/DesktopMessages.h"
+
+#include "core/Texts.h"
+#include "platform/Shell.h"
+
+namespace zelvar {
+
+std::string OpenFailureText(const std::string& target) {
+  if (const std::string opener = MissingDesktopOpener(); !opener.empty())
+    return TextWith(sOpenerMissing, {target, opener});
+  return TextWith(sOpenFailed, {target});
+}
+
+std::string StartFailureText(const std::string& program) {
+  if (const std::string loader = MissingWindowsLoader(); !loader.empty())
+    return TextWith(sWineMissing, {program, loader});
+  return TextWith(sStartFailed, {program});
+}
+
+}  // namespace zelvar

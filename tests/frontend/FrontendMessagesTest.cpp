@@ -1,0 +1,58 @@
+#include "frontend/DesktopMessages.h"
+#include "frontend/ServerNotice.h"
+
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "tests/platform_wine/WineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ServerNotice, AFailedServerIsWarnedAboutOncePerRunAndThenShownAsALine) {
+  const std::uint16_t saved = LanguageIndex;
+  LanguageIndex = 1;
+  TServerNotice notice;
+  EXPECT_EQ(notice.StatusLine(), "");
+  EXPECT_TRUE(notice.Answered("http://a/", false));
+  EXPECT_EQ(notice.StatusLine(), Text(sServerUnreachable, 1));
+  EXPECT_FALSE(notice.Answered("http://a/", false));  // the rescan after a deletion
+  EXPECT_TRUE(notice.Answered("http://b/", false));   // another client's server
+  EXPECT_FALSE(notice.Answered("http://a/", true));
+  EXPECT_EQ(notice.StatusLine(), "");
+  EXPECT_FALSE(notice.Answered("http://a/", false));  // back offline: the line, no second box
+  EXPECT_NE(notice.StatusLine(), "");
+  notice.NotAsked();
+  EXPECT_EQ(notice.StatusLine(), "");
+  LanguageIndex = saved;
+}
+
+// The helper programs are looked up where the system would start them from.
+TEST(DesktopMessages, AMissingHelperIsNamedWithWhatToDo) {
+  test::TTempDir dir;
+  test::TEnvironment env;
+  const std::uint16_t saved = LanguageIndex;
+  LanguageIndex = 1;
+  env.Set("PATH", dir.Path().string());
+  EXPECT_EQ(OpenFailureText("/games/wot/"), TextWith(sOpenerMissing, {"/games/wot/", "xdg-open"}));
+  EXPECT_NE(OpenFailureText("/x").find("xdg-utils"), std::string::npos);
+  EXPECT_EQ(StartFailureText("/p/wgc.exe"), TextWith(sWineMissing, {"/p/wgc.exe", "wine"}));
+
+  for (const char* helper : {"xdg-open", "wine"}) {
+    test::WriteFile(dir.Path() / helper, "#!/bin/sh\nexit 1\n");
+    chmod((dir.Path() / helper).c_str(), 0755);
+  }
+  EXPECT_EQ(OpenFailureText("/games/wot/"), TextWith(sOpenFailed, {"/games/wot/"}));
+  EXPECT_EQ(StartFailureText("/p/wgc.exe"), TextWith(sStartFailed, {"/p/wgc.exe"}));
+  LanguageIndex = 0;
+  EXPECT_EQ(StartFailureText("/p/wgc.exe"), "Не удалось запустить программу: /p/wgc.exe");
+  LanguageIndex = saved;
+}
+
+}  // namespace
+}  // namespace zelvar

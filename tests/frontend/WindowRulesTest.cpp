@@ -1,0 +1,149 @@
+#include "frontend/RememberedClient.h"
+#include "frontend/WindowRules.h"
+
+#include "client/WOTInfoReader.h"
+#include "core/Texts.h"
+#include "settings/Globals.h"
+#include "tests/platform_wine/WineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakePrefix;
+using test::WriteFile;
+
+// A client inside a Wine prefix, away from the built-in default place, with its mods folder.
+class ClientInPrefix : public testing::Test {
+ protected:
+  void SetUp() override {
+    env.IsolateHome(dir.Path() / "home");
+    prefix = dir.Path() / "pfx";
+    MakePrefix(prefix, test::TRegFile().Text());
+    env.Set("WINEPREFIX", prefix.string());
+    folder = (prefix / "drive_c/Games/Tanks EU/").string();
+    WriteFile(folder + "WorldOfTanks.exe");
+    WriteFile(folder + "version.xml", "<version> v.1.26.1.0 #546 </version>");
+    fs::create_directories(folder + "mods");
+    client = GetWOTInfo(folder);
+    ASSERT_TRUE(IsClientLocated(client));
+    saved = Settings();
+  }
+  void TearDown() override { Settings() = saved; }
+
+  test::TTempDir dir;
+  test::TEnvironment env;
+  fs::path prefix;
+  std::string folder;
+  RWOTInfo client;
+  RSettingsGlobals saved;
+};
+
+TEST_F(ClientInPrefix, TheRememberedPathIsTheClientFoundNotTheTextItWasFoundBy) {
+  EXPECT_EQ(RememberedClientPath(client, folder + "WorldOfTanks.exe"), client.WOTExe);
+  EXPECT_EQ(RememberedClientPath(client, folder), client.WOTExe);
+  // The user's Windows form stays when it names this client; the built-in default does not.
+  EXPECT_EQ(RememberedClientPath(client, "C:\\Games\\Tanks EU\\WorldOfTanks.exe"), "C:\\Games\\Tanks EU\\WorldOfTanks.exe");
+  EXPECT_EQ(RememberedClientPath(client, RSettingsGlobals{}.GameFileName), client.WOTExe);
+  EXPECT_EQ(RememberedClientPath(RWOTInfo{}, folder), "");
+
+  Settings().GameFileName = RSettingsGlobals{}.GameFileName;
+  Settings().SaveSelectedClientPath = false;
+  RememberClient(client, folder);
+  EXPECT_EQ(Settings().GameFileName, RSettingsGlobals{}.GameFileName);
+  Settings().SaveSelectedClientPath = true;
+  RememberClient(RWOTInfo{}, folder);
+  EXPECT_EQ(Settings().GameFileName, RSettingsGlobals{}.GameFileName);
+  RememberClient(client, folder);
+  EXPECT_EQ(Settings().GameFileName, client.WOTExe);
+}
+
+TEST_F(ClientInPrefix, TheOpenItemsUseTheClientsNativeFolders) {
+  EXPECT_EQ(GameFolderToOpen(client), folder);
+  EXPECT_EQ(ModsFolderToOpen(client), folder + "mods");
+  EXPECT_EQ(ResModsFolderToOpen(client), folder);  // no res_mods: the client's folder
+  EXPECT_EQ(GameFolderToOpen(RWOTInfo{}), "");
+
+  RWindowFacts facts;
+  facts.Client = client;
+  const RActionStates located = ActionStates(facts, RSettingsGlobals{});
+  EXPECT_TRUE(located.OpenGame && located.OpenMods && located.OpenResMods);
+  // A remembered Windows-form path is what the box shows; the record is native all the same.
+  facts.Client = GetWOTInfo("C:\\Games\\Tanks EU\\WorldOfTanks.exe");
+  EXPECT_TRUE(ActionStates(facts, RSettingsGlobals{}).OpenGame);
+  facts.Client = RWOTInfo{};
+  const RActionStates none = ActionStates(facts, RSettingsGlobals{});
+  EXPECT_FALSE(none.OpenGame || none.OpenMods || none.OpenResMods);
+}
+
+TEST(WindowRules, DeleteAndBackupNowNeedFoundComponentsWithACheckedOne) {
+  struct RCase {
+    int State;
+    bool Checked;
+    bool Backup;
+    bool Delete;
+    bool BackupNow;
+    const char* Caption;
+  };
+  const RCase cases[] = {
+      {csFound, true, true, true, true, "Delete + Zip"},
+      {csFound, true, false, true, false, "Delete"},
+      {csFound, false, true, false, false, "Delete + Zip"},
+      {csNothingFound, true, true, false, false, "Delete + Zip"},
+      {csKnown, true, true, false, false, "Delete + Zip"},
+      {csNoClient, true, true, false, false, "Delete + Zip"},
+  };
+  for (const RCase& c : cases) {
+    RWindowFacts facts;
+    facts.ClientState = c.State;
+    facts.AnythingChecked = c.Checked;
+    facts.Language = 1;
+    RSettingsGlobals settings;
+    settings.BackupEnabled = c.Backup;
+    const RActionStates a = ActionStates(facts, settings);
+    SCOPED_TRACE(std::to_string(c.State) + (c.Checked ? " checked" : "") + (c.Backup ? " backup" : ""));
+    EXPECT_EQ(a.Delete, c.Delete);
+    EXPECT_EQ(a.BackupNow, c.BackupNow);
+    EXPECT_EQ(a.BackupFile, c.Backup);
+    EXPECT_EQ(a.DeleteCaption, c.Caption);
+  }
+  RWindowFacts russian;
+  russian.Language = 0;
+  EXPECT_EQ(ActionStates(russian, RSettingsGlobals{}).DeleteCaption, Text(sDelete, 0) + " + Zip");
+  EXPECT_TRUE(ActionStates(russian, RSettingsGlobals{}).RussianFlag);
+}
+
+TEST(WindowRules, TheBuildDecidesTheHomeSiteAndWhatItsOptionsCanDo) {
+  RWindowFacts facts;
+  EXPECT_FALSE(ActionStates(facts, RSettingsGlobals{}).HomeSite);
+  facts.Build.HomePage = "https://example.org/";
+  EXPECT_TRUE(ActionStates(facts, RSettingsGlobals{}).HomeSite);
+
+  const RBuildFeatures none;
+  EXPECT_EQ(WhyUnavailable(none, &RSettingsGlobals::SendStatistics), sNoStatisticsId);
+  EXPECT_EQ(WhyUnavailable(none, &RSettingsGlobals::AutoCheckUpdate), sNoUpdateAddress);
+  EXPECT_EQ(WhyUnavailable(none, &RSettingsGlobals::DownloadExtendedList), sNoExtendedListAddress);
+  EXPECT_EQ(WhyUnavailable(none, &RSettingsGlobals::ScanOnStartup), std::nullopt);
+  const RBuildFeatures full{"UA-1", "https://u/", "https://l/", "https://h/"};
+  for (bool RSettingsGlobals::*option :
+       {&RSettingsGlobals::SendStatistics, &RSettingsGlobals::AutoCheckUpdate, &RSettingsGlobals::DownloadExtendedList})
+    EXPECT_EQ(WhyUnavailable(full, option), std::nullopt);
+}
+
+TEST(WindowRules, TheBackupFolderItemNeedsBackupsOnAndAnExistingFolder) {
+  test::TTempDir dir;
+  RWindowFacts facts;
+  facts.BackupFile = (dir.Path() / "Backup.zip").string();
+  RSettingsGlobals settings;
+  EXPECT_TRUE(ActionStates(facts, settings).OpenBackup);
+  settings.BackupEnabled = false;
+  EXPECT_FALSE(ActionStates(facts, settings).OpenBackup);
+  settings.BackupEnabled = true;
+  facts.BackupFile = (dir.Path() / "gone" / "Backup.zip").string();
+  EXPECT_FALSE(ActionStates(facts, settings).OpenBackup);
+}
+
+}  // namespace
+}  // namespace zelvar
