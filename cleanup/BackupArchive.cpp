@@ -1,15 +1,20 @@
 #include "cleanup/BackupArchive.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <system_error>
 
+#include "cleanup/BackupCheck.h"
+#include "cleanup/BackupManifest.h"
 #include "cleanup/SevenZipArchive.h"
 #include "cleanup/SevenZipLibrary.h"
+#include "client/ClientRecordJson.h"
 #include "client/PathText.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
+#include "platform/AtomicFile.h"
 #include "platform/WinePrefix.h"
 #include "settings/Globals.h"
 
@@ -37,6 +42,30 @@ TWindowsPathOf WindowsPathsIn(const std::string& prefix) {
   };
 }
 
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// The description of the items as they were examined for writing, and what the test must
+// find of each afterwards.
+std::vector<RMemoryItem> Describe(const std::vector<RExaminedItem>& examined, const RWOTInfo& client,
+                                  std::vector<RExpectedEntry>& expected) {
+  RBackupManifest manifest;
+  manifest.Client = ClientRecordToJson(client);
+  manifest.CreatedNs = NowNs();
+  manifest.Entries.reserve(examined.size());
+  expected.reserve(examined.size());
+  for (const RExaminedItem& item : examined) {
+    if (item.Item == nullptr || item.IsFolder) continue;
+    RManifestEntry entry{item.Item->ArchivePath, item.Item->SourcePath, item.Size, item.HasTime, item.ModifiedNs,
+                         item.Mode, item.IsLink, item.IsLink && item.Bytes ? *item.Bytes : std::string()};
+    manifest.Entries.push_back(std::move(entry));
+    expected.push_back({item.Item->ArchivePath, item.Item->SourcePath, item.Size});
+  }
+  return {RMemoryItem{kBackupManifestName, std::make_shared<const std::string>(BackupManifestText(manifest))}};
+}
+
 }  // namespace
 
 RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
@@ -48,7 +77,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     if (settings.SendStatistics && !control.DryRun)
       Statistics().SendEvent("Backup", "Create", "Zip", static_cast<std::int32_t>(level));
 
-    const std::string archive = settings.BackupFileName;
+    const std::string archive = control.Archive.empty() ? settings.BackupFileName : control.Archive;
     if (archive.empty()) {
       result.Message = "no backup file name is set";
       return result;
@@ -61,7 +90,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     }
 
     const TWindowsPathOf windowsPathOf = control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
-    RBackupItems items = CollectBackupItems(mods, client, include, windowsPathOf,
+    RBackupItems items = CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf,
                                             Utf8Path(FsPath(archive).lexically_normal()));
     if (!items.Error.empty()) {
       result.Message = items.Error;
@@ -80,7 +109,8 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
         return result;
       }
       result.Ok = true;
-      result.Entries = items.Items.size();
+      result.ArchivePath = archive;
+      result.Entries = items.Items.size() + 1;  // with the description
       result.Items = std::move(items.Items);
       return result;
     }
@@ -90,16 +120,29 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
 
+    RemoveStaleTemporaryFiles(Utf8Path(folder));
+
+    std::vector<RExpectedEntry> expected;
     RArchiveOptions options;
     options.Method = level == 0 ? ArchiveMethod::Copy : ArchiveMethod::Deflate64;
     options.Level = level;
     options.Progress = control.Progress;
     options.Stop = control.Stop;
+    options.ReplaceExisting = control.ReplaceExisting;
+    options.Trailing = [&](const std::vector<RExaminedItem>& examined) { return Describe(examined, client, expected); };
     const RArchiveResult written = WriteZipArchive(SevenZipDllPath, archive, items.Items, options);
-    result.Ok = written.Ok;
     result.Canceled = written.Canceled;
     result.Message = written.Message;
-    result.Entries = written.Ok ? items.Items.size() : 0;
+    if (!written.Ok) return result;
+    result.ArchivePath = archive;
+
+    RBackupCheck check = CheckBackupArchive(SevenZipDllPath, archive, expected, control.Stop);
+    result.Ok = check.Ok;
+    result.Canceled = check.Canceled;
+    result.Message = check.Message;
+    result.Tested = check.Ok;
+    result.Entries = check.Ok ? items.Items.size() + 1 : 0;
+    if (check.Ok) result.ArchivedSources = std::move(check.Sources);
   } catch (const std::exception& e) {
     result = RBackupResult{};
     result.Message = std::string("cannot create the backup: ") + e.what();

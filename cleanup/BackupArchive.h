@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cleanup/BackupItems.h"
@@ -16,6 +17,14 @@
 namespace zelvar {
 
 struct RBackupControl {
+  // The archive to write; empty: the BackupFileName setting.
+  std::string Archive;
+  // False: a file that appears at Archive meanwhile is kept and the backup fails (for a
+  // fresh name, which must never replace anything).
+  bool ReplaceExisting = true;
+  // The categories that the deletion removes after this backup: their folders go in whole,
+  // dot folders included, and the screenshots folder with every file in it.
+  TDeleteSet Deleting;
   // Bytes done of the total, from the library's worker threads: hand it to the window's
   // thread yourself.
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
@@ -31,18 +40,27 @@ struct RBackupControl {
 };
 
 struct RBackupResult {
-  bool Ok = false;
+  bool Ok = false;  // written and tested
   bool Canceled = false;
   std::string Message;  // what failed, for the log; the caller shows its own message
-  std::size_t Entries = 0;
-  std::vector<RArchiveItem> Items;  // a dry run's entries
+  std::string ArchivePath;  // the archive written (dry: to be written)
+  std::size_t Entries = 0;  // of the archive, its description included
+  std::vector<RArchiveItem> Items;  // a dry run's entries, without the description
+  // The archive was opened again and every entry's CRC checked.
+  bool Tested = false;
+  // The native paths whose entries are in the tested archive: only these may be deleted.
+  std::unordered_set<std::string> ArchivedSources;
 };
 
-// Writes the archive named by the BackupFileName setting, with the level of the
-// BackupCompressRatio setting (0 stores with "COPY", any other level uses "DEFLATE64" at
-// that level), through the library at SevenZipDllPath. Each included category takes part
-// only when the scan found it. An existing archive of that name is replaced only by a
-// complete new one. Sends the "Backup" statistics event when statistics are on.
+// Writes the archive control.Archive names (else the BackupFileName setting), with the
+// level of the BackupCompressRatio setting (0 stores with "COPY", any other level uses
+// "DEFLATE64" at that level), through the library at SevenZipDllPath. Each included
+// category takes part only when the scan found it. The archive's last entry,
+// "zelvar-backup.json", describes every other entry (see BackupManifest.h). An existing
+// archive of that name is replaced only by a complete new one. The written archive is then
+// opened again and tested; Ok only when it passed. Temporary files that killed runs left
+// in the archive's folder are removed first. Sends the "Backup" statistics event when
+// statistics are on.
 RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                   const RBackupControl& control = {});
 

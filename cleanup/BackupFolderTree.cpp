@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemList& items) {
+std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemList& items, bool withDotFolders) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec == std::errc::no_such_file_or_directory) return {};  // removed since the scan
@@ -24,8 +24,8 @@ std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemL
     const fs::file_type type = entry.symlink_status(typeError).type();
     if (typeError) continue;  // vanished since the folder was read
     if (type == fs::file_type::directory) {
-      if (name.front() == '.') continue;
-      std::string problem = Walk(entry.path(), prefix + name + "/", items);
+      if (name.front() == '.' && !withDotFolders) continue;
+      std::string problem = Walk(entry.path(), prefix + name + "/", items, withDotFolders);
       if (!problem.empty()) return problem;
     } else if (type == fs::file_type::regular || type == fs::file_type::symlink) {
       items.Add(Utf8Path(entry.path()), prefix + name);
@@ -38,7 +38,8 @@ std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemL
 
 }  // namespace
 
-std::string AddFolderTree(const std::string& folder, const std::string& prefix, TBackupItemList& items) {
+std::string AddFolderTree(const std::string& folder, const std::string& prefix, TBackupItemList& items,
+                          bool withDotFolders) {
   const std::string root = WithoutTrailingSeparators(folder);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(FsPath(root), ec);
@@ -50,7 +51,7 @@ std::string AddFolderTree(const std::string& folder, const std::string& prefix, 
     return {};
   }
   if (status.type() != fs::file_type::directory) return {};
-  return Walk(FsPath(root), prefix, items);
+  return Walk(FsPath(root), prefix, items, withDotFolders);
 }
 
 }  // namespace zelvar

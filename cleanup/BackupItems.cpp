@@ -73,8 +73,8 @@ class TCollector {
     if (!path.empty()) AddFile(path, archiveFolder + FileNameOf(path));
   }
 
-  void AddTree(const RList& list, const std::string& prefix) {
-    if (m_error.empty() && !list.Folder.empty()) m_error = AddFolderTree(list.Folder, prefix, m_items);
+  void AddTree(const RList& list, const std::string& prefix, bool withDotFolders) {
+    if (m_error.empty() && !list.Folder.empty()) m_error = AddFolderTree(list.Folder, prefix, m_items, withDotFolders);
   }
 
   // Each listed file under prefix by its path below the list's folder.
@@ -111,7 +111,8 @@ class TCollector {
 }  // namespace
 
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
-                                const TWindowsPathOf& windowsPathOf, const std::string& excludedSource) {
+                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
+                                const std::string& excludedSource) {
   TCollector c(client, windowsPathOf, excludedSource);
   const std::string root = kClientArchiveFolder;
   c.AddMainFile(client.WOTExe, root);
@@ -127,13 +128,20 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   c.AddMainFile(client.SevenZipDLL, root);
 
   const auto wanted = [&](BackupCategory category, const RList& list) { return include.Has(category) && list.Found; };
-  if (wanted(BackupCategory::Mods, mods.ModsFolder)) c.AddTree(mods.ModsFolder, root + "mods/");
-  if (wanted(BackupCategory::ResMods, mods.ResModsFolder)) c.AddTree(mods.ResModsFolder, root + "res_mods/");
+  // A folder the deletion removes goes in whole, dot folders included.
+  const auto whole = [&](BackupCategory category) { return deleting.Has(category); };
+  if (wanted(BackupCategory::Mods, mods.ModsFolder)) c.AddTree(mods.ModsFolder, root + "mods/", whole(BackupCategory::Mods));
+  if (wanted(BackupCategory::ResMods, mods.ResModsFolder))
+    c.AddTree(mods.ResModsFolder, root + "res_mods/", whole(BackupCategory::ResMods));
   if (wanted(BackupCategory::ExternalMods, mods.ExternalMods)) c.AddExternal(mods.ExternalMods);
-  if (wanted(BackupCategory::GameCache, mods.CacheFolder)) c.AddTree(mods.CacheFolder, CacheArchiveFolder(mods.CacheFolder.Folder));
+  if (wanted(BackupCategory::GameCache, mods.CacheFolder))
+    c.AddTree(mods.CacheFolder, CacheArchiveFolder(mods.CacheFolder.Folder), whole(BackupCategory::GameCache));
   if (wanted(BackupCategory::GameLogs, mods.LogFiles)) c.AddListBelow(mods.LogFiles, root);
-  if (wanted(BackupCategory::Screenshots, mods.ScreenshotFiles))
-    c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
+  // The deletion takes the screenshots folder whole, not only the pictures the scan listed.
+  if (wanted(BackupCategory::Screenshots, mods.ScreenshotFiles)) {
+    if (whole(BackupCategory::Screenshots)) c.AddTree(mods.ScreenshotFiles, root + "screenshots/", true);
+    else c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
+  }
   if (wanted(BackupCategory::Replays, mods.ReplayFiles)) c.AddListBelow(mods.ReplayFiles, root);
   return c.Finish();
 }

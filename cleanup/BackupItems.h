@@ -52,8 +52,11 @@ struct RBackupItems {
 };
 
 // Files that do not exist are passed over; one that exists but cannot be examined fails
-// the whole collection. excludedSource is the archive's own path.
+// the whole collection. deleting names the categories that the deletion removes after the
+// backup: the archive must hold every file they lose. excludedSource is the archive's own
+// path.
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
-                                const TWindowsPathOf& windowsPathOf, const std::string& excludedSource);
+                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
+                                const std::string& excludedSource);
 
 }  // namespace zelvar

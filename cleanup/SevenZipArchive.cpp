@@ -17,40 +17,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One item as the library will see it, read from the disk before the library starts.
-// Kept small: a backup may hold a million files.
-struct RPreparedItem {
-  const RArchiveItem* Item = nullptr;
-  bool IsFolder = false;
-  bool IsLink = false;
-  std::string LinkTarget;
-  std::uint64_t Size = 0;
-  std::uint32_t Attributes = 0;
-  bool HasTime = false;
-  FileTime Modified{};
-};
+constexpr std::uint32_t kFileType = 0100000, kFolderType = 0040000, kLinkType = 0120000;
 
 // Windows FILETIME: 100-ns ticks since 1601-01-01 UTC.
-FileTime ToFileTime(fs::file_time_type time) {
+FileTime ToFileTime(std::int64_t unixNs) {
   constexpr std::int64_t kEpochDifference = 11644473600LL;
-  const auto system = std::chrono::file_clock::to_sys(time);
-  const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count() / 100 +
-                     kEpochDifference * 10000000LL;
+  const std::int64_t ticks = unixNs / 100 + kEpochDifference * 10000000LL;
   const auto value = static_cast<std::uint64_t>(ticks < 0 ? 0 : ticks);
   return FileTime{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+}
+
+std::int64_t UnixNs(fs::file_time_type time) {
+  const auto system = std::chrono::file_clock::to_sys(time);
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count();
+}
+
+std::uint32_t ModeOf(fs::file_type type, fs::perms perms) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(perms) & 07777u;
+  if (type == fs::file_type::directory) return kFolderType | bits;
+  if (type == fs::file_type::symlink) return kLinkType | bits;
+  return kFileType | bits;
 }
 
 // The Linux library writes "made by Unix", so unzip takes the mode from the high half:
 // without it every file would come back with mode 0000. The low half carries the
 // Windows bits (archive, directory, read-only) for Windows tools.
-std::uint32_t ZipAttributes(fs::file_type type, fs::perms perms) {
+std::uint32_t ZipAttributes(std::uint32_t mode) {
   constexpr std::uint32_t kUnixExtension = 0x8000;
   constexpr std::uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
-  std::uint32_t mode = static_cast<std::uint32_t>(perms) & 07777u;
-  std::uint32_t windows = kArchive;
-  if (type == fs::file_type::directory) mode |= 0040000u, windows = kDirectory;
-  else if (type == fs::file_type::symlink) mode |= 0120000u;
-  else mode |= 0100000u;
+  std::uint32_t windows = (mode & 0170000u) == kFolderType ? kDirectory : kArchive;
   if ((mode & 0222u) == 0) windows |= kReadOnly;
   return (mode << 16) | kUnixExtension | windows;
 }
@@ -67,7 +62,7 @@ bool ValidArchivePath(const std::string& path) {
   return true;
 }
 
-std::string Prepare(const RArchiveItem& item, RPreparedItem& out) {
+std::string Examine(const RArchiveItem& item, RExaminedItem& out) {
   if (!ValidArchivePath(item.ArchivePath)) return "not a usable archive path: \"" + item.ArchivePath + "\"";
   const fs::path source = FsPath(item.SourcePath);
   std::error_code ec;
@@ -81,14 +76,15 @@ std::string Prepare(const RArchiveItem& item, RPreparedItem& out) {
   if (!item.IsFolder && !out.IsLink && status.type() != fs::file_type::regular)
     return item.SourcePath + " is not a regular file";
   if (out.IsLink && item.IsFolder) out.IsFolder = false;  // stored as the link itself
-  out.Attributes = ZipAttributes(status.type(), status.permissions());
+  out.Mode = ModeOf(status.type(), status.permissions());
 
   if (out.IsLink) {
-    out.LinkTarget = Utf8Path(fs::read_symlink(source, ec));
+    auto target = std::make_shared<std::string>(Utf8Path(fs::read_symlink(source, ec)));
     if (ec) return "cannot read the link " + item.SourcePath + ": " + ec.message();
-    out.Size = out.LinkTarget.size();
+    out.Size = target->size();
+    out.Bytes = std::move(target);
     const auto time = fs::last_write_time(source, ec);  // the target's; a dangling link has none
-    if (!ec) out.HasTime = true, out.Modified = ToFileTime(time);
+    if (!ec) out.HasTime = true, out.ModifiedNs = UnixNs(time);
     return {};
   }
   if (!out.IsFolder) {
@@ -98,7 +94,25 @@ std::string Prepare(const RArchiveItem& item, RPreparedItem& out) {
   const auto time = fs::last_write_time(source, ec);
   if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
   out.HasTime = true;
-  out.Modified = ToFileTime(time);
+  out.ModifiedNs = UnixNs(time);
+  return {};
+}
+
+// The entries that follow the items, with the time of writing.
+std::string AddTrailing(std::vector<RMemoryItem> trailing, std::vector<RExaminedItem>& items,
+                        std::vector<std::string>& paths) {
+  const std::int64_t now = UnixNs(fs::file_time_type::clock::now());
+  for (RMemoryItem& memory : trailing) {
+    if (!ValidArchivePath(memory.ArchivePath)) return "not a usable archive path: \"" + memory.ArchivePath + "\"";
+    RExaminedItem item;
+    item.Bytes = memory.Bytes ? std::move(memory.Bytes) : std::make_shared<const std::string>();
+    item.Size = item.Bytes->size();
+    item.Mode = kFileType | 0644u;
+    item.HasTime = true;
+    item.ModifiedNs = now;
+    items.push_back(std::move(item));
+    paths.push_back(std::move(memory.ArchivePath));
+  }
   return {};
 }
 
@@ -106,9 +120,10 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IProgress, IID_IArchiveUpdateCallback};
 
-  TUpdateCallback(const TSevenZipLibrary& library, const std::vector<RPreparedItem>& items, RStreamContext context,
-                  const RArchiveOptions& options)
-      : m_library(library), m_items(items), m_context(std::move(context)), m_options(options) {}
+  TUpdateCallback(const TSevenZipLibrary& library, const std::vector<RExaminedItem>& items,
+                  const std::vector<std::string>& memoryPaths, RStreamContext context, const RArchiveOptions& options)
+      : m_library(library), m_items(items), m_memoryPaths(memoryPaths), m_context(std::move(context)),
+        m_options(options) {}
 
   HResult Z7_CALL SetTotal(std::uint64_t total) override {
     m_total.store(total, std::memory_order_relaxed);
@@ -137,12 +152,12 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
 
   HResult Z7_CALL GetProperty(std::uint32_t index, PropId propId, PropVariant* value) override {
     if (value == nullptr || index >= m_items.size()) return kInvalidArgument;
-    const RPreparedItem& item = m_items[index];
+    const RExaminedItem& item = m_items[index];
     *value = PropVariant();
     switch (propId) {
       case kpidPath:
         try {
-          value->bstrVal = m_library.AllocString(WideFromUtf8(item.Item->ArchivePath));
+          value->bstrVal = m_library.AllocString(WideFromUtf8(ArchivePathOf(index)));
         } catch (...) {
           value->bstrVal = nullptr;
         }
@@ -163,12 +178,12 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
         break;
       case kpidAttrib:
         value->vt = VT_UI4;
-        value->ulVal = item.Attributes;
+        value->ulVal = ZipAttributes(item.Mode);
         break;
       case kpidMTime:
         if (item.HasTime) {
           value->vt = VT_FILETIME;
-          value->filetime = item.Modified;
+          value->filetime = ToFileTime(item.ModifiedNs);
         }
         break;
       default:
@@ -181,10 +196,10 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
     if (stream == nullptr || index >= m_items.size()) return kInvalidArgument;
     *stream = nullptr;
     if (m_context.StopRequested()) return kAbort;
-    const RPreparedItem& item = m_items[index];
+    const RExaminedItem& item = m_items[index];
     try {
-      if (item.IsLink) {
-        *stream = new TMemoryInStream(item.LinkTarget);
+      if (item.Bytes) {
+        *stream = new TMemoryInStream(item.Bytes);
         return kOk;
       }
       HResult error = kFail;
@@ -207,8 +222,15 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
   friend class TComObject<TUpdateCallback, IArchiveUpdateCallback7>;
   ~TUpdateCallback() = default;
 
+  // Items from memory come after the examined ones and have no RArchiveItem.
+  const std::string& ArchivePathOf(std::uint32_t index) const {
+    const RExaminedItem& item = m_items[index];
+    return item.Item != nullptr ? item.Item->ArchivePath : m_memoryPaths[index - (m_items.size() - m_memoryPaths.size())];
+  }
+
   const TSevenZipLibrary& m_library;
-  const std::vector<RPreparedItem>& m_items;
+  const std::vector<RExaminedItem>& m_items;
+  const std::vector<std::string>& m_memoryPaths;
   RStreamContext m_context;
   const RArchiveOptions& m_options;
   std::atomic<std::uint64_t> m_total{0};
@@ -258,7 +280,8 @@ RArchiveResult Failure(std::string message) { return RArchiveResult{false, false
 RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled"}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
-                     const std::vector<RPreparedItem>& items, const RArchiveOptions& options) {
+                                       const std::vector<RExaminedItem>& items,
+                                       const std::vector<std::string>& memoryPaths, const RArchiveOptions& options) {
   TComPtr<IOutArchive7> archive;
   HResult result = library.CreateZipObject(IID_IOutArchive, archive.Out());
   if (result != kOk || !archive) return Failure("the 7-Zip library made no ZIP writer: " + DescribeHResult(result));
@@ -270,7 +293,7 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
   TFileOutStream* file = TFileOutStream::Create(temporary.Path, context);
   if (file == nullptr) return Failure(context.Errors->First());
   TComPtr<IOutStream7> output(file);
-  TComPtr<IArchiveUpdateCallback7> callback(new TUpdateCallback(library, items, context, options));
+  TComPtr<IArchiveUpdateCallback7> callback(new TUpdateCallback(library, items, memoryPaths, context, options));
   result = archive->UpdateItems(output.Get(), static_cast<std::uint32_t>(items.size()), callback.Get());
   callback.Reset();
   archive.Reset();
@@ -283,7 +306,7 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
     const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
     if (!ec && fs::is_regular_file(earlier)) fs::permissions(FsPath(temporary.Path), earlier.permissions(), ec);
     // On the disk before anything is deleted on the strength of it.
-    const RWriteResult moved = ReplaceWithFlushed(temporary.Path, archivePath);
+    const RWriteResult moved = ReplaceWithFlushed(temporary.Path, archivePath, options.ReplaceExisting);
     if (!moved.Ok) return Failure(moved.Error);
     temporary.Keep = true;
     return RArchiveResult{true, false, {}};
@@ -302,14 +325,19 @@ RArchiveResult WriteZipArchive(const std::string& libraryPath, const std::string
     if (options.Level > 9) return Failure("compression level " + std::to_string(options.Level) + " is not 0 to 9");
     TSevenZipLibrary::RLoadResult loaded = TSevenZipLibrary::Load(libraryPath);
     if (!loaded.Library) return Failure(loaded.Error);
-    std::vector<RPreparedItem> prepared(items.size());
+    std::vector<RExaminedItem> examined(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed))
         return Canceled();
-      std::string problem = Prepare(items[i], prepared[i]);
+      std::string problem = Examine(items[i], examined[i]);
       if (!problem.empty()) return Failure(std::move(problem));
     }
-    return Write(*loaded.Library, archivePath, prepared, options);
+    std::vector<std::string> memoryPaths;
+    if (options.Trailing) {
+      std::string problem = AddTrailing(options.Trailing(examined), examined, memoryPaths);
+      if (!problem.empty()) return Failure(std::move(problem));
+    }
+    return Write(*loaded.Library, archivePath, examined, memoryPaths, options);
   } catch (const std::exception& e) {
     return Failure(std::string("cannot write the archive: ") + e.what());
   }

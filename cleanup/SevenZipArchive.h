@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,25 @@ struct RArchiveItem {
   std::string SourcePath;   // native, absolute
   std::string ArchivePath;  // relative, components separated by '/', no "..", no trailing '/'
   bool IsFolder = false;
+};
+
+// An entry whose bytes come from memory: stored as a file of mode 0644 with the time of
+// writing.
+struct RMemoryItem {
+  std::string ArchivePath;
+  std::shared_ptr<const std::string> Bytes;
+};
+
+// An item as it goes into the archive, read from the disk just before the writing starts.
+struct RExaminedItem {
+  const RArchiveItem* Item = nullptr;  // null for an item from memory
+  bool IsFolder = false;
+  bool IsLink = false;  // stored as a link: its target text is its content
+  std::shared_ptr<const std::string> Bytes;  // a link's target text or a memory item's bytes
+  std::uint64_t Size = 0;
+  std::uint32_t Mode = 0;  // POSIX type and permission bits
+  bool HasTime = false;
+  std::int64_t ModifiedNs = 0;  // Unix time in nanoseconds
 };
 
 enum class ArchiveMethod { Copy, Deflate64 };
@@ -25,6 +45,11 @@ struct RArchiveOptions {
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
   // Set from any thread to cancel; the archive file is then left as it was.
   const std::atomic<bool>* Stop = nullptr;
+  // Called once every item has been examined, before anything is written: the entries it
+  // gives go after the items (a description of what the archive holds).
+  std::function<std::vector<RMemoryItem>(const std::vector<RExaminedItem>&)> Trailing;
+  // False: a file that appears at archivePath meanwhile is never replaced; the write fails.
+  bool ReplaceExisting = true;
 };
 
 struct RArchiveResult {

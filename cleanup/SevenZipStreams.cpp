@@ -114,9 +114,10 @@ HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
 // --- a link's text
 
 HResult TMemoryInStream::Read(void* data, std::uint32_t size, std::uint32_t* processed) {
-  const std::uint64_t left = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
+  const std::string& bytes = *m_bytes;
+  const std::uint64_t left = m_position < bytes.size() ? bytes.size() - m_position : 0;
   const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, left));
-  if (n > 0) std::memcpy(data, m_bytes.data() + m_position, n);
+  if (n > 0) std::memcpy(data, bytes.data() + m_position, n);
   m_position += n;
   if (processed != nullptr) *processed = n;
   return kOk;
@@ -124,7 +125,7 @@ HResult TMemoryInStream::Read(void* data, std::uint32_t size, std::uint32_t* pro
 
 HResult TMemoryInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) {
   std::uint64_t target = 0;
-  if (!SeekTarget(m_position, m_bytes.size(), offset, origin, &target)) return kInvalidFunction;
+  if (!SeekTarget(m_position, m_bytes->size(), offset, origin, &target)) return kInvalidFunction;
   m_position = target;
   if (newPosition != nullptr) *newPosition = target;
   return kOk;

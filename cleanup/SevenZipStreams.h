@@ -50,11 +50,12 @@ class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
   std::ifstream m_file;
 };
 
-// Bytes held in memory: the target text of a symbolic link stored as a link.
+// Bytes held in memory: a link's target text, or an entry made in memory. Shared, not
+// copied: such an entry may be large.
 class TMemoryInStream final : public TComObject<TMemoryInStream, IInStream7> {
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialInStream, IID_IInStream};
-  explicit TMemoryInStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+  explicit TMemoryInStream(std::shared_ptr<const std::string> bytes) : m_bytes(std::move(bytes)) {}
 
   HResult Z7_CALL Read(void* data, std::uint32_t size, std::uint32_t* processed) override;
   HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
@@ -63,7 +64,7 @@ class TMemoryInStream final : public TComObject<TMemoryInStream, IInStream7> {
   friend class TComObject<TMemoryInStream, IInStream7>;
   ~TMemoryInStream() = default;
 
-  std::string m_bytes;
+  std::shared_ptr<const std::string> m_bytes;
   std::uint64_t m_position = 0;
 };
 

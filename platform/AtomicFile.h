@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zelvar {
 
@@ -21,10 +22,18 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
 
 // Moves a finished temporary file over target so that both its bytes and the rename are
 // on the disk when this returns: what is deleted after a backup must never outlive it.
+// With mayReplace false an existing target is never replaced: the move fails (EEXIST).
 // The temporary file stays where it was on failure.
-RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target);
+RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target, bool mayReplace = true);
 
-// A temporary file name beside path, unique to this process and call.
+// A temporary file name beside path, unique to this process and call:
+// ".<name>.zelvar-<pid>-<n>.tmp".
 std::string TemporaryNameBeside(const std::string& path);
+
+// Removes from folder the temporary files of that shape whose process no longer runs (a
+// run that was killed left them); with targetName, only those beside that name. Files
+// only, never through a link; anything else of the folder is left alone. Gives the
+// names removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, std::string_view targetName = {});
 
 }  // namespace zelvar

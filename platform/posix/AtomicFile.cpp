@@ -1,14 +1,18 @@
 #include "platform/AtomicFile.h"
 
 #include "core/FolderPath.h"
+#include "platform/Process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace zelvar {
 namespace {
@@ -27,7 +31,64 @@ void FlushFolderOf(const std::string& path) {
   }
 }
 
+constexpr std::string_view kTemporaryMark = ".zelvar-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+bool AllDigits(std::string_view text) {
+  if (text.empty() || text.size() > 18) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The process id of a name TemporaryNameBeside made beside targetName (any target when
+// empty), or 0 for any other name.
+std::int64_t TemporaryOwner(std::string_view name, std::string_view targetName) {
+  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporaryEnd)) return 0;
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark < 2) return 0;
+  const std::string_view target = name.substr(1, mark - 1);
+  if (!targetName.empty() && target != targetName) return 0;
+  const std::string_view tail = name.substr(mark + kTemporaryMark.size(),
+                                            name.size() - mark - kTemporaryMark.size() - kTemporaryEnd.size());
+  const std::size_t dash = tail.find('-');
+  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1))) return 0;
+  return std::stoll(std::string(tail.substr(0, dash)));
+}
+
+// Moves without replacing: renameat2 where the file system has it, else a hard link.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  if (link(from, to) != 0) return -1;
+  unlink(from);
+  return 0;
+}
+
 }  // namespace
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, std::string_view targetName) {
+  std::vector<std::string> removed;
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return removed;
+  // The stream owns dir from here on.
+  std::unique_ptr<DIR, int (*)(DIR*)> stream(fdopendir(dir), closedir);
+  if (!stream) {
+    close(dir);
+    return removed;
+  }
+  const std::int64_t self = CurrentProcessId();
+  while (const dirent* entry = readdir(stream.get())) {
+    const std::int64_t owner = TemporaryOwner(entry->d_name, targetName);
+    if (owner <= 0 || owner == self || ProcessExists(owner)) continue;
+    struct stat st {};
+    if (fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlinkat(dir, entry->d_name, 0) == 0) removed.emplace_back(entry->d_name);
+  }
+  return removed;
+}
 
 std::string TemporaryNameBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
@@ -76,7 +137,7 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
   return {true, {}, {}};
 }
 
-RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target) {
+RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target, bool mayReplace) {
   const int fd = open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Failure("cannot open", temporary);
   if (fsync(fd) != 0) {
@@ -85,7 +146,8 @@ RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string&
     return r;
   }
   close(fd);
-  if (rename(temporary.c_str(), target.c_str()) != 0) return Failure("cannot replace", target);
+  const int moved = mayReplace ? rename(temporary.c_str(), target.c_str()) : RenameNoReplace(temporary.c_str(), target.c_str());
+  if (moved != 0) return Failure(mayReplace ? "cannot replace" : "cannot create", target);
   FlushFolderOf(target);
   return {true, {}, {}};
 }

@@ -5,12 +5,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <filesystem>
 
 #include <sys/stat.h>
 
+#include "cleanup/BackupManifest.h"
+#include "cleanup/SevenZipReader.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
+#include "platform/Process.h"
 #include "settings/Globals.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
 
@@ -30,6 +36,7 @@ const Names kMainFiles{
     "WorldOfTanks/WorldOfTanks.exe",     "WorldOfTanks/win32/WorldOfTanks.exe", "WorldOfTanks/win64/WorldOfTanks.exe",
     "WorldOfTanks/paths.xml",            "WorldOfTanks/version.xml",            "WorldOfTanks/game_info.xml",
     "WorldOfTanks/WoTLauncher.exe",      "WorldOfTanks/WoTLauncher.cfg",        "WorldOfTanks/7z.dll",
+    "zelvar-backup.json",  // not a main file, but in every archive
 };
 
 Names Join(Names a, const Names& b) {
@@ -346,6 +353,138 @@ TEST_F(BackupArchiveTest, LestasCacheIsArchivedWhereItComesFrom) {
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::GameCache)).Ok);
   EXPECT_THAT(test::ZipNames(Archive()), Contains("Lesta/MirTankov/preferences.xml"));
   EXPECT_EQ(CacheArchiveFolder(m_root.Path() + "x/Wargaming.net/WorldOfTanks/"), "Wargaming.net/WorldOfTanks/");
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// A process id that no process has now.
+std::int64_t DeadPid() {
+  std::int64_t pid = 4000000;
+  while (ProcessExists(pid)) --pid;
+  return pid;
+}
+
+TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) {
+  WriteFile(Client() + "screenshots/notes.txt", "not a picture, deleted all the same");
+  WriteFile(Client() + "screenshots/.thumbs/t.bin", "thumb");
+  WriteFile(Client() + "res_mods/.svn/entries", "only backed up, never deleted");
+  m_control.Deleting = TDeleteSet().Add(Category::Mods).Add(Category::Screenshots);
+  const RBackupResult result = Run(TBackupSet().Add(Category::Mods).Add(Category::ResMods).Add(Category::Screenshots));
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_TRUE(result.Tested);
+  EXPECT_EQ(result.ArchivePath, Archive());
+
+  const Names dotted{"mods/.git/config", "mods/1.2.3/.cache/skip.bin", "screenshots/notes.txt",
+                     "screenshots/.thumbs/t.bin"};
+  const Names names = test::ZipNames(Archive());
+  for (const auto& n : dotted) EXPECT_THAT(names, Contains("WorldOfTanks/" + n));
+  EXPECT_THAT(names, Not(Contains("WorldOfTanks/res_mods/.svn/entries")));
+
+  const test::TempTree restored;
+  ASSERT_EQ(test::RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Archive()))
+                .ExitCode,
+            0);
+  for (const auto& n : dotted)
+    EXPECT_EQ(test::ReadFile(restored.Path() + "WorldOfTanks/" + n), test::ReadFile(Client() + n)) << n;
+
+  // Every file the deletion of mods and screenshots takes is an archived source.
+  for (const auto& n : dotted) EXPECT_TRUE(result.ArchivedSources.count(Client() + n)) << n;
+  for (const auto& e : fs::recursive_directory_iterator(Client() + "mods")) {
+    if (e.is_symlink() || e.is_regular_file()) {
+      EXPECT_TRUE(result.ArchivedSources.count(e.path().string())) << e.path();
+    }
+  }
+  EXPECT_FALSE(result.ArchivedSources.count(Client() + "res_mods/.svn/entries"));
+}
+
+TEST_F(BackupArchiveTest, TheDescriptionMatchesTheEntriesAsWritten) {
+  ASSERT_TRUE(Run(TBackupSet::All()).Ok);
+  TZipReader::ROpened opened = TZipReader::Open(SevenZipDllPath, Archive());
+  ASSERT_TRUE(opened.Reader) << opened.Error;
+  const auto& entries = opened.Reader->Entries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().Path, kBackupManifestName);
+  std::string text = test::RunCommand("unzip -p " + test::ShellQuoted(Archive()) + " zelvar-backup.json").Output;
+  std::string error;
+  const std::optional<RBackupManifest> manifest = ParseBackupManifest(text, error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->Client["ClientPath"], Client());
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_LT(std::llabs(now - manifest->CreatedNs), 60'000'000'000LL);
+
+  ASSERT_EQ(manifest->Entries.size(), entries.size() - 1);
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    const RZipEntryInfo& entry = entries[i];
+    const RManifestEntry& described = manifest->Entries[i];
+    SCOPED_TRACE(entry.Path);
+    EXPECT_EQ(described.Entry, entry.Path);
+    EXPECT_EQ(described.Size, entry.Size);
+    EXPECT_EQ(described.Mode, entry.Mode);
+    EXPECT_EQ(described.IsLink, entry.IsLink);
+    EXPECT_EQ(described.Link, entry.LinkTarget);
+    EXPECT_EQ(described.HasTime, entry.HasTime);
+    EXPECT_EQ(described.ModifiedNs / 100, entry.ModifiedNs / 100);
+    struct stat source {};
+    ASSERT_EQ(lstat(described.Path.c_str(), &source), 0) << described.Path;
+    EXPECT_EQ(static_cast<std::uint32_t>(source.st_mode), described.Mode);
+  }
+  const auto big = std::find_if(manifest->Entries.begin(), manifest->Entries.end(),
+                                [](const RManifestEntry& e) { return e.Entry == "WorldOfTanks/mods/1.2.3/big.wotmod"; });
+  ASSERT_NE(big, manifest->Entries.end());
+  EXPECT_EQ(big->Path, Client() + "mods/1.2.3/big.wotmod");
+  const auto link = std::find_if(manifest->Entries.begin(), manifest->Entries.end(),
+                                 [](const RManifestEntry& e) { return e.IsLink; });
+  ASSERT_NE(link, manifest->Entries.end());
+  EXPECT_EQ(link->Link, m_root.Path() + "drive_d");
+}
+
+TEST_F(BackupArchiveTest, AFreshNameNeverReplacesAFileThatAppearedMeanwhile) {
+  WriteFile(Archive(), "someone else's file");
+  m_control.Archive = Archive();
+  m_control.ReplaceExisting = false;
+  const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
+  EXPECT_FALSE(result.Ok);
+  EXPECT_THAT(result.Message, ::testing::HasSubstr("Backup.zip"));
+  EXPECT_EQ(test::ReadFile(Archive()), "someone else's file");
+  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
+}
+
+TEST_F(BackupArchiveTest, TemporaryFilesOfKilledRunsGoBeforeTheBackup) {
+  const std::string folder = m_out.Path() + "Zelvar/";
+  const std::string dead = ".Backup_1.zip.zelvar-" + std::to_string(DeadPid()) + "-0.tmp";
+  const std::string live = ".Backup_1.zip.zelvar-1-0.tmp";  // init never ends
+  WriteFile(folder + dead, "left by a killed run");
+  WriteFile(folder + live, "being written");
+  ASSERT_TRUE(Run(TBackupSet()).Ok);
+  EXPECT_FALSE(fs::exists(folder + dead));
+  EXPECT_TRUE(fs::exists(folder + live));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
+  Settings().BackupCompressRatio = 0;
+  WriteFile(Client() + "mods/0/first.bin", test::RandomBytes(3000000, 1));
+  bool grown = false;
+  m_control.Progress = [&](std::uint64_t, std::uint64_t) {
+    if (grown) return;
+    grown = true;
+    std::ofstream(Client() + "res_mods/1.2.3/gui/x.xml", std::ios::app) << "grown after it was measured";
+  };
+  const RBackupResult result = Run(TBackupSet().Add(Category::Mods).Add(Category::ResMods));
+  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Tested);
+  EXPECT_TRUE(result.ArchivedSources.empty());
+  EXPECT_THAT(result.Message, ::testing::HasSubstr("x.xml"));
 }
 
 }  // namespace

@@ -80,6 +80,29 @@ TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
   EXPECT_EQ(fs::read_symlink(restored.Path() + "WorldOfTanks/mods/link.log"), "big.log");
 }
 
+TEST_F(SevenZipArchiveTest, TrailingEntriesFromMemorySeeTheItemsAsExamined) {
+  WriteFile(Source("a.txt"), "twelve bytes");
+  fs::permissions(Source("a.txt"), fs::perms(0600));
+  fs::create_symlink("a.txt", Source("l"));
+  std::vector<RExaminedItem> seen;
+  RArchiveOptions options;
+  options.Trailing = [&](const std::vector<RExaminedItem>& examined) {
+    seen = examined;
+    return std::vector<RMemoryItem>{{"about.json", std::make_shared<const std::string>("{\"n\":2}")}};
+  };
+  ASSERT_TRUE(WriteZipArchive(kLibrary, Zip(), {{Source("a.txt"), "a.txt", false}, {Source("l"), "l", false}}, options).Ok);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].Size, 12u);
+  EXPECT_EQ(seen[0].Mode, 0100600u);
+  EXPECT_TRUE(seen[0].HasTime);
+  EXPECT_TRUE(seen[1].IsLink);
+  EXPECT_EQ(*seen[1].Bytes, "a.txt");
+  EXPECT_THAT(test::ZipNames(Zip()), ElementsAre("a.txt", "l", "about.json"));
+  EXPECT_EQ(RunCommand("unzip -p " + test::ShellQuoted(Zip()) + " about.json").Output, "{\"n\":2}");
+  EXPECT_EQ(test::ZipEntries(Zip())["about.json"].Mode, "-rw-r--r--");
+  EXPECT_TRUE(ArchiveIsSound(Zip()));
+}
+
 TEST_F(SevenZipArchiveTest, CopyStoresEveryEntry) {
   WriteFile(Source("a.log"), test::CompressibleText(100000));
   WriteFile(Source("b.txt"), "");

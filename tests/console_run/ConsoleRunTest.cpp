@@ -201,6 +201,7 @@ TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWoul
   std::set<std::string> written;
   std::istringstream names(Output("zipinfo -1 '" + archive + "'"));
   for (std::string line; std::getline(names, line);) written.insert(line);
+  planned.insert("zelvar-backup.json");  // the archive's description of itself, made as it is written
   EXPECT_EQ(written, planned);
 }
 

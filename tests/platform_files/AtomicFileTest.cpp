@@ -1,9 +1,12 @@
 #include "platform/AtomicFile.h"
+#include "platform/Process.h"
 
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -69,6 +72,71 @@ TEST(WriteFileAtomically, AFileThatCannotBeWrittenLeavesNothingAndSaysWhy) {
   EXPECT_EQ(over.Cause, std::error_code(EISDIR, std::generic_category()));
   EXPECT_TRUE(fs::is_directory(t.Path("paths.xml")));
   EXPECT_EQ(EntriesIn(t.Path()), 1u);
+}
+
+TEST(ReplaceWithFlushed, WithoutReplacingAnExistingTargetStays) {
+  TempTree t;
+  const std::string target = t.File("Backup_1.zip", "someone's archive");
+  const std::string temporary = t.File(".new.tmp", "new archive");
+  const RWriteResult refused = ReplaceWithFlushed(temporary, target, false);
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(refused.Cause, std::error_code(EEXIST, std::generic_category()));
+  EXPECT_EQ(t.Read("Backup_1.zip"), "someone's archive");
+  EXPECT_EQ(t.Read(".new.tmp"), "new archive");
+
+  ASSERT_TRUE(ReplaceWithFlushed(temporary, t.Path("Backup_2.zip"), false).Ok);
+  EXPECT_EQ(t.Read("Backup_2.zip"), "new archive");
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
+// The id of a process that has just ended.
+std::int64_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
+  TempTree t;
+  const std::string dead = std::to_string(EndedProcess());
+  ASSERT_FALSE(ProcessExists(std::stoll(dead)));
+  const std::string self = std::to_string(CurrentProcessId());
+  const struct {
+    std::string Name;
+    bool Removed;
+  } cases[] = {
+      {".paths.xml.zelvar-" + dead + "-0.tmp", true},
+      {".Backup_25.12.2026-021500.zip.zelvar-" + dead + "-17.tmp", true},
+      {".paths.xml.zelvar-1-0.tmp", false},  // init still runs
+      {".paths.xml.zelvar-" + self + "-0.tmp", false},
+      {"paths.xml.zelvar-" + dead + "-0.tmp", false},
+      {".paths.xml.zelvar-" + dead + "-0.tmp.bak", false},
+      {".paths.xml.zelvar-" + dead + "-x.tmp", false},
+      {".paths.xml.zelvar--0.tmp", false},
+      {"..zelvar-" + dead + "-0.tmp", false},
+      {"paths.xml", false},
+  };
+  for (const auto& c : cases) t.File(c.Name, "x");
+  t.Folder(".res.zelvar-" + dead + "-0.tmp");
+  fs::create_symlink(t.Path("paths.xml"), t.Path(".link.zelvar-" + dead + "-0.tmp"));
+
+  const std::vector<std::string> removed = RemoveStaleTemporaryFiles(t.Path());
+  EXPECT_EQ(removed.size(), 2u);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(t.Path(c.Name)), !c.Removed) << c.Name;
+  EXPECT_TRUE(fs::is_directory(t.Path(".res.zelvar-" + dead + "-0.tmp")));
+  EXPECT_TRUE(fs::is_symlink(t.Path(".link.zelvar-" + dead + "-0.tmp")));
+  EXPECT_TRUE(RemoveStaleTemporaryFiles(t.Path("missing")).empty());
+}
+
+TEST(RemoveStaleTemporaryFiles, ATargetNameLimitsThemToItsOwn) {
+  TempTree t;
+  const std::string dead = std::to_string(EndedProcess());
+  t.File(".paths.xml.zelvar-" + dead + "-0.tmp");
+  t.File(".Zelvar.json.zelvar-" + dead + "-0.tmp");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(t.Path(), "paths.xml"), std::vector<std::string>{".paths.xml.zelvar-" + dead + "-0.tmp"});
+  EXPECT_TRUE(fs::exists(t.Path(".Zelvar.json.zelvar-" + dead + "-0.tmp")));
 }
 
 }  // namespace
