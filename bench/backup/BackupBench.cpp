@@ -2,13 +2,19 @@
 // line (the same library) on the same files, interleaved run by run because the wall time
 // of a shared machine wanders. Prints the median times and their ratio for level 1
 // (Deflate64, goal <= 1.05 against -mm=Deflate64 -mx=1) and level 0 (goal <= 1.05 against
-// -mx=0), and the CPU time of both.
+// -mx=0), and the CPU time of both. Our archive is on the disk when the writer returns, so
+// 7z is followed by sync; `7z t` tests both archives after every run. Then the whole
+// zelvar process backing up a demo client's internal mods (the same tree, scan included)
+// against `7z a` of its mods and res_mods folders followed by sync, in interleaved pairs.
 //   bench_backup [work-folder] [megabytes, default 1024] [runs, default 5] [small]
 // "small" makes every file 4 to 256 KB, the shape of a big mods folder.
+#include "bench/support/WholeProcess.h"
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/SevenZipArchive.h"
+#include "tools/demo_client/DemoClient.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,7 +116,58 @@ RTiming RunCli(const fs::path& root, const std::string& zip, std::uint32_t level
     std::fprintf(stderr, "7z failed\n");
     std::exit(1);
   }
+  sync();
   return RTiming{std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds(RUSAGE_CHILDREN) - cpu};
+}
+
+// 7z as the independent judge: every entry of the archive reads back with its checksum.
+void TestArchive(const std::string& zip) { zelvar::bench::RunOrDie({"7z", "t", "-bd", "-bso0", "-bsp0", zip}); }
+
+std::vector<std::string> SevenZipCommand(const std::string& zip, std::uint32_t level,
+                                         const std::vector<std::string>& folders) {
+  std::vector<std::string> args = {"7z", "a", "-tzip", "-mx=" + std::to_string(level), "-bd", "-bso0", "-bsp0"};
+  if (level != 0) args.push_back("-mm=Deflate64");
+  args.push_back(zip);
+  args.insert(args.end(), folders.begin(), folders.end());
+  return args;
+}
+
+void WholeProcess(const zelvar::demo::RDemoClient& client, const fs::path& work, int runs) {
+  const std::string oursZip = (work / "whole-ours.zip").string(), cliZip = (work / "whole-7z.zip").string();
+  const std::vector<std::string> folders = {(client.ClientDir / "mods").string(),
+                                            (client.ClientDir / "res_mods").string()};
+  for (const std::uint32_t level : {1u, 0u}) {
+    const std::vector<std::string> zelvar = {zelvar::bench::ZelvarProgram(),
+                                             "--wot-path=" + client.ClientDir.string(),
+                                             "--not-connect-server",
+                                             "--not-download-extendedlist",
+                                             "--not-send-stats",
+                                             "--no-progress",
+                                             "--backup-internal-mods",
+                                             "--backup-compress-ratio=" + std::to_string(level),
+                                             "--backup-file-name=" + oursZip};
+    const std::vector<std::string> sevenZip = SevenZipCommand(cliZip, level, folders);
+    auto ours = [&] {
+      fs::remove(oursZip);
+      const double seconds = zelvar::bench::RunOrDie(zelvar).Seconds;
+      TestArchive(oursZip);
+      return seconds;
+    };
+    auto cli = [&] {
+      fs::remove(cliZip);
+      const auto start = Clock::now();
+      zelvar::bench::RunOrDie(sevenZip);
+      sync();
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      TestArchive(cliZip);
+      return seconds;
+    };
+    const double ratio =
+        zelvar::bench::InterleavedPairs("zelvar backup level " + std::to_string(level) + " vs 7z + sync", runs, cli, ours)
+            .Median;
+    zelvar::bench::PrintGoal("zelvar backup level " + std::to_string(level) + " vs 7z + sync", ratio,
+                             level == 0 ? 1.05 : 1.0);
+  }
 }
 
 double Median(std::vector<double> values) {
@@ -125,9 +182,14 @@ int main(int argc, char** argv) {
   const std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
   const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
   fs::remove_all(work);
-  const fs::path tree = work / "tree";
+  // The tree is a demo client's mods folder, so that the whole program can back it up.
+  zelvar::demo::RDemoClientOptions demo;
+  demo.Target = work / "client";
+  const zelvar::demo::RDemoClient client = zelvar::demo::MakeDemoClient(demo);
+  const fs::path tree = client.ClientDir;
   const bool smallOnly = argc > 4 && std::string(argv[4]) == "small";
   const std::uint64_t bytes = MakeTree(tree, megabytes << 20, smallOnly);
+  sync();
 
   zelvar::TBackupItemList list({});
   if (const std::string problem = zelvar::AddFolderTree((tree / "mods").string() + "/", "WorldOfTanks/mods/", list);
@@ -152,12 +214,15 @@ int main(int argc, char** argv) {
       oursWall.push_back(ours.Wall), cliWall.push_back(cli.Wall);
       oursCpu.push_back(ours.Cpu), cliCpu.push_back(cli.Cpu);
       oursSize = fs::file_size(oursZip), cliSize = fs::file_size(cliZip);
+      TestArchive(oursZip);
+      TestArchive(cliZip);
     }
     const double wallRatio = Median(oursWall) / Median(cliWall);
     std::printf("level %u: ours %.3f s (cpu %.2f s, %.1f MB), 7z %.3f s (cpu %.2f s, %.1f MB), ratio %.3f (goal <= 1.05), cpu ratio %.3f\n",
                 level, Median(oursWall), Median(oursCpu), oursSize / 1e6, Median(cliWall), Median(cliCpu),
                 cliSize / 1e6, wallRatio, Median(oursCpu) / Median(cliCpu));
   }
+  WholeProcess(client, work, runs);
   fs::remove_all(work);
   return 0;
 }

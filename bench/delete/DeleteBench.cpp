@@ -2,8 +2,16 @@
 // an identical tree, in one run: rounds alternate which of the two goes first, and the
 // median of the rounds' ratios is the result (goal: <= 1.2). The disk is shared with
 // whatever else runs, so only a ratio measured side by side means anything.
+// The trees are written to the disk (sync) before each round, so neither side pays for the
+// other's write-back. Then the whole zelvar process, scan included, deleting the internal
+// mods of a demo client with as many files against `rm -rf` of the same folders of a
+// twin client, in interleaved pairs.
 //   bench_delete [work-folder] [files] [rounds]
+#include "bench/support/WholeProcess.h"
 #include "cleanup/FolderRemoval.h"
+#include "tools/demo_client/DemoClient.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -30,10 +38,42 @@ static void MakeTree(const fs::path& root, int files) {
 static double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 static double RemoveWithRm(const fs::path& tree) {
-  const auto start = Clock::now();
-  const std::string command = "rm -rf '" + tree.string() + "'";
-  if (std::system(command.c_str()) != 0) return -1;
-  return Seconds(start);
+  return zelvar::bench::RunOrDie({"rm", "-rf", tree.string()}).Seconds;
+}
+
+// A demo client whose bulk files lie mostly in its mods and res_mods folders.
+static zelvar::demo::RDemoClient MakeClient(const fs::path& prefix, int files) {
+  zelvar::demo::RDemoClientOptions options;
+  options.Target = prefix;
+  options.BulkFiles = files;
+  return zelvar::demo::MakeDemoClient(options);
+}
+
+static void WholeProcess(const fs::path& work, int files, int rounds) {
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    fs::remove_all(work);
+    const zelvar::demo::RDemoClient ours = MakeClient(work / "ours", files);
+    const zelvar::demo::RDemoClient twin = MakeClient(work / "twin", files);
+    sync();
+    const std::vector<std::string> zelvar = {zelvar::bench::ZelvarProgram(),
+                                             "--wot-path=" + ours.ClientDir.string(),
+                                             "--not-connect-server",
+                                             "--not-download-extendedlist",
+                                             "--not-send-stats",
+                                             "--no-progress",
+                                             "--del-internal-mods"};
+    const std::vector<std::string> rm = {"rm", "-rf", (twin.ClientDir / "mods").string(),
+                                         (twin.ClientDir / "res_mods").string()};
+    double baseline = 0, subject = 0;
+    if (round % 2 == 0) baseline = zelvar::bench::RunOrDie(rm).Seconds, subject = zelvar::bench::RunOrDie(zelvar).Seconds;
+    else subject = zelvar::bench::RunOrDie(zelvar).Seconds, baseline = zelvar::bench::RunOrDie(rm).Seconds;
+    ratios.push_back(subject / baseline);
+  }
+  const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
+  std::printf("zelvar --del-internal-mods vs rm -rf, %d bulk files: ratio median %.3f (min %.3f, max %.3f) over %d pairs\n",
+              files, spread.Median, spread.Min, spread.Max, rounds);
+  fs::remove_all(work);
 }
 
 static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
@@ -63,6 +103,7 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     MakeTree(work / "ours", files);
     MakeTree(work / "baseline", files);
+    sync();
     double baseline = 0, ours = 0;
     if (round % 2 == 0) {
       baseline = RemoveWithRm(work / "baseline");
@@ -76,8 +117,10 @@ int main(int argc, char** argv) {
                 ours / baseline);
     ratios.push_back(ours / baseline);
   }
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (goal <= 1.2)\n", files, rounds, ratios[ratios.size() / 2]);
+  const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
+  std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (min %.3f, max %.3f) (goal <= 1.2)\n", files, rounds,
+              spread.Median, spread.Min, spread.Max);
   fs::remove_all(work);
+  WholeProcess(work, files, rounds);
   return clean ? 0 : 1;
 }
