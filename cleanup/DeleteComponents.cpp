@@ -1,8 +1,8 @@
 #include "cleanup/DeleteComponents.h"
 
 #include "client/ClientMainFiles.h"
+#include "client/Preferences.h"
 #include "client/PathText.h"
-#include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
@@ -19,14 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsKeptCacheFile(const std::string& path) {
-  const RSettingsGlobals& s = Settings();
-  if (s.KeepXVMTokens && path.find("xvm/tokens/") != std::string::npos) return true;
-  if (s.KeepPreferences) {
-    const std::string name = LowerAscii(FileNameOf(path));
-    if (name == "preferences.xml" || name == "preferences_ct.xml") return true;
-  }
-  return false;
+bool IsKeptUnderSettings(const std::string& path) {
+  return IsKeptCacheFile(path, Settings().KeepPreferences, Settings().KeepXVMTokens);
 }
 
 void SendDeleteEvent(Category category, std::int32_t value) {
@@ -151,7 +145,7 @@ class TDeleteRun {
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
     for (const auto& file : list.Files.Items)
-      if (!keepCacheFiles || !IsKeptCacheFile(file)) remover_.DeleteFile(file);
+      if (!keepCacheFiles || !IsKeptUnderSettings(file)) remover_.DeleteFile(file);
     for (const auto& folder : list.Folders.Items) remover_.RemoveEmptyFolders(folder, stop);
   }
 

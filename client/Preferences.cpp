@@ -1,6 +1,7 @@
 #include "client/Preferences.h"
 
 #include "client/PathText.h"
+#include "core/AsciiCase.h"
 #include "platform/Registry.h"
 #include "platform/ShellFolders.h"
 
@@ -36,6 +37,13 @@ std::string GetPreferencesPath(bool commonTest, bool isLesta, const std::string&
     if (const std::string path = appData + "/" + folder + file; FileExists(path)) return path;
   }
   return {};
+}
+
+bool IsKeptCacheFile(std::string_view path, bool keepPreferences, bool keepXVMTokens) {
+  if (keepXVMTokens && path.find("xvm/tokens/") != std::string_view::npos) return true;
+  if (!keepPreferences) return false;
+  const std::string name = LowerAscii(path.substr(path.find_last_of('/') + 1));
+  return name == "preferences.xml" || name == "preferences_ct.xml";
 }
 
 }  // namespace zelvar

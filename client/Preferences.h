@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zelvar {
 
@@ -10,5 +11,10 @@ namespace zelvar {
 // folder), else the user's own. A Lesta client is looked for in Lesta\MirTankov first.
 // Empty when the file does not exist.
 std::string GetPreferencesPath(bool commonTest, bool isLesta = false, const std::string& winePrefix = {});
+
+// The cache files a cleanup keeps when asked to: preferences.xml and preferences_ct.xml
+// in any letter case, and every file below an "xvm/tokens/" folder. The scan lists only
+// what this lets go, the deletion removes only that.
+bool IsKeptCacheFile(std::string_view path, bool keepPreferences, bool keepXVMTokens);
 
 }  // namespace zelvar

@@ -23,7 +23,10 @@ nlohmann::json UpdateServerReport() {
           {"Repository", u.Repository},
           {"Localization", u.Localization},
           {"ServerVersionXML", !u.ServerVersionXML.empty()},
-          {"ServerPathsXML", !u.ServerPathsXML.empty()}};
+          {"ServerPathsXML", !u.ServerPathsXML.empty()},
+          {"ListsMatchClient", u.ListsMatchClient},
+          {"ListsMismatch", u.ListsMismatch},
+          {"PathsXmlMismatch", u.PathsXmlMismatch}};
 }
 
 nlohmann::json IssuesJson(const std::vector<RRemovalIssue>& issues) {

@@ -139,15 +139,11 @@ constexpr TextPair kPairs[] = {
      "latest version.\r\n\r\nScanning will continue, but the program will not be able to perform in-depth files "
      "analysis.\r\n\r\nNote: You can disable the program's access to the game server in the program settings, "
      "if you do not need this option."},
-    {sClientDiffersFromServer,
-     "Клиент игры в сканируемом каталоге отличается от того, что доступен на сервере обновлений WG. Вы хотите "
-     "использовать данные с сервера для выполнения глубокого анализа?\r\n\r\nВ папке: %s\r\nНа сервере: "
-     "%s\r\n\r\nПримечание: Внимательно проверьте список удаляемых файлов после сканирования чтобы не удалить "
-     "лишнего.",
-     "The game client in the scanned directory is different from what is available on the WG update server. Do "
-     "you want to use data from the server to perform deep analysis?\r\n\r\nIn the folder: %s\r\nOn the server: "
-     "%s\r\n\r\nNote: Carefully check the list of files to be deleted after scanning in order not to delete "
-     "necessary ones."},
+    {sServerListsMismatch,
+     "Глубокий анализ пропущен: списки файлов сервера обновлений не соответствуют этому клиенту.\r\n\r\nВ "
+     "папке: %s\r\nНа сервере: %s\r\n\r\nСканирование будет продолжено без глубокого анализа файлов.",
+     "Deep analysis skipped: the update server's file lists do not match this client.\r\n\r\nIn the folder: "
+     "%s\r\nOn the server: %s\r\n\r\nScanning will continue without in-depth files analysis."},
     {sMoreFiles, "… и ещё %s", "… and %s more"},
     {sOpenFailed, "Не удалось открыть \"%s\".", "Could not open \"%s\"."},
     {sOpenerMissing,

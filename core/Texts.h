@@ -77,7 +77,7 @@ enum TextId : int {
   sFileNotFound,
   sClientInfoError,
   sServerDownloadFailed,
-  sClientDiffersFromServer,
+  sServerListsMismatch,
   sMoreFiles,
   sOpenFailed,
   sOpenerMissing,

@@ -1,6 +1,5 @@
 #include "integrity/CheckUpdateServer.h"
 
-#include "core/TextLines.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "integrity/GameInfo.h"
@@ -22,17 +21,9 @@ void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLo
     }
     WOTUpdate() = std::move(fresh);
   }
-  RWOTUpdate& server = WOTUpdate();
   const std::string address = scan.UpdateURLs.empty() ? std::string() : scan.UpdateURLs.front();
-  if (onServerAnswer) onServerAnswer(address, !server.Error);
-  if (server.Error) {
-    if (!onServerAnswer) UI().ShowWarning(Text(sServerDownloadFailed));
-  } else if (!Contains(server.ServerVersionXML, client.VersionRaw)) {
-    const std::string serverVersion = ExtractVersionTag(server.ServerVersionXML);
-    const std::string question =
-        TextWith(sClientDiffersFromServer, {TrimBlanks(client.VersionRaw), TrimBlanks(serverVersion)});
-    if (UI().AskWarning(question, Buttons::YesNo) != Answer::Yes) server.Error = true;
-  }
+  if (onServerAnswer) onServerAnswer(address, !WOTUpdate().Error);
+  if (WOTUpdate().Error && !onServerAnswer) UI().ShowWarning(Text(sServerDownloadFailed));
   if (onLoadFinish) onLoadFinish();
 }
 

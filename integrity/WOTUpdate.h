@@ -49,6 +49,12 @@ struct RWOTUpdate {
   std::string ServerVersionXML;
   std::string Localization;
   bool Error = true;  // no usable server data
+  // The scan's verdict for the client it scanned (see MatchServerDataToClient): the file
+  // lists serve the deep analysis only when they account for that client. The reasons
+  // are empty when the lists match, and when the paths.xml was not set aside.
+  bool ListsMatchClient = false;
+  std::string ListsMismatch;
+  std::string PathsXmlMismatch;  // why ServerPathsXML was emptied
 };
 
 // The process-wide last result of the integrity check; Error is true until a check completes.

@@ -1,6 +1,7 @@
 #include "scanner/FolderWalkers.h"
 
 #include "client/PathText.h"
+#include "client/Preferences.h"
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
 
@@ -112,6 +113,13 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                 StartLink start) {
   Walk(folder, files, folders, size, start, false, [](std::string_view, std::string_view) { return true; });
+}
+
+void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                     bool keepPreferences, bool keepXVMTokens) {
+  Walk(folder, files, folders, size, StartLink::Refuse, false, [&](std::string_view path, std::string_view) {
+    return !IsKeptCacheFile(path, keepPreferences, keepXVMTokens);
+  });
 }
 
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,

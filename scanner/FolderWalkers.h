@@ -25,6 +25,11 @@ using StartLink = TDirectoryReader::StartLink;
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                 StartLink start = StartLink::Refuse);
 
+// Every file below folder but the cache files a cleanup keeps (IsKeptCacheFile): what is
+// listed is what a deletion of the cache removes.
+void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                     bool keepPreferences, bool keepXVMTokens);
+
 // Every file below folder whose extension is not excluded and that is not an official
 // file; the official check uses the path without its first clientPathLength characters.
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,

@@ -3,6 +3,9 @@
 #include "client/PathText.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "integrity/UpdateCheck.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/Paths.h"
@@ -10,6 +13,7 @@
 #include "scanner/FolderWalkers.h"
 #include "scanner/PathsXmlAnalysis.h"
 #include "scanner/ProtectedFolders.h"
+#include "scanner/ServerDataMatch.h"
 #include "client/ClientMainFiles.h"
 #include "scanner/TextFile.h"
 
@@ -104,10 +108,16 @@ std::uint16_t TModsScaner::Run() {
 
   RPathsXmlContext context;
   context.ClientPath = c.ClientPath;
-  // Server data the check marked unusable (failed, or declined by the user) are not a
-  // reference: judged against another version's paths.xml, the client's own version
-  // lines would count as foreign and be removed.
-  if (options.ConnectToGameServer && !WOTUpdate().Error) context.Reference = WOTUpdate().ServerPathsXML;
+  // Server data that failed, or that describe another client, are no reference: judged
+  // against another version's paths.xml or lists, the client's own lines and files would
+  // count as foreign and be removed.
+  if (options.ConnectToGameServer && !WOTUpdate().Error) {
+    MatchServerDataToClient(WOTUpdate(), c, xml.Lines);
+    if (!WOTUpdate().ListsMatchClient)
+      UI().ShowWarning(TextWith(sServerListsMismatch, {TrimBlanks(c.VersionRaw),
+                                                       TrimBlanks(ExtractVersionTag(WOTUpdate().ServerVersionXML))}));
+    context.Reference = WOTUpdate().ServerPathsXML;
+  }
   context.WinePrefix = c.WinePrefix;
   context.Translate = TranslateWindowsPath;
   if (!AnalysePathsXML(xml, context)) return scDamaged;
@@ -148,7 +158,8 @@ std::uint16_t TModsScaner::Run() {
   ReportFilesFound();
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
-    ScanFolder(cache, Mods.CacheFolder.Files, Mods.CacheFolder.Folders, Mods.CacheFolder.Size);
+    ScanCacheFolder(cache, Mods.CacheFolder.Files, Mods.CacheFolder.Folders, Mods.CacheFolder.Size,
+                    options.KeepPreferences, options.KeepXVMTokens);
     Settle(Mods.CacheFolder, cache);
     ReportFilesFound();
   }
@@ -163,7 +174,8 @@ void TModsScaner::CollectExternalMods() {
   if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard);
 
   RExclusions exclusions;
-  if (Settings().ConnectToGameServer && !WOTUpdate().Error) RunDeepAnalysis(c.ClientPath, WOTUpdate(), external, exclusions);
+  if (Settings().ConnectToGameServer && !WOTUpdate().Error && WOTUpdate().ListsMatchClient)
+    RunDeepAnalysis(c.ClientPath, WOTUpdate(), external, exclusions);
   if (Settings().DownloadExtendedList) {
     if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
       ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard);

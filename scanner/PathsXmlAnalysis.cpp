@@ -53,27 +53,53 @@ void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::strin
   xml.Found = true;
 }
 
-}  // namespace
-
-bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
-  const auto& lines = xml.Lines;
+bool HasAllFolderMarkers(const std::vector<std::string>& lines) {
   bool resMods = false, mods = false, res = false;
   for (const std::string& line : lines) {
     resMods = resMods || Contains(line, "./res_mods");
     mods = mods || Contains(line, "./mods");
     res = res || Contains(line, "./res");
   }
-  if (!resMods || !mods || !res) return false;
+  return resMods && mods && res;
+}
+
+// A record numbers its line in 16 bits; a longer file is not one the game wrote.
+bool TooLongToNumber(const std::vector<std::string>& lines) {
+  return lines.size() > 3 && lines.size() - 3 > std::numeric_limits<std::uint16_t>::max();
+}
+
+// The lines judged are all but the first two and the last two, the package section's
+// own tags aside; a judged line must carry a value of three characters or more.
+bool IsJudgedLine(const std::vector<std::string>& lines, std::size_t i) {
+  return i >= 2 && i + 2 < lines.size() && !Contains(lines[i], "<Packages>") && !Contains(lines[i], "</Packages>");
+}
+
+std::optional<std::string> JudgedValue(const std::string& line) {
+  std::optional<std::string> value = ValueOf(line);
+  if (!value || value->size() < 3) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
+  if (lines.size() < kMinPathsXmlLines || !HasAllFolderMarkers(lines) || TooLongToNumber(lines)) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (IsJudgedLine(lines, i) && !JudgedValue(lines[i])) return false;
+  return true;
+}
+
+bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
+  const auto& lines = xml.Lines;
+  if (!HasAllFolderMarkers(lines)) return false;
   if (lines.size() < 5) return true;
-  // A record numbers its line in 16 bits; a longer file is not one the game wrote.
-  if (lines.size() - 3 > std::numeric_limits<std::uint16_t>::max()) return false;
+  if (TooLongToNumber(lines)) return false;
 
   const bool referenceInForce = !context.Reference.empty();
   for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (Contains(line, "<Packages>") || Contains(line, "</Packages>")) continue;
-    const std::optional<std::string> value = ValueOf(line);
-    if (!value || value->size() < 3) return false;
+    if (!IsJudgedLine(lines, i)) continue;
+    const std::optional<std::string> value = JudgedValue(lines[i]);
+    if (!value) return false;
 
     const bool standard =
         referenceInForce ? Contains(context.Reference, ">" + *value + "<") : HasFolderMarker(*value);

@@ -6,6 +6,7 @@
 #include "scanner/ScanResult.h"
 
 #include <string>
+#include <vector>
 
 namespace zelvar {
 
@@ -20,6 +21,11 @@ struct RPathsXmlContext {
 
 // A paths.xml shorter than this is a damaged client; the analysis is not even run.
 inline constexpr std::size_t kMinPathsXmlLines = 50;
+
+// True when lines pass the checks a client's own paths.xml must pass before it is judged:
+// at least kMinPathsXmlLines lines, the three folder markers, and a value of three
+// characters or more on every judged line.
+bool IsJudgeablePathsXml(const std::vector<std::string>& lines);
 
 // Judges xml.Lines, appending to xml.Records and setting xml.Found. False when the file
 // cannot be judged: a folder marker missing, a judged line without a value of three

@@ -153,7 +153,9 @@ std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::i
   zelvar::RListInfo* groups[] = {&update.Client, &update.Locale, &update.SDContent, &update.HDContent};
   std::int64_t left = 0, listed = 0;
   for (std::size_t i = 0; i < res.size(); ++i) {
-    if (every > 0 && left < foreign && static_cast<std::int64_t>(i) % every == every / 2) {
+    // The packages stay listed: lists without the client's own packages are not used at all.
+    if (every > 0 && left < foreign && static_cast<std::int64_t>(i) % every == every / 2 &&
+        !res[i].starts_with("res/packages/")) {
       ++left;
       continue;
     }
@@ -172,9 +174,10 @@ std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::i
 }
 
 int Deep(const RDemoClient& made, const ROptions& options) {
-  zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
-  client.VersionRaw.clear();  // keeps the driver from asking a server: the lists are ours
+  const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
+  // The scanner has no server check to ask: the lists are ours, of the client's version.
   const std::int64_t foreign = OfficialFilesOf(made, options.Official, options.Foreign, zelvar::WOTUpdate());
+  zelvar::WOTUpdate().ServerVersionXML = "<version>" + client.VersionRaw + "</version>";
   const zelvar::RWOTUpdate& lists = zelvar::WOTUpdate();
   std::printf("official entries: %zu (client %zu), res/ files left off the lists: %lld\n",
               lists.Client.Files.size() + lists.Locale.Files.size() + lists.SDContent.Files.size() +

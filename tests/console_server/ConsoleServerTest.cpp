@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <thread>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "console/ExitCodes.h"
 #include "core/StopRequest.h"
@@ -32,11 +34,6 @@ class ConsoleServerTest : public test::TDemoClientRun {
   void SetUp() override {
     TDemoClientRun::SetUp();
 
-    // The server knows the client's game files as they are now...
-    fs::create_directories(t.Path("src/client"));
-    for (const char* folder : {"res", "win32", "win64"})
-      fs::copy(client.ClientDir / folder, t.Path(std::string("src/client/") + folder), fs::copy_options::recursive);
-    ASSERT_TRUE(testing::MakeTorrent(t.Path("src/client"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
     for (const std::string group : {"locale_ru", "sdcontent", "hdcontent"}) {
       t.File("src/" + group + "/res/packages/" + group + ".pkg", group);
       ASSERT_TRUE(testing::MakeTorrent(t.Path("src/" + group), t.Path("root/wot/wot_1.26.1.546_" + group + ".torrent")));
@@ -62,10 +59,31 @@ class ConsoleServerTest : public test::TDemoClientRun {
     gameInfo.replace(gameInfo.find("http://127.0.0.1:9/"), 19, server->Base() + "/");
     std::ofstream(client.ClientDir / "game_info.xml") << gameInfo;
 
-    // ...then foreign files arrive in the game's own folders.
+  }
+
+  // After the server's lists were made, foreign files arrive in the game's own folders.
+  void ForeignFilesArrive() {
     foreign = {t.File("prefix/drive_c/Games/World_of_Tanks/res/scripts/cheat.pyc"),
                t.File("prefix/drive_c/Games/World_of_Tanks/win64/dinput8.dll"),
                t.File("prefix/drive_c/Games/World_of_Tanks/win32/mod.asi")};
+  }
+
+  // The server knows the client's game files as they are now.
+  void ServeTheClientsFiles() {
+    fs::create_directories(t.Path("src/client"));
+    for (const char* folder : {"res", "win32", "win64"})
+      fs::copy(client.ClientDir / folder, t.Path(std::string("src/client/") + folder), fs::copy_options::recursive);
+    ASSERT_TRUE(testing::MakeTorrent(t.Path("src/client"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
+  }
+
+  nlohmann::json Run(const std::string& action) {
+    const std::string report = t.Path("report.json");
+    std::vector<std::string> args = {"--wot-path=" + client.ClientDir.string(), "--not-download-extendedlist",
+                                     "--not-send-stats", "--no-progress", "--report=" + report};
+    if (!action.empty()) args.push_back(action);
+    EXPECT_EQ(RunConsole(args).ExitCode, kExitSuccess);
+    std::ifstream in(report);
+    return nlohmann::json::parse(in);
   }
 
   void Answer(const std::string& group, const std::string& torrent, bool withTorrentsTag) {
@@ -80,16 +98,14 @@ class ConsoleServerTest : public test::TDemoClientRun {
 };
 
 TEST_F(ConsoleServerTest, DeepAnalysisFindsTheForeignFilesAndTheReportShowsTheServer) {
-  const std::string report = t.Path("report.json");
-  ASSERT_EQ(RunConsole({"--wot-path=" + client.ClientDir.string(), "--not-download-extendedlist", "--not-send-stats",
-                        "--no-progress", "--report=" + report})
-                .ExitCode,
-            kExitSuccess);
-  std::ifstream in(report);
-  const nlohmann::json r = nlohmann::json::parse(in);
+  ServeTheClientsFiles();
+  ForeignFilesArrive();
+  const nlohmann::json r = Run("");
 
   const nlohmann::json& server = r["UpdateServer"];
   EXPECT_FALSE(server["Error"]) << server.dump();
+  EXPECT_TRUE(server["ListsMatchClient"]) << server.dump();
+  EXPECT_TRUE(server["ServerPathsXML"]);
   EXPECT_EQ(server["Client"]["Version"], "1.26.1.546");
   EXPECT_GT(server["Client"]["Files"].get<int>(), 10);
   EXPECT_EQ(server["Locale"]["Version"], "1.26.1.546");
@@ -103,6 +119,44 @@ TEST_F(ConsoleServerTest, DeepAnalysisFindsTheForeignFilesAndTheReportShowsTheSe
       if (path.find(client.ClientDir.string() + folder) == 0) inGameFolders.insert(path);
   }
   EXPECT_EQ(inGameFolders, foreign);
+}
+
+// Lists that miss the client's own packages would make them foreign: a cleanup against
+// them leaves res, win32 and win64 as they were, and a served page that merely holds
+// <Paths> never becomes the client's paths.xml.
+TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
+  t.File("src/short/win64/WorldOfTanks.exe", test::ReadWholeFile(client.ClientDir / "win64/WorldOfTanks.exe"));
+  t.File("src/short/res/text/lc_messages/menu.mo", test::ReadWholeFile(client.ClientDir / "res/text/lc_messages/menu.mo"));
+  ASSERT_TRUE(testing::MakeTorrent(t.Path("src/short"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
+  t.File("root/wot/wot_1.26.1.546_client/paths.xml", "<root><Paths></Paths></root>\n");
+  const auto gameFiles = [&] {
+    std::set<std::string> files;
+    for (const char* folder : {"res", "win32", "win64"})
+      for (const auto& entry : fs::recursive_directory_iterator(client.ClientDir / folder))
+        if (entry.is_regular_file()) files.insert(entry.path().string());
+    return files;
+  };
+  const std::set<std::string> before = gameFiles();
+  ASSERT_GT(before.size(), 70u);
+
+  const nlohmann::json r = Run("--del-all");
+  const nlohmann::json& server = r["UpdateServer"];
+  EXPECT_FALSE(server["Error"]) << server.dump();
+  EXPECT_FALSE(server["ListsMatchClient"]);
+  EXPECT_NE(server["ListsMismatch"].get<std::string>().find("are not in the server's lists"), std::string::npos)
+      << server.dump();
+  EXPECT_FALSE(server["ServerPathsXML"]);
+  EXPECT_FALSE(server["PathsXmlMismatch"].get<std::string>().empty());
+
+  std::set<std::string> logs;  // "WorldOfTanks.exe.tmp" is a log file wherever it lies
+  for (const auto& file : r["LogFiles"]["Files"]) logs.insert(file.get<std::string>());
+  std::vector<std::string> gone;
+  std::ranges::set_difference(before, gameFiles(), std::back_inserter(gone));
+  std::erase_if(gone, [&](const std::string& file) { return logs.contains(file); });
+  EXPECT_TRUE(gone.empty()) << gone.size() << " gone, the first " << (gone.empty() ? "" : gone.front());
+  const std::string paths = test::ReadWholeFile(client.ClientDir / "paths.xml");
+  EXPECT_NE(paths.find("./res/packages/shaders.pkg"), std::string::npos) << "repaired line by line";
+  EXPECT_EQ(paths.find("ModPack"), std::string::npos);
 }
 
 // An update server that drips its answers holds the scan only until Ctrl-C: the run then

@@ -83,7 +83,7 @@ TEST(TextTable, TextWithFillsEachPlaceholderOnceInOrder) {
   const std::uint16_t saved = LanguageIndex;
   LanguageIndex = 1;
   EXPECT_EQ(TextWith(sFileNotFound, {"%s.exe"}), "File %s.exe not found!");
-  const std::string both = TextWith(sClientDiffersFromServer, {"1.0 %s", "2.0", "ignored"});
+  const std::string both = TextWith(sServerListsMismatch, {"1.0 %s", "2.0", "ignored"});
   EXPECT_NE(both.find("In the folder: 1.0 %s\r\nOn the server: 2.0\r\n"), std::string::npos) << both;
   EXPECT_EQ(both.find("ignored"), std::string::npos);
   EXPECT_EQ(TextWith(sVersionLine, {}), "Version: %s");

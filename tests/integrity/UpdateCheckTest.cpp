@@ -290,21 +290,16 @@ TEST_F(CheckUpdateServerTest, SameClientIsUsedWithoutQuestion) {
   EXPECT_NE(std::find(events.begin(), events.end(), "100"), events.end());
 }
 
-TEST_F(CheckUpdateServerTest, DifferentServerClientIsUsedOnlyWhenAccepted) {
+// Whether data of another version may serve is the scan's judgement, made against the
+// client's paths.xml: the check itself keeps the data and asks nothing.
+TEST_F(CheckUpdateServerTest, DifferentServerClientIsKeptWithoutQuestion) {
   client.VersionRaw = " v.1.26.0.0 #100 ";
-  const std::string question = "In the folder: v.1.26.0.0 #100\r\nOn the server: v.1.26.1.0 #546\r\n";
-  for (const Answer answer : {Answer::No, Answer::Yes}) {
-    ui.answer = answer;
-    ui.questions.clear();
-    Run();
-    ASSERT_EQ(ui.questions.size(), 1u);
-    const std::string& asked = ui.questions[0];
-    EXPECT_NE(asked.find(question), std::string::npos) << asked;
-    EXPECT_EQ(asked.find("%s"), std::string::npos) << asked;
-    EXPECT_EQ(WOTUpdate().Error, answer == Answer::No);
-    EXPECT_FALSE(WOTUpdate().Client.Files.empty());
-  }
+  ui.answer = Answer::Yes;
+  Run();
+  EXPECT_TRUE(ui.questions.empty());
   EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_FALSE(WOTUpdate().Error);
+  EXPECT_FALSE(WOTUpdate().Client.Files.empty());
 }
 
 TEST_F(CheckUpdateServerTest, FailureWarnsAndUnusableGameInfoKeepsTheLastResult) {

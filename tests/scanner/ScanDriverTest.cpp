@@ -2,6 +2,10 @@
 
 #include "ScanFixture.h"
 #include "core/Statistics.h"
+#include "core/TextLines.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "integrity/UpdateCheck.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 
@@ -152,10 +156,10 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   EXPECT_THAT(m.ScreenshotFiles.Files.Items, ElementsAre(c.ClientPath + "screenshots/shot_001.jpg"));
   EXPECT_THAT(m.ReplayFiles.Files.Items, ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
   EXPECT_EQ(m.CacheFolder.Folder, tree.Path("appdata/WorldOfTanks/"));
-  EXPECT_THAT(m.CacheFolder.Files.Items,
-              UnorderedElementsAre(c.PreferencesXML, tree.Path("appdata/WorldOfTanks/dossier_cache/x.dat")));
+  EXPECT_THAT(m.CacheFolder.Files.Items, ElementsAre(tree.Path("appdata/WorldOfTanks/dossier_cache/x.dat")))
+      << "preferences.xml is kept by default";
 
-  const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 3;
+  const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 1;
   EXPECT_EQ(scanner.TotalSize(), all);
   EXPECT_EQ(scanner.SelectedSize(), all - 5 - 6) << "screenshots and replays are not selected by default";
   Settings().SelectedUpdates = false;
@@ -190,6 +194,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   update.HDContent.Files = {{"RES\\audio\\TWICE.bnk", 1}};
   for (int i = 0; i < 50; ++i)
     update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+  update.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
   ServerAnswers(update);
 
   ASSERT_EQ(scanner.Scan(c), scFound);
@@ -198,6 +203,78 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
   EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
+}
+
+class RecordingUI final : public IUserInterface {
+ public:
+  void ShowError(const std::string& text) override { warnings.push_back(text); }
+  void ShowMessage(const std::string& text) override { warnings.push_back(text); }
+  Answer Ask(const std::string&, Buttons) override { return Answer::No; }
+  std::vector<std::string> warnings;
+};
+
+// Lists that miss the client's own packages, or that are another version's, would make
+// the game's own files foreign: the deep analysis is skipped with a warning.
+TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
+  RecordingUI ui;
+  SetUserInterface(&ui);
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/res/audio/official.bnk");
+  tree.File("client/win64/WorldOfTanks.exe");
+  RWOTUpdate shortLists;
+  shortLists.Error = false;
+  shortLists.Client.Files = {{"res/audio/official.bnk", 1}, {"win64/WorldOfTanks.exe", 1}};
+  shortLists.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
+  shortLists.ServerPathsXML = "<root><Paths></Paths></root>";
+  RWOTUpdate otherVersion = shortLists;
+  for (int i = 0; i < 50; ++i) otherVersion.Client.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+  otherVersion.ServerVersionXML = "<version> v.1.26.0.0 #100 </version>";
+
+  for (const RWOTUpdate& update : {shortLists, otherVersion}) {
+    ui.warnings.clear();
+    ServerAnswers(update);
+    EXPECT_EQ(scanner.Scan(c), scNothingFound);
+    EXPECT_FALSE(scanner.Mods.ExternalMods.Found) << "every package file would be foreign";
+    EXPECT_FALSE(WOTUpdate().ListsMatchClient);
+    EXPECT_FALSE(WOTUpdate().ListsMismatch.empty());
+    EXPECT_EQ(WOTUpdate().ServerPathsXML, "") << "merely <Paths> is no paths.xml";
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{TextWith(
+                               sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))})});
+  }
+  SetUserInterface(nullptr);
+}
+
+// With the keep flags on, the cache lists only what a deletion removes, so a cleaned
+// cache is no category at all.
+TEST_F(ScanDriverTest, TheCacheListsOnlyWhatTheKeepFlagsLetGo) {
+  RWOTInfo c = MakeClient(tree);
+  c.PreferencesXML = tree.File("appdata/WorldOfTanks/preferences.xml", "12");
+  const std::string ct = tree.File("appdata/WorldOfTanks/PREFERENCES_CT.XML", "12");
+  const std::string token = tree.File("appdata/WorldOfTanks/xvm/tokens/123.json", "12");
+  const std::string dossier = tree.File("appdata/WorldOfTanks/dossier_cache/x.dat", "1");
+  struct Case {
+    bool preferences, tokens;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {false, false, {c.PreferencesXML, ct, token, dossier}},
+      {true, false, {token, dossier}},
+      {false, true, {c.PreferencesXML, ct, dossier}},
+      {true, true, {dossier}},
+  };
+  for (const Case& k : cases) {
+    Settings().KeepPreferences = k.preferences;
+    Settings().KeepXVMTokens = k.tokens;
+    scanner.Scan(c);
+    EXPECT_THAT(scanner.Mods.CacheFolder.Files.Items, ::testing::UnorderedElementsAreArray(k.listed))
+        << k.preferences << k.tokens;
+    EXPECT_EQ(scanner.Mods.CacheFolder.Size, 2 * static_cast<std::int64_t>(k.listed.size()) - 1);
+  }
+
+  std::filesystem::remove_all(tree.Path("appdata/WorldOfTanks/dossier_cache"));
+  EXPECT_EQ(scanner.Scan(c), scNothingFound) << "a cleaned client";
+  EXPECT_FALSE(scanner.Mods.CacheFolder.Found);
+  EXPECT_EQ(scanner.Mods.CacheFolder.Size, 0);
 }
 
 TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAnalysis) {
