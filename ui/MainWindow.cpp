@@ -223,12 +223,14 @@ void TMain::CreateControls() {
   sbOptions_ = toolButton("sbOptions", ToolIcon(Tool::Settings));
   sbView_ = toolButton("sbView", ToolIcon(Tool::Folder));
   sbZip_ = toolButton("sbZip", ToolIcon(Tool::Zip));
+  // The tools sit beside the client's path: beside the longest option caption they
+  // would make the smallest window wider than its controls need.
   auto* tools = new QHBoxLayout;
   tools->setSpacing(0);
   for (QToolButton* b : {sbLangRUS_, sbLangENG_, sbUpdateInfoOn_, sbUpdateInfoOff_, sbOptions_, sbView_})
     tools->addWidget(b);
-  options->addWidget(cbNotDelPrefAndXVMTokens_, 0, 0, 1, 3);
-  options->addLayout(tools, 0, 3, Qt::AlignRight);
+  clientRow->addLayout(tools);
+  options->addWidget(cbNotDelPrefAndXVMTokens_, 0, 0, 1, 4);
 
   cbBackup_ = new QCheckBox(gOptions_);
   cbBackup_->setObjectName(QStringLiteral("cbBackup"));
@@ -401,7 +403,22 @@ void TMain::ApplyLanguage() {
 void TMain::ApplyMinimumSize() {
   // Captions differ in width between the languages; the smallest window still shows
   // every control whole.
-  centralWidget()->layout()->activate();
+  for (QLayout* l : {centralWidget()->layout(), layout()}) {
+    l->invalidate();
+    l->activate();
+  }
+  // The note wraps: it needs the height of its lines at the narrowest width it gets.
+  lBackupNote_->setMinimumHeight(0);
+  setMinimumSize(QSize(300, 400).expandedTo(minimumSizeHint()));
+  // Its width then: the window's less the margins around the options (a few pixels
+  // short rather than over, so a line too many rather than one too few).
+  const QMargins around = centralWidget()->layout()->contentsMargins() + gOptions_->layout()->contentsMargins();
+  const int narrowest = minimumWidth() - around.left() - around.right() - 8;
+  if (narrowest > 0) lBackupNote_->setMinimumHeight(lBackupNote_->heightForWidth(narrowest));
+  for (QLayout* l : {centralWidget()->layout(), layout()}) {
+    l->invalidate();
+    l->activate();
+  }
   setMinimumSize(QSize(300, 400).expandedTo(minimumSizeHint()));
 }
 

@@ -12,7 +12,8 @@
 namespace zelvar {
 namespace {
 
-constexpr int kGap = 6;  // between the segments and the sizes
+constexpr int kGap = 6;           // between the segments and the sizes
+constexpr int kLeastSegment = 5;  // pixels
 
 QColor Strong(const RColor& c) { return QColor(c.R, c.G, c.B); }
 // The unchecked part: the same colour, mostly washed out, so it reads as "not chosen".
@@ -53,13 +54,17 @@ std::vector<TSpaceBar::RSegment> TSpaceBar::Segments() const {
   std::int64_t total = 0;
   for (const RSpaceShare& s : shares) total += s.Size;
   if (total <= 0 || barWidth <= 0) return segments;
-  // Each segment ends where its running sum ends, so the widths add up to the bar exactly.
+  // Every segment keeps a few pixels to be seen and pointed at; the rest of the bar is
+  // shared by size. Each ends where its running sum ends, so the widths fill the bar exactly.
+  const int count = static_cast<int>(shares.size());
+  const int least = std::min(kLeastSegment, barWidth / count);
+  const std::int64_t rest = barWidth - static_cast<std::int64_t>(least) * count;
   std::int64_t before = 0;
-  for (const RSpaceShare& s : shares) {
-    const int left = static_cast<int>(before * barWidth / total);
-    before += s.Size;
-    const int right = static_cast<int>(before * barWidth / total);
-    segments.push_back({QRect(left, 0, std::max(1, right - left), height()), s});
+  for (int i = 0; i < count; ++i) {
+    const int left = i * least + static_cast<int>(before * rest / total);
+    before += shares[i].Size;
+    const int right = (i + 1) * least + static_cast<int>(before * rest / total);
+    segments.push_back({QRect(left, 0, right - left, height()), shares[i]});
   }
   return segments;
 }

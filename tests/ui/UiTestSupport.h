@@ -3,6 +3,7 @@
 
 #include "core/UserInterface.h"
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -67,6 +68,22 @@ class TScriptedInterface : public IUserInterface {
   mutable std::mutex mutex_;
   std::deque<Answer> script_;
   std::vector<RBox> boxes_;
+};
+
+// PATH names only the given folder (made empty) while it lives: no helper program is found.
+class TEnvironmentPath {
+ public:
+  explicit TEnvironmentPath(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    if (const char* old = std::getenv("PATH")) saved_ = old;
+    setenv("PATH", folder.c_str(), 1);
+  }
+  ~TEnvironmentPath() { setenv("PATH", saved_.c_str(), 1); }
+  TEnvironmentPath(const TEnvironmentPath&) = delete;
+  TEnvironmentPath& operator=(const TEnvironmentPath&) = delete;
+
+ private:
+  std::string saved_ = "/usr/bin:/bin";
 };
 
 class TTempFolder {

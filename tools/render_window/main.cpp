@@ -1,5 +1,6 @@
 // zelvar-render-window <output-dir>: the main window after a scan of the demo client, in
-// Russian and in English, as main_ru.png and main_en.png, and the scan panel and the server
+// Russian and in English, as main_ru.png and main_en.png (and at the smallest size the
+// window allows, main_ru_min.png and main_en_min.png), and the scan panel and the server
 // information window (runs on the offscreen platform when there is no display).
 #include "core/Language.h"
 #include "core/UserInterface.h"
@@ -30,7 +31,9 @@ class TSilentInterface : public zelvar::IUserInterface {
   zelvar::Answer Ask(const std::string&, zelvar::Buttons) override { return zelvar::Answer::No; }
 };
 
-bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png) {
+// The window at its default size as png, and at the smallest size it allows as minimumPng.
+bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png,
+            const fs::path& minimumPng) {
   zelvar::LanguageIndex = language;
   zelvar::RSettingsGlobals& s = zelvar::Settings();
   s = zelvar::RSettingsGlobals{};
@@ -50,8 +53,17 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   window.PanelMinimumMs = 0;
   window.show();
   window.bScanClick();
+  // One category open, so the picture shows how its files read.
+  zelvar::TComponentsView& tree = *window.Tree();
+  const zelvar::TScanTree& nodes = tree.Components()->Tree();
+  for (const std::int32_t type : {zelvar::ntInternalMods, zelvar::ntModsFolder})
+    tree.expand(tree.Components()->IndexOf(nodes.NodeOf(type)));
   QApplication::processEvents();
-  return window.grab().save(QString::fromStdString(png.string()), "PNG");
+  const bool saved = window.grab().save(QString::fromStdString(png.string()), "PNG");
+  window.resize(window.minimumSize());
+  // The views lay themselves out in posted events of their own.
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return window.grab().save(QString::fromStdString(minimumPng.string()), "PNG") && saved;
 }
 
 // The scan panel as it counts, and the server information window before any check.
@@ -87,9 +99,10 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     const zelvar::demo::RDemoClient demo = zelvar::demo::MakeDemoClient({work / "prefix", 0, 0, "demo"});
     if (!RenderExtras(out)) code = 1;
-    for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru.png"}, {1, "main_en.png"}}) {
-      if (!Render(work, demo.ClientDir, language, out / name)) {
-        std::fprintf(stderr, "zelvar-render-window: could not write %s\n", (out / name).c_str());
+    for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru"}, {1, "main_en"}}) {
+      const fs::path png = out / (std::string(name) + ".png");
+      if (!Render(work, demo.ClientDir, language, png, out / (std::string(name) + "_min.png"))) {
+        std::fprintf(stderr, "zelvar-render-window: could not write %s\n", png.c_str());
         code = 1;
       }
     }

@@ -1,0 +1,218 @@
+// What a first-time user meets: the client found again after a restart, honest messages,
+// the chart of the space, a layout that holds at its smallest size.
+#include "core/Texts.h"
+#include "scanner/SpaceShares.h"
+#include "settings/Settings.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/HintText.h"
+#include "ui/SpaceBar.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace zelvar::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using NewUserWindowTest = WindowFixture;
+
+// The client lies in a prefix of its own, far from the built-in C:\Games place; after a
+// restart the window finds it by the remembered path and can open its folders.
+TEST_F(NewUserWindowTest, ARestartFindsTheChosenClientOutsideTheDefaultPlace) {
+  Settings().GameFileName = RSettingsGlobals{}.GameFileName;
+  TMain& first = Open();
+  first.RunFileDialog = [&](TW7OpenSaveFileDialog& d) {
+    d.FileName = ClientExe();
+    return true;
+  };
+  first.bWOTPathClick();
+  ASSERT_EQ(first.ClientState, 3);
+  first.close();
+  window_.reset();
+
+  Settings() = RSettingsGlobals{};  // what a new process starts from
+  Settings().BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
+  Settings().SearchInRegistry = Settings().SearchInCurrentFolder = false;
+  CurrentClient() = RWOTInfo{};
+  TMain& second = Open();
+  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
+  EXPECT_EQ(second.ClientState, 1);
+  second.UpdateActions();
+  for (const char* item : {"aOpenGame", "aOpenMods", "aOpenResMods"})
+    EXPECT_TRUE(second.findChild<QAction*>(item)->isEnabled()) << item;
+  second.bScanClick();
+  EXPECT_EQ(second.ClientState, 3);
+}
+
+TEST_F(NewUserWindowTest, TheWindowsSizeAndPlaceComeBackAfterARestart) {
+  TMain& first = Open();
+  first.resize(520, 700);
+  first.close();
+  window_.reset();
+  EXPECT_EQ(Settings().WindowWidth, 520);
+  Settings() = RSettingsGlobals{};
+  TMain& second = Open();
+  EXPECT_EQ(second.size(), QSize(520, 700));
+}
+
+TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsTheChecks) {
+  TMain& w = OpenScanned();
+  auto* bar = w.findChild<TSpaceBar*>("pbSpace");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->isVisible());
+  const TScanTree& tree = w.Tree()->Components()->Tree();
+  std::vector<TSpaceBar::RSegment> segments = bar->Segments();
+  ASSERT_EQ(segments.size(), SpaceShares(tree, Settings()).size());
+  ASSERT_GE(segments.size(), 4u);
+  // Side by side from the left edge, wider for more bytes, none too thin to point at.
+  EXPECT_EQ(segments.front().Rect.left(), 0);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_GE(segments[i].Rect.width(), 5);
+    if (i > 0) {
+      EXPECT_EQ(segments[i].Rect.left(), segments[i - 1].Rect.right() + 1);
+    }
+    for (std::size_t j = 0; j < segments.size(); ++j)
+      if (segments[i].Share.Size > 2 * segments[j].Share.Size + 1000000) {
+        EXPECT_GT(segments[i].Rect.width(), segments[j].Rect.width());
+      }
+  }
+  EXPECT_LT(segments.back().Rect.right(), bar->width() - bar->fontMetrics().horizontalAdvance(bar->TotalText()));
+  auto colourAt = [bar](const QRect& r) { return bar->grab().toImage().pixelColor(r.left() + 1, r.center().y()); };
+
+  std::size_t cache = 0;
+  while (cache < segments.size() && segments[cache].Share.Type != ntCache) ++cache;
+  ASSERT_LT(cache, segments.size());
+  EXPECT_EQ(colourAt(segments[cache].Rect), QColor(128, 0, 128));
+  EXPECT_NE(bar->HintAt(segments[cache].Rect.center()).toStdString().find("Cache-folder"), std::string::npos);
+  const QString before = bar->TotalText();
+
+  w.Tree()->Components()->SetNodeState(tree.NodeOf(ntCache), TCheckState::Unchecked);
+  segments = bar->Segments();
+  EXPECT_FALSE(segments[cache].Share.Checked);
+  const QColor faint = colourAt(segments[cache].Rect);
+  EXPECT_GT(faint.lightness(), QColor(128, 0, 128).lightness() + 60) << faint.name().toStdString();
+  EXPECT_NE(bar->TotalText(), before);
+  EXPECT_NE(bar->HintAt(segments[cache].Rect.center()).toStdString().find(Text(sSpaceUnchecked)), std::string::npos);
+
+  // A tree without components has nothing to chart.
+  w.Tree()->ShowTree(StatusTree(Text(sNoModsFound)));
+  EXPECT_FALSE(bar->isVisible());
+}
+
+// At the smallest size the window allows, in either language, no control of the options
+// and command areas overlaps another or is narrower than its text needs.
+TEST_F(NewUserWindowTest, TheLayoutHoldsAtItsMinimumSizeInBothLanguages) {
+  TMain& w = OpenScanned();
+  for (const std::uint16_t language : {0, 1}) {
+    w.SwitchLanguage(language);
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.minimumWidth(), 300);
+    EXPECT_GE(w.minimumHeight(), 400);
+    for (const char* area : {"gOptions", "pDown"}) {
+      std::vector<QWidget*> shown;
+      for (QWidget* child : w.findChild<QWidget*>(area)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) shown.push_back(child);
+      for (QWidget* a : shown) {
+        SCOPED_TRACE(std::string(area) + "/" + a->objectName().toStdString() + " in language " + std::to_string(language));
+        // A size set on the control itself is what it needs; else its text decides.
+        const QSize needs(a->minimumWidth() > 0 ? a->minimumWidth() : a->minimumSizeHint().width(),
+                          a->minimumHeight() > 0 ? a->minimumHeight() : a->minimumSizeHint().height());
+        if (qobject_cast<QLabel*>(a) == nullptr || !qobject_cast<QLabel*>(a)->wordWrap()) {
+          EXPECT_GE(a->width(), needs.width());
+        } else {
+          EXPECT_GE(a->height(), a->heightForWidth(a->width()));
+        }
+        EXPECT_GE(a->height(), needs.height());
+        for (QWidget* b : shown)
+          if (a != b) {
+            EXPECT_FALSE(a->geometry().intersects(b->geometry())) << b->objectName().toStdString();
+          }
+      }
+    }
+    EXPECT_GT(w.Tree()->height(), 40);
+  }
+}
+
+TEST_F(NewUserWindowTest, DeleteIsThePrimaryActionAndEveryIconButtonExplainsItself) {
+  TMain& w = Open();
+  EXPECT_TRUE(Control<QPushButton>("bClear")->isDefault());
+  for (const std::uint16_t language : {0, 1}) {
+    w.SwitchLanguage(language);
+    for (const char* name : {"sbLangRUS", "sbLangENG", "sbUpdateInfoOn", "sbUpdateInfoOff", "sbOptions", "sbView",
+                             "sbZip", "sbCollapse", "sbExpand"})
+      EXPECT_FALSE(Control<QToolButton>(name)->toolTip().isEmpty()) << name << " " << language;
+    EXPECT_EQ(Control<QLabel>("lBackupNote")->text().toStdString(), Text(sBackupBoxesNote, language));
+  }
+}
+
+// The tests' build has no statistics identifier, update address, extended-list address or
+// home page: what cannot happen is shown off with the reason, the setting itself kept.
+TEST_F(NewUserWindowTest, WhatThisBuildCannotDoIsShownOffWithTheReason) {
+  Settings().SendStatistics = Settings().AutoCheckUpdate = Settings().DownloadExtendedList = true;
+  TMain& w = Open();
+  w.pMenuPopup();
+  const std::pair<const char*, TextId> items[] = {
+      {"PMSendStatistics", sNoStatisticsId}, {"PMAutoCheckUpdate", sNoUpdateAddress}, {"PMExtListDownload", sNoExtendedListAddress}};
+  for (const auto& [name, why] : items) {
+    QAction* item = w.findChild<QAction*>(name);
+    EXPECT_FALSE(item->isEnabled()) << name;
+    EXPECT_FALSE(item->isChecked()) << name;
+    EXPECT_EQ(item->toolTip().toStdString(), WrapHint(Text(why))) << name;
+  }
+  EXPECT_TRUE(Settings().SendStatistics);
+  EXPECT_TRUE(w.findChild<QAction*>("PMAutoStart")->isEnabled());
+  EXPECT_TRUE(Control("bSite")->isHidden());
+}
+
+TEST_F(NewUserWindowTest, WithoutTheDesktopsOpenerTheUserIsToldWhatIsMissing) {
+  TEnvironmentPath path(temp_.Path("empty-path"));
+  TMain& w = OpenScanned();
+  w.OpenAddress = [](const std::string&) { return false; };
+  w.findChild<QAction*>("aOpenGame")->trigger();
+  w.RegionMenuTag = 0;
+  w.findChild<QAction*>("EURegion1")->trigger();
+  const std::vector<std::string> errors = ui_.Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("xdg-open"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(Demo().ClientDir.string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("https://"), std::string::npos) << errors[1];
+
+  w.StartGameProgram = [](const std::string&, const std::string&) { return false; };
+  Control("bWGCStart")->click();
+  ASSERT_EQ(ui_.Errors().size(), 3u);
+  EXPECT_NE(ui_.Errors()[2].find("Wine"), std::string::npos) << ui_.Errors()[2];
+  EXPECT_TRUE(w.isVisible());
+}
+
+// The demo client's update server is a closed port on loopback.
+TEST_F(NewUserWindowTest, AnUnreachableServerIsWarnedAboutOnceAndThenShownUnderTheTree) {
+  Settings().ConnectToGameServer = true;
+  TMain& w = OpenScanned();
+  w.bScanClick();
+  w.bScanClick();
+  int warnings = 0;
+  for (const TScriptedInterface::RBox& box : ui_.Boxes())
+    if (box.Text == Text(sServerDownloadFailed)) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  auto* state = Control<QLabel>("lServerState");
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_EQ(state->text().toStdString(), Text(sServerUnreachable));
+
+  Settings().ConnectToGameServer = false;
+  w.bScanClick();
+  EXPECT_FALSE(state->isVisible());
+}
+
+}  // namespace
+}  // namespace zelvar::test
