@@ -8,6 +8,7 @@
 #include "scanner/FolderWalkers.h"
 #include "scanner/PathsXmlValue.h"
 #include "scanner/TextFile.h"
+#include "settings/JsonReader.h"
 
 #include <algorithm>
 #include <string_view>
@@ -92,10 +93,9 @@ RExtendedListSource DefaultExtendedListSource() {
 }
 
 TExtendedListDocument ParseExtendedList(const std::string& text) {
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false,
-                                                  /*ignore_comments=*/true);
-  if (document.is_discarded()) return std::nullopt;
-  return document;
+  RSOResult parsed = ParseSuperObject(text);
+  if (parsed.Error) return std::nullopt;
+  return std::move(parsed.Data);
 }
 
 TExtendedListDocument LoadLocalExtendedList(const std::vector<std::string>& localFiles) {

@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -42,10 +43,48 @@ void Locate(std::string_view text, std::size_t stop, RSOResult& result) {
   }
 }
 
+// Byte offset of the bracket that opens level maxDepth + 1, counted outside strings and
+// comments the way the parser reads them; npos when the text stays within maxDepth.
+std::size_t FindNestingBeyond(std::string_view text, std::size_t maxDepth) {
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '"':
+        for (++i; i < text.size() && text[i] != '"'; ++i)
+          if (text[i] == '\\') ++i;
+        break;
+      case '/':
+        if (i + 1 < text.size() && text[i + 1] == '/') {
+          i = std::min(text.find('\n', i), text.size());
+        } else if (i + 1 < text.size() && text[i + 1] == '*') {
+          const std::size_t end = text.find("*/", i + 2);
+          i = end == std::string_view::npos ? text.size() : end + 1;
+        }
+        break;
+      case '[':
+      case '{':
+        if (++depth > maxDepth) return i;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      default:
+        break;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 RSOResult ParseSuperObject(std::string_view text) {
   RSOResult result;
+  if (const std::size_t deep = FindNestingBeyond(text, kMaxJsonDepth); deep != std::string_view::npos) {
+    result.Error = result.TooDeep = true;
+    Locate(text, deep, result);
+    return result;
+  }
   try {
     result.Data = nlohmann::json::parse(text, /*callback=*/nullptr, /*allow_exceptions=*/true,
                                         /*ignore_comments=*/true);

@@ -59,7 +59,10 @@ void TSettings::Load() {
     else parsed.Error = true;  // unreadable: where it breaks is unknown
     if (parsed.Error) {
       ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" +
-                       std::to_string(parsed.Column) + ")");
+                       std::to_string(parsed.Column) + ")" +
+                       (parsed.TooDeep ? Tr(": вложенность глубже ", ": nested deeper than ") +
+                                             std::to_string(kMaxJsonDepth) + Tr(" уровней", " levels")
+                                       : std::string()));
       current_ = defaults_;
     } else if (SettingsJson data(*parsed.Data); HasCurrentVersion(data)) {
       current_ = std::move(data);

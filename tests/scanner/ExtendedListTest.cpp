@@ -57,14 +57,17 @@ TEST(ExtendedListSource, AValidLocalCopyIsUsedAndNothingIsDownloaded) {
 }
 
 TEST(ExtendedListSource, AnUnusableLocalCopyLeadsToTheDownload) {
-  const char* const unusable[] = {
+  const std::string unusable[] = {
       R"({"system":{"version":"2.0"},"files":["local.log"]})",
       R"({"files":["local.log"]})",
       R"({"system":{"version":1.0}})",
       R"({"system":{"version":"1.0"},)",
       "not json",
+      // Nested too deeply to be copied safely.
+      R"({"system":{"version":"1.0"},"files":["local.log"],"x":)" + std::string(60000, '[') +
+          std::string(60000, ']') + "}",
   };
-  for (const char* text : unusable) {
+  for (const std::string& text : unusable) {
     TempTree tree;
     tree.File("config/ExtendedList.json", text);
     FakeSource fake(tree);

@@ -57,9 +57,25 @@ TEST(ParseSuperObject, ReaderFailuresWithoutAPlaceAreUnknown) {
 TEST(ParseSuperObject, HostileTextGivesAnErrorNotACrash) {
   EXPECT_TRUE(ParseSuperObject("{\"a\": \"\xC3\"}").Error);  // ill-formed UTF-8
   EXPECT_EQ(ParseSuperObject("{\"a\": \"\xC3\"}").Symbol, "\"");
-  EXPECT_FALSE(ParseSuperObject(std::string(100000, '[') + std::string(100000, ']')).Error);
   EXPECT_TRUE(ParseSuperObject(std::string(100000, '[')).Error);
   EXPECT_TRUE(ParseSuperObject(std::string("{\"a\":\0}", 7)).Error);
+}
+
+// Deeper nesting would overflow the stack of whatever copies or writes the value; brackets
+// inside strings and comments are no nesting.
+TEST(ParseSuperObject, NestingIsLimitedTo256Levels) {
+  const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  EXPECT_FALSE(ParseSuperObject(nested(kMaxJsonDepth)).Error);
+  const std::string quoted = "\"[[[\\\"[[[\"";  // "[[[\"[[[" as JSON text
+  EXPECT_FALSE(ParseSuperObject("[" + quoted + ", // [[[\n /* [[[ */ " + nested(kMaxJsonDepth - 1) + "]").Error);
+  for (const std::size_t levels : {kMaxJsonDepth + 1, std::size_t{100000}}) {
+    const RSOResult deep = ParseSuperObject(nested(levels));
+    EXPECT_TRUE(deep.Error);
+    EXPECT_TRUE(deep.TooDeep);
+    EXPECT_FALSE(deep.Data.has_value());
+    EXPECT_EQ(deep.Position, static_cast<std::int32_t>(kMaxJsonDepth + 1));
+    EXPECT_EQ(deep.Symbol, "[");
+  }
 }
 
 }  // namespace

@@ -283,6 +283,19 @@ TEST_F(SettingsFile, ABrokenFileIsReportedAndTheDefaultsStand) {
   EXPECT_TRUE(ui_.errors[0].ends_with("Error: <> (-1:-1)"));
 }
 
+// A file nested 60,000 levels deep used to overflow the stack at every start.
+TEST_F(SettingsFile, ADeeplyNestedFileIsReportedAndKeptAside) {
+  std::string deep = "{\"system\": ";
+  for (int i = 0; i < 60000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(60001, '}');
+  const TSettings settings = LoadText(deep);
+  EXPECT_TRUE(settings.DefaultsUsed());
+  EXPECT_EQ(Settings(), StartUpGlobals());
+  ASSERT_EQ(ui_.errors.size(), 1u);
+  EXPECT_TRUE(ui_.errors[0].ends_with("<{> (1:1287): nested deeper than 256 levels")) << ui_.errors[0];
+  EXPECT_EQ(ReadWholeFile(file_ + ".broken"), deep);
+}
+
 TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
   const std::string old = "\xEF\xBB\xBF{\"old\": true}";
   WriteFile(file_, old);
