@@ -10,15 +10,17 @@
 
 namespace zelvar {
 
+bool ApplyWinePrefixOption(const std::string& winePrefix) {
+  if (winePrefix.empty()) return true;
+  SetWinePrefixOption(winePrefix);
+  if (IsWinePrefix(WinePrefixOption())) return true;
+  UI().ShowError(Tr("Папка \"" + winePrefix + "\" не является префиксом Wine!",
+                    "Folder \"" + winePrefix + "\" is not a Wine prefix!"));
+  return false;
+}
+
 int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out) {
-  if (!winePrefix.empty()) {
-    SetWinePrefixOption(winePrefix);
-    if (!IsWinePrefix(WinePrefixOption())) {
-      UI().ShowError(Tr("Папка \"" + winePrefix + "\" не является префиксом Wine!",
-                        "Folder \"" + winePrefix + "\" is not a Wine prefix!"));
-      return kExitClientNotFound;
-    }
-  }
+  if (!ApplyWinePrefixOption(winePrefix)) return kExitClientNotFound;
   if (wotPath.empty()) SearchClientAtStartup(false);  // the console run has no settings file
   else CurrentClient() = GetWOTInfo(wotPath);
 

@@ -2,6 +2,7 @@
 
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
+#include "console/StandardOutput.h"
 #include "scanner/ScanReport.h"
 
 #include <iostream>
@@ -67,13 +68,15 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   return report;
 }
 
-bool WriteConsoleReport(const std::string& target, const nlohmann::json& report) {
+std::string WriteConsoleReport(const std::string& target, const nlohmann::json& report) {
   const std::string text = ScanReportText(report) + "\n";
   if (target == "-") {
-    std::cout << text << std::flush;
-    return static_cast<bool>(std::cout);
+    std::cout << text;
+    const std::optional<std::string> failure = StandardOutputFailure();
+    return failure ? StandardOutputMessage(*failure) : std::string();
   }
-  return WriteFileAtomically(target, text).Ok;
+  const RWriteResult written = WriteFileAtomically(target, text);
+  return written.Ok ? std::string() : written.Error;
 }
 
 }  // namespace zelvar

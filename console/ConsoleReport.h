@@ -27,7 +27,8 @@ struct RConsoleReport {
 
 nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods);
 
-// "-" writes to standard output; any other name is replaced whole or not at all.
-bool WriteConsoleReport(const std::string& target, const nlohmann::json& report);
+// "-" writes to standard output; any other name is replaced whole or not at all. Gives
+// the reason of a failure, empty on success.
+std::string WriteConsoleReport(const std::string& target, const nlohmann::json& report);
 
 }  // namespace zelvar

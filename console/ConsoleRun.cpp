@@ -6,14 +6,27 @@
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleScanRun.h"
 #include "console/ExitCodes.h"
+#include "console/StandardOutput.h"
 #include "console/Usage.h"
 #include "core/Language.h"
 
 #include <iostream>
 
 namespace zelvar {
+namespace {
+
+// The code of a run whose only output is standard output.
+int WithOutputChecked(int code) {
+  const std::optional<std::string> failure = StandardOutputFailure();
+  if (!failure) return code;
+  std::cerr << "zelvar: " << StandardOutputMessage(*failure) << '\n';
+  return code == kExitSuccess ? kExitReportFailed : code;
+}
+
+}  // namespace
 
 RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
+  WatchStandardOutput();
   const RCommandLineText line = JoinArguments(args);
   if (!line.Ok) {
     std::cerr << Tr("zelvar: в аргументе есть и пробелы, и оба вида кавычек, его нельзя передать: ",
@@ -28,17 +41,16 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
   if (!reader.Parse()) return {false, kExitUsage};
 
   if (reader.ReadFlag(opt::kHelp)) {
-    std::cout << UsageText() << std::flush;
-    return {true, std::cout ? kExitSuccess : kExitReportFailed};
+    std::cout << UsageText();
+    return {true, WithOutputChecked(kExitSuccess)};
   }
   if (reader.ReadFlag(opt::kVersion)) {
-    std::cout << VersionLine() << std::endl;
-    return {true, std::cout ? kExitSuccess : kExitReportFailed};
+    std::cout << VersionLine() << '\n';
+    return {true, WithOutputChecked(kExitSuccess)};
   }
   if (reader.ReadFlag(opt::kClientInfo)) {
     const int code = RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout);
-    std::cout.flush();
-    return {true, code};
+    return {true, WithOutputChecked(code)};
   }
   return {true, RunConsoleScan(reader)};
 }

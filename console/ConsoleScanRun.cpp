@@ -6,10 +6,12 @@
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "console/ClientInfoCommand.h"
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
 #include "console/ProgressLine.h"
+#include "console/StandardOutput.h"
 #include "console/TerminalUI.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
@@ -102,7 +104,7 @@ class TConsoleRun {
       Statistics().SendEvent("Application", "Run", GetOSName());
       Statistics().SendScreenView("ConsoleWindow");
     }
-    if (const std::string prefix = reader_.ReadPath(opt::kWinePrefix); !prefix.empty()) SetWinePrefixOption(prefix);
+    if (!ApplyWinePrefixOption(reader_.ReadPath(opt::kWinePrefix))) return kExitClientNotFound;
 
     if (reader_.ReadFlag(opt::kRunLgc)) {
       SendEvent("LESTA Game Center", "Run");
@@ -142,7 +144,7 @@ class TConsoleRun {
     if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
-    if (report_.empty() && !PrintTree(client, deletion)) return Finish(kExitReportFailed);
+    if (report_.empty() && !PrintTree(client, deletion)) return Finish(OutputFailed());
     if (StopRequestedBySignal()) return Finish(Stopped());
 
     if (!deletion.Empty()) {
@@ -192,8 +194,13 @@ class TConsoleRun {
     const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
     std::cout << RenderTreeText(tree);
     if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
-    std::cout << std::flush;
-    return static_cast<bool>(std::cout);
+    outputFailure_ = StandardOutputFailure();
+    return !outputFailure_;
+  }
+
+  int OutputFailed() {
+    ui_.RunError(StandardOutputMessage(outputFailure_.value_or(std::string())));
+    return kExitReportFailed;
   }
 
   std::string WithReason(const std::string& message) const {
@@ -235,8 +242,10 @@ class TConsoleRun {
               << log.Removed.size() << Tr(", не удалось удалить: ", ", could not be removed: ") << log.Failed.size()
               << std::endl;
     for (const auto& failed : log.Failed) std::cout << "  ! " << failed.Path << " (" << failed.Reason << ")\n";
-    std::cout.flush();
-    if (!std::cout) return kExitReportFailed;
+    if ((outputFailure_ = StandardOutputFailure())) {
+      const int code = DeletionCode();
+      return code == kExitSuccess ? OutputFailed() : code;
+    }
     return DeletionCode();
   }
 
@@ -258,8 +267,9 @@ class TConsoleRun {
     report.BackupItems = &backupItems_;
     report.Deleted = deleted_ ? &deletion_ : nullptr;
     report.Unanswered = ui_.Unanswered();
-    if (!WriteConsoleReport(report_, MakeConsoleReport(report, CurrentClient(), scanner_.Mods))) {
-      ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + report_);
+    if (const std::string failure = WriteConsoleReport(report_, MakeConsoleReport(report, CurrentClient(), scanner_.Mods));
+        !failure.empty()) {
+      ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
       if (code == kExitSuccess) code = kExitReportFailed;
     }
     return code;
@@ -280,6 +290,7 @@ class TConsoleRun {
   std::vector<RArchiveItem> backupItems_;
   bool deleted_ = false;
   RDeleteResult deletion_;
+  std::optional<std::string> outputFailure_;  // the reason standard output failed
 };
 
 }  // namespace

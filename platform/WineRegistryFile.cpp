@@ -188,6 +188,18 @@ std::uint64_t Hash(std::string_view folded) {
   return h;
 }
 
+// A key name between the brackets decoded whole: a NUL byte in it is a character like
+// any other, not its end.
+std::string DecodedKeyName(std::string_view raw) {
+  std::u16string units;
+  for (std::size_t pos = 0;; ++pos) {
+    units += DecodeWineString(raw, pos, '\0');
+    if (pos >= raw.size()) break;
+    units += u'\0';
+  }
+  return Utf16ToUtf8(units);
+}
+
 // A key name as written between the brackets, decoded and folded into out. Most names
 // are ASCII whose only escape is "\\"; those take the short way.
 void FoldKeyName(std::string_view raw, std::string& out) {
@@ -198,10 +210,7 @@ void FoldKeyName(std::string_view raw, std::string& out) {
     if (c >= 0x80 || (c == '\\' && (i + 1 >= raw.size() || raw[++i] != '\\'))) simple = false;
     else out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   }
-  if (!simple) {
-    std::size_t pos = 0;
-    out = FoldCase(Utf16ToUtf8(DecodeWineString(raw, pos, '\0')));
-  }
+  if (!simple) out = FoldCase(DecodedKeyName(raw));
   const std::size_t first = out.find_first_not_of('\\');
   if (first == std::string::npos) return out.clear();
   out.erase(out.find_last_not_of('\\') + 1);
@@ -209,6 +218,19 @@ void FoldKeyName(std::string_view raw, std::string& out) {
 }
 
 std::string FoldedKey(std::string_view key) { return FoldCase(StripKeySeparators(key)); }
+
+
+// The part of a key name after `level` separators, up to the next one; empty when the
+// name has fewer parts.
+std::string NameComponent(std::string_view name, std::size_t level) {
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < level; ++i) {
+    const std::size_t separator = name.find('\\', begin);
+    if (separator == std::string_view::npos) return {};
+    begin = separator + 1;
+  }
+  return std::string(name.substr(begin, name.find('\\', begin) - begin));
+}
 
 }  // namespace
 
@@ -268,9 +290,8 @@ std::string TWineHive::FoldedName(const RSection& section) const {
 }
 
 std::string TWineHive::Name(const RSection& section) const {
-  std::size_t pos = 0;
   const std::string_view raw = std::string_view(text_).substr(section.NameBegin, section.NameEnd - section.NameBegin);
-  return StripKeySeparators(Utf16ToUtf8(DecodeWineString(raw, pos, '\0')));
+  return StripKeySeparators(DecodedKeyName(raw));
 }
 
 std::vector<std::size_t> TWineHive::SectionsOf(const std::string& foldedKey) const {
@@ -344,8 +365,10 @@ std::vector<std::string> TWineHive::SubkeyNames(std::string_view key) const {
     if (!folded.starts_with(prefix) || folded.size() == prefix.size()) continue;
     const std::size_t end = std::min(folded.find('\\', prefix.size()), folded.size());
     if (!seen.insert(folded.substr(prefix.size(), end - prefix.size())).second) continue;
-    // Folding keeps the byte length of the letters it changes, so positions carry over.
-    names.push_back(Name(section).substr(prefix.size(), end - prefix.size()));
+    // The name as written is found by its place among the separators: byte positions need
+    // not carry over from the folded name (a NUL ends the written name's decoding early).
+    const std::size_t level = static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '\\'));
+    names.push_back(NameComponent(Name(section), level));
   }
   return names;
 }

@@ -2,6 +2,7 @@
 #include "BuildConfig.h"
 #include "console/ExitCodes.h"
 #include "tests/support/TempTree.h"
+#include "tools/demo_client/DemoClient.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,18 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // args is shell text, written by the tests themselves.
-RunResult RunZelvar(const std::string& args, const std::string& environment = "") {
+// stdoutTarget: where standard output goes instead of a file that is read back.
+RunResult RunZelvar(const std::string& args, const std::string& environment = "", const std::string& stdoutTarget = "") {
   // Each run its own folder: ctest runs these cases side by side.
   const test::TempTree tree;
   const fs::path dir = tree.Path();
+  const std::string out = stdoutTarget.empty() ? (dir / "out").string() : stdoutTarget;
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C LANG=C " + environment +
-                              " '" ZELVAR_EXE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
-                              (dir / "err").string() + "'";
+                              " '" ZELVAR_EXE "' " + args + " >'" + out + "' 2>'" + (dir / "err").string() + "'";
   RunResult r;
   const int status = std::system(command.c_str());
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadAll(dir / "out");
+  if (stdoutTarget.empty()) r.out = ReadAll(dir / "out");
   r.err = ReadAll(dir / "err");
   return r;
 }
@@ -124,6 +126,33 @@ TEST(Road, AMissingWindowProgramIsReportedAsNoWindow) {
   const std::string err = ReadAll(dir / "err");
   EXPECT_NE(err.find("the window could not be started"), std::string::npos) << err;
   EXPECT_NE(err.find("zelvar-window"), std::string::npos) << err;
+}
+
+// Output that a full disk or a missing folder does not take fails the run with the
+// system's reason, whichever output it was.
+TEST(Road, OutputThatCannotBeWrittenExitsWith12AndSaysWhy) {
+  const test::TempTree tree;
+  demo::RDemoClientOptions options;
+  options.Target = tree.Path("prefix");
+  const demo::RDemoClient client = demo::MakeDemoClient(options);
+  const std::string scan = "--not-connect-server --not-download-extendedlist --not-send-stats --no-progress --wot-path='" +
+                           client.ClientDir.string() + "'";
+  struct Case {
+    std::string args, stdoutTarget, reason;
+  };
+  const Case cases[] = {
+      {"--version", "/dev/full", "No space left on device"},
+      {"--help", "/dev/full", "No space left on device"},
+      {"--client-info --wot-path='" + client.ClientDir.string() + "'", "/dev/full", "No space left on device"},
+      {scan, "/dev/full", "No space left on device"},  // the tree
+      {scan + " --report=-", "/dev/full", "No space left on device"},
+      {scan + " --report='" + tree.Path("no/such/folder/report.json") + "'", "", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunZelvar(c.args, "HOME='" + tree.Path() + "'", c.stdoutTarget);
+    EXPECT_EQ(r.code, kExitReportFailed) << c.args;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.args << "\n" << r.err;
+  }
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ TEST_F(ConsoleRunTest, CtrlCDuringTheScanStopsBeforeAnythingIsBackedUpOrDeleted)
 TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
   EXPECT_EQ(RunConsole({"--no-error", "--not-send-stats"}).ExitCode, kExitClientNotFound);
   EXPECT_EQ(RunConsole({"--no-error", "--wot-path=" + t.Path("nowhere")}).ExitCode, kExitExeMissing);
+  // A prefix that is none is refused by a scan as by --client-info, not silently ignored.
+  EXPECT_EQ(Console({"--no-error", "--wine-prefix=" + t.Path("Documents")}), kExitClientNotFound);
   fs::remove(client.ClientDir / "paths.xml");
   EXPECT_EQ(Console({"--no-error"}), kExitScanFailed);
 }

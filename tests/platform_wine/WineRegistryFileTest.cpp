@@ -110,6 +110,18 @@ TEST(WineHive, DefaultValueKeyCaseAndMergedSections) {
   EXPECT_EQ(hive->SubkeyNames("software"), (std::vector<std::string>{"Classes", "Twice", "Zelvar"}));
 }
 
+// A NUL byte in a key name is part of it; listing such a key once threw out_of_range.
+TEST(WineHive, KeyNamesWithANulByteAreListedWithoutAbort) {
+  using namespace std::string_literals;
+  auto hive = HiveOf("[Software\\\\A\0B\\\\C] 1\n\"v\"=\"1\"\n[Software\\\\Next] 1\n"s);
+  ASSERT_TRUE(hive);
+  std::vector<std::string> names;
+  ASSERT_NO_THROW(names = hive->SubkeyNames("Software"));
+  EXPECT_EQ(names, (std::vector<std::string>{"A\0B"s, "Next"}));
+  ASSERT_NO_THROW(names = hive->SubkeyNames("Software\\A\0B"s));
+  EXPECT_EQ(names, (std::vector<std::string>{"C"}));
+}
+
 TEST(WineHive, DamagedLinesLoseOnlyThemselves) {
   auto hive = HiveOf(
       "[Software\\\\Good] 1\n\"a\"=\"1\"\n"
