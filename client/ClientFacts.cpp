@@ -1,6 +1,7 @@
 #include "client/ClientFacts.h"
 
 #include "client/PathText.h"
+#include "core/Language.h"
 #include "core/AsciiCase.h"
 #include "core/TextLines.h"
 #include "platform/FileRead.h"
@@ -37,10 +38,11 @@ std::string ReadClientFile(const std::string& path) {
   switch (file.Status) {
     case ReadStatus::Ok: return std::move(file.Text);
     case ReadStatus::Missing: return {};
-    case ReadStatus::TooLarge: throw EClientFileError("file too large: " + path);
+    case ReadStatus::TooLarge:
+      throw EClientFileError(Tr("файл больше 16 МБ: ", "file larger than 16 MB: ") + path);
     case ReadStatus::Failed: break;
   }
-  throw EClientFileError("cannot read: " + path);
+  throw EClientFileError(Tr("файл не читается: ", "cannot read the file: ") + path);
 }
 
 bool ParseVersionXML(const std::string& text, RWOTInfo& info) {

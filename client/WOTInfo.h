@@ -52,6 +52,7 @@ struct RWOTInfo {
   std::string WGCExe;
   std::string LGCExe;
   bool ReadError = false;
+  std::string ReadErrorReason;  // what went wrong, when ReadError
   // Not a field of the Windows record: the Wine prefix that holds the client (with the
   // separator), empty when the client lies outside any prefix. Launching and path
   // translation need it.

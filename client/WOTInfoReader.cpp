@@ -5,11 +5,13 @@
 #include "client/PathText.h"
 #include "client/Preferences.h"
 #include "core/AsciiCase.h"
+#include "core/Language.h"
 #include "platform/PeVersion.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
 
 #include <algorithm>
+#include <exception>
 #include <cstdint>
 #include <limits>
 
@@ -95,7 +97,7 @@ void ResolveLayout(RWOTInfo& info) {
 void ReadFacts(RWOTInfo& info) {
   info.ExeVersion = GetFileVersion(info.GameExe);
   const std::int64_t size = GetFileSize64(info.GameExe);
-  if (size > std::numeric_limits<std::int32_t>::max()) throw EClientFileError("executable too large: " + info.GameExe);
+  if (size > std::numeric_limits<std::int32_t>::max()) throw EClientFileError(Tr("исполняемый файл слишком велик: ", "executable too large: ") + info.GameExe);
   info.ExeSize = static_cast<std::int32_t>(size);
 
   info.PathsXML = info.ClientPath + "paths.xml";
@@ -164,8 +166,11 @@ RWOTInfo GetWOTInfo(const std::string& path) {
   RWOTInfo info;
   try {
     FillWOTInfo(path, info);
-  } catch (...) {
+  } catch (const std::exception& e) {
     // Whatever went wrong, the fields filled so far stay and the caller decides.
+    info.ReadError = true;
+    info.ReadErrorReason = e.what();
+  } catch (...) {
     info.ReadError = true;
   }
   return info;

@@ -51,6 +51,10 @@ bool Launch(const std::string& exe) {
   return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe));
 }
 
+std::string WithCause(const std::string& message, const std::string& cause) {
+  return cause.empty() ? message : message + "\n" + Tr("Причина: ", "Reason: ") + cause;
+}
+
 std::string NotLaunched(const std::string& what) {
   return Tr("Не удалось запустить ", "Could not start ") + what +
          Tr(": программа не найдена или не запускается через wine.", ": the program is missing or wine could not start it.");
@@ -119,7 +123,7 @@ class TConsoleRun {
     if (wotPath.empty()) return Fail(Text(sClientInfoError), kExitClientNotFound);
     CurrentClient() = GetWOTInfo(wotPath);
     const RWOTInfo& client = CurrentClient();
-    if (client.ReadError) return Fail(Text(sClientInfoError), kExitClientNotFound);
+    if (client.ReadError) return Fail(WithCause(Text(sClientInfoError), client.ReadErrorReason), kExitClientNotFound);
     if (client.WOTExe.empty() || !FileExists(client.WOTExe))
       return Fail(TextWith(sFileNotFound, {"WorldOfTanks.exe"}), kExitExeMissing);
 
@@ -180,7 +184,8 @@ class TConsoleRun {
     };
     result_ = scanner_.Scan(client);
     scanned_ = true;
-    if (result_ == scDamaged) return Fail(Text(sClientInfoError), kExitScanFailed);
+    if (result_ == scDamaged)
+      return Fail(WithCause(Text(sClientInfoError), scanner_.Mods.ModifiedPathsXML.Problem), kExitScanFailed);
     return kExitSuccess;
   }
 

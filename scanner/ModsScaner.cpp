@@ -1,6 +1,7 @@
 #include "scanner/ModsScaner.h"
 
 #include "client/PathText.h"
+#include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
@@ -17,7 +18,10 @@
 #include "client/ClientMainFiles.h"
 #include "scanner/TextFile.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace zelvar {
@@ -37,6 +41,37 @@ void Settle(RList& list, const std::string& folder) {
   if (list.Files.Count() == 0) return;
   list.Found = true;
   list.Folder = folder;
+}
+
+// Keeps the first of repeated paths; gives how many went.
+template <typename OnDropped>
+std::size_t DropRepeats(TFilesList& list, OnDropped onDropped) {
+  std::vector<bool> repeated(list.Items.size(), false);
+  std::unordered_set<std::string_view> seen;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < list.Items.size(); ++i) {
+    if (seen.insert(list.Items[i]).second) continue;
+    repeated[i] = true;
+    onDropped(list.Items[i]);
+    ++dropped;
+  }
+  if (dropped == 0) return 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.Items.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) list.Items[kept] = std::move(list.Items[i]);
+    ++kept;
+  }
+  list.Items.resize(kept);
+  return dropped;
+}
+
+// paths.xml, the server's lists and the extended list may name the same file: it is
+// counted, sized and deleted once.
+void DropRepeatedPaths(RList& list) {
+  DropRepeats(list.Files, [&list](const std::string& file) { list.Size -= std::max<std::int64_t>(FileSizeOf(file), 0); });
+  DropRepeats(list.Folders, [](const std::string&) {});
+  list.Size = std::max<std::int64_t>(list.Size, 0);
 }
 
 bool AnyFound(const RMods& mods) {
@@ -103,8 +138,18 @@ std::uint16_t TModsScaner::Run() {
 
   RPathsXML& xml = Mods.ModifiedPathsXML;
   xml.FileName = c.PathsXML;
-  if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes)) xml.Lines = SplitLinesOwned(*text);
-  if (xml.Lines.size() < kMinPathsXmlLines) return scDamaged;
+  ReadStatus status = ReadStatus::Ok;
+  if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes, &status)) {
+    xml.Lines = SplitLinesOwned(*text);
+  } else {
+    xml.Problem = status == ReadStatus::TooLarge ? Tr("paths.xml больше 16 МБ", "paths.xml is larger than 16 MB")
+                                                 : Tr("paths.xml не читается", "paths.xml cannot be read");
+    return scDamaged;
+  }
+  if (xml.Lines.size() < kMinPathsXmlLines) {
+    xml.Problem = Tr("в paths.xml слишком мало строк", "paths.xml has too few lines");
+    return scDamaged;
+  }
 
   RPathsXmlContext context;
   context.ClientPath = c.ClientPath;
@@ -180,6 +225,7 @@ void TModsScaner::CollectExternalMods() {
     if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
       ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard);
   }
+  DropRepeatedPaths(external);
   external.Found = external.Files.Count() > 0;
 }
 

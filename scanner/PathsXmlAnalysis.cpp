@@ -3,6 +3,7 @@
 #include "client/ClientFacts.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
+#include "core/Language.h"
 #include "core/TextLines.h"
 #include "platform/DirectoryWalker.h"
 #include "scanner/FileNames.h"
@@ -91,15 +92,25 @@ bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
 
 bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   const auto& lines = xml.Lines;
-  if (!HasAllFolderMarkers(lines)) return false;
+  if (!HasAllFolderMarkers(lines)) {
+    xml.Problem = Tr("в paths.xml нет папок ./res_mods, ./mods и ./res", "paths.xml lacks the ./res_mods, ./mods and ./res folders");
+    return false;
+  }
   if (lines.size() < 5) return true;
-  if (TooLongToNumber(lines)) return false;
+  if (TooLongToNumber(lines)) {
+    xml.Problem = Tr("в paths.xml больше ", "paths.xml has more than ") +
+                  std::to_string(std::numeric_limits<std::uint16_t>::max() + 3) + Tr(" строк", " lines");
+    return false;
+  }
 
   const bool referenceInForce = !context.Reference.empty();
   for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
     if (!IsJudgedLine(lines, i)) continue;
     const std::optional<std::string> value = JudgedValue(lines[i]);
-    if (!value) return false;
+    if (!value) {
+      xml.Problem = Tr("в paths.xml нет пути в строке ", "paths.xml holds no path on line ") + std::to_string(i + 1);
+      return false;
+    }
 
     const bool standard =
         referenceInForce ? Contains(context.Reference, ">" + *value + "<") : HasFolderMarker(*value);

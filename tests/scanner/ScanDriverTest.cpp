@@ -24,6 +24,7 @@ using test::PathsXmlText;
 using test::TempTree;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
 class RecordingSender final : public IStatisticsSender {
@@ -76,18 +77,26 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
   struct Case {
     const char* what;
     std::function<void(RWOTInfo&, const TempTree&)> spoil;
+    const char* problem;  // a part of the reason given for paths.xml; null when there is none
   };
   const Case cases[] = {
-      {"no launcher, no publisher", [](RWOTInfo& c, const TempTree&) { c.IsWargaming = false; }},
-      {"no version.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.VersionXML); }},
-      {"no paths.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.PathsXML); }},
-      {"no res_mods version folder", [](RWOTInfo& c, const TempTree&) { c.ResModsDir.clear(); }},
+      {"no launcher, no publisher", [](RWOTInfo& c, const TempTree&) { c.IsWargaming = false; }, nullptr},
+      {"no version.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.VersionXML); }, nullptr},
+      {"no paths.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.PathsXML); }, nullptr},
+      {"no res_mods version folder", [](RWOTInfo& c, const TempTree&) { c.ResModsDir.clear(); }, nullptr},
       {"paths.xml of 49 lines",
-       [](RWOTInfo& c, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 40)); (void)c; }},
+       [](RWOTInfo& c, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 40)); (void)c; }, "paths.xml"},
+      {"paths.xml of 70,000 lines",
+       [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 70000)); }, "65538"},
+      {"paths.xml over 16 MB",
+       [](RWOTInfo&, const TempTree& t) {
+         t.File("client/paths.xml", PathsXmlText({}) + std::string(16 << 20, ' '));
+       },
+       "16"},
       {"paths.xml that cannot be judged",
-       [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({"<Path/>"})); }},
+       [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({"<Path/>"})); }, "paths.xml"},
       {"no res_mods folder",
-       [](RWOTInfo& c, const TempTree&) { std::filesystem::remove_all(c.ClientPath + "res_mods"); }},
+       [](RWOTInfo& c, const TempTree&) { std::filesystem::remove_all(c.ClientPath + "res_mods"); }, nullptr},
   };
   for (const Case& test : cases) {
     TempTree client;
@@ -97,6 +106,9 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
     EXPECT_EQ(scanner.Scan(c), scDamaged) << test.what;
     EXPECT_FALSE(scanner.Mods.ReplayFiles.Found) << test.what;
     EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Items, IsEmpty()) << test.what;
+    if (test.problem) {
+      EXPECT_THAT(scanner.Mods.ModifiedPathsXML.Problem, HasSubstr(test.problem)) << test.what;
+    }
   }
   EXPECT_THAT(sender.hits, IsEmpty()) << "a damaged client sends no timing";
 }
@@ -329,6 +341,25 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   EXPECT_EQ(downloads, 1);
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "xvm.log"));
   EXPECT_THAT(scanner.Mods.LogFiles.Files.Items, ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
+}
+
+TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/extra/a.txt", "1234");
+  tree.File("client/extra/b.txt", "56");
+  Settings().DownloadExtendedList = true;
+  scanner.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
+  scanner.ExtendedListSource.Request = [&](const RIRequest&) {
+    RIStringResult answer;
+    answer.Text = R"({"system":{"version":"1.0"},"folders":["extra", "extra/"],"files":["extra/a.txt"]})";
+    answer.Empty = false;
+    return answer;
+  };
+  ASSERT_EQ(scanner.Scan(c), scFound);
+  const RList& external = scanner.Mods.ExternalMods;
+  EXPECT_THAT(external.Files.Items, UnorderedElementsAre(c.ClientPath + "extra/a.txt", c.ClientPath + "extra/b.txt"));
+  EXPECT_EQ(external.Size, 6);
+  EXPECT_THAT(external.Folders.Items, ElementsAre(c.ClientPath + "extra/"));
 }
 
 }  // namespace
