@@ -42,13 +42,14 @@ const nlohmann::json* ArrayMember(const nlohmann::json& document, const char* na
 }
 
 void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RList& external,
-                RExclusions& exclusions, const TProtectedFolders& guard) {
+                RExclusions& exclusions, const TProtectedFolders& guard, TWalkedFolders& walked) {
   for (const nlohmann::json& entry : folders) {
     const std::optional<std::string> path = EntryPath(entry, clientPath);
     if (!path || KindOfPath(*path) != PathKind::Folder) continue;
-    if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path)) continue;
+    if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path) || walked.Covers(*path)) continue;
     ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders,
                      exclusions.Extensions, exclusions.Official);
+    walked.Add(*path);
   }
 }
 
@@ -129,9 +130,11 @@ TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source) {
 }
 
 void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,
-                       RExclusions& exclusions, const TProtectedFolders& guard) {
-  if (const nlohmann::json* folders = ArrayMember(document, "folders"))
-    AddFolders(*folders, clientPath, external, exclusions, guard);
+                       RExclusions& exclusions, const TProtectedFolders& guard, const TWalkedFolders& walked) {
+  if (const nlohmann::json* folders = ArrayMember(document, "folders")) {
+    TWalkedFolders done = walked;
+    AddFolders(*folders, clientPath, external, exclusions, guard, done);
+  }
   if (const nlohmann::json* files = ArrayMember(document, "files"))
     AddFiles(*files, clientPath, external, exclusions, guard);
 }

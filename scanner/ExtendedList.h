@@ -6,6 +6,7 @@
 #include "scanner/DeepAnalysis.h"
 #include "scanner/ProtectedFolders.h"
 #include "scanner/ScanResult.h"
+#include "scanner/WalkedFolders.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,8 +43,10 @@ TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source);
 
 // Adds the files of the listed folders (at any depth) and files (a "*" entry is a pattern
 // for one folder) to external, with the exclusions the deep analysis left. Entries that
-// would leave the client folder (absolute, "..", through a link) are skipped.
+// would leave the client folder (absolute, "..", through a link) are skipped, and so are
+// folders already walked whole (in walked, or named twice by the list).
 void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,
-                       RExclusions& exclusions, const TProtectedFolders& guard);
+                       RExclusions& exclusions, const TProtectedFolders& guard,
+                       const TWalkedFolders& walked = TWalkedFolders());
 
 }  // namespace zelvar

@@ -5,6 +5,7 @@
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -13,18 +14,34 @@ namespace {
 
 bool IsGameFolderName(std::string_view name) { return name == "mods" || name == "res_mods" || name == "res"; }
 
-// The walk shared by every walker but ScanMask. Accept(fullPath, name) decides for each
-// file entry. One path buffer is extended and cut back as the walk goes down and up.
-template <class Accept>
+// Where one walk puts what it accepts. A walk may fill several at once (each with its own
+// cap): each is filled exactly as a walk of its own would fill it.
+struct ROutput {
+  TFilesList* Files;
+  TFilesList* Folders;
+  std::int64_t* Size;
+  bool Done = false;  // full: it takes nothing more, as its own walk would have ended here
+};
+
+std::function<void(const std::string&)>& FolderOpenObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
+// The walk shared by every walker but ScanMask. Accept(fullPath, name) gives, for each file
+// entry, the outputs that take it as a bit set. One path buffer is extended and cut back as
+// the walk goes down and up.
+template <class Accept, std::size_t N>
 class TWalk {
  public:
-  TWalk(TFilesList& files, TFilesList& folders, std::int64_t& size, const Accept& accept, bool skipGameFolders)
-      : files_(files), folders_(folders), size_(size), accept_(accept), skipGameFolders_(skipGameFolders) {}
+  TWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders)
+      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders) {}
 
   void Run(const std::string& folder, StartLink start) {
     // An empty path names no folder; given a separator it would name the file system's root.
     if (folder.empty()) return;
     path_ = IncludeTrailingSeparator(folder);
+    Observe();
     Walk(TDirectoryReader::Open(path_, start), 0);
   }
 
@@ -33,11 +50,28 @@ class TWalk {
   // walked, so a deep tree cannot run out of file descriptors, whatever the limit.
   static constexpr int kOpenLevels = 32;
 
-  bool Full() const { return files_.IsFull() || folders_.IsFull(); }
+  void Observe() const {
+    if (FolderOpenObserver()) FolderOpenObserver()(path_);
+  }
+
+  // True when every output is full.
+  bool Full() {
+    bool all = true;
+    for (ROutput& out : outputs_) {
+      out.Done = out.Done || out.Files->IsFull() || out.Folders->IsFull();
+      all = all && out.Done;
+    }
+    return all;
+  }
+
+  void AddFolder() {
+    for (ROutput& out : outputs_)
+      if (!out.Done) out.Folders->Add(path_);
+  }
 
   void Walk(TDirectoryReader dir, int depth) {
     if (!dir.IsOpen()) {
-      folders_.Add(path_);
+      AddFolder();
       return;
     }
     if (depth >= kOpenLevels) return WalkClosed(std::move(dir), depth);
@@ -47,7 +81,7 @@ class TWalk {
       if (!dir.Next(entry)) break;
       Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
     }
-    folders_.Add(path_);
+    AddFolder();
   }
 
   void WalkClosed(TDirectoryReader dir, int depth) {
@@ -61,7 +95,7 @@ class TWalk {
       if (Full()) return;
       Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
     }
-    folders_.Add(path_);
+    AddFolder();
   }
 
   // One entry of the folder at path_; openChild opens a subfolder once path_ names it.
@@ -71,20 +105,22 @@ class TWalk {
     if (entry.Kind == EntryKind::Folder) {
       if (skipGameFolders_ && IsGameFolderName(entry.Name)) return;
       path_.append(entry.Name).push_back('/');
+      Observe();
       Walk(openChild(), depth + 1);
     } else {
       path_.append(entry.Name);
-      if (accept_(std::string_view(path_), std::string_view(entry.Name))) {
-        files_.Add(path_);
-        size_ += dir.SizeOf(entry);
+      const unsigned taken = accept_(std::string_view(path_), std::string_view(entry.Name));
+      for (std::size_t i = 0; i < N; ++i) {
+        ROutput& out = outputs_[i];
+        if (out.Done || (taken & (1u << i)) == 0) continue;
+        out.Files->Add(path_);
+        *out.Size += dir.SizeOf(entry);
       }
     }
     path_.resize(base);
   }
 
-  TFilesList& files_;
-  TFilesList& folders_;
-  std::int64_t& size_;
+  std::array<ROutput, N> outputs_;
   const Accept& accept_;
   const bool skipGameFolders_;
   std::string path_;
@@ -93,7 +129,8 @@ class TWalk {
 template <class Accept>
 void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
           bool skipGameFolders, const Accept& accept) {
-  TWalk<Accept>(files, folders, size, accept, skipGameFolders).Run(folder, start);
+  auto one = [&accept](std::string_view path, std::string_view name) { return accept(path, name) ? 1u : 0u; };
+  TWalk<decltype(one), 1>({ROutput{&files, &folders, &size}}, one, skipGameFolders).Run(folder, start);
 }
 
 template <class Extensions>
@@ -169,6 +206,22 @@ void ScanImageFiles(const std::string& folder, TFilesList& files, TFilesList& fo
 void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                      StartLink start) {
   ScanByExtension(folder, files, folders, size, start, std::array<std::string_view, 1>{kReplayExtension});
+}
+
+void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start) {
+  const std::array<std::string_view, 1> replay{kReplayExtension};
+  auto accept = [&replay](std::string_view, std::string_view name) {
+    const std::string_view ext = ExtensionOf(name);
+    return (IsExcludedExt(ext, kLogExtensions) ? 1u : 0u) | (IsExcludedExt(ext, replay) ? 2u : 0u);
+  };
+  TWalk<decltype(accept), 2>({ROutput{&logs.Files, &logs.Folders, &logs.Size},
+                              ROutput{&replays.Files, &replays.Folders, &replays.Size}},
+                             accept, true)
+      .Run(folder, start);
+}
+
+void SetFolderOpenObserver(std::function<void(const std::string&)> observer) {
+  FolderOpenObserver() = std::move(observer);
 }
 
 }  // namespace zelvar

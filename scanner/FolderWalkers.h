@@ -50,4 +50,11 @@ void ScanImageFiles(const std::string& folder, TFilesList& files, TFilesList& fo
 void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                      StartLink start = StartLink::Refuse);
 
+// The log files and the replay files of one folder in a single walk: logs and replays end up
+// exactly as ScanLogFiles and ScanReplayFiles would fill them, each with its own cap.
+void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start = StartLink::Refuse);
+
+// Called with every folder a walker opens (a seam for tests; empty: nothing is called).
+void SetFolderOpenObserver(std::function<void(const std::string&)> observer);
+
 }  // namespace zelvar

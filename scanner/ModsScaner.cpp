@@ -190,15 +190,14 @@ std::uint16_t TModsScaner::Run() {
   }
 
   // The client folder is the user's choice: a link there is followed, links below are not.
-  ScanLogFiles(c.ClientPath, Mods.LogFiles.Files, Mods.LogFiles.Folders, Mods.LogFiles.Size, StartLink::Follow);
+  // Its logs and replays come from one walk.
+  ScanLogAndReplayFiles(c.ClientPath, Mods.LogFiles, Mods.ReplayFiles, StartLink::Follow);
   Settle(Mods.LogFiles, c.ClientPath);
   ReportFilesFound();
   const std::string screenshots = c.ClientPath + "screenshots/";
   ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size);
   Settle(Mods.ScreenshotFiles, screenshots);
   ReportFilesFound();
-  ScanReplayFiles(c.ClientPath, Mods.ReplayFiles.Files, Mods.ReplayFiles.Folders, Mods.ReplayFiles.Size,
-                  StartLink::Follow);
   Settle(Mods.ReplayFiles, c.ClientPath);
   ReportFilesFound();
 
@@ -216,14 +215,15 @@ void TModsScaner::CollectExternalMods() {
   const RWOTInfo& c = client_;
   RList& external = Mods.ExternalMods;
   const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
-  if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard);
+  TWalkedFolders walked;
+  if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard, &walked);
 
   RExclusions exclusions;
   if (Settings().ConnectToGameServer && !WOTUpdate().Error && WOTUpdate().ListsMatchClient)
     RunDeepAnalysis(c.ClientPath, WOTUpdate(), external, exclusions);
   if (Settings().DownloadExtendedList) {
     if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
-      ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard);
+      ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard, walked);
   }
   DropRepeatedPaths(external);
   external.Found = external.Files.Count() > 0;

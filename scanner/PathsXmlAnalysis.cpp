@@ -129,11 +129,17 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   return true;
 }
 
-void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard) {
+void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard,
+                         TWalkedFolders* walked) {
+  TWalkedFolders own;
+  TWalkedFolders& done = walked != nullptr ? *walked : own;
   for (const RXMLRecord& record : xml.Records) {
     if (!record.External) continue;
     if (record.IsFolder) {
-      if (!guard.IsProtected(record.Path)) ScanFolder(record.Path, external.Files, external.Folders, external.Size);
+      if (!guard.IsProtected(record.Path) && !done.Covers(record.Path)) {
+        ScanFolder(record.Path, external.Files, external.Folders, external.Size);
+        done.Add(record.Path);
+      }
     } else if (record.Path.empty() || record.Path[0] != '/') {
       // A drive or share path that could not be translated names nothing here.
     } else if (guard.IsProtected(record.Path) || guard.IsClientMainFile(record.Path)) {

@@ -4,6 +4,7 @@
 #include "scanner/PathsXmlValue.h"
 #include "scanner/ProtectedFolders.h"
 #include "scanner/ScanResult.h"
+#include "scanner/WalkedFolders.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context);
 
 // Walks the folders and lists the files of the foreign records into external. A protected
 // folder is recorded in paths.xml's findings but never walked, and never listed as a
-// folder to remove.
-void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard);
+// folder to remove. A folder already walked (by an earlier record, or one in walked) is
+// not walked again; the folders walked are added to walked.
+void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard,
+                         TWalkedFolders* walked = nullptr);
 
 }  // namespace zelvar

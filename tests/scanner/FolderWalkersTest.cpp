@@ -161,6 +161,47 @@ TEST(ExtensionWalkers, CollectByExtensionAndSkipTheGameFoldersByExactName) {
   EXPECT_EQ(std::count(folders.begin(), folders.end(), "client/Res/"), 1);
 }
 
+// The one walk for logs and replays fills each list as its own walk would, caps included.
+TEST(ExtensionWalkers, LogsAndReplaysFromOneWalkMatchTheirOwnWalks) {
+  TempTree tree;
+  for (int i = 0; i < 6; ++i) {
+    const std::string sub = "client/d" + std::to_string(i % 3) + "/";
+    tree.File(sub + "l" + std::to_string(i) + ".log");
+    tree.File(sub + "r" + std::to_string(i) + ".wotreplay");
+    tree.File(sub + "x" + std::to_string(i) + ".txt");
+  }
+  tree.File("client/mods/skip.log");
+  tree.File("client/res_mods/skip.wotreplay");
+  const std::string client = tree.Path("client/");
+  struct Caps {
+    std::int32_t logFiles, logFolders, replayFiles, replayFolders;
+  };
+  const Caps cases[] = {{TFilesList::kCapacity, TFilesList::kCapacity, TFilesList::kCapacity, TFilesList::kCapacity},
+                        {2, TFilesList::kCapacity, TFilesList::kCapacity, TFilesList::kCapacity},
+                        {TFilesList::kCapacity, TFilesList::kCapacity, 4, TFilesList::kCapacity},
+                        {TFilesList::kCapacity, 1, 1, TFilesList::kCapacity},
+                        {3, 2, TFilesList::kCapacity, 2}};
+  for (const Caps& caps : cases) {
+    RList logs, replays;
+    Collected ownLogs, ownReplays;
+    logs.Files.MaxCount = ownLogs.Files.MaxCount = caps.logFiles;
+    logs.Folders.MaxCount = ownLogs.Folders.MaxCount = caps.logFolders;
+    replays.Files.MaxCount = ownReplays.Files.MaxCount = caps.replayFiles;
+    replays.Folders.MaxCount = ownReplays.Folders.MaxCount = caps.replayFolders;
+    ScanLogAndReplayFiles(client, logs, replays);
+    ScanLogFiles(client, ownLogs.Files, ownLogs.Folders, ownLogs.Size);
+    ScanReplayFiles(client, ownReplays.Files, ownReplays.Folders, ownReplays.Size);
+    SCOPED_TRACE(::testing::Message() << "caps " << caps.logFiles << "/" << caps.logFolders << " "
+                                      << caps.replayFiles << "/" << caps.replayFolders);
+    EXPECT_EQ(logs.Files.Items, ownLogs.Files.Items);
+    EXPECT_EQ(logs.Folders.Items, ownLogs.Folders.Items);
+    EXPECT_EQ(logs.Size, ownLogs.Size);
+    EXPECT_EQ(replays.Files.Items, ownReplays.Files.Items);
+    EXPECT_EQ(replays.Folders.Items, ownReplays.Folders.Items);
+    EXPECT_EQ(replays.Size, ownReplays.Size);
+  }
+}
+
 TEST(FolderWalk, SizeOfAThreeGibibyteSparseFileIsCountedWhole) {
   TempTree tree;
   const std::string big = tree.File("Updates/patch.wgpkg", "");

@@ -1,3 +1,4 @@
+#include "scanner/FolderWalkers.h"
 #include "scanner/ModsScaner.h"
 
 #include "ScanFixture.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace zelvar {
 namespace {
@@ -188,6 +190,29 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   EXPECT_FALSE(scanner.Mods.UpdatesFiles.Found);
   EXPECT_EQ(scanner.Mods.UpdatesFiles.Folder, c.ClientPath + "Updates/") << "Folder keeps its last value";
   EXPECT_EQ(scanner.TotalSize(), all - 7 - (3ll << 30));
+}
+
+TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
+  const std::string external = tree.Path("external");
+  RWOTInfo c = MakeClient(tree, PathsXmlText({"<Path>" + external + "</Path>", "<Path>" + external + "/</Path>",
+                                              "<Path>" + external + "/sub</Path>"}));
+  tree.File("external/mod.pkg", "1234567");
+  tree.File("external/sub/more.pkg", "12");
+  tree.File("client/python.log", "1234");
+  tree.File("client/replays/battle.wotreplay", "123456");
+  std::map<std::string, int> opened;
+  SetFolderOpenObserver([&opened](const std::string& folder) { ++opened[folder]; });
+  const int result = scanner.Scan(c);
+  SetFolderOpenObserver({});
+  ASSERT_EQ(result, scFound);
+  EXPECT_EQ(opened[c.ClientPath], 1) << "logs and replays come from one walk";
+  EXPECT_EQ(opened[external + "/"], 1);
+  EXPECT_EQ(opened[external + "/sub/"], 1);
+  const RMods& m = scanner.Mods;
+  EXPECT_THAT(m.ExternalMods.Files.Items, UnorderedElementsAre(external + "/mod.pkg", external + "/sub/more.pkg"));
+  EXPECT_EQ(m.ExternalMods.Size, 9);
+  EXPECT_THAT(m.LogFiles.Files.Items, ElementsAre(c.ClientPath + "python.log"));
+  EXPECT_THAT(m.ReplayFiles.Files.Items, ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
 }
 
 TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
