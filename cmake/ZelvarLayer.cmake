@@ -37,4 +37,9 @@ function(zelvar_test name)
     ZELVAR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     ZELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Once more, every case in one process in a random order (GoogleTest prints the seed;
+  # --gtest_random_seed=N repeats an order): a test that leans on another's process-wide
+  # state fails here, not only on a user's machine.
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.shuffled PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS shuffled)
 endfunction()

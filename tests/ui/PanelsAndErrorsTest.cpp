@@ -66,7 +66,14 @@ class EscapedExceptionTest : public testing::Test {
     handler_.SetActive(true);
     TZelvarApplication::Handler = &handler_;
   }
-  void TearDown() override { TZelvarApplication::Handler = nullptr; }
+  void TearDown() override {
+    TZelvarApplication::Handler = nullptr;
+    // QCoreApplication::exit makes every later event loop of the process end at once
+    // until the application's own loop has run again: run it, so that the next test's
+    // loops run.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
 
   // Runs an event loop in which one failing event is delivered; gives the loop's exit code.
   int DeliverFailingEvent() {
