@@ -9,10 +9,12 @@
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "net/GoogleAnalytics.h"
+#include "platform/LocalTime.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
+#include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
 #include "platform/Shell.h"
@@ -34,16 +36,6 @@ void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibr
   std::error_code ec;
   SevenZipDllPath = fs::is_regular_file(beside, ec) ? beside : systemLibrary;
   SevenZipDllExtracted = false;
-}
-
-std::string MakeStartStamp(long long unixSeconds) {
-  std::time_t t = static_cast<std::time_t>(unixSeconds);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[80];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d-%02d%02d%02d", local.tm_mday, local.tm_mon + 1,
-                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
 }
 
 namespace {
@@ -70,15 +62,11 @@ RTrackingConfig MakeTrackingConfig() {
   return config;
 }
 
-std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp) {
-  return documentsFolder + "/Zelvar/Backup_" + stamp + ".zip";
-}
-
 void StartUp() {
   LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
   SetDecimalSeparator(UserDecimalSeparator());
   PrepareSevenZipDll(ExecutableDir(), "/usr/lib/p7zip/7z.so");
-  StartStamp = MakeStartStamp(static_cast<long long>(std::time(nullptr)));
+  StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
   WOTUpdate().Error = true;
   // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,

@@ -17,14 +17,9 @@ void Shutdown();
 // SevenZipDllExtracted (false: Linux never needs a copy of its own).
 void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary);
 
-// The start stamp for a moment: "dd.mm.yyyy-hhnnss" in local time.
-std::string MakeStartStamp(long long unixSeconds);
 // The statistics configuration: the tracking identifier and collect address are settings
 // of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override.
 RTrackingConfig MakeTrackingConfig();
-
-// "<documents>/Zelvar/Backup_<stamp>.zip".
-std::string MakeDefaultBackupFileName(const std::string& documentsFolder, const std::string& stamp);
 
 // True when a window can be shown here: a display, or a Qt platform named outright.
 bool WindowAvailable();

@@ -27,6 +27,9 @@ struct RSettingsGlobals {
   bool BackupEnabled = true;
   std::string BackupFileName;  // set at start-up from the documents folder and the start stamp
   bool BackupUniqueName = true;
+  // BackupFileName names a file the user chose; otherwise only its folder counts and every
+  // backup gets a fresh name of its own moment there (settings/BackupName.h).
+  bool BackupNameChosen = false;
   // The folder the user chose for the archives (with its separator); empty: the documents
   // folder start-up names. It holds also when every run makes a name of its own.
   std::string BackupFolder;

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
@@ -49,6 +50,8 @@ void TSettings::ReportBrokenFile(const std::string& where) {
 
 void TSettings::Load() {
   defaultsUsed_ = true;
+  // What a killed run left on its way to the file goes before the file is read.
+  if (!fileName_.empty()) RemoveStaleTemporaryFiles(ContainingFolder(fileName_), FileNameOf(fileName_));
   std::error_code error;
   if (!fileName_.empty() && fs::exists(fileName_, error)) {
     const std::optional<std::string> text = ReadWholeFile(fileName_);

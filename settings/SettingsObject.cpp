@@ -202,7 +202,11 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
 
   // With unique names every run keeps the name made at start-up, so it writes a new archive.
   g.BackupUniqueName = read.Boolean(options + "backup.genuniqfilename", g.BackupUniqueName);
-  if (!g.BackupUniqueName) g.BackupFileName = read.Path(options + "backup.filename", g.BackupFileName);
+  if (!g.BackupUniqueName) {
+    // The saved name is the user's file from now on: it is replaced only when they confirm.
+    const std::string saved = read.Path(options + "backup.filename", {});
+    if (!saved.empty()) g.BackupFileName = saved, g.BackupNameChosen = true;
+  }
   // A chosen folder takes the name made at start-up.
   g.BackupFolder = read.Path(options + "backup.folder", g.BackupFolder);
   if (!g.BackupFolder.empty() && g.BackupFolder.back() != kSeparator) g.BackupFolder += kSeparator;

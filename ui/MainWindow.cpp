@@ -635,6 +635,7 @@ void TMain::bBackupFileClick() {
   const std::string extension = fs::path(chosen).extension().string();
   if (QString::fromStdString(extension).compare(QStringLiteral(".zip"), Qt::CaseInsensitive) != 0) chosen += ".zip";
   Settings().BackupFileName = chosen;
+  Settings().BackupNameChosen = true;
   Settings().BackupFolder = FolderOfShownPath(chosen);
   eBackupFile_->setText(Q(chosen));
 }

@@ -2,7 +2,9 @@
 #include "core/FolderPath.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/LocalTime.h"
 #include "platform/ShellFolders.h"
+#include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "tests/support/TempTree.h"
 
@@ -99,18 +101,34 @@ TEST_F(LocalTimeUTC, StartStampIsDayMonthYearThenTwentyFourHourTime) {
   };
   for (const Case c : {Case{0, "01.01.1970-000000"}, Case{1700000000, "14.11.2023-221320"},
                        Case{1709251199, "29.02.2024-235959"}, Case{1704070861, "01.01.2024-010101"}})
-    EXPECT_EQ(MakeStartStamp(c.seconds), c.stamp) << c.seconds;
+    EXPECT_EQ(LocalDateTimeStamp(c.seconds), c.stamp) << c.seconds;
 }
 
 TEST_F(LocalTimeUTC, RunsOfTheSameSecondGetTheSameBackupName) {
   // Two moments of one second: the stamp has no finer part, so the names are equal.
-  const std::string first = MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000000));
-  const std::string second = MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000000));
+  const std::string first = MakeDefaultBackupFileName("/home/u/Documents", LocalDateTimeStamp(1700000000));
+  const std::string second = MakeDefaultBackupFileName("/home/u/Documents", LocalDateTimeStamp(1700000000));
   EXPECT_EQ(first, "/home/u/Documents/Zelvar/Backup_14.11.2023-221320.zip");
   EXPECT_EQ(first, second);
-  EXPECT_NE(first, MakeDefaultBackupFileName("/home/u/Documents", MakeStartStamp(1700000001)));
+  EXPECT_NE(first, MakeDefaultBackupFileName("/home/u/Documents", LocalDateTimeStamp(1700000001)));
   // No documents folder: the name starts at the root, as the described program's does.
   EXPECT_EQ(MakeDefaultBackupFileName("", "x"), "/Zelvar/Backup_x.zip");
+}
+
+TEST_F(LocalTimeUTC, EachBackupAsksForANameOfItsOwnMomentUnlessAFileWasChosen) {
+  RSettingsGlobals s;
+  s.BackupFileName = MakeDefaultBackupFileName("/home/u/Documents", LocalDateTimeStamp(1700000000));
+  const RWantedBackup later = WantedBackupFile(s, LocalDateTimeStamp(1700000061));
+  EXPECT_EQ(later.Path, "/home/u/Documents/Zelvar/Backup_14.11.2023-221421.zip");
+  EXPECT_FALSE(later.Named);
+  s.BackupFileName = "/backups/mine.zip";
+  s.BackupNameChosen = true;
+  const RWantedBackup chosen = WantedBackupFile(s, LocalDateTimeStamp(1700000061));
+  EXPECT_EQ(chosen.Path, "/backups/mine.zip");
+  EXPECT_TRUE(chosen.Named);
+  s.BackupFileName = "/mine.zip";
+  s.BackupNameChosen = false;
+  EXPECT_EQ(WantedBackupFile(s, "x").Path, "/Backup_x.zip");
 }
 
 TEST(StartUp, PreparesTheSharedState) {
@@ -121,7 +139,7 @@ TEST(StartUp, PreparesTheSharedState) {
   EXPECT_TRUE(WOTUpdate().Error);
   EXPECT_FALSE(SevenZipDllPath.empty());
   EXPECT_FALSE(SevenZipDllExtracted);
-  EXPECT_TRUE(StartStamp == MakeStartStamp(before) || StartStamp == MakeStartStamp(after)) << StartStamp;
+  EXPECT_TRUE(StartStamp == LocalDateTimeStamp(before) || StartStamp == LocalDateTimeStamp(after)) << StartStamp;
   EXPECT_EQ(Settings().BackupFileName, MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp));
 }
 

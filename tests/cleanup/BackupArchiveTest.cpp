@@ -16,9 +16,9 @@
 #include "cleanup/SevenZipReader.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
-#include "platform/Process.h"
 #include "settings/Globals.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
+#include "tests/support/EndedProcess.h"
 
 namespace zelvar {
 namespace {
@@ -361,13 +361,6 @@ TEST_F(BackupArchiveTest, LestasCacheIsArchivedWhereItComesFrom) {
 namespace zelvar {
 namespace {
 
-// A process id that no process has now.
-std::int64_t DeadPid() {
-  std::int64_t pid = 4000000;
-  while (ProcessExists(pid)) --pid;
-  return pid;
-}
-
 TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) {
   WriteFile(Client() + "screenshots/notes.txt", "not a picture, deleted all the same");
   WriteFile(Client() + "screenshots/.thumbs/t.bin", "thumb");
@@ -456,7 +449,7 @@ TEST_F(BackupArchiveTest, AFreshNameNeverReplacesAFileThatAppearedMeanwhile) {
 
 TEST_F(BackupArchiveTest, TemporaryFilesOfKilledRunsGoBeforeTheBackup) {
   const std::string folder = m_out.Path() + "Zelvar/";
-  const std::string dead = ".Backup_1.zip.zelvar-" + std::to_string(DeadPid()) + "-0.tmp";
+  const std::string dead = ".Backup_1.zip.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp";
   const std::string live = ".Backup_1.zip.zelvar-1-0.tmp";  // init never ends
   WriteFile(folder + dead, "left by a killed run");
   WriteFile(folder + live, "being written");

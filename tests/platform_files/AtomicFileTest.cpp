@@ -1,12 +1,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
 
+#include "tests/support/EndedProcess.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -89,18 +88,9 @@ TEST(ReplaceWithFlushed, WithoutReplacingAnExistingTargetStays) {
   EXPECT_FALSE(fs::exists(temporary));
 }
 
-// The id of a process that has just ended.
-std::int64_t EndedProcess() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
 TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
   TempTree t;
-  const std::string dead = std::to_string(EndedProcess());
+  const std::string dead = std::to_string(test::EndedProcessId());
   ASSERT_FALSE(ProcessExists(std::stoll(dead)));
   const std::string self = std::to_string(CurrentProcessId());
   const struct {
@@ -132,7 +122,7 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
 
 TEST(RemoveStaleTemporaryFiles, ATargetNameLimitsThemToItsOwn) {
   TempTree t;
-  const std::string dead = std::to_string(EndedProcess());
+  const std::string dead = std::to_string(test::EndedProcessId());
   t.File(".paths.xml.zelvar-" + dead + "-0.tmp");
   t.File(".Zelvar.json.zelvar-" + dead + "-0.tmp");
   EXPECT_EQ(RemoveStaleTemporaryFiles(t.Path(), "paths.xml"), std::vector<std::string>{".paths.xml.zelvar-" + dead + "-0.tmp"});

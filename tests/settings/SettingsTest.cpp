@@ -4,6 +4,7 @@
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
 #include "settings/Settings.h"
+#include "tests/support/EndedProcess.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,7 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
   g.BackupEnabled = false;
   g.BackupFileName = "/home/игрок/日本/Backup \"1\".zip";
   g.BackupUniqueName = false;
+  g.BackupNameChosen = true;  // a saved name with unique names off comes back as the user's file
   g.BackupFolder = "/home/игрок/日本/";
   g.BackupCompressRatio = 7;
   g.BackupInternalMods = g.BackupExternalMods = false;
@@ -181,12 +183,23 @@ TEST_F(SettingsFile, AFileOfTheWindowsProgramReadsCorrectly) {
   EXPECT_EQ(LanguageIndex, 0);
 }
 
+TEST_F(SettingsFile, TemporaryFilesOfKilledRunsGoWhenTheSettingsAreRead) {
+  const fs::path dead = folder_ / (".Zelvar.json.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp");
+  const fs::path live = folder_ / ".Zelvar.json.zelvar-1-0.tmp";  // init never ends
+  for (const fs::path& p : {dead, live}) std::ofstream(p) << "{";
+  TSettings(file_).Load();
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));
+}
+
 TEST_F(SettingsFile, UniqueNamesKeepTheNameMadeAtStartUp) {
   for (const bool unique : {true, false}) {
     Settings() = StartUpGlobals();
     LoadText(WindowsFileWith("system.options.backup.genuniqfilename", unique ? "true" : "false"));
     EXPECT_EQ(Settings().BackupFileName, unique ? StartUpGlobals().BackupFileName
                                                 : "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
+    // The saved name is the user's file: a backup replaces it only when they confirm.
+    EXPECT_EQ(Settings().BackupNameChosen, !unique);
   }
 }
 
