@@ -88,8 +88,9 @@ class TDeleteRun {
       SendDeleteEvent(Category::PathsXml, -1);
       if (!RepairPathsXml()) return std::move(result_);
     }
-    if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found)) {
+    if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found || HasOutsideTargets())) {
       SendDeleteEvent(Category::ExternalMods, mods_.ExternalMods.Files.Count());
+      RefuseOutsideTargets();
       DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
@@ -135,6 +136,18 @@ class TDeleteRun {
       return false;
     }
     return Wants(c, found);
+  }
+
+  bool HasOutsideTargets() const {
+    for (const RXMLRecord& record : mods_.ModifiedPathsXML.Records)
+      if (record.Outside) return true;
+    return false;
+  }
+
+  // paths.xml may name them; the scan never walked them, and the deletion says so.
+  void RefuseOutsideTargets() {
+    for (const RXMLRecord& record : mods_.ModifiedPathsXML.Records)
+      if (record.Outside) result_.Log.Refused.push_back({WithoutTrailingSeparators(record.Path), kReasonOutside});
   }
 
   void EnsureFolder(const std::string& folder) {

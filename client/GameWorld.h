@@ -46,6 +46,8 @@ TGameWorld GameWorldOf(const RWOTInfo& client);
 // An absolute path with "." and ".." folded by the text, no trailing separator ("/" for
 // the root); nothing on the disk is asked.
 std::string LexicallyNormal(const std::string& path);
+// True when path is folder or lies below it, both taken as LexicallyNormal gives them.
+bool IsInFolder(const std::string& path, const std::string& folder);
 // The real folder behind a path, links along the way resolved; empty when it is not there.
 std::string RealFolder(const std::string& folder);
 // The real path of an entry: its folder resolved, its own name kept (a link is itself);

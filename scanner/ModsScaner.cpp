@@ -165,6 +165,7 @@ std::uint16_t TModsScaner::Run() {
   }
   context.WinePrefix = c.WinePrefix;
   context.Translate = TranslateWindowsPath;
+  context.World = GameWorldOf(c);
   if (!AnalysePathsXML(xml, context)) return scDamaged;
 
   const std::string resMods = c.ClientPath + "res_mods/";

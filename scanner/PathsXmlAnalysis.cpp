@@ -49,9 +49,18 @@ bool LooksLikeFolder(std::string_view path) {
   return IsDigit(ext[1]) && IsDigit(ext[2]) && IsDigit(ext[3]);
 }
 
-void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::string& path, bool isFolder) {
-  xml.Records.push_back({static_cast<std::uint16_t>(line), external, path, isFolder});
+void AddRecord(RPathsXML& xml, std::size_t line, bool external, const std::string& path, bool isFolder,
+               bool outside = false) {
+  xml.Records.push_back({static_cast<std::uint16_t>(line), external, path, isFolder, outside});
   xml.Found = true;
+}
+
+// A relative value names a place in the client's own tree: one that climbs out of it
+// with ".." is as foreign as a target outside the game's world.
+bool IsOutside(const RValuePath& target, const RPathsXmlContext& context) {
+  if (!target.Translated) return false;  // names nothing here
+  if (target.Relative && !IsInFolder(target.Path, context.ClientPath)) return true;
+  return context.World && !context.World->Holds(target.Path);
 }
 
 bool HasAllFolderMarkers(const std::vector<std::string>& lines) {
@@ -118,7 +127,8 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
     const PathKind kind = target.Translated ? KindOfPath(target.Path) : PathKind::Missing;
 
     if (!standard) {
-      AddRecord(xml, i, true, target.Path, kind == PathKind::Folder);
+      const bool outside = IsOutside(target, context);
+      AddRecord(xml, i, true, target.Path, kind == PathKind::Folder, outside);
     } else if (kind == PathKind::Missing) {
       if (LooksLikeFolder(target.Path))
         AddRecord(xml, i, false, target.Path, true);
@@ -134,7 +144,7 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
   TWalkedFolders own;
   TWalkedFolders& done = walked != nullptr ? *walked : own;
   for (const RXMLRecord& record : xml.Records) {
-    if (!record.External) continue;
+    if (!record.External || record.Outside) continue;
     if (record.IsFolder) {
       if (!guard.IsProtected(record.Path) && !done.Covers(record.Path)) {
         ScanFolder(record.Path, external.Files, external.Folders, external.Size);

@@ -1,11 +1,13 @@
 // Judging paths.xml line by line, and collecting what its foreign lines point at.
 #pragma once
 
+#include "client/GameWorld.h"
 #include "scanner/PathsXmlValue.h"
 #include "scanner/ProtectedFolders.h"
 #include "scanner/ScanResult.h"
 #include "scanner/WalkedFolders.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct RPathsXmlContext {
   std::string Reference;
   std::string WinePrefix;
   TWindowsPathTranslator Translate = NoDriveMapping;
+  // The places a deletion may reach; an external target elsewhere is marked Outside.
+  // Without it nothing is marked.
+  std::optional<TGameWorld> World;
 };
 
 // A paths.xml shorter than this is a damaged client; the analysis is not even run.
@@ -35,9 +40,10 @@ bool IsJudgeablePathsXml(const std::vector<std::string>& lines);
 bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context);
 
 // Walks the folders and lists the files of the foreign records into external. A protected
-// folder is recorded in paths.xml's findings but never walked, and never listed as a
-// folder to remove. A folder already walked (by an earlier record, or one in walked) is
-// not walked again; the folders walked are added to walked.
+// folder or a target outside the game's world is recorded in paths.xml's findings but
+// never walked, and never listed as a folder to remove. A folder already walked (by an
+// earlier record, or one in walked) is not walked again; the folders walked are added to
+// walked.
 void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard,
                          TWalkedFolders* walked = nullptr);
 

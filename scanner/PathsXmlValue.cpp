@@ -2,6 +2,8 @@
 
 #include "platform/WinePrefix.h"
 
+#include <filesystem>
+
 namespace zelvar {
 namespace {
 
@@ -46,6 +48,7 @@ RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPat
   const std::string value = rawValue.rfind("\\\\?\\", 0) == 0 ? rawValue.substr(4) : rawValue;
   RValuePath result;
   if (value.rfind("./", 0) == 0) {
+    result.Relative = true;
     result.Path = Normalised(clientPath + value.substr(2), '/');
   } else if (IsWindowsPath(value)) {
     const std::string windows = Normalised(value, '\\');
@@ -61,8 +64,12 @@ RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPat
   } else if (!value.empty() && IsSeparator(value[0])) {
     result.Path = Normalised(value, '/');
   } else {
+    result.Relative = true;
     result.Path = Normalised(clientPath + value, '/');
   }
+  // ".." is folded by the text before anything judges or shows the path: the folder it
+  // names is where it leads, not where it starts.
+  result.Path = std::filesystem::path(result.Path).lexically_normal().string();
   return result;
 }
 

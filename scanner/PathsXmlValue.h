@@ -21,11 +21,12 @@ std::optional<std::string> PrefixDriveMapping(const std::string& windowsPath, co
 struct RValuePath {
   std::string Path;  // native and absolute; the Windows text when it could not be translated
   bool Translated = true;  // false: Path names nothing on this machine and is never tested
+  bool Relative = false;   // the value was relative to the client folder
 };
 
 // "./x" and other relative values are below clientPath (the game's own folder); a native
-// absolute value stays; a drive path goes through translate. Separators become '/', and
-// runs of them one.
+// absolute value stays; a drive path goes through translate. Separators become '/', runs
+// of them one, and "." and ".." steps are folded.
 RValuePath PathOfValue(const std::string& value, const std::string& clientPath, const std::string& winePrefix,
                        const TWindowsPathTranslator& translate);
 

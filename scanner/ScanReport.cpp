@@ -14,9 +14,11 @@ json ListJson(const RList& list) {
 
 json PathsXmlJson(const RPathsXML& pathsXml) {
   json records = json::array();
-  for (const RXMLRecord& record : pathsXml.Records)
+  for (const RXMLRecord& record : pathsXml.Records) {
     records.push_back(
         {{"Line", record.Line}, {"External", record.External}, {"Path", record.Path}, {"IsFolder", record.IsFolder}});
+    if (record.Outside) records.back()["Outside"] = true;
+  }
   return json{{"Found", pathsXml.Found},
               {"Name", pathsXml.Name},
               {"FileName", pathsXml.FileName},

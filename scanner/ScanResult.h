@@ -69,6 +69,8 @@ struct RXMLRecord {
   bool External = false;   // false: a standard entry whose file or folder is missing
   std::string Path;
   bool IsFolder = false;
+  // An external target outside the game's world: listed, never walked or deleted.
+  bool Outside = false;
 };
 
 struct RPathsXML {

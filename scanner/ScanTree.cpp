@@ -178,8 +178,12 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
   }
   if (mods.ModifiedPathsXML.Found) {
     const RPathsXML& pathsXml = mods.ModifiedPathsXML;
-    AddNode(tree, root, ntPathsXml, pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
-            TCheckState::Unchecked);
+    const int node = AddNode(tree, root, ntPathsXml,
+                             pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
+                             TCheckState::Unchecked);
+    // Its line goes with the repair; the target itself is shown but never deleted.
+    for (const RXMLRecord& record : pathsXml.Records)
+      if (record.Outside) AddNode(tree, node, ntLeaf, record.Path + " (outside the game's folders: kept)", TCheckState::None);
   }
   for (const RCategory& category : kCategories) {
     if (category.List == nullptr || category.Id == Category::Mods || category.Id == Category::ResMods) continue;

@@ -136,8 +136,10 @@ TEST_F(ScanDriverTest, WithoutAModsFolderTheScanStopsAfterResMods) {
 }
 
 TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
-  RWOTInfo c = MakeClient(tree, PathsXmlText({"<Path>" + tree.Path("external") + "</Path>"}));
-  tree.File("external/mod.pkg", "1234567");
+  // A client outside any prefix: an external mod counts only inside the client folder.
+  RWOTInfo c = MakeClient(tree, PathsXmlText({"<Path>./ModPack</Path>", "<Path>" + tree.Path("external") + "</Path>"}));
+  tree.File("client/ModPack/mod.pkg", "1234567");
+  tree.File("external/elsewhere.pkg", "12345678");
   tree.File("client/mods/1.26.1.0/a.wotmod", "12");
   tree.File("client/res_mods/1.26.1.0/b.xml", "123");
   tree.File("client/res_mods/old.log", "1");  // a mod folder's own: not a log file
@@ -160,8 +162,10 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   EXPECT_EQ(m.ResModsFolder.Folder, c.ClientPath + "res_mods/");
   EXPECT_TRUE(m.ModifiedPathsXML.Found);
   EXPECT_EQ(m.ModifiedPathsXML.FileName, c.PathsXML);
-  ASSERT_EQ(m.ModifiedPathsXML.Records.size(), 1u);
-  EXPECT_THAT(m.ExternalMods.Files.Items, ElementsAre(tree.Path("external/mod.pkg")));
+  ASSERT_EQ(m.ModifiedPathsXML.Records.size(), 2u);
+  EXPECT_FALSE(m.ModifiedPathsXML.Records[0].Outside);
+  EXPECT_TRUE(m.ModifiedPathsXML.Records[1].Outside);
+  EXPECT_THAT(m.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "ModPack/mod.pkg"));
   EXPECT_TRUE(m.ExternalMods.Folder.empty());
   EXPECT_EQ(m.UpdatesFiles.Size, 3ll << 30);
   EXPECT_EQ(m.UpdatesFiles.Folder, c.ClientPath + "Updates/");
@@ -411,7 +415,8 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   test::TempTree clientTree;  // MakeClient lays the client out below its own root
   RWOTInfo c = test::MakeClient(clientTree, PathsXmlText({"<Path>G:\\Git\\mod_offhangar_legacy</Path>",
                                                           "<Path>g:/</Path>", "<Path>Z:\\</Path>",
-                                                          "<Path>Z:\\.</Path>"}));
+                                                          "<Path>Z:\\.</Path>", "<Path>C:\\Games\\Mod</Path>"}));
+  tree.File("prefix/drive_c/Games/Mod/m.py", "1");
   c.WinePrefix = tree.Path("prefix/");
   TModsScaner scanner;
   scanner.HomeFolder = tree.Path("home/");
@@ -420,13 +425,14 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
 
   ASSERT_EQ(scanner.Scan(c), scFound);
   const auto& records = scanner.Mods.ModifiedPathsXML.Records;
-  ASSERT_EQ(records.size(), 4u);
+  ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0].Path, tree.Path("data/Git/mod_offhangar_legacy"));
   EXPECT_TRUE(records[0].IsFolder);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
-              ElementsAre(tree.Path("data/Git/mod_offhangar_legacy/scripts/mod.py")));
-  for (const std::string& folder : scanner.Mods.ExternalMods.Folders.Items)
-    EXPECT_NE(folder.find("mod_offhangar_legacy"), std::string::npos) << folder;
+  // G: and Z: map outside the prefix: their targets are listed as outside the game's
+  // world, never walked; C: is the prefix's own drive.
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(records[i].Outside) << records[i].Path;
+  EXPECT_FALSE(records[4].Outside);
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
   Settings() = RSettingsGlobals{};
 }
 
