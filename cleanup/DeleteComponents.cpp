@@ -5,7 +5,6 @@
 #include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
-#include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "settings/Globals.h"
@@ -18,10 +17,6 @@ namespace zelvar {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsKeptUnderSettings(const std::string& path) {
-  return IsKeptCacheFile(path, Settings().KeepPreferences, Settings().KeepXVMTokens);
-}
 
 void SendDeleteEvent(Category category, std::int32_t value) {
   if (Settings().SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
@@ -95,8 +90,7 @@ class TDeleteRun {
     }
     if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
       SendDeleteEvent(Category::GameCache, -1);
-      const RSettingsGlobals& s = Settings();
-      if (s.KeepPreferences || s.KeepXVMTokens)
+      if (options_.KeepPreferences || options_.KeepXVMTokens)
         DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
       else
         remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData);
@@ -158,15 +152,13 @@ class TDeleteRun {
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
     for (const auto& file : list.Files.Items)
-      if (!keepCacheFiles || !IsKeptUnderSettings(file)) remover_.DeleteFile(file);
+      if (!keepCacheFiles || !IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens)) remover_.DeleteFile(file);
     for (const auto& folder : list.Folders.Items) remover_.RemoveEmptyFolders(folder, stop);
   }
 
   bool RepairPathsXml() {
     const RPathsXML& paths = mods_.ModifiedPathsXML;
-    const RWOTUpdate& server = WOTUpdate();
-    const bool useServer = Settings().ConnectToGameServer && !server.Error && !server.ServerPathsXML.empty();
-    result_.PathsXmlText = RepairedPathsXml(paths, useServer, server.ServerPathsXML);
+    result_.PathsXmlText = RepairedPathsXml(paths, !options_.ServerPathsXml.empty(), options_.ServerPathsXml);
     if (options_.DryRun) return true;
     if (!IsWritable(paths.FileName)) return Fail("Cannot create file " + paths.FileName);
     RWriteResult written = WriteFileAtomically(paths.FileName, result_.PathsXmlText);

@@ -23,6 +23,12 @@ struct RDeleteOptions {
   // deletes the internal mods.
   bool RecreateOnlyWithInternalMods = false;
   bool DryRun = false;
+  // The cache's files kept when the cache is deleted.
+  bool KeepPreferences = false;
+  bool KeepXVMTokens = false;
+  // The update server's paths.xml when it may serve as the repair text; empty: the
+  // scanned lines without the foreign and dead records.
+  std::string ServerPathsXml;
   // Files never removed, whichever category holds them (the backup just written).
   std::vector<std::string> KeepFiles;
   // Asked before every entry; true ends the sequence at once.
@@ -49,7 +55,7 @@ struct RDeleteResult {
 std::string RoamingFolderOfCache(const RList& cache);
 
 // Deletes each category of include that the scan found. The client record gives the
-// folders; WOTUpdate() may supply the server's paths.xml.
+// folders.
 RDeleteResult DeleteComponents(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include,
                                const RDeleteOptions& options);
 

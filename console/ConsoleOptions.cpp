@@ -39,6 +39,10 @@ constexpr std::array kOptions = {
     RConsoleOption{opt::kBackupPath, kPath, "DIR", "папка архива бэкапа", "folder of the backup archive"},
     RConsoleOption{opt::kBackupFileName, kPath, "NAME", "имя файла архива бэкапа, как дано",
                    "file name of the backup archive, used as given"},
+    // Ours, beside the file name it governs.
+    RConsoleOption{opt::kBackupOverwrite, kFlag, nullptr,
+                   "разрешить заменить уже существующий ZIP-архив, названный --backup-file-name",
+                   "allow replacing an existing ZIP archive named by --backup-file-name"},
     RConsoleOption{opt::kBackupCompressRatio, kInt, "N",
                    "сжатие: 0 без сжатия, 1 быстрое, 5 обычное, 7 максимальное; другое число даёт 1",
                    "compression: 0 stored, 1 fast, 5 normal, 7 maximum; any other number gives 1"},

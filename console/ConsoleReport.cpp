@@ -43,20 +43,24 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   report["DryRun"] = run.DryRun;
   report["UpdateServer"] = UpdateServerReport();
   report["UnansweredQuestions"] = run.Unanswered;
+  if (run.Cleanup == nullptr) return report;
+  const RCleanupResult& cleanup = *run.Cleanup;
   if (run.BackupAsked) {
+    const RBackupResult& b = cleanup.Backup;
     nlohmann::json backup = {{"FileName", run.BackupFileName},
-                             {"Ok", run.Backup.Ok},
-                             {"Entries", run.Backup.Entries},
-                             {"Message", run.Backup.Message}};
-    if (run.DryRun && run.BackupItems != nullptr) {
+                             {"Ok", b.Ok},
+                             {"Entries", b.Entries},
+                             {"Message", b.Message},
+                             {"Refused", cleanup.TargetRefusal}};
+    if (run.DryRun) {
       nlohmann::json items = nlohmann::json::array();
-      for (const RArchiveItem& item : *run.BackupItems) items.push_back({{"Source", item.SourcePath}, {"Entry", item.ArchivePath}});
+      for (const RArchiveItem& item : b.Items) items.push_back({{"Source", item.SourcePath}, {"Entry", item.ArchivePath}});
       backup["Items"] = std::move(items);
     }
     report["Backup"] = std::move(backup);
   }
-  if (run.Deleted != nullptr) {
-    const RDeleteResult& d = *run.Deleted;
+  if (cleanup.Deleted) {
+    const RDeleteResult& d = cleanup.Deletion;
     report["Deleted"] = {{"Removed", d.Log.Removed},
                          {"Failed", IssuesJson(d.Log.Failed)},
                          {"Refused", IssuesJson(d.Log.Refused)},
@@ -64,6 +68,11 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
                          {"PathsXmlText", d.PathsXmlText},
                          {"Stopped", d.Stopped},
                          {"Error", d.Message}};
+    report["Summary"] = {{"Removed", d.Log.Removed.size()},
+                         {"Failed", d.Log.Failed.size()},
+                         {"Refused", d.Log.Refused.size()},
+                         {"BytesFreed", cleanup.BytesFreed},
+                         {"Archive", cleanup.ArchivePath}};
   }
   return report;
 }

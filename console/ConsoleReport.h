@@ -7,8 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cleanup/BackupArchive.h"
-#include "cleanup/DeleteComponents.h"
+#include "cleanup/CleanupOperation.h"
 #include "client/WOTInfo.h"
 #include "scanner/ScanResult.h"
 
@@ -18,10 +17,8 @@ struct RConsoleReport {
   int Result = 2;
   bool DryRun = false;
   bool BackupAsked = false;
-  RBackupResult Backup;
-  std::string BackupFileName;
-  const std::vector<RArchiveItem>* BackupItems = nullptr;  // a dry run's archive entries
-  const RDeleteResult* Deleted = nullptr;                  // none when nothing was to be deleted
+  std::string BackupFileName;             // the archive written, else the one asked for
+  const RCleanupResult* Cleanup = nullptr;  // none when neither backup nor deletion ran
   std::vector<std::string> Unanswered;                     // questions no terminal could answer
 };
 

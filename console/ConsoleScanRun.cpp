@@ -1,8 +1,8 @@
 #include "console/ConsoleScanRun.h"
 
-#include "cleanup/BackupArchive.h"
-#include "cleanup/BackupItems.h"
-#include "cleanup/DeleteComponents.h"
+#include "cleanup/BackupSet.h"
+#include "cleanup/CleanupOperation.h"
+#include "cleanup/CleanupTexts.h"
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
@@ -16,6 +16,7 @@
 #include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
+#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
@@ -69,8 +70,9 @@ TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
   return set;
 }
 
-// The backup settings from the options, in the order the console run takes them.
-void ApplyBackupOptions(TCommandLineReader& reader) {
+// The backup settings from the options, in the order the console run takes them. True when
+// the archive is named by the user, not a default name.
+bool ApplyBackupOptions(TCommandLineReader& reader) {
   RSettingsGlobals& s = Settings();
   const bool all = reader.ReadFlag(opt::kBackupAll);
   s.BackupEnabled = false;
@@ -89,7 +91,9 @@ void ApplyBackupOptions(TCommandLineReader& reader) {
   if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
     // A whole path names the archive itself; a bare name goes into the backup folder.
     s.BackupFileName = name.front() == '/' ? name : ExtractFilePath(s.BackupFileName) + name;
+    return true;
   }
+  return false;
 }
 
 
@@ -140,8 +144,7 @@ class TConsoleRun {
     s.KeepXVMTokens = reader_.ReadFlag(opt::kNotDelXvmTokens);
     s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
-    s.BackupEnabled = false;
-    ApplyBackupOptions(reader_);
+    archiveNamed_ = ApplyBackupOptions(reader_);
 
     const int scanned = Scan(client);
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
@@ -150,23 +153,8 @@ class TConsoleRun {
     const TDeleteSet deletion = ChooseDeletion(reader_);
     if (report_.empty() && !PrintTree(client, deletion)) return Finish(OutputFailed());
     if (StopRequestedBySignal()) return Finish(Stopped());
-
-    if (!deletion.Empty()) {
-      // Only what is deleted is archived first.
-      if (s.BackupEnabled && !Backup(BackupSetForDeletion(s, deletion))) {
-        return Finish(Fail(WithReason(Tr("Не удалось создать бэкап, операция удаления отменена.",
-                                         "Could not create the backup, the delete operation was canceled.")),
-                           kExitBackupFailed));
-      }
-      progress_.Step(Text(sDeletingFiles));
-      if (StopRequestedBySignal()) return Finish(Stopped());
-      return Finish(Delete(deletion));
-    }
-    if (s.BackupEnabled && !Backup(BackupSetFromOptions(s)))
-      return Finish(Fail(WithReason(Tr("Не удалось создать бэкап, операция отменена.",
-                                       "Could not create the backup, the operation was canceled.")),
-                         kExitBackupFailed));
-    return Finish(kExitSuccess);
+    if (deletion.Empty() && !s.BackupEnabled) return Finish(kExitSuccess);
+    return Finish(Cleanup(deletion));
   }
 
  private:
@@ -208,55 +196,72 @@ class TConsoleRun {
     return kExitReportFailed;
   }
 
-  std::string WithReason(const std::string& message) const {
-    return backup_.Message.empty() ? message : message + "\n" + backup_.Message;
-  }
-
   int Stopped() { return Fail(Tr("Остановлено по запросу; дальше ничего не изменено.",
                                  "Stopped on request; nothing further was changed."), kExitStopped); }
 
-  bool Backup(const TBackupSet& include) {
-    const RWOTInfo& client = CurrentClient();
-    backupAsked_ = true;
-    progress_.Step(Text(sBackupCompression));
-    // No stop control: the run checks for Ctrl-C before and after the backup, never inside it.
-    RBackupControl control;
-    control.DryRun = dryRun_;
-    control.Progress = [this](std::uint64_t done, std::uint64_t total) {
+  RCleanupRequest Request(const TDeleteSet& deletion) {
+    const RSettingsGlobals& s = Settings();
+    RCleanupRequest request;
+    request.Mods = &scanner_.Mods;
+    request.Client = &CurrentClient();
+    request.Delete = deletion;
+    request.Backup = s.BackupEnabled;
+    // Only what is deleted is archived first.
+    request.BackupCategories = deletion.Empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
+    request.Archive = s.BackupFileName;
+    request.ArchiveNamed = archiveNamed_;
+    request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
+    request.KeepPreferences = s.KeepPreferences;
+    request.KeepXVMTokens = s.KeepXVMTokens;
+    request.DryRun = dryRun_;
+    request.RecreateOnlyWithInternalMods = true;
+    request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
+    request.Stop = &gStopRequest;
+    request.BackupProgress = [this](std::uint64_t done, std::uint64_t total) {
       std::lock_guard<std::mutex> guard(progressLock_);
       progress_.Percent(done, total);
     };
-    backup_ = CreateBackupArchive(scanner_.Mods, client, include, control);
-    backupItems_ = std::move(backup_.Items);
-    return backup_.Ok;
+    request.OnDeletionStart = [this] {
+      std::lock_guard<std::mutex> guard(progressLock_);
+      progress_.Step(Text(sDeletingFiles));
+    };
+    return request;
   }
 
-  int Delete(const TDeleteSet& include) {
-    RDeleteOptions options;
-    options.RoamingAppData = RoamingFolderOfCache(scanner_.Mods.CacheFolder);
-    options.RecreateOnlyWithInternalMods = true;
-    options.DryRun = dryRun_;
-    if (backupAsked_) options.KeepFiles.push_back(Settings().BackupFileName);
-    options.StopRequested = [] { return StopRequestedBySignal(); };
-    deletion_ = DeleteComponents(scanner_.Mods, CurrentClient(), include, options);
-    deleted_ = true;
+  // The plan on standard output, then the backup and the deletion in one operation.
+  int Cleanup(const TDeleteSet& deletion) {
+    const RCleanupRequest request = Request(deletion);
+    const RCleanupPlan plan = PlanCleanup(request);
+    backupAsked_ = request.Backup;
+    if (report_.empty() && !deletion.Empty()) {
+      progress_.Done();
+      std::cout << PlanText(plan, dryRun_);
+      if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
+    }
+    if (request.Backup) progress_.Step(Text(sBackupCompression));
+    cleanup_ = RunCleanup(request);
     progress_.Done();
-    if (!report_.empty()) return DeletionCode();
-    const RRemovalLog& log = deletion_.Log;
-    std::cout << Tr(dryRun_ ? "Будет удалено: " : "Удалено: ", dryRun_ ? "To be removed: " : "Removed: ")
-              << log.Removed.size() << Tr(", не удалось удалить: ", ", could not be removed: ") << log.Failed.size()
-              << std::endl;
-    for (const auto& failed : log.Failed) std::cout << "  ! " << failed.Path << " (" << failed.Reason << ")\n";
-    if ((outputFailure_ = StandardOutputFailure())) {
-      const int code = DeletionCode();
-      return code == kExitSuccess ? OutputFailed() : code;
+    if (cleanup_.Stopped()) return Stopped();
+    if (cleanup_.BackupFailed()) return Fail(BackupFailedText(cleanup_, !deletion.Empty()), kExitBackupFailed);
+    if (!cleanup_.Deleted) return kExitSuccess;
+    if (report_.empty()) {
+      std::cout << SummaryText(cleanup_, dryRun_);
+      if ((outputFailure_ = StandardOutputFailure())) {
+        const int code = DeletionCode();
+        return code == kExitSuccess ? OutputFailed() : code;
+      }
     }
     return DeletionCode();
   }
 
   int DeletionCode() {
-    if (deletion_.Error) return Fail(deletion_.Message, kExitDeleteFailed);
-    if (deletion_.Stopped) return Stopped();
+    const RDeleteResult& deleted = cleanup_.Deletion;
+    if (deleted.Error) return Fail(deleted.Message, kExitDeleteFailed);
+    if (!deleted.Log.Failed.empty())
+      return Fail(std::to_string(deleted.Log.Failed.size()) +
+                      Tr(" объектов не удалось удалить; они остались на месте.",
+                         " entries could not be removed; they stay where they were."),
+                  kExitDeleteFailed);
     return kExitSuccess;
   }
 
@@ -267,10 +272,8 @@ class TConsoleRun {
     report.Result = result_;
     report.DryRun = dryRun_;
     report.BackupAsked = backupAsked_;
-    report.Backup = backup_;
-    report.BackupFileName = Settings().BackupFileName;
-    report.BackupItems = &backupItems_;
-    report.Deleted = deleted_ ? &deletion_ : nullptr;
+    report.Cleanup = &cleanup_;
+    report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
     if (const std::string failure = WriteConsoleReport(report_, MakeConsoleReport(report, CurrentClient(), scanner_.Mods));
         !failure.empty()) {
@@ -290,11 +293,9 @@ class TConsoleRun {
   TModsScaner scanner_;
   std::uint16_t result_ = scDamaged;
   bool scanned_ = false;
+  bool archiveNamed_ = false;
   bool backupAsked_ = false;
-  RBackupResult backup_;
-  std::vector<RArchiveItem> backupItems_;
-  bool deleted_ = false;
-  RDeleteResult deletion_;
+  RCleanupResult cleanup_;
   std::optional<std::string> outputFailure_;  // the reason standard output failed
 };
 

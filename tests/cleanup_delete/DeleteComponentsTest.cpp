@@ -1,5 +1,7 @@
 #include "cleanup/DeleteComponents.h"
 
+#include "cleanup/CleanupOperation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,9 +93,13 @@ class DeleteTest : public ::testing::Test {
   }
 
   RDeleteResult Delete(const TDeleteSet& include, bool dryRun = false) {
+    // The choices a caller reads from the process-wide settings at its edge.
     RDeleteOptions options;
     options.RoamingAppData = roaming;
     options.DryRun = dryRun;
+    options.KeepPreferences = Settings().KeepPreferences;
+    options.KeepXVMTokens = Settings().KeepXVMTokens;
+    options.ServerPathsXml = ServerRepairText(WOTUpdate(), Settings().ConnectToGameServer);
     return DeleteComponents(mods, client, include, options);
   }
 

@@ -14,10 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "console/ExitCodes.h"
+#include "core/Language.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
 #include "tests/support/ShellCommand.h"
+#include "tests/support/Undeletable.h"
 #include "tests/console_run/DemoClientRun.h"
 
 namespace zelvar {
@@ -212,6 +214,75 @@ TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
                      "--backup-file-name=" + t.Path("whole/path.zip")}),
             kExitSuccess);
   EXPECT_TRUE(fs::exists(t.Path("whole/path.zip")));
+}
+
+TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
+  const std::string notZip = t.File("bak/notes.zip", "not an archive");
+  ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + t.Path("bak/old.zip")}), kExitSuccess);
+  const std::string exe = (client.ClientDir / "WorldOfTanks.exe").string();
+  const std::string exeBytes = test::ReadWholeFile(exe);
+  for (const std::string& target : {exe, notZip, t.Path("bak/old.zip")}) {
+    EXPECT_EQ(Console({"--no-error", "--backup-all", "--del-all", "--backup-file-name=" + target, "--backup-overwrite",
+                       "--report=" + t.Path("report.json")}),
+              target == t.Path("bak/old.zip") ? kExitSuccess : kExitBackupFailed)
+        << target;
+    if (target != t.Path("bak/old.zip")) {
+      EXPECT_FALSE(Report()["Backup"]["Refused"].get<std::string>().empty());
+      EXPECT_FALSE(Report().contains("Deleted"));
+      EXPECT_TRUE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod")) << target;
+    }
+  }
+  EXPECT_EQ(test::ReadWholeFile(exe), exeBytes);
+  EXPECT_EQ(test::ReadWholeFile(notZip), "not an archive");
+}
+
+TEST_F(ConsoleRunTest, AnExistingArchiveIsReplacedOnlyWithBackupOverwrite) {
+  const std::string archive = t.Path("bak/mine.zip");
+  ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + archive}), kExitSuccess);
+  const auto before = fs::last_write_time(archive);
+  EXPECT_EQ(Console({"--no-error", "--backup-all", "--del-wotreplays-files", "--backup-file-name=" + archive}),
+            kExitBackupFailed);
+  EXPECT_EQ(fs::last_write_time(archive), before);
+  EXPECT_TRUE(InClient("replays"));
+  // A default name is never refused: the next free one is taken.
+  Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
+  ASSERT_EQ(Console({"--backup-internal-mods"}), kExitSuccess);
+  ASSERT_EQ(Console({"--backup-internal-mods"}), kExitSuccess);
+  EXPECT_TRUE(fs::exists(Settings().BackupFileName));
+  EXPECT_TRUE(fs::exists(t.Path("Documents/Zelvar/Backup_stamp_2.zip")));
+}
+
+TEST_F(ConsoleRunTest, AnEntryThatStaysGivesCodeSevenAndIsNamed) {
+  const std::string replay = (client.ClientDir / "replays/temp.wotreplay").string();
+  ASSERT_TRUE(fs::exists(replay));
+  test::TUndeletable undeletable(replay);
+  if (!undeletable.Ok()) GTEST_SKIP() << "no way to make a file undeletable here";
+  EXPECT_EQ(Console({"--no-error", "--del-wotreplays-files", "--report=" + t.Path("report.json")}), kExitDeleteFailed);
+  const nlohmann::json r = Report();
+  EXPECT_EQ(r["Summary"]["Failed"], r["Deleted"]["Failed"].size());
+  EXPECT_GE(r["Summary"]["Failed"].get<int>(), 1);
+  EXPECT_NE(r["Deleted"]["Failed"].dump().find("temp.wotreplay"), std::string::npos);
+  EXPECT_TRUE(fs::exists(replay));
+}
+
+TEST_F(ConsoleRunTest, TheRunPrintsThePlanBeforeAndTheSummaryAfter) {
+  std::ostringstream out;
+  std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+  const int code = Console({"--backup-all", "--del-wotreplays-files", "--del-screenshots-files"});
+  std::cout.rdbuf(saved);
+  ASSERT_EQ(code, kExitSuccess);
+  // In the language the run chose.
+  const std::string text = out.str();
+  const auto plan = text.find(Tr("Будет удалено:", "To be deleted:"));
+  const auto summary = text.find(Tr("Удалено: ", "Removed: "));
+  ASSERT_NE(plan, std::string::npos) << text;
+  ASSERT_NE(summary, std::string::npos) << text;
+  EXPECT_LT(plan, summary);
+  EXPECT_NE(text.find("Wotreplay-files: "), std::string::npos);
+  EXPECT_NE(text.find("Screenshots-files: "), std::string::npos);
+  EXPECT_EQ(text.find("\"mods\"-folder: "), std::string::npos);
+  EXPECT_NE(text.find(Tr("Архив: ", "Archive: ") + Settings().BackupFileName), std::string::npos);
+  EXPECT_NE(text.find(Tr(", освобождено: ", ", freed: ")), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// The cleanup as one operation, for the console and the window alike: the backup of what
+// is to be deleted, then the deletion, then the repair of paths.xml. Everything it needs
+// comes in the request and everything it did goes back in the result; it reads no
+// process-wide choices of its own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cleanup/ArchiveTarget.h"
+#include "cleanup/BackupArchive.h"
+#include "cleanup/DeleteComponents.h"
+#include "client/WOTInfo.h"
+#include "integrity/WOTUpdate.h"
+#include "scanner/Categories.h"
+#include "scanner/ScanResult.h"
+
+namespace zelvar {
+
+struct RCleanupRequest {
+  const RMods* Mods = nullptr;  // the scan the deletion follows
+  const RWOTInfo* Client = nullptr;
+  TCategorySet Delete;
+  bool Backup = false;  // archive first; a backup that fails or is stopped deletes nothing
+  TCategorySet BackupCategories;  // besides the client's main files
+  std::string Archive;            // the archive wanted
+  bool ArchiveNamed = false;      // chosen by the user, not a default name
+  bool OverwriteConfirmed = false;
+  bool KeepPreferences = false;
+  bool KeepXVMTokens = false;
+  bool DryRun = false;
+  bool RecreateOnlyWithInternalMods = false;
+  // The update server's paths.xml when it may serve as the repair text; empty: the
+  // scanned lines without the foreign records.
+  std::string ServerPathsXml;
+  // Set from any thread: the backup is cancelled (its temporary file goes), the deletion
+  // stops between two entries.
+  const std::atomic<bool>* Stop = nullptr;
+  std::function<void(std::uint64_t done, std::uint64_t total)> BackupProgress;  // library threads
+  std::function<void(std::size_t removed)> OnRemoved;                          // deleting thread
+  std::function<void()> OnDeletionStart;
+};
+
+struct RCleanupResult {
+  bool BackupAsked = false;
+  std::string TargetRefusal;  // the archive target was refused: nothing was done
+  RBackupResult Backup;       // Message says why a backup failed
+  std::string ArchivePath;    // the archive written (or, dry, to be written)
+  bool Deleted = false;       // the deletion ran
+  RDeleteResult Deletion;
+  std::int64_t BytesFreed = 0;  // (dry: to be freed)
+
+  bool BackupFailed() const { return BackupAsked && (!TargetRefusal.empty() || !Backup.Ok); }
+  bool Stopped() const { return (BackupAsked && Backup.Canceled) || Deletion.Stopped; }
+  // Something chosen for deletion stayed on the disk.
+  bool Incomplete() const { return Deletion.Error || !Deletion.Log.Failed.empty(); }
+};
+
+RCleanupResult RunCleanup(const RCleanupRequest& request);
+
+// The server's paths.xml as the repair text, when the server was asked and answered;
+// else empty.
+std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);
+
+// What a cleanup will take, for the question or the printed plan before it.
+struct RCleanupPlanLine {
+  Category Id;
+  std::string Name;
+  std::int32_t Files = 0;  // paths.xml: its foreign and dead records
+  std::int64_t Size = 0;
+};
+struct RCleanupPlan {
+  std::vector<RCleanupPlanLine> Lines;  // each deleted category the scan found
+  std::int64_t Files = 0;
+  std::int64_t Size = 0;
+  bool Backup = false;
+  RArchiveTarget Archive;  // with Backup: the file it will write, or why none may be
+};
+RCleanupPlan PlanCleanup(const RCleanupRequest& request);
+
+}  // namespace zelvar

@@ -1,0 +1,158 @@
+// The cleanup operation on a scanned demo client with the real 7-Zip library: where the
+// archive may go, what a failed or stopped backup leaves, and what the result tells.
+#include "cleanup/CleanupOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "cleanup/CleanupTexts.h"
+#include "client/WOTInfoReader.h"
+#include "scanner/ModsScaner.h"
+#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/ShellCommand.h"
+#include "tests/support/Undeletable.h"
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CleanupOperationTest : public test::TDemoClientRun {
+ protected:
+  void SetUp() override {
+    TDemoClientRun::SetUp();
+    Settings().ConnectToGameServer = false;
+    Settings().DownloadExtendedList = false;
+    Settings().SendStatistics = false;
+    info = GetWOTInfo(client.ClientDir.string());
+    ASSERT_EQ(scanner.Scan(info), scFound);
+  }
+
+  RCleanupRequest Request(TCategorySet deleted, bool backup) {
+    RCleanupRequest r;
+    r.Mods = &scanner.Mods;
+    r.Client = &info;
+    r.Delete = deleted;
+    r.Backup = backup;
+    r.BackupCategories = deleted;
+    r.Archive = t.Path("bak/Backup.zip");
+    return r;
+  }
+
+  bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
+
+  RWOTInfo info;
+  TModsScaner scanner;
+};
+
+const TCategorySet kReplaysAndMods = TCategorySet().Add(Category::Replays).Add(Category::Mods);
+
+TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
+  const std::string notZip = t.File("bak/notes.zip", "my notes, not an archive");
+  const std::string oldZip = t.Path("bak/old.zip");
+  ASSERT_TRUE(RunCleanup(Request({}, true)).Backup.Ok);
+  fs::rename(t.Path("bak/Backup.zip"), oldZip);
+  const auto oldSize = fs::file_size(oldZip);
+  const struct {
+    std::string Target;
+    bool Confirmed;
+  } cases[] = {
+      {(client.ClientDir / "WorldOfTanks.exe").string(), true},
+      {(client.ClientDir / "mods/../paths.xml").string(), true},
+      {notZip, true},
+      {oldZip, false},
+  };
+  for (const auto& c : cases) {
+    RCleanupRequest request = Request(kReplaysAndMods, true);
+    request.Archive = c.Target;
+    request.ArchiveNamed = true;
+    request.OverwriteConfirmed = c.Confirmed;
+    EXPECT_FALSE(PlanCleanup(request).Archive.Refusal.empty()) << c.Target;
+    const RCleanupResult result = RunCleanup(request);
+    EXPECT_FALSE(result.TargetRefusal.empty()) << c.Target;
+    EXPECT_TRUE(result.BackupFailed());
+    EXPECT_FALSE(result.Deleted);
+    EXPECT_NE(BackupFailedText(result, true).find(result.TargetRefusal), std::string::npos);
+  }
+  EXPECT_EQ(test::ReadWholeFile(notZip), "my notes, not an archive");
+  EXPECT_EQ(fs::file_size(oldZip), oldSize);
+  EXPECT_NE(test::ReadWholeFile(client.ClientDir / "WorldOfTanks.exe").substr(0, 2), "PK");
+  EXPECT_TRUE(InClient("replays"));
+  EXPECT_TRUE(InClient("mods/1.26.1.0"));
+
+  // Confirmed, a ZIP is replaced.
+  RCleanupRequest confirmed = Request(kReplaysAndMods, true);
+  confirmed.Archive = oldZip;
+  confirmed.ArchiveNamed = confirmed.OverwriteConfirmed = true;
+  const RCleanupResult replaced = RunCleanup(confirmed);
+  ASSERT_TRUE(replaced.Backup.Ok) << replaced.Backup.Message;
+  EXPECT_EQ(replaced.ArchivePath, oldZip);
+  EXPECT_NE(test::RunShellCommand("zipinfo -1 '" + oldZip + "'").Output.find(".wotreplay"), std::string::npos);
+  EXPECT_FALSE(InClient("replays/r1.wotreplay"));
+}
+
+TEST_F(CleanupOperationTest, ADefaultNameNeverReplacesAFile) {
+  const std::string first = t.File("bak/Backup.zip", "an earlier backup");
+  t.File("bak/Backup_2.zip", "another");
+  const RCleanupResult result = RunCleanup(Request({}, true));
+  ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
+  EXPECT_EQ(result.ArchivePath, t.Path("bak/Backup_3.zip"));
+  EXPECT_TRUE(fs::exists(result.ArchivePath));
+  EXPECT_EQ(test::ReadWholeFile(first), "an earlier backup");
+}
+
+TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
+  std::atomic<bool> stop{true};
+  RCleanupRequest request = Request(kReplaysAndMods, true);
+  request.Stop = &stop;
+  const RCleanupResult result = RunCleanup(request);
+  EXPECT_TRUE(result.Stopped());
+  EXPECT_FALSE(result.Deleted);
+  EXPECT_TRUE(!fs::exists(t.Path("bak")) || fs::is_empty(t.Path("bak")));
+  EXPECT_TRUE(InClient("replays"));
+  EXPECT_TRUE(InClient("mods/1.26.1.0"));
+}
+
+TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
+  // Everything goes: the freed bytes are the scanned sizes.
+  const RCleanupResult all = RunCleanup(Request(TCategorySet().Add(Category::Screenshots), false));
+  ASSERT_TRUE(all.Deleted);
+  EXPECT_FALSE(all.Incomplete());
+  EXPECT_EQ(all.BytesFreed, scanner.Mods.ScreenshotFiles.Size);
+  EXPECT_FALSE(InClient("screenshots"));
+
+  // A replay that cannot be removed stays, is named, and is not counted as freed.
+  const RList& replays = scanner.Mods.ReplayFiles;
+  ASSERT_GE(replays.Files.Count(), 2);
+  const std::string stuck = replays.Files.Items[0];
+  RCleanupResult some;
+  {
+    test::TUndeletable undeletable(stuck);
+    if (!undeletable.Ok()) GTEST_SKIP() << "no way to make a file undeletable here";
+    some = RunCleanup(Request(TCategorySet().Add(Category::Replays), false));
+  }
+  ASSERT_TRUE(some.Deleted);
+  EXPECT_TRUE(fs::exists(stuck));
+  EXPECT_TRUE(some.Incomplete());
+  EXPECT_FALSE(some.Deletion.Log.Failed.empty());
+  EXPECT_EQ(some.BytesFreed, replays.Size - static_cast<std::int64_t>(fs::file_size(stuck)));
+  EXPECT_NE(SummaryText(some, false).find(stuck), std::string::npos);
+}
+
+TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
+  RCleanupRequest request = Request(kReplaysAndMods, true);
+  const RCleanupPlan plan = PlanCleanup(request);
+  ASSERT_EQ(plan.Lines.size(), 2u);
+  EXPECT_EQ(plan.Lines[0].Id, Category::Mods);  // in the order of the deletion
+  EXPECT_EQ(plan.Lines[1].Files, scanner.Mods.ReplayFiles.Files.Count());
+  EXPECT_EQ(plan.Size, scanner.Mods.ModsFolder.Size + scanner.Mods.ReplayFiles.Size);
+  EXPECT_EQ(plan.Archive.Path, request.Archive);
+  const std::string text = PlanText(plan, false);
+  EXPECT_NE(text.find(scanner.Mods.ReplayFiles.Name), std::string::npos);
+  EXPECT_NE(text.find(request.Archive), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvar
