@@ -1,6 +1,7 @@
 #include "cleanup/CleanupOperation.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <unordered_set>
 
@@ -49,6 +50,44 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& del
   return freed < 0 ? 0 : freed;
 }
 
+// What the tested archive vouches for. A file of a category that was archived goes only
+// when its entry is in the archive; categories the user chose not to archive (or that are
+// never archived, the update downloads) go as asked.
+class TBackedUp {
+ public:
+  TBackedUp(const RCleanupRequest& request, const RBackupResult& backup) {
+    if (request.DryRun) {
+      for (const RArchiveItem& item : backup.Items) sources_.insert(item.SourcePath);
+    } else {
+      sources_ = backup.ArchivedSources;
+    }
+    const RMods& mods = *request.Mods;
+    for (const RCategory& c : kCategories) {
+      if (c.List == nullptr || !request.BackupCategories.Has(c.Id) || !request.Delete.Has(c.Id)) continue;
+      const RList& list = mods.*c.List;
+      if (!list.Found) continue;
+      // These go as whole folders, files the scan never listed included.
+      const bool wholeFolder = c.Id == Category::Mods || c.Id == Category::ResMods || c.Id == Category::Screenshots ||
+                               (c.Id == Category::GameCache && !request.KeepPreferences && !request.KeepXVMTokens);
+      if (wholeFolder) folders_.push_back(IncludeTrailingSeparator(list.Folder));
+      else listed_.insert(list.Files.Items.begin(), list.Files.Items.end());
+    }
+  }
+
+  bool MayGo(const std::string& path) const {
+    if (sources_.count(path) != 0) return true;
+    if (listed_.count(path) != 0) return false;
+    for (const std::string& folder : folders_)
+      if (path.starts_with(folder)) return false;
+    return true;
+  }
+
+ private:
+  std::unordered_set<std::string> sources_;
+  std::unordered_set<std::string> listed_;
+  std::vector<std::string> folders_;
+};
+
 RArchiveTarget TargetOf(const RCleanupRequest& request) {
   return ChooseArchiveTarget(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, *request.Client);
 }
@@ -73,9 +112,12 @@ RCleanupResult RunCleanup(const RCleanupRequest& request) {
     control.DryRun = request.DryRun;
     control.Progress = request.BackupProgress;
     control.Stop = request.Stop;
+    control.Deleting = request.Delete;
+    // A fresh name must not take the place of a file that appeared meanwhile.
+    control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
     result.Backup = CreateBackupArchive(mods, client, request.BackupCategories, control);
     if (!result.Backup.Ok) return result;
-    result.ArchivePath = target.Path;
+    result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
   }
   if (request.Delete.Empty()) return result;
   if (StopSet(request.Stop)) {
@@ -92,6 +134,11 @@ RCleanupResult RunCleanup(const RCleanupRequest& request) {
   options.KeepXVMTokens = request.KeepXVMTokens;
   options.ServerPathsXml = request.ServerPathsXml;
   if (!result.ArchivePath.empty()) options.KeepFiles.push_back(result.ArchivePath);
+  std::shared_ptr<const TBackedUp> backedUp;
+  if (result.BackupAsked) {
+    backedUp = std::make_shared<const TBackedUp>(request, result.Backup);
+    options.InBackup = [backedUp](const std::string& path) { return backedUp->MayGo(path); };
+  }
   if (request.Stop != nullptr) options.StopRequested = [stop = request.Stop] { return stop->load(); };
   options.OnRemoved = request.OnRemoved;
   result.Deletion = DeleteComponents(mods, client, request.Delete, options);

@@ -141,6 +141,22 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   EXPECT_NE(SummaryText(some, false).find(stuck), std::string::npos);
 }
 
+TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchivedCategories) {
+  RCleanupRequest request = Request(kReplaysAndMods, true);
+  request.BackupCategories = TCategorySet().Add(Category::Mods);  // the replays are not archived
+  const std::string late = (client.ClientDir / "mods/1.26.1.0/late.wotmod").string();
+  request.OnDeletionStart = [&] { t.File(fs::path(late).lexically_relative(t.Path("")).string(), "after the backup"); };
+  const RCleanupResult result = RunCleanup(request);
+  ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_TRUE(fs::exists(late));
+  EXPECT_FALSE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));
+  EXPECT_FALSE(InClient("replays/temp.wotreplay"));  // deleted as asked, without an archive
+  bool refused = false;
+  for (const RRemovalIssue& issue : result.Deletion.Log.Refused) refused = refused || issue.Path == late;
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   RCleanupRequest request = Request(kReplaysAndMods, true);
   const RCleanupPlan plan = PlanCleanup(request);
