@@ -152,7 +152,8 @@ class TDeleteRun {
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
     for (const auto& file : list.Files.Items)
-      if (!keepCacheFiles || !IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens)) remover_.DeleteFile(file);
+      if (!keepCacheFiles || !IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens))
+        remover_.DeleteFile(file);
     for (const auto& folder : list.Folders.Items) remover_.RemoveEmptyFolders(folder, stop);
   }
 
