@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zelvar {
 
@@ -40,6 +41,9 @@ class TDirectoryReader {
   bool IsOpen() const { return handle_ != nullptr; }
   // The next entry other than "." and ".."; false at the end or on a read error.
   bool Next(RDirEntry& entry);
+  // Why the folder could not be opened or read to its end, when it was there to be read:
+  // a folder that vanished, is no folder or is a refused link gives none.
+  std::error_code ReadError() const { return readError_; }
   // A subfolder of this one by name; never follows a link, even one swapped in after Next.
   TDirectoryReader OpenChild(std::string_view name) const;
   // The entry's size in bytes: one query on first use, 0 for anything but a regular file
@@ -47,9 +51,10 @@ class TDirectoryReader {
   std::int64_t SizeOf(RDirEntry& entry) const;
 
  private:
-  explicit TDirectoryReader(void* handle) : handle_(handle) {}
+  explicit TDirectoryReader(void* handle, std::error_code readError = {}) : handle_(handle), readError_(readError) {}
   void Close();
   void* handle_ = nullptr;
+  std::error_code readError_;
 };
 
 enum class PathKind : std::uint8_t { Missing, File, Folder, Link, Other };

@@ -57,7 +57,7 @@ void RunDeepAnalysis(const std::string& clientPath, const RWOTUpdate& update, RL
     CollectOfficial(walk.groups, walk.folder, exclusions.Official);
     if (exclusions.Official.Empty()) continue;
     ScanFolderExcept(clientPath + std::string(walk.folder) + "/", clientPath.size(), external.Files, external.Size,
-                     external.Folders, exclusions.Extensions, exclusions.Official);
+                     external.Folders, exclusions.Extensions, exclusions.Official, &external.ReadErrors);
   }
 }
 

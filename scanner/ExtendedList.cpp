@@ -48,7 +48,7 @@ void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RL
     if (!path || KindOfPath(*path) != PathKind::Folder) continue;
     if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path) || walked.Covers(*path)) continue;
     ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders,
-                     exclusions.Extensions, exclusions.Official);
+                     exclusions.Extensions, exclusions.Official, &external.ReadErrors);
     walked.Add(*path);
   }
 }
@@ -64,7 +64,7 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
       // the game's files there from foreign ones.
       if (guard.IsInsideClient(folder, true) && !guard.IsInGameFolder(folder))
         ScanMask(*path, clientPath.size(), external.Files, external.Size, exclusions.Official,
-                 [&guard](const std::string& file) { return guard.IsClientMainFile(file); });
+                 [&guard](const std::string& file) { return guard.IsClientMainFile(file); }, &external.ReadErrors);
       continue;
     }
     const PathKind kind = KindOfPath(*path);

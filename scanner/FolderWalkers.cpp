@@ -20,6 +20,7 @@ struct ROutput {
   TFilesList* Files;
   TFilesList* Folders;
   std::int64_t* Size;
+  TReadErrors* ReadErrors = nullptr;
   bool Done = false;  // full: it takes nothing more, as its own walk would have ended here
 };
 
@@ -69,8 +70,15 @@ class TWalk {
       if (!out.Done) out.Folders->Add(path_);
   }
 
+  void NoteReadError(const TDirectoryReader& dir) {
+    if (!dir.ReadError()) return;
+    for (ROutput& out : outputs_)
+      if (!out.Done && out.ReadErrors != nullptr) out.ReadErrors->push_back({path_, dir.ReadError().message()});
+  }
+
   void Walk(TDirectoryReader dir, int depth) {
     if (!dir.IsOpen()) {
+      NoteReadError(dir);
       AddFolder();
       return;
     }
@@ -81,6 +89,7 @@ class TWalk {
       if (!dir.Next(entry)) break;
       Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
     }
+    NoteReadError(dir);
     AddFolder();
   }
 
@@ -90,6 +99,7 @@ class TWalk {
       if (entry.Kind == EntryKind::File) dir.SizeOf(entry);
       entries.push_back(std::move(entry));
     }
+    NoteReadError(dir);
     dir = TDirectoryReader();
     for (RDirEntry& entry : entries) {
       if (Full()) return;
@@ -128,15 +138,15 @@ class TWalk {
 
 template <class Accept>
 void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
-          bool skipGameFolders, const Accept& accept) {
+          TReadErrors* readErrors, bool skipGameFolders, const Accept& accept) {
   auto one = [&accept](std::string_view path, std::string_view name) { return accept(path, name) ? 1u : 0u; };
-  TWalk<decltype(one), 1>({ROutput{&files, &folders, &size}}, one, skipGameFolders).Run(folder, start);
+  TWalk<decltype(one), 1>({ROutput{&files, &folders, &size, readErrors}}, one, skipGameFolders).Run(folder, start);
 }
 
 template <class Extensions>
 void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     StartLink start, const Extensions& extensions) {
-  Walk(folder, files, folders, size, start, true, [&extensions](std::string_view, std::string_view name) {
+                     StartLink start, TReadErrors* readErrors, const Extensions& extensions) {
+  Walk(folder, files, folders, size, start, readErrors, true, [&extensions](std::string_view, std::string_view name) {
     return IsExcludedExt(ExtensionOf(name), extensions);
   });
 }
@@ -148,21 +158,21 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 }  // namespace
 
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                StartLink start) {
-  Walk(folder, files, folders, size, start, false, [](std::string_view, std::string_view) { return true; });
+                StartLink start, TReadErrors* readErrors) {
+  Walk(folder, files, folders, size, start, readErrors, false, [](std::string_view, std::string_view) { return true; });
 }
 
 void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     bool keepPreferences, bool keepXVMTokens) {
-  Walk(folder, files, folders, size, StartLink::Refuse, false, [&](std::string_view path, std::string_view) {
+                     bool keepPreferences, bool keepXVMTokens, TReadErrors* readErrors) {
+  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false, [&](std::string_view path, std::string_view) {
     return !IsKeptCacheFile(path, keepPreferences, keepXVMTokens);
   });
 }
 
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,
                       std::int64_t& size, TFilesList& folders, const SExtensions& excludedExtensions,
-                      TOfficialFiles& official) {
-  Walk(folder, files, folders, size, StartLink::Refuse, false,
+                      TOfficialFiles& official, TReadErrors* readErrors) {
+  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false,
        [&](std::string_view path, std::string_view name) {
          if (IsExcludedExt(ExtensionOf(name), excludedExtensions)) return false;
          return !TakeOfficialFile(RelativePath(path, clientPathLength), official);
@@ -170,7 +180,8 @@ void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, T
 }
 
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
-              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip) {
+              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip,
+              TReadErrors* readErrors) {
   std::string folder = mask;
   for (char& c : folder)
     if (c == '\\') c = '/';
@@ -191,21 +202,22 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
     files.Add(path);
     size += dir.SizeOf(entry);
   }
+  if (readErrors != nullptr && dir.ReadError()) readErrors->push_back({folder, dir.ReadError().message()});
 }
 
 void ScanLogFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                  StartLink start) {
-  ScanByExtension(folder, files, folders, size, start, kLogExtensions);
+                  StartLink start, TReadErrors* readErrors) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, kLogExtensions);
 }
 
 void ScanImageFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                    StartLink start) {
-  ScanByExtension(folder, files, folders, size, start, kImageExtensions);
+                    StartLink start, TReadErrors* readErrors) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, kImageExtensions);
 }
 
 void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     StartLink start) {
-  ScanByExtension(folder, files, folders, size, start, std::array<std::string_view, 1>{kReplayExtension});
+                     StartLink start, TReadErrors* readErrors) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, std::array<std::string_view, 1>{kReplayExtension});
 }
 
 void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start) {
@@ -214,8 +226,8 @@ void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replay
     const std::string_view ext = ExtensionOf(name);
     return (IsExcludedExt(ext, kLogExtensions) ? 1u : 0u) | (IsExcludedExt(ext, replay) ? 2u : 0u);
   };
-  TWalk<decltype(accept), 2>({ROutput{&logs.Files, &logs.Folders, &logs.Size},
-                              ROutput{&replays.Files, &replays.Folders, &replays.Size}},
+  TWalk<decltype(accept), 2>({ROutput{&logs.Files, &logs.Folders, &logs.Size, &logs.ReadErrors},
+                              ROutput{&replays.Files, &replays.Folders, &replays.Size, &replays.ReadErrors}},
                              accept, true)
       .Run(folder, start);
 }

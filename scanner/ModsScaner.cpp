@@ -170,13 +170,15 @@ std::uint16_t TModsScaner::Run() {
 
   const std::string resMods = c.ClientPath + "res_mods/";
   if (!FolderExistsFollowing(resMods)) return scDamaged;
-  ScanFolder(resMods, Mods.ResModsFolder.Files, Mods.ResModsFolder.Folders, Mods.ResModsFolder.Size);
+  ScanFolder(resMods, Mods.ResModsFolder.Files, Mods.ResModsFolder.Folders, Mods.ResModsFolder.Size, StartLink::Refuse,
+             &Mods.ResModsFolder.ReadErrors);
   Settle(Mods.ResModsFolder, resMods);
   ReportFilesFound();
 
   const std::string mods = c.ClientPath + "mods/";
   if (!FolderExistsFollowing(mods)) return scDamaged;
-  ScanFolder(mods, Mods.ModsFolder.Files, Mods.ModsFolder.Folders, Mods.ModsFolder.Size);
+  ScanFolder(mods, Mods.ModsFolder.Files, Mods.ModsFolder.Folders, Mods.ModsFolder.Size, StartLink::Refuse,
+             &Mods.ModsFolder.ReadErrors);
   Settle(Mods.ModsFolder, mods);
   ReportFilesFound();
 
@@ -185,7 +187,8 @@ std::uint16_t TModsScaner::Run() {
 
   const std::string updates = c.ClientPath + "Updates/";
   if (FolderExistsFollowing(updates)) {
-    ScanFolder(updates, Mods.UpdatesFiles.Files, Mods.UpdatesFiles.Folders, Mods.UpdatesFiles.Size);
+    ScanFolder(updates, Mods.UpdatesFiles.Files, Mods.UpdatesFiles.Folders, Mods.UpdatesFiles.Size, StartLink::Refuse,
+               &Mods.UpdatesFiles.ReadErrors);
     Settle(Mods.UpdatesFiles, updates);
     ReportFilesFound();
   }
@@ -196,7 +199,8 @@ std::uint16_t TModsScaner::Run() {
   Settle(Mods.LogFiles, c.ClientPath);
   ReportFilesFound();
   const std::string screenshots = c.ClientPath + "screenshots/";
-  ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size);
+  ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size,
+                 StartLink::Refuse, &Mods.ScreenshotFiles.ReadErrors);
   Settle(Mods.ScreenshotFiles, screenshots);
   ReportFilesFound();
   Settle(Mods.ReplayFiles, c.ClientPath);
@@ -204,7 +208,7 @@ std::uint16_t TModsScaner::Run() {
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
     ScanCacheFolder(cache, Mods.CacheFolder.Files, Mods.CacheFolder.Folders, Mods.CacheFolder.Size,
-                    options.KeepPreferences, options.KeepXVMTokens);
+                    options.KeepPreferences, options.KeepXVMTokens, &Mods.CacheFolder.ReadErrors);
     Settle(Mods.CacheFolder, cache);
     ReportFilesFound();
   }

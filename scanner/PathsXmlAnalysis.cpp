@@ -147,7 +147,7 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
     if (!record.External || record.Outside) continue;
     if (record.IsFolder) {
       if (!guard.IsProtected(record.Path) && !done.Covers(record.Path)) {
-        ScanFolder(record.Path, external.Files, external.Folders, external.Size);
+        ScanFolder(record.Path, external.Files, external.Folders, external.Size, StartLink::Refuse, &external.ReadErrors);
         done.Add(record.Path);
       }
     } else if (record.Path.empty() || record.Path[0] != '/') {

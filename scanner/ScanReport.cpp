@@ -7,9 +7,17 @@ namespace {
 
 using nlohmann::json;
 
+json ReadErrorsJson(const TReadErrors& errors) {
+  json list = json::array();
+  for (const RReadError& error : errors) list.push_back({{"Path", error.Path}, {"Error", error.Error}});
+  return list;
+}
+
 json ListJson(const RList& list) {
-  return json{{"Found", list.Found}, {"Name", list.Name},          {"Folder", list.Folder},
-              {"Files", list.Files.Items}, {"Folders", list.Folders.Items}, {"Size", list.Size}};
+  return json{{"Found", list.Found},       {"Name", list.Name},
+              {"Folder", list.Folder},     {"Files", list.Files.Items},
+              {"Folders", list.Folders.Items}, {"Size", list.Size},
+              {"ReadErrors", ReadErrorsJson(list.ReadErrors)}};
 }
 
 json PathsXmlJson(const RPathsXML& pathsXml) {
@@ -58,6 +66,12 @@ void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
   // A command line's reader wants the whole path of a file, not the window's short form.
   AppendVisible(out, n.Path.empty() ? n.Caption : n.Path);
   out += '\n';
+  for (const RReadError& error : n.ReadErrors) {
+    out.append(static_cast<std::size_t>(depth + 1) * 4, ' ');
+    out += "! ";
+    AppendVisible(out, error.Path + ": " + error.Error);
+    out += '\n';
+  }
   for (int child : n.Children) RenderNode(tree, child, depth + 1, out);
 }
 

@@ -41,6 +41,14 @@ enum NodeType : std::int32_t {
   ntReplays = 10,
 };
 
+// A folder a walk could not read, and the system's reason: its category is incomplete.
+struct RReadError {
+  std::string Path;
+  std::string Error;
+  bool operator==(const RReadError&) const = default;
+};
+using TReadErrors = std::vector<RReadError>;
+
 struct RList {
   bool Found = false;
   std::string Name;
@@ -48,6 +56,7 @@ struct RList {
   TFilesList Files;
   TFilesList Folders;  // deepest first, the start folder last
   std::int64_t Size = 0;
+  TReadErrors ReadErrors;  // folders below that could not be read
 
   // Forgets the files; Name and Folder stay.
   void Clear() {
@@ -55,6 +64,7 @@ struct RList {
     Files.Clear();
     Folders.Clear();
     Size = 0;
+    ReadErrors.clear();
   }
 };
 

@@ -1,6 +1,7 @@
 #include "scanner/ScanTree.h"
 
 #include "core/Format.h"
+#include "core/Language.h"
 
 #include <algorithm>
 
@@ -45,6 +46,10 @@ void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList
       AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Count(), list.Size), TCheckState::Unchecked);
   tree.Nodes[node].Size = list.Size;
   tree.Nodes[node].Label = list.Name;
+  if (!list.ReadErrors.empty()) {
+    tree.Nodes[node].ReadErrors = list.ReadErrors;
+    tree.Nodes[node].Caption += Tr(" — неполно", " — incomplete");
+  }
   const int leaves = std::min(list.Files.Count(), kMaxLeavesPerCategory);
   for (int i = 0; i < leaves; ++i) {
     const std::string& path = list.Files.Items[i];
@@ -238,6 +243,17 @@ RNodeLook NodeLook(const TScanTree& tree, int node, int clientState) {
     default: break;
   }
   return look;
+}
+
+std::string IncompleteHint(const TScanTreeNode& node) {
+  if (node.ReadErrors.empty()) return {};
+  constexpr std::size_t kShown = 10;
+  std::string hint = Tr("Не все папки удалось прочитать, число файлов и размер неполные:",
+                        "Some folders could not be read, so the count and size are incomplete:");
+  for (std::size_t i = 0; i < node.ReadErrors.size() && i < kShown; ++i)
+    hint += "\n" + node.ReadErrors[i].Path + ": " + node.ReadErrors[i].Error;
+  if (node.ReadErrors.size() > kShown) hint += "\n" + TextWith(sMoreFiles, {std::to_string(node.ReadErrors.size() - kShown)});
+  return hint;
 }
 
 }  // namespace zelvar

@@ -44,6 +44,9 @@ struct TScanTreeNode {
   std::string Label;
   // File leaves only: the full path (the caption is the path below the category's folder).
   std::string Path;
+  // Category nodes only: folders that could not be read, so the counts are incomplete
+  // (the caption then says so).
+  TReadErrors ReadErrors;
 };
 
 // Nodes live in one vector and refer to each other by index; node 0, when present, is the
@@ -93,6 +96,10 @@ bool RSettingsGlobals::*SelectionOf(std::int32_t type);
 // The text that explains a node of this type when the mouse rests on it; none for file
 // leaves and status nodes.
 std::optional<TextId> HintOf(std::int32_t type);
+
+// For a node with read errors: that its counts are incomplete, and the first folders that
+// could not be read with the reasons, one a line. Empty for a complete node.
+std::string IncompleteHint(const TScanTreeNode& node);
 
 // The colour and weight of a node by the window's client state (0 no usable client,
 // 1 known but not scanned, 2 nothing found, 3 components found). Focus drawing is the

@@ -71,6 +71,7 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
       // The view shows the hint while the mouse rests on the node, and only then.
       if (!n.Path.empty()) return QString::fromStdString(n.Path);
+      if (!n.ReadErrors.empty()) return QString::fromStdString(IncompleteHint(n));  // paths are not folded
       const std::optional<TextId> hint = n.Type == ntLeaf ? std::nullopt : HintOf(n.Type);
       if (!hint) return {};
       return QString::fromStdString(WrapHint(Text(*hint)));

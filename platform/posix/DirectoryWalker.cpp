@@ -3,6 +3,7 @@
 #include "core/FolderPath.h"
 
 #include <dirent.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,13 @@ void* HandleOf(int fd) {
   return new Handle{dir, fd};
 }
 
+// The reason a folder was not read, unless it is simply not there to read: gone, no
+// folder, or a link the walk does not follow.
+std::error_code ReadErrorOf(int error) {
+  if (error == 0 || error == ENOENT || error == ENOTDIR || error == ELOOP) return {};
+  return {error, std::generic_category()};
+}
+
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::File;
   if (S_ISDIR(mode)) return EntryKind::Folder;
@@ -41,10 +49,13 @@ constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
   if (path.empty()) return {};
   const int flags = kOpenFlags | (startLink == StartLink::Refuse ? O_NOFOLLOW : 0);
-  return TDirectoryReader(HandleOf(open(WithoutTrailingSeparators(path).c_str(), flags)));
+  const int fd = open(WithoutTrailingSeparators(path).c_str(), flags);
+  const int error = fd < 0 ? errno : 0;
+  return TDirectoryReader(HandleOf(fd), ReadErrorOf(error));
 }
 
-TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept : handle_(other.handle_) {
+TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept
+    : handle_(other.handle_), readError_(other.readError_) {
   other.handle_ = nullptr;
 }
 
@@ -52,6 +63,7 @@ TDirectoryReader& TDirectoryReader::operator=(TDirectoryReader&& other) noexcept
   if (this != &other) {
     Close();
     handle_ = other.handle_;
+    readError_ = other.readError_;
     other.handle_ = nullptr;
   }
   return *this;
@@ -70,7 +82,13 @@ void TDirectoryReader::Close() {
 bool TDirectoryReader::Next(RDirEntry& entry) {
   Handle* h = AsHandle(handle_);
   if (h == nullptr) return false;
-  while (const dirent* d = readdir(h->dir)) {
+  for (;;) {
+    errno = 0;
+    const dirent* d = readdir(h->dir);
+    if (d == nullptr) {
+      readError_ = ReadErrorOf(errno);  // errno stays 0 at the end of the listing
+      return false;
+    }
     const char* name = d->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     entry.Name.assign(name);
@@ -95,14 +113,15 @@ bool TDirectoryReader::Next(RDirEntry& entry) {
     }
     return true;
   }
-  return false;
 }
 
 TDirectoryReader TDirectoryReader::OpenChild(std::string_view name) const {
   Handle* h = AsHandle(handle_);
   if (h == nullptr || name.empty() || name.find('/') != std::string_view::npos) return {};
   const std::string child(name);
-  return TDirectoryReader(HandleOf(openat(h->fd, child.c_str(), kOpenFlags | O_NOFOLLOW)));
+  const int fd = openat(h->fd, child.c_str(), kOpenFlags | O_NOFOLLOW);
+  const int error = fd < 0 ? errno : 0;
+  return TDirectoryReader(HandleOf(fd), ReadErrorOf(error));
 }
 
 std::int64_t TDirectoryReader::SizeOf(RDirEntry& entry) const {

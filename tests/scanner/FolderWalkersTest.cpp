@@ -1,6 +1,7 @@
 #include "scanner/FolderWalkers.h"
 
 #include "ScanFixture.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -112,16 +114,28 @@ TEST(FolderWalk, AStartFolderThatIsALinkIsNotEnteredUnlessFollowingIsAsked) {
   EXPECT_THAT(Relative(followed.Files, tree), ElementsAre("linked/x.log"));
 }
 
-TEST(FolderWalk, UnreadableFolderIsListedAndTheWalkGoesOn) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+// A folder the walk cannot read is listed, its reason kept, and the walk goes on; a
+// folder that is simply not there is no read error.
+TEST(FolderWalk, UnreadableFolderIsListedWithItsReasonAndTheWalkGoesOn) {
   TempTree tree;
   tree.File("mods/locked/x.wotmod");
   tree.File("mods/open.wotmod");
+  tree.File("mods/sub/locked/y.wotmod");
   std::filesystem::permissions(tree.Path("mods/locked"), std::filesystem::perms::none);
-  Collected c;
-  ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
-  EXPECT_THAT(Relative(c.Files, tree), ElementsAre("mods/open.wotmod"));
-  EXPECT_THAT(Relative(c.Folders, tree), UnorderedElementsAre("mods/locked/", "mods/"));
+  std::filesystem::permissions(tree.Path("mods/sub/locked"), std::filesystem::perms::owner_write);
+  test::ExpectAsOrdinaryUser(tree.Path(), [&] {
+    Collected c;
+    TReadErrors errors;
+    ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size, StartLink::Refuse, &errors);
+    ScanFolder(tree.Path("missing/"), c.Files, c.Folders, c.Size, StartLink::Refuse, &errors);
+    const TReadErrors expected{{tree.Path("mods/locked/"), "Permission denied"},
+                               {tree.Path("mods/sub/locked/"), "Permission denied"}};
+    std::sort(errors.begin(), errors.end(), [](const RReadError& a, const RReadError& b) { return a.Path < b.Path; });
+    const bool ok = Relative(c.Files, tree) == std::vector<std::string>{"mods/open.wotmod"} &&
+                    IndexOf(c.Folders.Items, tree.Path("mods/locked/")) < c.Folders.Items.size() && errors == expected;
+    for (const RReadError& e : errors) std::cerr << e.Path << ": " << e.Error << '\n';
+    return ok;
+  });
 }
 
 TEST(FolderWalk, StopsTheCurrentFolderWhenAListIsFull) {

@@ -2,6 +2,7 @@
 #include "scanner/ModsScaner.h"
 
 #include "ScanFixture.h"
+#include "tests/support/Unprivileged.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
@@ -370,6 +371,23 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   EXPECT_EQ(downloads, 1);
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "xvm.log"));
   EXPECT_THAT(scanner.Mods.LogFiles.Files.Items, ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
+}
+
+TEST_F(ScanDriverTest, AnUnreadableFolderIsKeptWithTheCategoryItLeavesIncomplete) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/mods/1.26.1.0/a.wotmod");
+  tree.File("client/mods/1.26.1.0/locked/b.wotmod");
+  tree.File("client/replays/locked/r.wotreplay");
+  tree.File("client/replays/r.wotreplay");
+  for (const char* locked : {"client/mods/1.26.1.0/locked", "client/replays/locked"})
+    std::filesystem::permissions(tree.Path(locked), std::filesystem::perms::none);
+  test::ExpectAsOrdinaryUser(tree.Path(), [&] {
+    const bool found = scanner.Scan(c) == scFound;
+    const TReadErrors mods{{c.ClientPath + "mods/1.26.1.0/locked/", "Permission denied"}};
+    const TReadErrors replays{{c.ClientPath + "replays/locked/", "Permission denied"}};
+    return found && scanner.Mods.ModsFolder.ReadErrors == mods && scanner.Mods.ReplayFiles.ReadErrors == replays &&
+           scanner.Mods.LogFiles.ReadErrors == replays && scanner.Mods.ResModsFolder.ReadErrors.empty();
+  });
 }
 
 TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Language.h"
+
 #include <string>
 
 namespace zelvar {
@@ -49,13 +51,14 @@ TEST(ScanReport, ShapeThatScriptsRelyOn) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(report.contains(key));
     const json& category = report[key];
-    EXPECT_EQ(category.size(), 6u);
+    EXPECT_EQ(category.size(), 7u);
     EXPECT_TRUE(category["Found"].is_boolean());
     EXPECT_TRUE(category["Name"].is_string());
     EXPECT_TRUE(category["Folder"].is_string());
     EXPECT_TRUE(category["Files"].is_array());
     EXPECT_TRUE(category["Folders"].is_array());
     EXPECT_TRUE(category["Size"].is_number_integer());
+    EXPECT_EQ(category["ReadErrors"], json::array());
   }
   EXPECT_EQ(report.size(), 11u);
 
@@ -113,6 +116,33 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
             "    [ ] Modified \"paths.xml\" (1 records)\n");
   EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
   EXPECT_EQ(RenderTreeText(StatusTree("/wot/a\nb\t.log")), "/wot/a\\x0ab\\x09.log\n");
+}
+
+// A folder that could not be read makes its category incomplete, and every output says so.
+TEST(IncompleteCategory, TheReportTheTextTreeAndTheHintNameTheFoldersAndTheReasons) {
+  const std::uint16_t language = LanguageIndex;
+  LanguageIndex = 1;  // English
+  RMods mods = SmallResult();
+  mods.ModsFolder.ReadErrors = {{"/wot/mods/locked/", "Permission denied"}};
+  const json report = MakeScanReport(0, RWOTInfo{}, mods);
+  EXPECT_EQ(report["ModsFolder"]["ReadErrors"],
+            json::array({{{"Path", "/wot/mods/locked/"}, {"Error", "Permission denied"}}}));
+
+  RWOTInfo client;
+  client.VersionText = "v.1.26.1.0 build 546";
+  RSettingsGlobals selections;
+  const TScanTree tree = BuildTree(mods, client, selections);
+  const std::string text = RenderTreeText(tree);
+  EXPECT_NE(text.find("        [x] \"mods\"-folder (2 files 3.00 Kb) — incomplete\n"
+                      "            ! /wot/mods/locked/: Permission denied\n"),
+            std::string::npos)
+      << text;
+  const TScanTreeNode& node = tree.Nodes[tree.NodeOf(ntModsFolder)];
+  EXPECT_EQ(IncompleteHint(node),
+            "Some folders could not be read, so the count and size are incomplete:\n"
+            "/wot/mods/locked/: Permission denied");
+  EXPECT_EQ(IncompleteHint(tree.Nodes[tree.NodeOf(ntPathsXml)]), "");
+  LanguageIndex = language;
 }
 
 }  // namespace
