@@ -24,6 +24,12 @@ std::string ModsFolderToOpen(const RWOTInfo& client) { return FolderOrClient(cli
 std::string ResModsFolderToOpen(const RWOTInfo& client) { return FolderOrClient(client, "res_mods"); }
 std::string BackupFolderOf(const std::string& backupFile) { return ExtractFilePath(backupFile); }
 
+bool AnythingChecked(const TScanTree& tree) {
+  if (tree.Empty()) return false;
+  const TCheckState s = tree.Nodes[0].State;
+  return s == TCheckState::Checked || s == TCheckState::Partial;
+}
+
 RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& settings) {
   RActionStates a;
   const bool selected = facts.ClientState == csFound && facts.AnythingChecked;

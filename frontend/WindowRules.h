@@ -4,6 +4,7 @@
 
 #include "client/WOTInfo.h"
 #include "frontend/BuildFeatures.h"
+#include "scanner/ScanTree.h"
 #include "settings/Globals.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ struct RActionStates {
 };
 
 RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& settings);
+
+// The tree's first node is checked or partly checked: something is selected.
+bool AnythingChecked(const TScanTree& tree);
 
 // The folders the "Open …" items open: the client's own, and its mods folders when they
 // exist (else the client's folder). Empty when there is no client.

@@ -1,14 +1,11 @@
 #include "ui/MainWindow.h"
 
 #include "BuildConfig.h"
-#include "RegionLinks.h"
 #include "cleanup/BackupArchive.h"
 #include "client/PathText.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/UserInterface.h"
-#include "frontend/DesktopMessages.h"
-#include "frontend/WindowRules.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/WinePrefix.h"
 #include "ui/BackgroundWork.h"
@@ -56,7 +53,6 @@ constexpr bool RSettingsGlobals::*kBackupOptions[6] = {
     &RSettingsGlobals::BackupGameLogs,     &RSettingsGlobals::BackupScreenshots,  &RSettingsGlobals::BackupReplays};
 constexpr const char* kBackupActions[6] = {"aBackupInternalMods", "aBackupExternalMods", "aBackupCache",
                                            "aBackupLogs",         "aBackupScreenshots",  "aBackupReplays"};
-constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
 
 const char* kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
                                      "Backup file already exists and will be overwritten. Continue?"};
@@ -157,29 +153,19 @@ void TMain::CreateActions() {
   // The located client's native folders: the path box may show the Windows form.
   aOpenBackUp_ = NewAction(this, "aOpenBackUp");
   connect(aOpenBackUp_, &QAction::triggered, this,
-          [this] { OpenTarget(BackupFolderOf(eBackupFile_->text().toStdString())); });
+          [this] { logic_.OpenBackupFolder(eBackupFile_->text().toStdString()); });
   aOpenGame_ = NewAction(this, "aOpenGame");
-  connect(aOpenGame_, &QAction::triggered, this, [this] { OpenTarget(GameFolderToOpen(CurrentClient())); });
+  connect(aOpenGame_, &QAction::triggered, this, [this] { logic_.OpenGameFolder(); });
   aOpenMods_ = NewAction(this, "aOpenMods");
-  connect(aOpenMods_, &QAction::triggered, this, [this] { OpenTarget(ModsFolderToOpen(CurrentClient())); });
+  connect(aOpenMods_, &QAction::triggered, this, [this] { logic_.OpenModsFolder(); });
   aOpenResMods_ = NewAction(this, "aOpenResMods");
-  connect(aOpenResMods_, &QAction::triggered, this, [this] { OpenTarget(ResModsFolderToOpen(CurrentClient())); });
+  connect(aOpenResMods_, &QAction::triggered, this, [this] { logic_.OpenResModsFolder(); });
 }
 
 void TMain::UpdateActions() {
   if (busy_) return;
   const RSettingsGlobals& s = Settings();
-  const TScanTree& tree = model_->Tree();
-  RWindowFacts facts;
-  facts.ClientState = ClientState;
-  facts.AnythingChecked = AnythingSelected(tree);
-  facts.TreeNodes = tree.Nodes.size();
-  facts.Client = CurrentClient();
-  facts.BackupFile = eBackupFile_->text().toStdString();
-  facts.ServerData = !WOTUpdate().Error;
-  facts.Language = LanguageIndex;
-  facts.Build = build_;
-  const RActionStates a = ActionStates(facts, s);
+  const RActionStates a = logic_.States(model_->Tree(), eBackupFile_->text().toStdString());
 
   aNotDelPrefAndXVMTokens_->setChecked(s.KeepPreferences || s.KeepXVMTokens);
   aBackup_->setChecked(s.BackupEnabled);
@@ -215,11 +201,6 @@ void TMain::UpdateActions() {
   aOpenMods_->setEnabled(a.OpenMods);
   aOpenResMods_->setEnabled(a.OpenResMods);
   bSite_->setVisible(a.HomeSite);
-}
-
-void TMain::OpenTarget(const std::string& target) {
-  if (target.empty()) return;
-  if (!OpenAddress(target)) UI().ShowError(OpenFailureText(target));
 }
 
 void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
@@ -312,21 +293,7 @@ void TMain::aZipExecute() {
 }
 
 void TMain::aWOTCheckExecute() {
-  const RWOTInfo& client = CurrentClient();
-  if (Settings().SendStatistics)
-    Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
-  std::string program;
-  if (client.FlatLayout && FileExists(client.LauncherExe)) program = client.LauncherExe;
-  else if (client.IsLesta && FileExists(client.LGCExe)) program = client.LGCExe;
-  else if (client.IsWargaming && FileExists(client.WGCExe)) program = client.WGCExe;
-  if (program.empty()) return;
-  // Game Center may live in a prefix of its own.
-  std::string prefix = WinePrefixHolding(program);
-  if (prefix.empty()) prefix = client.WinePrefix;
-  if (!StartGameProgram(program, prefix)) {
-    UI().ShowError(StartFailureText(program));
-    return;
-  }
+  if (!logic_.StartGameCenter()) return;
   // The launcher takes over: the program ends at once, without saving its settings.
   saveOnClose_ = false;
   close();
@@ -337,17 +304,7 @@ void TMain::OpenRegionMenu(int tag) {
   pmRegion_->popup(QCursor::pos());
 }
 
-void TMain::RegionClick(int region) {
-  if (region < 0 || region > 3) return;
-  const char* code = kRegionCodes[region];
-  if (RegionMenuTag == 0) {
-    if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
-    OpenTarget(build::kInstallerURLs[region]);
-  } else if (RegionMenuTag == 1) {
-    if (Settings().SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
-    OpenTarget(build::kWGCheckURLs[region]);
-  }
-}
+void TMain::RegionClick(int region) { logic_.OpenDownload(RegionMenuTag, region); }
 
 void TMain::PMTestModeClick(bool on) {
   Settings().DebugMode = on;

@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "frontend/RememberedClient.h"
 #include "ui/Icons.h"
 
 #include <QAction>
@@ -45,12 +44,7 @@ void TMain::CreateMenus() {
   add(pmSettings_, "PMSaveSelectedComponents", &RSettingsGlobals::SaveSelectedComponents, sRememberComponents);
   QAction* remember = add(pmSettings_, "PMSaveSelectedClientPath", &RSettingsGlobals::SaveSelectedClientPath,
                           sRememberClient);
-  connect(remember, &QAction::triggered, this, [this](bool checked) {
-    if (!checked) return;
-    const std::string shown = eWOTFileName_->text().toStdString();
-    const std::string located = RememberedClientPath(CurrentClient(), shown);
-    Settings().GameFileName = located.empty() ? shown : located;
-  });
+  connect(remember, &QAction::triggered, this, [this](bool checked) { logic_.RememberToggled(checked); });
   PMWotSearch_ = pmSettings_->addMenu(QString());
   PMWotSearch_->setObjectName(QStringLiteral("PMWotSearch"));
   add(PMWotSearch_, "PMWotSearchInLocal", &RSettingsGlobals::SearchInCurrentFolder, sInCurrentFolder);
@@ -102,7 +96,7 @@ void TMain::pMenuPopup() {
   RSettingsGlobals& s = Settings();
   for (const RSettingsItem& item : settingsItems_) {
     // Off and unavailable when the build lacks what it needs; the setting itself stays.
-    const bool possible = !WhyUnavailable(build_, item.Setting);
+    const bool possible = !WhyUnavailable(logic_.Build(), item.Setting);
     item.Item->setEnabled(possible);
     item.Item->setChecked(possible && s.*item.Setting);
   }

@@ -2,16 +2,11 @@
 
 #include "BuildConfig.h"
 #include "client/PathText.h"
-#include "client/StartupSearch.h"
-#include "client/WOTInfoReader.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
-#include "frontend/DesktopMessages.h"
-#include "frontend/RememberedClient.h"
-#include "integrity/CheckUpdateServer.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
@@ -90,12 +85,8 @@ std::string DefaultLogFile() {
 
 }  // namespace
 
-// The folder part of a path in either form the path box may show (native, or the
-// Windows form of the built-in default), with its separator.
-std::string FolderOfShownPath(const std::string& path) { return ExtractFilePath(path, "/\\"); }
-
 TMain::TMain(RMainOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), model_(nullptr), tree_(nullptr) {
+    : QMainWindow(parent), options_(std::move(options)), logic_(*this), model_(nullptr), tree_(nullptr) {
   OpenAddress = [](const std::string& address) { return OpenURL(address); };
   StartGameProgram = [](const std::string& exe, const std::string& prefix) {
     return StartWindowsProgram(exe, prefix);
@@ -133,18 +124,17 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     Statistics().SendEvent("Application", "Run", GetOSName(), -1);
     Statistics().SendScreenView("MainWindow");
   }
-  // 9.
-  SearchClientAtStart();
-  // 10.
-  StartScanner();
+  // 9, 10.
+  CurrentClient().WOTExe.clear();
+  const bool ready = logic_.FindClientAtStart(!settings_->DefaultsUsed());
   // 11.
   tree_->ShowTree({});
   if (!Settings().ScanOnStartup) {
     tree_->ShowPathPrompt = true;
-  } else if (ClientState != 0) {
+  } else if (ready) {
     tFirstRun_->start();
   } else {
-    ShowStatusNode(sClientNotFound);
+    tree_->ShowTree(StatusTree(Text(sClientNotFound)));
   }
   // 12.
   if (Settings().AutoCheckUpdate && options_.StartUpdateChecker) {
@@ -280,7 +270,7 @@ void TMain::CreateControls() {
   up->addLayout(componentsRow);
   column->addWidget(pUp_);
 
-  model_ = new TComponentsModel([this] { return ClientState; }, this);
+  model_ = new TComponentsModel([this] { return logic_.ClientState(); }, this);
   tree_ = new TComponentsView(model_, central);
   column->addWidget(tree_, 1);
   connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
@@ -329,7 +319,7 @@ void TMain::CreateControls() {
   connect(bScan_, &QPushButton::clicked, this, &TMain::bScanClick);
   connect(bWOTPath_, &QPushButton::clicked, this, &TMain::bWOTPathClick);
   connect(bBackupFile_, &QPushButton::clicked, this, &TMain::bBackupFileClick);
-  connect(bSite_, &QPushButton::clicked, this, [this] { OpenTarget(build_.HomePage); });
+  connect(bSite_, &QPushButton::clicked, this, [this] { logic_.OpenHomePage(); });
 
   tFirstRun_ = new QTimer(this);
   tFirstRun_->setObjectName(QStringLiteral("tFirstRun"));
@@ -383,7 +373,7 @@ void TMain::ApplyLanguage() {
   lBackupNote_->setText(Q(sBackupBoxesNote));
   for (const RSettingsItem& item : settingsItems_) {
     item.Item->setText(Q(item.Caption));
-    const std::optional<TextId> why = WhyUnavailable(build_, item.Setting);
+    const std::optional<TextId> why = WhyUnavailable(logic_.Build(), item.Setting);
     item.Item->setToolTip(why ? Hint(*why) : QString());
   }
   PMWotSearch_->setTitle(Q(sSearchClient));
@@ -396,7 +386,6 @@ void TMain::ApplyLanguage() {
   aOpenGame_->setText(Q(sOpenGameFolder));
   aOpenMods_->setText(Q(sOpenModsFolder));
   aOpenResMods_->setText(Q(sOpenResModsFolder));
-  lServerState_->setText(Q(serverNotice_.StatusLine()));
   ApplyMinimumSize();
 }
 
@@ -444,148 +433,84 @@ void TMain::KeepGeometry() {
   s.WindowHeight = kept.height();
 }
 
-void TMain::ShowCaption() {
-  setWindowTitle(Settings().DebugMode ? QStringLiteral("Zelvar [") + Q(sDebugMode) + QStringLiteral("]")
-                                      : QStringLiteral("Zelvar"));
+void TMain::ShowCaption() { setWindowTitle(Q(logic_.Caption())); }
+
+void TMain::ShowClientPath(const std::string& path) { eWOTFileName_->setText(Q(path)); }
+void TMain::ShowTree(const TScanTree& tree) { tree_->ShowTree(tree); }
+
+void TMain::ShowServerState(const std::string& line) {
+  lServerState_->setText(Q(line));
+  lServerState_->setVisible(!line.empty());
 }
 
-void TMain::SearchClientAtStart() {
-  CurrentClient().WOTExe.clear();
-  const RStartupSearch found = SearchClientAtStartup(!settings_->DefaultsUsed());
-  RememberClient(CurrentClient(), found.ShownPath);
-  eWOTFileName_->setText(Q(found.ShownPath));
-  ClientState = found.ReadyToScan ? 1 : 0;
-}
-
-void TMain::StartScanner() {
-  scanner_.TreeView = &scanTree_;
-  scanner_.OnFilesFound = [this](std::int64_t files) {
-    PostToUiThread(this, [this, files] {
-      if (scanPanel_ != nullptr) scanPanel_->SetFilesFound(files);
-    });
-  };
-  // Offline, every rescan would warn again: once per server and run, then the line under the tree.
-  scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
-    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
-                      [this](const std::string& server, bool reached) {
-                        if (serverNotice_.Answered(server, reached)) UI().ShowWarning(Text(sServerDownloadFailed));
-                      });
-  };
-  // The events come from the scan's worker: the panel lives on the window's thread.
-  scanner_.Events.OnLoadStart = [this] {
-    PostToUiThread(this, [this] {
-      delete loadPanel_;
-      loadPanel_ = new TFLoadPanel(this, LanguageIndex);
-    });
-  };
-  scanner_.Events.OnLoadProgress = [this](std::int32_t percent) {
-    PostToUiThread(this, [this, percent] {
-      if (loadPanel_ != nullptr) loadPanel_->SetProgress(percent);
-    });
-  };
-  scanner_.Events.OnLoadFinish = [this] {
-    PostToUiThread(this, [this] {
-      delete loadPanel_;
-      loadPanel_ = nullptr;
-    });
-  };
-}
-
-void TMain::ShowStatusNode(TextId text) { tree_->ShowTree(StatusTree(Text(text))); }
-
-std::uint16_t TMain::RunScan() {
-  std::uint16_t code = scDamaged;
-  const RWOTInfo client = CurrentClient();
-  serverNotice_.NotAsked();
-  RunOffUiThread([&] { code = scanner_.Scan(client); });
-  const std::string serverState = serverNotice_.StatusLine();
-  lServerState_->setText(Q(serverState));
-  lServerState_->setVisible(!serverState.empty());
+void TMain::RunOffWindowThread(const std::function<void()>& work) {
+  RunOffUiThread(work);
   // A download panel whose end never came (the scan failed on the way) goes now.
   delete loadPanel_;
   loadPanel_ = nullptr;
-  return code;
 }
 
-void TMain::ShowScanResult(std::uint16_t code) {
-  if (code == scFound) {
-    ClientState = 3;
-    tree_->ShowTree(scanTree_);
-  } else if (code == scNothingFound) {
-    ClientState = 2;
-    ShowStatusNode(sNoModsFound);
-  } else {
-    ClientState = 0;
-    ShowStatusNode(sClientCorrupted);
-  }
+void TMain::BeginScan() {
+  busy_ = true;
+  scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex);
 }
 
-namespace {
-// A scan: the enable rules wait, the panel shows the files found and closes on every way out.
-class TScanScope {
- public:
-  TScanScope(bool& busy, TFScanPanel*& current, TFScanPanel& panel, int minimumMs)
-      : busy_(busy), current_(current), panel_(panel), ms_(minimumMs) {
-    busy_ = true;
-    current_ = &panel_;
-  }
-  ~TScanScope() {
-    current_ = nullptr;
-    panel_.CloseAfterShowing(ms_);
-    busy_ = false;
-  }
-  TScanScope(const TScanScope&) = delete;
-  TScanScope& operator=(const TScanScope&) = delete;
+void TMain::EndScan() {
+  if (scanPanel_) scanPanel_->CloseAfterShowing(PanelMinimumMs);
+  scanPanel_.reset();
+  busy_ = false;
+}
 
- private:
-  bool& busy_;
-  TFScanPanel*& current_;
-  TFScanPanel& panel_;
-  int ms_;
-};
-}  // namespace
+// The events below come from the scan's worker: the panels live on the window's thread.
+void TMain::ScanFilesFound(std::int64_t files) {
+  PostToUiThread(this, [this, files] {
+    if (scanPanel_) scanPanel_->SetFilesFound(files);
+  });
+}
+
+void TMain::LoadStarted() {
+  PostToUiThread(this, [this] {
+    delete loadPanel_;
+    loadPanel_ = new TFLoadPanel(this, LanguageIndex);
+  });
+}
+
+void TMain::LoadProgress(std::int32_t percent) {
+  PostToUiThread(this, [this, percent] {
+    if (loadPanel_ != nullptr) loadPanel_->SetProgress(percent);
+  });
+}
+
+void TMain::LoadFinished() {
+  PostToUiThread(this, [this] {
+    delete loadPanel_;
+    loadPanel_ = nullptr;
+  });
+}
 
 void TMain::ScanClient(const std::string& folder) {
-  tree_->ShowTree({});
-  ClientState = 0;
-  {
-    TFScanPanel panel(this, LanguageIndex);
-    TScanScope scope(busy_, scanPanel_, panel, PanelMinimumMs);
-    RWOTInfo client;
-    RunOffUiThread([&] { client = GetWOTInfo(folder); });
-    CurrentClient() = client;
-    RememberClient(client, eWOTFileName_->text().toStdString());
-    if (!FileExists(client.VersionXML)) {
-      ShowStatusNode(sClientNotFound);
-    } else {
-      ShowScanResult(RunScan());
-    }
-  }
+  logic_.ScanFolder(folder);
   UpdateActions();
 }
 
 void TMain::tFirstRunTimer() {
   tFirstRun_->stop();
   tree_->ShowPathPrompt = false;
-  ClientState = 0;
-  {
-    TFScanPanel panel(this, LanguageIndex);
-    TScanScope scope(busy_, scanPanel_, panel, PanelMinimumMs);
-    ShowScanResult(RunScan());
-  }
+  logic_.ScanFoundClient();
   UpdateActions();
   raise();
   activateWindow();
 }
 
-std::string TMain::ClientFolder() const { return FolderOfShownPath(eWOTFileName_->text().toStdString()); }
+std::string TMain::ClientFolder() const { return ExtractFilePath(logic_.ShownPath(), "/\\"); }
 
 void TMain::bScanClick() {
   if (tree_->ShowPathPrompt) {
     tree_->ShowPathPrompt = false;
     tree_->viewport()->update();
   }
-  ScanClient(ClientFolder());
+  logic_.ScanShownClient();
+  UpdateActions();
 }
 
 void TMain::bWOTPathClick() {
@@ -594,8 +519,8 @@ void TMain::bWOTPathClick() {
   dialog.Filter = "WorldOfTanks (*.exe)|WorldOfTanks.exe";
   if (!RunFileDialog(dialog)) return;
   tree_->ShowPathPrompt = false;
-  eWOTFileName_->setText(Q(dialog.FileName));
-  ScanClient(FolderOfShownPath(dialog.FileName));
+  logic_.ChooseClient(dialog.FileName);
+  UpdateActions();
 }
 
 void TMain::DropFile(const std::string& path) {
@@ -603,12 +528,9 @@ void TMain::DropFile(const std::string& path) {
     tree_->ShowPathPrompt = false;
     tree_->viewport()->update();
   }
-  // A dropped folder is taken as the client folder itself; of a file, its folder.
-  const std::string folder = IncludeTrailingSeparator(DirectoryExists(path) ? path : FolderOfShownPath(path));
   QCoreApplication::processEvents();
-  const std::string shown = folder + "WorldOfTanks.exe";
-  eWOTFileName_->setText(Q(shown));
-  ScanClient(folder);
+  logic_.DropPath(path);
+  UpdateActions();
 }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -631,13 +553,7 @@ void TMain::bBackupFileClick() {
   dialog.FileName = eBackupFile_->text().toStdString();
   dialog.Filter = "Archive-files (*.zip)|*.zip|All files (*.*)|*.*";
   if (!RunFileDialog(dialog)) return;
-  std::string chosen = dialog.FileName;
-  const std::string extension = fs::path(chosen).extension().string();
-  if (QString::fromStdString(extension).compare(QStringLiteral(".zip"), Qt::CaseInsensitive) != 0) chosen += ".zip";
-  Settings().BackupFileName = chosen;
-  Settings().BackupNameChosen = true;
-  Settings().BackupFolder = FolderOfShownPath(chosen);
-  eBackupFile_->setText(Q(chosen));
+  eBackupFile_->setText(Q(logic_.ChooseBackupFile(dialog.FileName)));
 }
 
 void TMain::SwitchLanguage(std::uint16_t language) {

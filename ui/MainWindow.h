@@ -5,8 +5,8 @@
 
 #include "cleanup/BackupSet.h"
 #include "diagnostics/ErrorHandler.h"
-#include "frontend/BuildFeatures.h"
-#include "frontend/ServerNotice.h"
+#include "frontend/WindowLogic.h"
+#include "frontend/WindowView.h"
 #include "net/WebUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
@@ -37,17 +37,14 @@ class TFProgressPanel;
 class TFScanPanel;
 class TSpaceBar;
 
-// The folder part of a path in either form the path box shows (native, or the Windows form
-// of the built-in default), with its separator; empty without one.
-std::string FolderOfShownPath(const std::string& path);
-
 struct RMainOptions {
   std::string SettingsFile;          // empty: DefaultSettingsFileName()
   std::string LogFile;               // empty: the debug log's place on this machine
   bool StartUpdateChecker = true;
 };
 
-class TMain : public QMainWindow {
+// The window's widgets over TWindowLogic: the logic decides, the window draws and forwards.
+class TMain : public QMainWindow, private IWindowView {
   Q_OBJECT
  public:
   explicit TMain(RMainOptions options = {}, QWidget* parent = nullptr);
@@ -55,7 +52,7 @@ class TMain : public QMainWindow {
 
   // 0: no usable client or the last scan failed; 1: a client known, not scanned;
   // 2: the last scan found nothing; 3: the last scan found components.
-  int ClientState = 0;
+  int ClientState() const { return logic_.ClientState(); }
   bool ShowPathPrompt() const { return tree_->ShowPathPrompt; }
 
   void ApplyLanguage();
@@ -81,7 +78,8 @@ class TMain : public QMainWindow {
 
   TComponentsView* Tree() const { return tree_; }
   TErrorHandler& ErrorHandler() { return *errorHandler_; }
-  TModsScaner& Scanner() { return scanner_; }
+  TModsScaner& Scanner() { return logic_.Scanner(); }
+  TWindowLogic& Logic() { return logic_; }
 
   // Seams for tests: the file dialogs, the desktop's opener, the program starter.
   std::function<bool(TW7OpenSaveFileDialog&)> RunFileDialog = [](TW7OpenSaveFileDialog& d) { return d.Execute(); };
@@ -103,36 +101,43 @@ class TMain : public QMainWindow {
   void CreateMenus();
   void BindCheckBox(QCheckBox* box, QAction* action);
   void BindButton(QPushButton* button, QAction* action);
-  void SearchClientAtStart();
-  void StartScanner();
-  void ShowScanResult(std::uint16_t code);
-  std::uint16_t RunScan();
   bool RunBackup(const TBackupSet& include);
   // Runs work off the window's thread with the enable rules waiting; when it throws, panel
   // closes after its minimum time and the exception goes on.
   void RunBusy(TFProgressPanel& panel, const std::function<void()>& work);
-  void ShowStatusNode(TextId text);
   void ShowCaption();
   std::string ClientFolder() const;
-  // Hands a folder or an address to the desktop; says why when that fails.
-  void OpenTarget(const std::string& target);
   // The window may not shrink below what its layout needs in the present language.
   void ApplyMinimumSize();
   void RestoreGeometry();
   void KeepGeometry();
 
+  // What the logic asks of the window.
+  void ShowClientPath(const std::string& path) override;
+  void ShowTree(const TScanTree& tree) override;
+  void ShowServerState(const std::string& line) override;
+  void RunOffWindowThread(const std::function<void()>& work) override;
+  void BeginScan() override;
+  void EndScan() override;
+  void ScanFilesFound(std::int64_t files) override;
+  void LoadStarted() override;
+  void LoadProgress(std::int32_t percent) override;
+  void LoadFinished() override;
+  bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }
+  bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override {
+    return StartGameProgram(exe, winePrefix);
+  }
+
   RMainOptions options_;
   std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TErrorHandler> errorHandler_;
-  TModsScaner scanner_;
-  TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
+  TWindowLogic logic_;
+  TModsScaner& scanner_ = logic_.Scanner();
   std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
-  TFScanPanel* scanPanel_ = nullptr;  // while a scan runs
+  std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
   bool busy_ = false;       // long work runs: the enable rules wait
   bool saveOnClose_ = true;
-  TServerNotice serverNotice_;
-  RBuildFeatures build_ = ThisBuild();
 
   // Controls, by the names users of the described window know.
   QWidget* pUp_;

@@ -36,7 +36,7 @@ TEST_F(DeleteCommandTest, WithBackupsOffItDeletesAtOnceWithoutAQuestion) {
   EXPECT_FALSE(fs::exists(Archive()));
   // Replays are not selected by default and stay; the rescan shows what is left.
   EXPECT_FALSE(fs::is_empty(Replays()));
-  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_EQ(w.ClientState(), 3);
   EXPECT_EQ(w.Tree()->Components()->Tree().NodeOf(ntResModsFolder), -1);
 }
 
@@ -59,7 +59,7 @@ TEST_F(DeleteCommandTest, CancelDeletesNothingAndKeepsTheTree) {
   EXPECT_TRUE(fs::exists(ModFile()));
   EXPECT_FALSE(fs::exists(Archive()));
   EXPECT_EQ(RootCaption(), caption);
-  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_EQ(w.ClientState(), 3);
 }
 
 TEST_F(DeleteCommandTest, YesBacksUpTheCheckedComponentsBeforeDeletingThem) {

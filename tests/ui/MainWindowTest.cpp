@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, WithoutScanAtStartTheTreeShowsThePromptUntilAFileIsDroppe
 
   // Any file of the client folder will do.
   w.DropFile((Demo().ClientDir / "version.xml").string());
-  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_EQ(w.ClientState(), 3);
   EXPECT_FALSE(w.ShowPathPrompt());
   EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
   EXPECT_EQ(Settings().GameFileName, ClientExe());
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, WithoutScanAtStartTheTreeShowsThePromptUntilAFileIsDroppe
 TEST_F(MainWindowTest, ScanAtStartWithoutAClientShowsTheRedNodeAndDisablesDeleteAndBackup) {
   Settings().ScanOnStartup = true;
   TMain& w = Open();
-  EXPECT_EQ(w.ClientState, 0);
+  EXPECT_EQ(w.ClientState(), 0);
   EXPECT_FALSE(w.ShowPathPrompt());
   EXPECT_EQ(RootCaption(), Text(sClientNotFound, 1));
   EXPECT_FALSE(Control("bClear")->isEnabled());
@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, ScanAtStartScansTheRememberedClientByItsTimer) {
   Settings().ScanOnStartup = true;
   Settings().GameFileName = ClientExe();
   TMain& w = Open();
-  EXPECT_EQ(w.ClientState, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState == 3; }, 20000));
+  EXPECT_EQ(w.ClientState(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState() == 3; }, 20000));
   EXPECT_EQ(RootCaption().rfind("Client v.1.26.1.0", 0), 0u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, TheClientDialogAsksForWorldOfTanksAndScansTheChoice) {
     return true;
   };
   w.bWOTPathClick();
-  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_EQ(w.ClientState(), 3);
   EXPECT_FALSE(w.ShowPathPrompt());
   EXPECT_EQ(Settings().GameFileName, ClientExe());
 }
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   const auto start = std::chrono::steady_clock::now();
   w.ScanClient(Demo().ClientDir.string() + "/");
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(w.ClientState, 3);
+  EXPECT_EQ(w.ClientState(), 3);
   // A scan on the window's own thread would let hardly a tick through.
   ASSERT_GT(ms, 200) << "the generated client scanned too fast to tell";
   EXPECT_GT(ticks, ms / 5 / 4) << ms << " ms";

@@ -35,7 +35,7 @@ TEST_F(NewUserWindowTest, ARestartFindsTheChosenClientOutsideTheDefaultPlace) {
     return true;
   };
   first.bWOTPathClick();
-  ASSERT_EQ(first.ClientState, 3);
+  ASSERT_EQ(first.ClientState(), 3);
   first.close();
   window_.reset();
 
@@ -46,12 +46,12 @@ TEST_F(NewUserWindowTest, ARestartFindsTheChosenClientOutsideTheDefaultPlace) {
   TMain& second = Open();
   EXPECT_EQ(Settings().GameFileName, ClientExe());
   EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
-  EXPECT_EQ(second.ClientState, 1);
+  EXPECT_EQ(second.ClientState(), 1);
   second.UpdateActions();
   for (const char* item : {"aOpenGame", "aOpenMods", "aOpenResMods"})
     EXPECT_TRUE(second.findChild<QAction*>(item)->isEnabled()) << item;
   second.bScanClick();
-  EXPECT_EQ(second.ClientState, 3);
+  EXPECT_EQ(second.ClientState(), 3);
 }
 
 TEST_F(NewUserWindowTest, TheWindowsSizeAndPlaceComeBackAfterARestart) {

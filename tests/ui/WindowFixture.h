@@ -73,7 +73,7 @@ class WindowFixture : public testing::Test {
     Settings().GameFileName = ClientExe();
     TMain& w = Open();
     w.bScanClick();
-    EXPECT_EQ(w.ClientState, 3);
+    EXPECT_EQ(w.ClientState(), 3);
     return w;
   }
 

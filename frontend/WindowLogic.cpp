@@ -1,0 +1,202 @@
+#include "frontend/WindowLogic.h"
+
+#include "RegionLinks.h"
+#include "client/PathText.h"
+#include "client/StartupSearch.h"
+#include "client/WOTInfoReader.h"
+#include "core/AsciiCase.h"
+#include "core/Language.h"
+#include "core/Statistics.h"
+#include "core/Texts.h"
+#include "core/UserInterface.h"
+#include "frontend/DesktopMessages.h"
+#include "frontend/RememberedClient.h"
+#include "integrity/CheckUpdateServer.h"
+#include "integrity/WOTUpdate.h"
+#include "platform/WinePrefix.h"
+
+namespace zelvar {
+namespace {
+
+constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
+
+// The folder part of a path in either form the path box shows (native, or the Windows
+// form of a remembered path), with its separator.
+std::string FolderOfShownPath(const std::string& path) { return ExtractFilePath(path, "/\\"); }
+
+// The scan panel is up, and the actions wait, for the whole scan on every way out.
+class TScanScope {
+ public:
+  explicit TScanScope(IWindowView& view) : view_(view) { view_.BeginScan(); }
+  ~TScanScope() { view_.EndScan(); }
+  TScanScope(const TScanScope&) = delete;
+  TScanScope& operator=(const TScanScope&) = delete;
+
+ private:
+  IWindowView& view_;
+};
+
+}  // namespace
+
+TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view), build_(std::move(build)) {
+  scanner_.TreeView = &scanTree_;
+  // The scan's events come from its worker; the view takes them to its own thread.
+  scanner_.OnFilesFound = [this](std::int64_t files) { view_.ScanFilesFound(files); };
+  scanner_.Events.OnLoadStart = [this] { view_.LoadStarted(); };
+  scanner_.Events.OnLoadProgress = [this](std::int32_t percent) { view_.LoadProgress(percent); };
+  scanner_.Events.OnLoadFinish = [this] { view_.LoadFinished(); };
+  // Offline, every rescan would warn again: once per server and run, then the line under the tree.
+  scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
+    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
+                      [this](const std::string& server, bool reached) {
+                        if (serverNotice_.Answered(server, reached)) UI().ShowWarning(Text(sServerDownloadFailed));
+                      });
+  };
+}
+
+bool TWindowLogic::FindClientAtStart(bool settingsFromFile) {
+  const RStartupSearch found = SearchClientAtStartup(settingsFromFile);
+  RememberClient(CurrentClient(), found.ShownPath);
+  shownPath_ = found.ShownPath;
+  view_.ShowClientPath(shownPath_);
+  clientState_ = found.ReadyToScan ? csKnown : csNoClient;
+  return found.ReadyToScan;
+}
+
+void TWindowLogic::ShowStatus(TextId text) { view_.ShowTree(StatusTree(Text(text))); }
+
+std::uint16_t TWindowLogic::RunScan() {
+  std::uint16_t code = scDamaged;
+  const RWOTInfo client = CurrentClient();
+  serverNotice_.NotAsked();
+  view_.RunOffWindowThread([&] { code = scanner_.Scan(client); });
+  view_.ShowServerState(serverNotice_.StatusLine());
+  return code;
+}
+
+void TWindowLogic::ShowScanResult(std::uint16_t code) {
+  if (code == scFound) {
+    clientState_ = csFound;
+    view_.ShowTree(scanTree_);
+  } else if (code == scNothingFound) {
+    clientState_ = csNothingFound;
+    ShowStatus(sNoModsFound);
+  } else {
+    clientState_ = csNoClient;
+    ShowStatus(sClientCorrupted);
+  }
+}
+
+void TWindowLogic::ScanFolder(const std::string& folder) {
+  view_.ShowTree({});
+  clientState_ = csNoClient;
+  TScanScope scope(view_);
+  RWOTInfo client;
+  view_.RunOffWindowThread([&] { client = GetWOTInfo(folder); });
+  CurrentClient() = client;
+  RememberClient(client, shownPath_);
+  if (!FileExists(client.VersionXML)) {
+    ShowStatus(sClientNotFound);
+  } else {
+    ShowScanResult(RunScan());
+  }
+}
+
+void TWindowLogic::ScanFoundClient() {
+  clientState_ = csNoClient;
+  TScanScope scope(view_);
+  ShowScanResult(RunScan());
+}
+
+void TWindowLogic::ScanShownClient() { ScanFolder(FolderOfShownPath(shownPath_)); }
+
+void TWindowLogic::ChooseClient(const std::string& exe) {
+  shownPath_ = exe;
+  view_.ShowClientPath(shownPath_);
+  ScanFolder(FolderOfShownPath(exe));
+}
+
+void TWindowLogic::DropPath(const std::string& path) {
+  // A dropped folder is taken as the client folder itself; of a file, its folder.
+  const std::string folder = IncludeTrailingSeparator(DirectoryExists(path) ? path : FolderOfShownPath(path));
+  shownPath_ = folder + "WorldOfTanks.exe";
+  view_.ShowClientPath(shownPath_);
+  ScanFolder(folder);
+}
+
+std::string TWindowLogic::ChooseBackupFile(const std::string& chosen) {
+  std::string name = chosen;
+  if (!SameTextAscii(ExtractFileExt(name), ".zip")) name += ".zip";
+  Settings().BackupFileName = name;
+  Settings().BackupNameChosen = true;
+  Settings().BackupFolder = FolderOfShownPath(name);
+  return name;
+}
+
+void TWindowLogic::RememberToggled(bool on) {
+  Settings().SaveSelectedClientPath = on;
+  if (!on) return;
+  const std::string located = RememberedClientPath(CurrentClient(), shownPath_);
+  Settings().GameFileName = located.empty() ? shownPath_ : located;
+}
+
+RActionStates TWindowLogic::States(const TScanTree& shown, const std::string& backupFile) const {
+  RWindowFacts facts;
+  facts.ClientState = clientState_;
+  facts.AnythingChecked = AnythingChecked(shown);
+  facts.TreeNodes = shown.Nodes.size();
+  facts.Client = CurrentClient();
+  facts.BackupFile = backupFile;
+  facts.ServerData = !WOTUpdate().Error;
+  facts.Language = LanguageIndex;
+  facts.Build = build_;
+  return ActionStates(facts, Settings());
+}
+
+void TWindowLogic::Open(const std::string& target) {
+  if (target.empty()) return;
+  if (!view_.HandToDesktop(target)) UI().ShowError(OpenFailureText(target));
+}
+
+void TWindowLogic::OpenGameFolder() { Open(GameFolderToOpen(CurrentClient())); }
+void TWindowLogic::OpenModsFolder() { Open(ModsFolderToOpen(CurrentClient())); }
+void TWindowLogic::OpenResModsFolder() { Open(ResModsFolderToOpen(CurrentClient())); }
+void TWindowLogic::OpenBackupFolder(const std::string& backupFile) { Open(BackupFolderOf(backupFile)); }
+void TWindowLogic::OpenHomePage() { Open(build_.HomePage); }
+
+void TWindowLogic::OpenDownload(int tag, int region) {
+  if (region < 0 || region > 3) return;
+  const char* code = kRegionCodes[region];
+  if (tag == 0) {
+    if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
+    Open(build::kInstallerURLs[region]);
+  } else if (tag == 1) {
+    if (Settings().SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
+    Open(build::kWGCheckURLs[region]);
+  }
+}
+
+bool TWindowLogic::StartGameCenter() {
+  const RWOTInfo& client = CurrentClient();
+  if (Settings().SendStatistics)
+    Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
+  std::string program;
+  if (client.FlatLayout && FileExists(client.LauncherExe)) program = client.LauncherExe;
+  else if (client.IsLesta && FileExists(client.LGCExe)) program = client.LGCExe;
+  else if (client.IsWargaming && FileExists(client.WGCExe)) program = client.WGCExe;
+  if (program.empty()) return false;
+  // Game Center may live in a prefix of its own.
+  std::string prefix = WinePrefixHolding(program);
+  if (prefix.empty()) prefix = client.WinePrefix;
+  if (!view_.LaunchProgram(program, prefix)) {
+    UI().ShowError(StartFailureText(program));
+    return false;
+  }
+  return true;
+}
+
+std::string TWindowLogic::Caption() const {
+  return Settings().DebugMode ? "Zelvar [" + Text(sDebugMode) + "]" : std::string("Zelvar");
+}
+
+}  // namespace zelvar

@@ -1,0 +1,76 @@
+// The main window's logic without widgets: which client it holds and in what state, the
+// scans, what each action does and asks, and the enable rules of the state it is in.
+// A window forwards its controls here and shows what it is told through IWindowView.
+#pragma once
+
+#include "frontend/BuildFeatures.h"
+#include "frontend/ServerNotice.h"
+#include "frontend/WindowRules.h"
+#include "frontend/WindowView.h"
+#include "scanner/ModsScaner.h"
+
+#include <string>
+
+namespace zelvar {
+
+class TWindowLogic {
+ public:
+  explicit TWindowLogic(IWindowView& view, RBuildFeatures build = ThisBuild());
+
+  int ClientState() const { return clientState_; }
+  // What the client path box shows: the text the client was found by or chosen as.
+  const std::string& ShownPath() const { return shownPath_; }
+  TModsScaner& Scanner() { return scanner_; }
+  const RBuildFeatures& Build() const { return build_; }
+
+  // The search when the window opens; true when a client is ready to scan.
+  bool FindClientAtStart(bool settingsFromFile);
+  // The scan the window runs once when it opens with "Scan on startup".
+  void ScanFoundClient();
+  // The Scan button: the client the path box names.
+  void ScanShownClient();
+  // A client chosen in the file dialog, or a file or folder dropped on the window.
+  void ChooseClient(const std::string& exe);
+  void DropPath(const std::string& path);
+  // Reads the client record of folder, scans it and shows the result.
+  void ScanFolder(const std::string& folder);
+
+  // The archive name a user chose; ".zip" is added unless it ends so. Returns what is kept.
+  std::string ChooseBackupFile(const std::string& chosen);
+  // "Remember game client selection" turned on or off.
+  void RememberToggled(bool on);
+
+  // The enable rules for the tree the window shows and the archive name it shows.
+  RActionStates States(const TScanTree& shown, const std::string& backupFile) const;
+
+  // The "Open …" items, the download pages (tag 0 installer, 1 WGCheck; regions 0 to 3),
+  // the home page. Failures are explained through UI().
+  void OpenGameFolder();
+  void OpenModsFolder();
+  void OpenResModsFolder();
+  void OpenBackupFolder(const std::string& backupFile);
+  void OpenDownload(int tag, int region);
+  void OpenHomePage();
+  // Launches Game Center (or the launcher). True when it started: the program then ends
+  // at once without saving its settings.
+  bool StartGameCenter();
+
+  // "Zelvar", with the debug mark when debug mode is on.
+  std::string Caption() const;
+
+ private:
+  void Open(const std::string& target);
+  void ShowStatus(TextId text);
+  void ShowScanResult(std::uint16_t code);
+  std::uint16_t RunScan();
+
+  IWindowView& view_;
+  RBuildFeatures build_;
+  TModsScaner scanner_;
+  TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
+  TServerNotice serverNotice_;
+  int clientState_ = csNoClient;
+  std::string shownPath_;
+};
+
+}  // namespace zelvar

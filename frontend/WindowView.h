@@ -1,0 +1,42 @@
+// What the window's logic asks of a window: show what it is told, run long work off its
+// own thread, and hand things to the desktop. The Qt window implements it; a native
+// Windows window would too. Questions and messages go through UI() as everywhere.
+#pragma once
+
+#include "scanner/ScanTree.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zelvar {
+
+class IWindowView {
+ public:
+  virtual ~IWindowView() = default;
+
+  virtual void ShowClientPath(const std::string& path) = 0;
+  // A scan's tree, a status node, or nothing at all.
+  virtual void ShowTree(const TScanTree& tree) = 0;
+  // The line under the tree; empty hides it.
+  virtual void ShowServerState(const std::string& line) = 0;
+
+  // Runs work on a worker while the window keeps processing its events; an exception of
+  // work comes back here.
+  virtual void RunOffWindowThread(const std::function<void()>& work) = 0;
+  // The scan panel, up from BeginScan to EndScan; while it is up the actions wait.
+  virtual void BeginScan() = 0;
+  virtual void EndScan() = 0;
+  // From the scanning thread: the files found so far; the server download's panel.
+  virtual void ScanFilesFound(std::int64_t files) = 0;
+  virtual void LoadStarted() = 0;
+  virtual void LoadProgress(std::int32_t percent) = 0;
+  virtual void LoadFinished() = 0;
+
+  // The desktop: false when the folder or address could not be handed over, or the
+  // program not started.
+  virtual bool HandToDesktop(const std::string& target) = 0;
+  virtual bool LaunchProgram(const std::string& exe, const std::string& winePrefix) = 0;
+};
+
+}  // namespace zelvar

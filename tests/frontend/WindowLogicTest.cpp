@@ -1,0 +1,187 @@
+// The window's logic against a recording window: the scans, the remembered client, the
+// offline state and the desktop's failures, without any display.
+#include "frontend/WindowLogic.h"
+
+#include "core/Language.h"
+#include "core/Texts.h"
+#include "integrity/WOTUpdate.h"
+#include "settings/Globals.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tools/demo_client/DemoClient.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zelvar {
+namespace {
+
+using test::TScriptedInterface;
+
+class TRecordingView : public IWindowView {
+ public:
+  void ShowClientPath(const std::string& path) override { ClientPath = path; }
+  void ShowTree(const TScanTree& tree) override { Tree = tree; }
+  void ShowServerState(const std::string& line) override { ServerState = line; }
+  void RunOffWindowThread(const std::function<void()>& work) override { work(); }
+  void BeginScan() override { ++ScansBegun; }
+  void EndScan() override { ++ScansEnded; }
+  void ScanFilesFound(std::int64_t files) override { FilesFound = files; }
+  void LoadStarted() override {}
+  void LoadProgress(std::int32_t) override {}
+  void LoadFinished() override {}
+  bool HandToDesktop(const std::string& target) override {
+    Opened.push_back(target);
+    return DesktopWorks;
+  }
+  bool LaunchProgram(const std::string& exe, const std::string&) override {
+    Started.push_back(exe);
+    return DesktopWorks;
+  }
+
+  std::string ClientPath, ServerState;
+  TScanTree Tree;
+  int ScansBegun = 0, ScansEnded = 0;
+  std::int64_t FilesFound = 0;
+  std::vector<std::string> Opened, Started;
+  bool DesktopWorks = true;
+};
+
+class WindowLogicTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedSettings_ = Settings();
+    savedLanguage_ = LanguageIndex;
+    savedClient_ = CurrentClient();
+    savedUpdate_ = WOTUpdate();
+    LanguageIndex = 1;
+    WOTUpdate() = RWOTUpdate{};
+    Settings() = RSettingsGlobals{};
+    Settings().ConnectToGameServer = Settings().DownloadExtendedList = Settings().SendStatistics = false;
+    Settings().SearchInCurrentFolder = Settings().SearchInRegistry = false;
+    Settings().BackupFileName = (temp_.Path() / "Backup.zip").string();
+    demo_ = demo::MakeDemoClient({temp_.Path() / "prefix", 0, 0, "demo"});
+    folder_ = demo_.ClientDir.string() + "/";
+  }
+  void TearDown() override {
+    Settings() = savedSettings_;
+    LanguageIndex = savedLanguage_;
+    CurrentClient() = savedClient_;
+    WOTUpdate() = savedUpdate_;
+  }
+
+  test::TTempFolder temp_;
+  TScriptedInterface ui_;
+  demo::RDemoClient demo_;
+  std::string folder_;
+  TRecordingView view_;
+  TWindowLogic logic_{view_, RBuildFeatures{}};
+
+ private:
+  RSettingsGlobals savedSettings_;
+  std::uint16_t savedLanguage_ = 0;
+  RWOTInfo savedClient_;
+  RWOTUpdate savedUpdate_;
+};
+
+TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
+  logic_.DropPath(folder_ + "version.xml");
+  EXPECT_EQ(logic_.ClientState(), csFound);
+  EXPECT_EQ(view_.ClientPath, folder_ + "WorldOfTanks.exe");
+  ASSERT_FALSE(view_.Tree.Empty());
+  EXPECT_EQ(view_.Tree.Nodes[0].Type, ntRoot);
+  EXPECT_GT(view_.FilesFound, 0);
+  EXPECT_EQ(view_.ScansBegun, 1);
+  EXPECT_EQ(view_.ScansEnded, 1);
+  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");
+  const RActionStates a = logic_.States(view_.Tree, Settings().BackupFileName);
+  EXPECT_TRUE(a.Delete);
+  EXPECT_TRUE(a.BackupNow);
+  EXPECT_TRUE(a.OpenGame);
+
+  // A folder without a client: the red node, nothing to delete, the panel closed all the same.
+  logic_.ScanFolder((temp_.Path() / "prefix").string() + "/");
+  EXPECT_EQ(logic_.ClientState(), csNoClient);
+  EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sClientNotFound));
+  EXPECT_EQ(view_.ScansEnded, 2);
+  EXPECT_FALSE(logic_.States(view_.Tree, "").Delete);
+  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");  // a failed scan forgets nothing
+}
+
+TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAtStartWherePathBoxAndRecordAgree) {
+  Settings().GameFileName = folder_ + "WorldOfTanks.exe";
+  EXPECT_TRUE(logic_.FindClientAtStart(true));
+  EXPECT_EQ(logic_.ClientState(), csKnown);
+  EXPECT_EQ(view_.ClientPath, folder_ + "WorldOfTanks.exe");
+  logic_.ScanFoundClient();
+  EXPECT_EQ(logic_.ClientState(), csFound);
+
+  // Turned off and on again: the located client is what it keeps.
+  logic_.RememberToggled(false);
+  EXPECT_FALSE(Settings().SaveSelectedClientPath);
+  Settings().GameFileName = "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe";
+  logic_.RememberToggled(true);
+  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");
+}
+
+// The demo client's update server is a closed port on loopback.
+TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine) {
+  Settings().ConnectToGameServer = true;
+  logic_.ScanFolder(folder_);
+  logic_.ScanShownClient();
+  logic_.ScanFolder(folder_);
+  int warnings = 0;
+  for (const auto& box : ui_.Boxes())
+    if (box.Text == Text(sServerDownloadFailed)) ++warnings;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(view_.ServerState, Text(sServerUnreachable));
+  EXPECT_EQ(logic_.ClientState(), csFound);
+
+  Settings().ConnectToGameServer = false;
+  logic_.ScanFolder(folder_);
+  EXPECT_EQ(view_.ServerState, "");
+}
+
+TEST_F(WindowLogicTest, TheDesktopsFailuresAreExplainedAndGameCenterEndsTheProgramOnlyWhenStarted) {
+  logic_.ScanFolder(folder_);
+  logic_.OpenGameFolder();
+  logic_.OpenModsFolder();
+  logic_.OpenDownload(1, 3);
+  logic_.OpenDownload(2, 0);  // no such menu
+  logic_.OpenDownload(0, 4);  // no such region
+  ASSERT_EQ(view_.Opened.size(), 3u);
+  EXPECT_EQ(view_.Opened[0], folder_);
+  EXPECT_EQ(view_.Opened[1], folder_ + "mods");
+  EXPECT_NE(view_.Opened[2].find("WGCheck_ASIA.zip"), std::string::npos);
+  EXPECT_TRUE(ui_.Errors().empty());
+  EXPECT_TRUE(logic_.StartGameCenter());
+
+  view_.DesktopWorks = false;
+  logic_.OpenGameFolder();
+  EXPECT_FALSE(logic_.StartGameCenter());
+  ASSERT_EQ(ui_.Errors().size(), 2u);
+  EXPECT_NE(ui_.Errors()[0].find(folder_), std::string::npos);
+  EXPECT_NE(ui_.Errors()[1].find(view_.Started.back()), std::string::npos);
+  logic_.OpenHomePage();  // this build has none: nothing to open, nothing to say
+  EXPECT_EQ(ui_.Errors().size(), 2u);
+}
+
+TEST_F(WindowLogicTest, AChosenArchiveNameEndsInZipAndItsFolderIsKept) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/b/backup", "/b/backup.zip"}, {"/b/backup.ZIP", "/b/backup.ZIP"}, {"/b/b.zip.txt", "/b/b.zip.txt.zip"}};
+  for (const auto& [chosen, kept] : cases) {
+    EXPECT_EQ(logic_.ChooseBackupFile(chosen), kept);
+    EXPECT_EQ(Settings().BackupFileName, kept);
+    EXPECT_TRUE(Settings().BackupNameChosen);
+    EXPECT_EQ(Settings().BackupFolder, "/b/");
+  }
+}
+
+TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
+  EXPECT_EQ(logic_.Caption(), "Zelvar");
+  Settings().DebugMode = true;
+  EXPECT_EQ(logic_.Caption(), "Zelvar [Debug mode]");
+}
+
+}  // namespace
+}  // namespace zelvar
