@@ -198,11 +198,14 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
 }
 
 TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
-  const std::string external = tree.Path("external");
+  // The mod pack lies on the drive of the client's prefix: inside the game's world.
+  const std::string external = tree.Path("prefix/drive_c/external");
   RWOTInfo c = MakeClient(tree, PathsXmlText({"<Path>" + external + "</Path>", "<Path>" + external + "/</Path>",
                                               "<Path>" + external + "/sub</Path>"}));
-  tree.File("external/mod.pkg", "1234567");
-  tree.File("external/sub/more.pkg", "12");
+  c.WinePrefix = tree.Path("prefix/");
+  tree.Link("../drive_c", "prefix/dosdevices/c:");
+  tree.File("prefix/drive_c/external/mod.pkg", "1234567");
+  tree.File("prefix/drive_c/external/sub/more.pkg", "12");
   tree.File("client/python.log", "1234");
   tree.File("client/replays/battle.wotreplay", "123456");
   std::map<std::string, int> opened;
