@@ -162,6 +162,8 @@ class TDeleteRun {
     result_.PathsXmlText = RepairedPathsXml(paths, !options_.ServerPathsXml.empty(), options_.ServerPathsXml);
     if (options_.DryRun) return true;
     if (!IsWritable(paths.FileName)) return Fail("Cannot create file " + paths.FileName);
+    // A killed run may have left its half-written copy beside it.
+    RemoveStaleTemporaryFiles(ContainingFolder(paths.FileName), FileNameOf(paths.FileName));
     RWriteResult written = WriteFileAtomically(paths.FileName, result_.PathsXmlText);
     if (!written.Ok) return Fail("Cannot create file " + paths.FileName + " (" + written.Error + ")");
     result_.PathsXmlRepaired = true;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "tests/support/EndedProcess.h"
 #include "tests/support/TempTree.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
@@ -156,8 +157,14 @@ TEST_F(DeleteTest, KeepOptionSparesPreferencesAndXvmTokensInTheCache) {
 }
 
 TEST_F(DeleteTest, PathsXmlLosesForeignAndDeadRecordsLineByLine) {
+  // What a run killed while writing it left: gone with the repair; a running one's stays.
+  const std::string dead = "pfx/drive_c/WoT/.paths.xml.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp";
+  t.File(dead, "<half");
+  t.File("pfx/drive_c/WoT/.paths.xml.zelvar-1-0.tmp", "<being written");
   RDeleteResult r = Delete(TDeleteSet().Add(DeleteCategory::PathsXml));
   ASSERT_FALSE(r.Error) << r.Message;
+  EXPECT_FALSE(t.Exists(dead));
+  EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/.paths.xml.zelvar-1-0.tmp"));
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"),
             "<root>\r\n<Path>./res_mods/1.26.1.0</Path>\r\n<Path>./existing</Path>\r\n</root>\r\n");
 }
