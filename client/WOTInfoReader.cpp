@@ -119,14 +119,23 @@ void ReadFacts(RWOTInfo& info) {
   info.PreferencesXML = GetPreferencesPath(info.IsCommonTest, info.IsLesta, info.WinePrefix);
 }
 
-void FillWOTInfo(const std::string& path, RWOTInfo& info) {
-  // The prefixes are looked up once: finding them reads Lutris's and Steam's files.
-  const std::vector<PRegistry> searched = SearchRegistries();
-  const RNativePath native = ToNative(path, searched);
-  PRegistry owner = native.Owner;
-  const std::vector<PRegistry> registries = path.empty() ? searched : RegistriesFor(owner, searched);
+// The Game Centers of the client's own prefix come first: another prefix's knows nothing of
+// this client. Without a client the first found stand.
+void FillGameCenters(const PRegistry& owner, const std::vector<PRegistry>& searched, RWOTInfo& info) {
+  PRegistry own = owner;
+  for (const PRegistry& registry : searched)
+    if (!info.WinePrefix.empty() && registry->WinePrefix() == info.WinePrefix) own = registry;
+  const std::vector<PRegistry> registries = RegistriesFor(own, searched);
   info.WGCExe = GetWGCPath(registries);
   info.LGCExe = GetLGCPath(registries);
+}
+
+// Everything but the Game Centers; owner becomes the registry of the client's prefix as
+// soon as it is known.
+void FillClient(const std::string& path, const std::vector<PRegistry>& searched, RWOTInfo& info, PRegistry& owner) {
+  const RNativePath native = ToNative(path, searched);
+  owner = native.Owner;
+  const std::vector<PRegistry> registries = path.empty() ? searched : RegistriesFor(owner, searched);
 
   if (path.empty()) {
     for (const PRegistry& registry : registries) {
@@ -158,6 +167,19 @@ void FillWOTInfo(const std::string& path, RWOTInfo& info) {
   if (!info.HasLauncher && !info.IsLesta && !info.IsWargaming) CheckLauncherAndPublisher(info.ClientPath, info);
   if (info.WOTExe.empty()) return;
   ReadFacts(info);
+}
+
+void FillWOTInfo(const std::string& path, RWOTInfo& info) {
+  // The prefixes are looked up once: finding them reads Lutris's and Steam's files.
+  const std::vector<PRegistry> searched = SearchRegistries();
+  PRegistry owner;
+  try {
+    FillClient(path, searched, info, owner);
+  } catch (...) {
+    FillGameCenters(owner, searched, info);
+    throw;
+  }
+  FillGameCenters(owner, searched, info);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/FileRead.h"
+#include "platform/LauncherConfigText.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -61,59 +62,12 @@ std::vector<fs::path> SortedEntries(const fs::path& folder) {
   return entries;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-// The quoted strings of a Valve KeyValues file (libraryfolders.vdf, appmanifest_*.acf),
-// in order; braces and comments are skipped.
-std::vector<std::string> VdfTokens(std::string_view text) {
-  std::vector<std::string> tokens;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      i = std::min(text.find('\n', i), text.size());
-      continue;
-    }
-    if (text[i] != '"') continue;
-    std::string token;
-    for (++i; i < text.size() && text[i] != '"'; ++i) {
-      if (text[i] == '\\' && i + 1 < text.size()) {
-        const char e = text[++i];
-        token += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-      } else {
-        token += text[i];
-      }
-    }
-    tokens.push_back(std::move(token));
-  }
-  return tokens;
-}
-
 std::string ReadSmallFile(const fs::path& path) {
   RFileText file = ReadFileCapped(path.string(), kConfigFileCap);
   return file.Status == ReadStatus::Ok ? std::move(file.Text) : std::string();
 }
 
-struct RSteamApp {
-  std::string Id;
-  std::string Name;
-  std::string InstallDir;
-};
-
-std::optional<RSteamApp> ReadAppManifest(const fs::path& file) {
-  const std::vector<std::string> tokens = VdfTokens(ReadSmallFile(file));
-  RSteamApp app;
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const std::string key = FoldCase(tokens[i]);
-    if (key == "appid" && app.Id.empty()) app.Id = tokens[++i];
-    else if (key == "name" && app.Name.empty()) app.Name = tokens[++i];
-    else if (key == "installdir" && app.InstallDir.empty()) app.InstallDir = tokens[++i];
-  }
-  if (app.Id.empty()) return std::nullopt;
-  return app;
-}
+std::optional<RSteamApp> ReadAppManifest(const fs::path& file) { return ParseAppManifest(ReadSmallFile(file)); }
 
 std::vector<RSteamApp> AppManifests(const fs::path& steamapps) {
   std::vector<RSteamApp> apps;
@@ -148,15 +102,8 @@ std::vector<std::string> SteamLibraries() {
     const std::string steam = home + root;
     if (!IsDirectory(steam)) continue;
     add(steam);
-    for (const char* list : {"steamapps/libraryfolders.vdf", "config/libraryfolders.vdf"}) {
-      const std::vector<std::string> tokens = VdfTokens(ReadSmallFile(steam + list));
-      for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const bool oldStyleEntry = !tokens[i].empty() &&
-                                   std::all_of(tokens[i].begin(), tokens[i].end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                                   tokens[i + 1].starts_with('/');
-        if (FoldCase(tokens[i]) == "path" || oldStyleEntry) add(tokens[++i]);
-      }
-    }
+    for (const char* list : {"steamapps/libraryfolders.vdf", "config/libraryfolders.vdf"})
+      for (const std::string& library : SteamLibraryPaths(ReadSmallFile(steam + list))) add(library);
   }
   return libraries;
 }
@@ -177,25 +124,33 @@ void AppendSteamPrefixes(std::vector<std::string>& out) {
       if (installed.count(entry.filename().string()) == 0) out.push_back(entry.string() + "/pfx/");
 }
 
+// An XDG base folder from the environment when it is absolute, else its default below home.
+std::string XdgFolder(const char* variable, const std::string& fallback) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] == '/' ? WithSeparator(value) : fallback;
+}
+
+// Where Lutris keeps its game configurations: older releases in the configuration
+// folder, newer ones in the data folder; the Flatpak build in the same two below its
+// own sandbox folder, which it uses as XDG_CONFIG_HOME and XDG_DATA_HOME.
+std::vector<std::string> LutrisGameFolders(const std::string& home) {
+  const std::string flatpak = home + ".var/app/net.lutris.Lutris/";
+  std::vector<std::string> folders = {XdgFolder("XDG_CONFIG_HOME", home + ".config/") + "lutris/games",
+                                      XdgFolder("XDG_DATA_HOME", home + ".local/share/") + "lutris/games",
+                                      flatpak + "config/lutris/games", flatpak + "data/lutris/games"};
+  // A custom folder must not hide the default one a user may still have.
+  for (const std::string& standard : {home + ".config/lutris/games", home + ".local/share/lutris/games"})
+    if (std::find(folders.begin(), folders.end(), standard) == folders.end()) folders.push_back(standard);
+  return folders;
+}
+
 void AppendLutrisPrefixes(std::vector<std::string>& out) {
   const std::string home = HomeDir();
   if (home.empty()) return;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string configHome = config != nullptr && config[0] == '/' ? WithSeparator(config) : home + ".config/";
-  for (const std::string& games : {configHome + "lutris/games", home + ".local/share/lutris/games"}) {
+  for (const std::string& games : LutrisGameFolders(home)) {
     for (const fs::path& file : SortedEntries(games)) {
       if (file.extension() != ".yml") continue;
-      const std::string text = ReadSmallFile(file);
-      for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = Trim(std::string_view(text).substr(start, end - start));
-        start = end + 1;
-        if (!line.starts_with("prefix:")) continue;
-        line = Trim(line.substr(7));
-        if (line.size() >= 2 && (line.front() == '"' || line.front() == '\'') && line.back() == line.front())
-          line = line.substr(1, line.size() - 2);
-        if (!line.empty()) out.push_back(std::string(line));
-      }
+      for (std::string& prefix : LutrisPrefixes(ReadSmallFile(file))) out.push_back(std::move(prefix));
     }
   }
   for (const fs::path& entry : SortedEntries(home + "Games")) out.push_back(entry.string());

@@ -101,6 +101,26 @@ TEST_F(RegisteredClients, GameCenters) {
   EXPECT_EQ(info.ClientPath, "");
 }
 
+// With two prefixes the Game Center is the one of the client's prefix, even when another
+// prefix comes first in the search.
+TEST_F(RegisteredClients, TheGameCenterComesFromTheClientsOwnPrefix) {
+  const fs::path other = dir.Path() / "other prefix";
+  MakePrefix(other, test::ReadAll(test::FixturePath("wine-8.0/user.reg")),
+             test::ReadAll(test::FixturePath("wine-8.0/system.reg")));
+  env.Set("WINEPREFIX", other.string());  // searched before ~/.wine
+  for (const fs::path& p : {other, prefix}) {
+    WriteFile(p / "drive_c/ProgramData/Wargaming.net/GameCenter/wgc.exe");
+    WriteFile(p / "drive_c/Lesta/GameCenter/lgc.exe");
+  }
+  for (const std::string& path : {std::string(), Games().string() + "/World_of_Tanks_EU"}) {
+    const RWOTInfo info = GetWOTInfo(path);
+    SCOPED_TRACE(path);
+    EXPECT_EQ(info.WinePrefix, prefix.string() + "/");
+    EXPECT_EQ(info.WGCExe, (prefix / "drive_c/ProgramData/Wargaming.net/GameCenter/wgc.exe").string());
+    EXPECT_EQ(info.LGCExe, (prefix / "drive_c/Lesta/GameCenter/lgc.exe").string());
+  }
+}
+
 TEST(GameCenterIcon, LosesTwoCharactersEvenWithoutASuffix) {
   test::TTempDir dir;
   test::TEnvironment env;

@@ -159,5 +159,31 @@ TEST(KnownWinePrefixes, InSearchOrderEachOnce) {
   EXPECT_TRUE(KnownWinePrefixes().empty());
 }
 
+// Lutris keeps its game files in the data folder in newer releases, wherever
+// XDG_DATA_HOME puts it, and the Flatpak build below its own sandbox folder.
+TEST(KnownWinePrefixes, LutrisGamesUnderACustomDataFolderAndFromTheFlatpakBuild) {
+  test::TTempDir dir;
+  test::TEnvironment env;
+  const fs::path home = dir.Path() / "home";
+  env.IsolateHome(home);
+  env.Set("XDG_DATA_HOME", (dir.Path() / "data").string());
+  const auto game = [&](const fs::path& folder, const std::string& prefix) {
+    MakePrefix(dir.Path() / prefix, {});
+    WriteFile(folder / ("lutris/games/" + prefix + ".yml"),
+              "game:\n  prefix: " + (dir.Path() / prefix).string() + "\nwine: {}\n");
+  };
+  game(dir.Path() / "data", "custom-data");
+  game(home / ".var/app/net.lutris.Lutris/config", "flatpak-config");
+  game(home / ".var/app/net.lutris.Lutris/data", "flatpak-data");
+  game(home / ".local/share", "default-data");
+  const std::vector<std::string> expected = {
+      (dir.Path() / "custom-data/").string(),
+      (dir.Path() / "flatpak-config/").string(),
+      (dir.Path() / "flatpak-data/").string(),
+      (dir.Path() / "default-data/").string(),
+  };
+  EXPECT_EQ(KnownWinePrefixes(), expected);
+}
+
 }  // namespace
 }  // namespace zelvar

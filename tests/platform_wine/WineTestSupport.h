@@ -85,6 +85,7 @@ class TEnvironment {
     Set("HOME", home.string());
     Set("WINEPREFIX", std::nullopt);
     Set("XDG_CONFIG_HOME", std::nullopt);
+    Set("XDG_DATA_HOME", std::nullopt);
     SetWinePrefixOption("");
   }
 
