@@ -54,8 +54,23 @@ TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view
   };
 }
 
-bool TWindowLogic::FindClientAtStart(bool settingsFromFile) {
-  const RStartupSearch found = SearchClientAtStartup(settingsFromFile);
+void TWindowLogic::LoadSettings(const std::string& fileName) {
+  settings_ = std::make_unique<TSettings>(fileName.empty() ? DefaultSettingsFileName() : fileName);
+  settings_->Load();
+}
+
+void TWindowLogic::Closing() {
+  if (!saveOnClose_ || !settings_) return;
+  try {
+    settings_->Save();
+  } catch (const ESettingsWriteError& e) {
+    UI().ShowError(e.what());
+  }
+}
+
+bool TWindowLogic::FindClientAtStart() {
+  CurrentClient().WOTExe.clear();
+  const RStartupSearch found = SearchClientAtStartup(settings_ && !settings_->DefaultsUsed());
   RememberClient(CurrentClient(), found.ShownPath);
   shownPath_ = found.ShownPath;
   view_.ShowClientPath(shownPath_);
@@ -108,7 +123,8 @@ void TWindowLogic::ScanFoundClient() {
   ShowScanResult(RunScan());
 }
 
-void TWindowLogic::ScanShownClient() { ScanFolder(FolderOfShownPath(shownPath_)); }
+std::string TWindowLogic::ShownFolder() const { return FolderOfShownPath(shownPath_); }
+void TWindowLogic::ScanShownClient() { ScanFolder(ShownFolder()); }
 
 void TWindowLogic::ChooseClient(const std::string& exe) {
   shownPath_ = exe;
@@ -192,7 +208,17 @@ bool TWindowLogic::StartGameCenter() {
     UI().ShowError(StartFailureText(program));
     return false;
   }
+  // The launcher takes over: the program ends at once, without saving its settings.
+  saveOnClose_ = false;
   return true;
+}
+
+int TWindowLogic::CompressItem(RSettingsGlobals& settings) {
+  int item = 0;
+  for (int i = 1; i < 4; ++i)
+    if (settings.BackupCompressRatio == kCompressLevels[i]) item = i;
+  settings.BackupCompressRatio = kCompressLevels[item];
+  return item;
 }
 
 std::string TWindowLogic::Caption() const {

@@ -8,7 +8,10 @@
 #include "frontend/WindowRules.h"
 #include "frontend/WindowView.h"
 #include "scanner/ModsScaner.h"
+#include "settings/Settings.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zelvar {
@@ -20,11 +23,20 @@ class TWindowLogic {
   int ClientState() const { return clientState_; }
   // What the client path box shows: the text the client was found by or chosen as.
   const std::string& ShownPath() const { return shownPath_; }
+  // Its folder, with the separator, in either form the box may show.
+  std::string ShownFolder() const;
   TModsScaner& Scanner() { return scanner_; }
   const RBuildFeatures& Build() const { return build_; }
 
-  // The search when the window opens; true when a client is ready to scan.
-  bool FindClientAtStart(bool settingsFromFile);
+  // Reads the settings file (empty: the default place) into the globals.
+  void LoadSettings(const std::string& fileName);
+  // The window closes: the settings are written unless Game Center took over. A failed
+  // write is reported through UI().
+  void Closing();
+
+  // The search when the window opens, by what LoadSettings read; true when a client is
+  // ready to scan.
+  bool FindClientAtStart();
   // The scan the window runs once when it opens with "Scan on startup".
   void ScanFoundClient();
   // The Scan button: the client the path box names.
@@ -58,6 +70,11 @@ class TWindowLogic {
   // "Zelvar", with the debug mark when debug mode is on.
   std::string Caption() const;
 
+  // The compression levels the settings menu offers, in its order; the one to show checked
+  // (a stored level the menu does not offer becomes none at all).
+  static constexpr std::uint8_t kCompressLevels[4] = {0, 1, 5, 7};
+  static int CompressItem(RSettingsGlobals& settings);
+
  private:
   void Open(const std::string& target);
   void ShowStatus(TextId text);
@@ -66,6 +83,8 @@ class TWindowLogic {
 
   IWindowView& view_;
   RBuildFeatures build_;
+  std::unique_ptr<TSettings> settings_;
+  bool saveOnClose_ = true;
   TModsScaner scanner_;
   TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
   TServerNotice serverNotice_;

@@ -293,10 +293,7 @@ void TMain::aZipExecute() {
 }
 
 void TMain::aWOTCheckExecute() {
-  if (!logic_.StartGameCenter()) return;
-  // The launcher takes over: the program ends at once, without saving its settings.
-  saveOnClose_ = false;
-  close();
+  if (logic_.StartGameCenter()) close();
 }
 
 void TMain::OpenRegionMenu(int tag) {

@@ -12,8 +12,6 @@
 namespace zelvar {
 namespace {
 
-constexpr std::uint8_t kCompressLevels[4] = {0, 1, 5, 7};
-
 QAction* CheckItem(QMenu* menu, const char* name) {
   QAction* item = menu->addAction(QString());
   item->setObjectName(QLatin1String(name));
@@ -59,7 +57,7 @@ void TMain::CreateMenus() {
   for (int i = 0; i < 4; ++i) {
     PMCompress_[i] = CheckItem(PMBackupCompress_, kCompressNames[i]);
     compressGroup_->addAction(PMCompress_[i]);
-    connect(PMCompress_[i], &QAction::triggered, this, [i] { Settings().BackupCompressRatio = kCompressLevels[i]; });
+    connect(PMCompress_[i], &QAction::triggered, this, [i] { Settings().BackupCompressRatio = TWindowLogic::kCompressLevels[i]; });
   }
   add(PMBackup_, "PMGenBackupFileName", &RSettingsGlobals::BackupUniqueName, sUniqueNames);
   pmSettings_->addSeparator();
@@ -101,12 +99,7 @@ void TMain::pMenuPopup() {
     item.Item->setChecked(possible && s.*item.Setting);
   }
   PMTestMode_->setChecked(s.DebugMode);
-  int selected = 0;
-  for (int i = 1; i < 4; ++i)
-    if (s.BackupCompressRatio == kCompressLevels[i]) selected = i;
-  // A level the menu does not offer becomes none at all.
-  s.BackupCompressRatio = kCompressLevels[selected];
-  PMCompress_[selected]->setChecked(true);
+  PMCompress_[TWindowLogic::CompressItem(s)]->setChecked(true);
 }
 
 }  // namespace zelvar

@@ -106,9 +106,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   setAcceptDrops(true);
 
   // 4. The settings.
-  settings_ = std::make_unique<TSettings>(options_.SettingsFile.empty() ? DefaultSettingsFileName()
-                                                                        : options_.SettingsFile);
-  settings_->Load();
+  logic_.LoadSettings(options_.SettingsFile);
   errorHandler_->Language = LanguageIndex;
   // 5.
   ApplyLanguage();
@@ -125,8 +123,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     Statistics().SendScreenView("MainWindow");
   }
   // 9, 10.
-  CurrentClient().WOTExe.clear();
-  const bool ready = logic_.FindClientAtStart(!settings_->DefaultsUsed());
+  const bool ready = logic_.FindClientAtStart();
   // 11.
   tree_->ShowTree({});
   if (!Settings().ScanOnStartup) {
@@ -137,7 +134,8 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     tree_->ShowTree(StatusTree(Text(sClientNotFound)));
   }
   // 12.
-  if (Settings().AutoCheckUpdate && options_.StartUpdateChecker) {
+  if (Settings().AutoCheckUpdate && options_.StartUpdateChecker &&
+      !WhyUnavailable(logic_.Build(), &RSettingsGlobals::AutoCheckUpdate)) {
     webUpdate_ = std::make_unique<TWebUpdate>(
         build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd",
         LanguageIndex, [this](std::function<void()> task) { PostToUiThread(this, std::move(task)); });
@@ -502,7 +500,7 @@ void TMain::tFirstRunTimer() {
   activateWindow();
 }
 
-std::string TMain::ClientFolder() const { return ExtractFilePath(logic_.ShownPath(), "/\\"); }
+std::string TMain::ClientFolder() const { return logic_.ShownFolder(); }
 
 void TMain::bScanClick() {
   if (tree_->ShowPathPrompt) {
@@ -570,14 +568,8 @@ void TMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (saveOnClose_ && settings_) {
-    KeepGeometry();
-    try {
-      settings_->Save();
-    } catch (const ESettingsWriteError& e) {
-      UI().ShowError(e.what());
-    }
-  }
+  KeepGeometry();
+  logic_.Closing();
   event->accept();
 }
 

@@ -9,7 +9,6 @@
 #include "frontend/WindowView.h"
 #include "net/WebUpdate.h"
 #include "scanner/ModsScaner.h"
-#include "settings/Settings.h"
 #include "ui/ComponentsView.h"
 #include "ui/FileDialogs.h"
 
@@ -129,7 +128,6 @@ class TMain : public QMainWindow, private IWindowView {
   }
 
   RMainOptions options_;
-  std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TErrorHandler> errorHandler_;
   TWindowLogic logic_;
   TModsScaner& scanner_ = logic_.Scanner();
@@ -137,7 +135,6 @@ class TMain : public QMainWindow, private IWindowView {
   TFLoadPanel* loadPanel_ = nullptr;
   std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
   bool busy_ = false;       // long work runs: the enable rules wait
-  bool saveOnClose_ = true;
 
   // Controls, by the names users of the described window know.
   QWidget* pUp_;

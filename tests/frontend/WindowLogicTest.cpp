@@ -108,15 +108,27 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
   EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");  // a failed scan forgets nothing
 }
 
-TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAtStartWherePathBoxAndRecordAgree) {
-  Settings().GameFileName = folder_ + "WorldOfTanks.exe";
-  EXPECT_TRUE(logic_.FindClientAtStart(true));
-  EXPECT_EQ(logic_.ClientState(), csKnown);
-  EXPECT_EQ(view_.ClientPath, folder_ + "WorldOfTanks.exe");
-  logic_.ScanFoundClient();
-  EXPECT_EQ(logic_.ClientState(), csFound);
+// A restart: the first run keeps the client it scanned, the next one reads it back.
+TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAfterARestart) {
+  const std::string file = (temp_.Path() / "Zelvar.json").string();
+  logic_.LoadSettings(file);
+  EXPECT_FALSE(logic_.FindClientAtStart());
+  logic_.DropPath(folder_);
+  logic_.Closing();
 
-  // Turned off and on again: the located client is what it keeps.
+  Settings() = RSettingsGlobals{};
+  TRecordingView view;
+  TWindowLogic next(view, RBuildFeatures{});
+  next.LoadSettings(file);
+  EXPECT_TRUE(next.FindClientAtStart());
+  EXPECT_EQ(next.ClientState(), csKnown);
+  EXPECT_EQ(view.ClientPath, folder_ + "WorldOfTanks.exe");
+  next.ScanFoundClient();
+  EXPECT_EQ(next.ClientState(), csFound);
+}
+
+TEST_F(WindowLogicTest, RememberingTurnedOnKeepsTheLocatedClient) {
+  logic_.ScanFolder(folder_);
   logic_.RememberToggled(false);
   EXPECT_FALSE(Settings().SaveSelectedClientPath);
   Settings().GameFileName = "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe";
@@ -181,6 +193,16 @@ TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
   EXPECT_EQ(logic_.Caption(), "Zelvar");
   Settings().DebugMode = true;
   EXPECT_EQ(logic_.Caption(), "Zelvar [Debug mode]");
+}
+
+// Game Center takes over: the settings are not written when the window then closes.
+TEST_F(WindowLogicTest, AfterGameCenterStartedClosingWritesNoSettings) {
+  const std::string file = (temp_.Path() / "Zelvar.json").string();
+  logic_.LoadSettings(file);
+  logic_.ScanFolder(folder_);
+  ASSERT_TRUE(logic_.StartGameCenter());
+  logic_.Closing();
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
