@@ -26,7 +26,7 @@ int WithOutputChecked(int code) {
 }  // namespace
 
 RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
-  WatchStandardOutput();
+  const TStandardOutputWatch watch;
   const RCommandLineText line = JoinArguments(args);
   if (!line.Ok) {
     std::cerr << Tr("zelvar: в аргументе есть и пробелы, и оба вида кавычек, его нельзя передать: ",

@@ -15,7 +15,10 @@ namespace {
 // tell of something else.
 class TReasonKeepingBuffer : public std::streambuf {
  public:
-  void Attach(std::streambuf* target) { target_ = target; }
+  void Attach(std::streambuf* target) {
+    target_ = target;
+    error_ = 0;
+  }
   int Error() const { return error_; }
 
  protected:
@@ -56,11 +59,18 @@ TReasonKeepingBuffer& Watcher() {
 
 }  // namespace
 
-void WatchStandardOutput() {
+TStandardOutputWatch::TStandardOutputWatch() {
   TReasonKeepingBuffer& watcher = Watcher();
   if (std::cout.rdbuf() == &watcher) return;
-  watcher.Attach(std::cout.rdbuf());
+  saved_ = std::cout.rdbuf();
+  watcher.Attach(saved_);
   std::cout.rdbuf(&watcher);
+}
+
+TStandardOutputWatch::~TStandardOutputWatch() {
+  if (saved_ == nullptr) return;
+  std::cout.flush();
+  std::cout.rdbuf(saved_);
 }
 
 std::optional<std::string> StandardOutputFailure() {

@@ -3,13 +3,24 @@
 #pragma once
 
 #include <optional>
+#include <streambuf>
 #include <string>
 
 namespace zelvar {
 
 // Puts a watcher between std::cout and its buffer that keeps the reason of a failed
-// write; once per process, before the first output.
-void WatchStandardOutput();
+// write, for the life of the scope; the buffer std::cout had comes back at its end, so a
+// caller that gave std::cout a buffer of its own for the run gets that one back.
+class TStandardOutputWatch {
+ public:
+  TStandardOutputWatch();
+  ~TStandardOutputWatch();
+  TStandardOutputWatch(const TStandardOutputWatch&) = delete;
+  TStandardOutputWatch& operator=(const TStandardOutputWatch&) = delete;
+
+ private:
+  std::streambuf* saved_ = nullptr;  // none when a watch further out is in force
+};
 
 // Flushes std::cout; the system's reason when it did not take everything written to it.
 std::optional<std::string> StandardOutputFailure();
