@@ -38,8 +38,9 @@ nlohmann::json IssuesJson(const std::vector<RRemovalIssue>& issues) {
 
 }  // namespace
 
-nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods) {
-  nlohmann::json report = MakeScanReport(run.Result, client, mods);
+nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods,
+                                 bool withFileLists) {
+  nlohmann::json report = MakeScanReport(run.Result, client, mods, withFileLists);
   report["DryRun"] = run.DryRun;
   report["UpdateServer"] = UpdateServerReport();
   report["UnansweredQuestions"] = run.Unanswered;
@@ -77,14 +78,23 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   return report;
 }
 
-std::string WriteConsoleReport(const std::string& target, const nlohmann::json& report) {
-  const std::string text = ScanReportText(report) + "\n";
+std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
+                               const RMods& mods) {
+  const nlohmann::json outline = MakeConsoleReport(run, client, mods, false);
+  auto write = [&](const TJsonStream::Sink& sink) {
+    TJsonStream out(sink);
+    WriteScanReport(out, outline, mods);
+    out.Raw("\n");
+    return out.Finish();
+  };
   if (target == "-") {
-    std::cout << text;
+    write([](std::string_view piece) { return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()))); });
+    std::cout.flush();
     const std::optional<std::string> failure = StandardOutputFailure();
     return failure ? StandardOutputMessage(*failure) : std::string();
   }
-  const RWriteResult written = WriteFileAtomically(target, text);
+  const RWriteResult written =
+      WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { write(fileWrite); });
   return written.Ok ? std::string() : written.Error;
 }
 

@@ -22,10 +22,15 @@ struct RConsoleReport {
   std::vector<std::string> Unanswered;                     // questions no terminal could answer
 };
 
-nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods);
+// The whole report as one document; without file lists an outline that WriteConsoleReport
+// fills from mods as it writes.
+nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods,
+                                 bool withFileLists = true);
 
 // "-" writes to standard output; any other name is replaced whole or not at all. Gives
-// the reason of a failure, empty on success.
-std::string WriteConsoleReport(const std::string& target, const nlohmann::json& report);
+// the reason of a failure, empty on success. The file lists go out as they are written:
+// a scan of a million files never holds its report in memory.
+std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
+                               const RMods& mods);
 
 }  // namespace zelvar

@@ -275,7 +275,7 @@ class TConsoleRun {
     report.Cleanup = &cleanup_;
     report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
-    if (const std::string failure = WriteConsoleReport(report_, MakeConsoleReport(report, CurrentClient(), scanner_.Mods));
+    if (const std::string failure = WriteConsoleReport(report_, report, CurrentClient(), scanner_.Mods);
         !failure.empty()) {
       ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
       if (code == kExitSuccess) code = kExitReportFailed;

@@ -2,6 +2,7 @@
 // temporary file beside the target, which then replaces the target in one rename.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,6 +20,10 @@ struct RWriteResult {
 // one gets those the umask leaves; on
 // failure the old file stays as it was and the temporary file is removed.
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same with the bytes made piece by piece: produce hands each piece to write, which
+// gives false once writing failed (the result then says why); nothing is left behind.
+using TFileWrite = std::function<bool(std::string_view)>;
+RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce);
 
 // Moves a finished temporary file over target so that both its bytes and the rename are
 // on the disk when this returns: what is deleted after a backup must never outlive it.

@@ -13,11 +13,38 @@ json ReadErrorsJson(const TReadErrors& errors) {
   return list;
 }
 
-json ListJson(const RList& list) {
-  return json{{"Found", list.Found},       {"Name", list.Name},
-              {"Folder", list.Folder},     {"Files", list.Files.Items},
-              {"Folders", list.Folders.Items}, {"Size", list.Size},
+json ListJson(const RList& list, bool withFileLists) {
+  const std::vector<std::string> none;
+  return json{{"Found", list.Found},
+              {"Name", list.Name},
+              {"Folder", list.Folder},
+              {"Files", withFileLists ? list.Files.Items : none},
+              {"Folders", withFileLists ? list.Folders.Items : none},
+              {"Size", list.Size},
               {"ReadErrors", ReadErrorsJson(list.ReadErrors)}};
+}
+
+const RList* ListNamed(const std::string& field, const RMods& mods) {
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr && field == category.Field) return &(mods.*category.List);
+  return nullptr;
+}
+
+void WritePaths(TJsonStream& out, const TFilesList& paths) {
+  out.BeginArray();
+  for (const std::string& path : paths.Items) out.String(path);
+  out.EndArray();
+}
+
+void WriteList(TJsonStream& out, const json& outline, const RList& list) {
+  out.BeginObject();
+  for (const auto& [key, value] : outline.items()) {
+    out.Key(key);
+    if (key == "Files") WritePaths(out, list.Files);
+    else if (key == "Folders") WritePaths(out, list.Folders);
+    else out.Value(value);
+  }
+  out.EndObject();
 }
 
 json PathsXmlJson(const RPathsXML& pathsXml) {
@@ -77,13 +104,25 @@ void RenderNode(const TScanTree& tree, int node, int depth, std::string& out) {
 
 }  // namespace
 
-json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods) {
+json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods, bool withFileLists) {
   json report = json::object();
   report["result"] = result;
   report["client"] = json(ClientRecordToJson(client));
   for (const RCategory& category : kCategories)
-    report[category.Field] = category.List != nullptr ? ListJson(mods.*category.List) : PathsXmlJson(mods.ModifiedPathsXML);
+    report[category.Field] =
+        category.List != nullptr ? ListJson(mods.*category.List, withFileLists) : PathsXmlJson(mods.ModifiedPathsXML);
   return report;
+}
+
+void WriteScanReport(TJsonStream& out, const json& outline, const RMods& mods) {
+  out.BeginObject();
+  for (const auto& [key, value] : outline.items()) {
+    out.Key(key);
+    if (const RList* list = ListNamed(key, mods); list != nullptr && value.is_object()) WriteList(out, value, *list);
+    else out.Value(value);
+  }
+  out.EndObject();
+  out.Raw("\n");
 }
 
 std::string ScanReportText(const json& report) {

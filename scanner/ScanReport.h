@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "scanner/JsonStream.h"
 #include "scanner/ScanResult.h"
 #include "scanner/ScanTree.h"
 
@@ -13,7 +14,14 @@ namespace zelvar {
 
 // {"result", "client", then one object per category named by its RMods field}. Scripts
 // rely on this shape: add keys, never rename or remove them.
-nlohmann::json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods);
+// Without file lists, each category's "Files" and "Folders" are left empty: an outline for
+// WriteScanReport to fill.
+nlohmann::json MakeScanReport(int result, const RWOTInfo& client, const RMods& mods, bool withFileLists = true);
+
+// Writes report (a document as MakeScanReport makes it, other keys added as they may be)
+// the way ScanReportText would, with every category's "Files" and "Folders" taken from mods
+// as they are written, never copied.
+void WriteScanReport(TJsonStream& out, const nlohmann::json& outline, const RMods& mods);
 
 // The report as indented text. Bytes that are not UTF-8 (a file name written in another
 // code page) become U+FFFD instead of failing the whole report.

@@ -97,6 +97,10 @@ std::string TemporaryNameBeside(const std::string& path) {
 }
 
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  return WriteFileAtomically(path, [bytes](const TFileWrite& write) { write(bytes); });
+}
+
+RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
   // A new file gets the user's umask like any other program's; a replaced one keeps its bits.
   struct stat existing {};
   const bool replacing = stat(path.c_str(), &existing) == 0;
@@ -110,16 +114,34 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
     unlink(temp.c_str());
     return r;
   };
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
+  bool failed = false;
+  int writeError = 0;
+  const TFileWrite writeAll = [&](std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (!failed && left > 0) {
+      ssize_t n = write(fd, data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        failed = true;
+        writeError = errno;
+        break;
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
     }
-    data += n;
-    left -= static_cast<size_t>(n);
+    return !failed;
+  };
+  try {
+    produce(writeAll);
+  } catch (...) {
+    close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
+  if (failed) {
+    errno = writeError;
+    return fail("cannot write");
   }
   if (replacing && fchmod(fd, existing.st_mode & 07777) != 0) return fail("cannot set the permissions of");
   if (fsync(fd) != 0) return fail("cannot flush");

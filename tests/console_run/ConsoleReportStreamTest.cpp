@@ -1,0 +1,58 @@
+// The report written as it is made must be the very bytes of the whole document's dump.
+#include "console/ConsoleReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "client/WOTInfoReader.h"
+#include "scanner/ModsScaner.h"
+#include "scanner/ScanReport.h"
+#include "tests/console_run/DemoClientRun.h"
+
+namespace zelvar {
+namespace {
+
+class ConsoleReportStreamTest : public test::TDemoClientRun {};
+
+TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) {
+  // Names the plain fast path must not take: a quote, a backslash, a control byte, a byte
+  // that is not UTF-8, and Cyrillic.
+  const auto mods = client.ClientDir / "mods" / "1.26.1.0";
+  for (const std::string name : {"quote\"d.wotmod", "back\\slash.wotmod", "tab\tand\x01.wotmod",
+                                 "bad\xff\xfe.wotmod", "мод.wotmod"})
+    std::ofstream(mods / name) << "x";
+  Settings().ConnectToGameServer = false;
+  Settings().DownloadExtendedList = false;
+  Settings().SendStatistics = false;
+  const RWOTInfo info = GetWOTInfo(client.ClientDir.string());
+  TModsScaner scanner;
+  ASSERT_EQ(scanner.Scan(info), scFound);
+  ASSERT_GT(scanner.Mods.ModsFolder.Files.Count(), 5);
+
+  RCleanupResult cleanup;
+  cleanup.BackupAsked = true;
+  cleanup.ArchivePath = "/backup.zip";
+  cleanup.Deleted = true;
+  cleanup.Deletion.Log.Removed = {"/a", "/b\"c"};
+  cleanup.Deletion.Log.Failed = {{"/d", "busy"}};
+  for (const bool dryRun : {false, true}) {
+    RConsoleReport run;
+    run.Result = scFound;
+    run.DryRun = dryRun;
+    run.BackupAsked = dryRun;
+    run.BackupFileName = "/backup.zip";
+    run.Cleanup = dryRun ? &cleanup : nullptr;
+    run.Unanswered = {"question?"};
+    const std::string target = t.Path(dryRun ? "dry.json" : "report.json");
+    ASSERT_EQ(WriteConsoleReport(target, run, info, scanner.Mods), "");
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), ScanReportText(MakeConsoleReport(run, info, scanner.Mods)) + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace zelvar
