@@ -72,6 +72,13 @@ constexpr std::array kOptions = {
                    "print the located client as JSON and end"},
     RConsoleOption{opt::kDryRun, kFlag, nullptr, "пройти бэкап и удаление, ничего не меняя, и сообщить, что было бы удалено",
                    "go through backup and deletion without changing anything; report what would be removed"},
+    RConsoleOption{opt::kRestore, kPath, "ARCHIVE",
+                   "вернуть файлы бэкапа Zelvar на их места (с --wot-path: в этот клиент) и завершить работу",
+                   "put the files of a Zelvar backup back where they came from (with --wot-path: into that client) "
+                   "and end"},
+    RConsoleOption{opt::kRestoreOverwrite, kFlag, nullptr,
+                   "при восстановлении заменять существующие файлы с другим содержимым",
+                   "when restoring, replace existing files whose content differs"},
     RConsoleOption{opt::kWinePrefix, kPath, "DIR", "префикс Wine, в котором находится клиент",
                    "the Wine prefix that holds the client"},
     RConsoleOption{opt::kHelp, kFlag, nullptr, "показать эту справку и завершить работу", "print this help and end"},

@@ -46,6 +46,8 @@ inline constexpr const char* kClientInfo = "client-info";
 inline constexpr const char* kDryRun = "dry-run";
 inline constexpr const char* kWinePrefix = "wine-prefix";
 inline constexpr const char* kBackupOverwrite = "backup-overwrite";
+inline constexpr const char* kRestore = "restore";
+inline constexpr const char* kRestoreOverwrite = "restore-overwrite";
 inline constexpr const char* kHelp = "help";
 inline constexpr const char* kVersion = "version";
 }  // namespace opt

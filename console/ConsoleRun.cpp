@@ -4,6 +4,7 @@
 #include "console/CommandLineReader.h"
 #include "console/CommandLineText.h"
 #include "console/ConsoleOptions.h"
+#include "console/ConsoleRestoreRun.h"
 #include "console/ConsoleScanRun.h"
 #include "console/ExitCodes.h"
 #include "console/StandardOutput.h"
@@ -52,6 +53,7 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
     const int code = RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout);
     return {true, WithOutputChecked(code)};
   }
+  if (reader.Existed(opt::kRestore)) return {true, RunConsoleRestore(reader)};
   return {true, RunConsoleScan(reader)};
 }
 

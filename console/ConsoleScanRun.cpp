@@ -36,13 +36,6 @@
 namespace zelvar {
 namespace {
 
-// Restores the interface that was in force before the run.
-class TInterfaceScope {
- public:
-  explicit TInterfaceScope(IUserInterface& ui) { SetUserInterface(&ui); }
-  ~TInterfaceScope() { SetUserInterface(nullptr); }
-};
-
 void SendEvent(const char* category, const char* action, const std::string& label = {}) {
   if (Settings().SendStatistics) Statistics().SendEvent(category, action, label);
 }

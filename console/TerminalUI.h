@@ -29,4 +29,13 @@ class TTerminalUI final : public IUserInterface {
   std::vector<std::string> unanswered_;
 };
 
+// Puts ui in force for a run; the default interface comes back at its end.
+class TInterfaceScope {
+ public:
+  explicit TInterfaceScope(IUserInterface& ui) { SetUserInterface(&ui); }
+  ~TInterfaceScope() { SetUserInterface(nullptr); }
+  TInterfaceScope(const TInterfaceScope&) = delete;
+  TInterfaceScope& operator=(const TInterfaceScope&) = delete;
+};
+
 }  // namespace zelvar

@@ -27,8 +27,11 @@ constexpr std::array kExitCodes = {
                   "no --wot-path, or the client could not be read"},
     RExitCodeHelp{kExitExeMissing, "в папке клиента нет WorldOfTanks.exe", "WorldOfTanks.exe is not in the client folder"},
     RExitCodeHelp{kExitScanFailed, "клиент не распознан или повреждён", "the client was not recognised or is damaged"},
-    RExitCodeHelp{kExitBackupFailed, "бэкап не создан (ничего не удалено)",
-                  "the backup could not be written (nothing was deleted)"},
+    RExitCodeHelp{kExitBackupFailed,
+                  "бэкап не создан или его файл отклонён (ничего не удалено), или архив для восстановления не "
+                  "читается, не проходит проверку или не является бэкапом Zelvar",
+                  "the backup could not be written or its file was refused (nothing was deleted), or the archive "
+                  "to restore cannot be read, fails its test or is no Zelvar backup"},
     RExitCodeHelp{kExitDeleteFailed, "удаление остановлено ошибкой", "the deletion stopped on an error"},
     RExitCodeHelp{kExitStopped, "остановлено по Ctrl-C или SIGTERM", "stopped by Ctrl-C or SIGTERM"},
     RExitCodeHelp{kExitLaunchFailed, "лаунчер или Game Center не найден или не запустился",
@@ -36,6 +39,8 @@ constexpr std::array kExitCodes = {
     RExitCodeHelp{kExitNoWindow, "окно открыть нельзя (нет дисплея)", "the window cannot open here (no display)"},
     RExitCodeHelp{kExitReportFailed, "всё прошло, но отчёт или вывод записать не удалось",
                   "everything else went well, but the report or the output could not be written"},
+    RExitCodeHelp{kExitRestoreIncomplete, "восстановлено не всё: конфликты или отказы",
+                  "conflicts or refusals left entries of the backup unrestored"},
 };
 
 void AppendColumns(std::string& out, const std::string& left, const char* right, std::size_t column) {

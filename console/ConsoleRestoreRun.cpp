@@ -1,0 +1,123 @@
+#include "console/ConsoleRestoreRun.h"
+
+#include "cleanup/BackupRestore.h"
+#include "client/ClientLocation.h"
+#include "client/StartupSearch.h"
+#include "client/WOTInfoReader.h"
+#include "console/ConsoleOptions.h"
+#include "console/ConsoleReport.h"
+#include "console/ExitCodes.h"
+#include "console/ProgressLine.h"
+#include "console/TerminalUI.h"
+#include "core/Language.h"
+#include "core/ProcessState.h"
+#include "platform/Paths.h"
+#include "platform/Terminal.h"
+#include "platform/WinePrefix.h"
+
+#include <iostream>
+#include <mutex>
+
+namespace zelvar {
+namespace {
+
+// The client named on the command line, else the one the backup came from, else the one
+// the usual search finds.
+RWOTInfo ChooseClient(const std::string& wotPath, const std::string& archive) {
+  if (!wotPath.empty()) return GetWOTInfo(wotPath);
+  if (const std::string from = BackupClientPath(SevenZipDllPath, archive); !from.empty()) {
+    RWOTInfo client = GetWOTInfo(from);
+    if (!client.ReadError && !client.ClientPath.empty()) return client;
+  }
+  SearchClientAtStartup(false);
+  return CurrentClient();
+}
+
+nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client, const RRestoreResult& r,
+                             bool dryRun) {
+  nlohmann::json skipped = nlohmann::json::array();
+  for (const RRestoreSkip& skip : r.Skipped) skipped.push_back({{"Path", skip.Path}, {"Reason", skip.Reason}});
+  nlohmann::json restore = {{"Archive", archive},
+                            {"Ok", r.ArchiveOk},
+                            {"Error", r.Error},
+                            {"Manifest", r.HasManifest},
+                            {"Restored", r.Restored},
+                            {"Skipped", std::move(skipped)},
+                            {"Conflicts", r.Conflicts},
+                            {"BytesWritten", r.BytesWritten},
+                            {"Stopped", r.Stopped}};
+  return {{"DryRun", dryRun}, {"ClientPath", client.ClientPath}, {"Restore", std::move(restore)}};
+}
+
+void PrintSummary(const RRestoreResult& r, bool dryRun) {
+  std::cout << Tr(dryRun ? "Будет восстановлено: " : "Восстановлено: ", dryRun ? "To be restored: " : "Restored: ")
+            << r.Restored.size() << Tr(", конфликтов: ", ", conflicts: ") << r.Conflicts.size()
+            << Tr(", пропущено: ", ", skipped: ") << r.Skipped.size() << '\n';
+  for (const std::string& path : r.Conflicts)
+    std::cout << "  ≠ " << path << Tr(" (другое содержимое, оставлен)", " (other content, kept)") << '\n';
+  for (const RRestoreSkip& skip : r.Skipped) std::cout << "  ! " << skip.Path << " (" << skip.Reason << ")\n";
+  std::cout.flush();
+}
+
+}  // namespace
+
+int RunConsoleRestore(TCommandLineReader& reader) {
+  TTerminalUI ui(reader.ReadFlag(opt::kNoError));
+  TInterfaceScope scope(ui);
+  TProgressLine progress(!reader.ReadFlag(opt::kNoProgress));
+  const std::string report = reader.ReadPath(opt::kReport);
+  const bool dryRun = reader.ReadFlag(opt::kDryRun);
+  const std::string archive = reader.ReadPath(opt::kRestore);
+  InstallStopRequestSignals();
+  if (const std::string prefix = reader.ReadPath(opt::kWinePrefix); !prefix.empty()) SetWinePrefixOption(prefix);
+
+  if (archive.empty() || KindOfPath(archive) != PathKind::File) {
+    ui.RunError(Tr("Архив не найден: ", "The archive is not there: ") + archive);
+    return kExitBackupFailed;
+  }
+  progress.Step(Tr("Восстановление из бэкапа", "Restoring from the backup"));
+  const RWOTInfo client = ChooseClient(reader.ReadPath(opt::kWotPath), archive);
+  if (client.ReadError || client.ClientPath.empty()) {
+    progress.Done();
+    ui.RunError(Tr("Не найден клиент, в который восстанавливать; укажите --wot-path.",
+                   "No client to restore into was found; name it with --wot-path."));
+    return kExitClientNotFound;
+  }
+
+  std::mutex progressLock;
+  RRestoreRequest request;
+  request.ArchivePath = archive;
+  request.LibraryPath = SevenZipDllPath;
+  request.Client = client;
+  request.Overwrite = reader.ReadFlag(opt::kRestoreOverwrite);
+  request.DryRun = dryRun;
+  request.StopRequested = [] { return StopRequestedBySignal(); };
+  request.Progress = [&](std::uint64_t done, std::uint64_t total) {
+    std::lock_guard<std::mutex> guard(progressLock);
+    progress.Percent(done, total);
+  };
+  const RRestoreResult result = RestoreBackup(request);
+  progress.Done();
+
+  int code = kExitSuccess;
+  if (!result.ArchiveOk) {
+    ui.RunError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + result.Error);
+    code = kExitBackupFailed;
+  } else if (result.Stopped) {
+    ui.RunError(Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."));
+    code = kExitStopped;
+  } else if (!result.Complete()) {
+    code = kExitRestoreIncomplete;
+  }
+  if (report.empty()) {
+    if (result.ArchiveOk) PrintSummary(result, dryRun);
+    return std::cout || code != kExitSuccess ? code : kExitReportFailed;
+  }
+  if (!WriteConsoleReport(report, RestoreReport(archive, client, result, dryRun))) {
+    ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + report);
+    if (code == kExitSuccess) code = kExitReportFailed;
+  }
+  return code;
+}
+
+}  // namespace zelvar

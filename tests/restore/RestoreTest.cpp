@@ -1,0 +1,246 @@
+// The undo of a cleanup: a console restore of a Zelvar backup puts every file back where
+// it came from, and a hostile archive writes nothing outside the client's world.
+#include "console/ConsoleRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include "console/ExitCodes.h"
+#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/ShellCommand.h"
+
+namespace zelvar {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a restore must bring back: each entry's kind, bytes (of the small files; the
+// demo's packages are sparse and large), mode, time and link target.
+struct REntryState {
+  std::string Kind, Content, Link;
+  std::uint32_t Mode = 0;
+  std::int64_t MTimeNs = 0;
+  std::uintmax_t Size = 0;
+  bool operator==(const REntryState&) const = default;
+};
+using TSnapshot = std::map<std::string, REntryState>;
+
+void PrintTo(const REntryState& s, std::ostream* os) {
+  *os << s.Kind << " mode " << std::oct << s.Mode << std::dec << " mtime " << s.MTimeNs << " size " << s.Size
+      << (s.Link.empty() ? "" : " -> " + s.Link);
+}
+
+TSnapshot Snapshot(const fs::path& root, const std::vector<std::string>& leaveOut = {}) {
+  TSnapshot snapshot;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string path = it->path().string();
+    bool left = false;
+    for (const std::string& part : leaveOut) left = left || path.find(part) != std::string::npos;
+    if (left) continue;
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    REntryState state;
+    state.Mode = st.st_mode;
+    if (S_ISLNK(st.st_mode)) {
+      state.Kind = "link";
+      state.Link = fs::read_symlink(it->path()).string();  // its time in the archive is its target's
+    } else if (S_ISDIR(st.st_mode)) {
+      state.Kind = "folder";  // its time changes with every entry made in it
+    } else {
+      state.Kind = "file";
+      state.Size = static_cast<std::uintmax_t>(st.st_size);
+      state.MTimeNs = st.st_mtim.tv_sec * 1000000000ll + st.st_mtim.tv_nsec;
+      if (st.st_size < (1 << 20)) state.Content = test::ReadWholeFile(it->path());
+    }
+    snapshot[path] = state;
+  }
+  return snapshot;
+}
+
+class RestoreTest : public test::TDemoClientRun {
+ protected:
+  void SetUp() override {
+    TDemoClientRun::SetUp();
+    mods = client.ClientDir / "mods/1.26.1.0";
+    // Besides the demo's own: a link, Cyrillic and code page 1251 names, and kept files in
+    // the cache.
+    fs::create_symlink("com.modxvm.xvm_11.3.0.wotmod", mods / "xvm.link");
+    t.File("prefix/drive_c/Games/World_of_Tanks/mods/1.26.1.0/Мод танка.wotmod", "utf-8 name");
+    t.File("prefix/drive_c/Games/World_of_Tanks/res_mods/1.26.1.0/\xcf\xf0\xe8\xe2\xe5\xf2.xml", "cp1251 name");
+    fs::permissions(mods / "Мод танка.wotmod", fs::perms(0640));
+    tokens = client.Preferences.parent_path() / "xvm/tokens/42.json";
+    t.File(fs::relative(tokens, t.Path()).string(), "{\"token\":1}");
+  }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.end(), {"--not-send-stats", "--no-progress", "--not-connect-server", "--not-download-extendedlist"});
+    return RunConsole(args).ExitCode;
+  }
+
+  std::string BackUpAndDeleteAll() {
+    EXPECT_EQ(Run({"--wot-path=" + client.ClientDir.string(), "--backup-all", "--del-all", "--not-del-preference",
+                   "--not-del-xvmtokens", "--backup-path=" + t.Path("backups"), "--report=" + t.Path("cleanup.json")}),
+              kExitSuccess);
+    for (const auto& entry : fs::directory_iterator(t.Path("backups"))) return entry.path().string();
+    ADD_FAILURE() << "no archive";
+    return {};
+  }
+
+  nlohmann::json Restore(const std::string& archive, std::vector<std::string> more, int expected) {
+    std::vector<std::string> args = {"--restore=" + archive, "--report=" + t.Path("restore.json")};
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(Run(args), expected);
+    std::ifstream in(t.Path("restore.json"));
+    return nlohmann::json::parse(in)["Restore"];
+  }
+
+  fs::path mods;
+  fs::path tokens;
+};
+
+// The launcher's update downloads are deleted but never backed up: they are the one
+// category that cannot come back.
+const std::vector<std::string> kNotBackedUp = {"/Updates"};
+
+TEST_F(RestoreTest, ACleanupComesBackWholeAndADryRunChangesNothing) {
+  const TSnapshot before = Snapshot(client.Prefix, kNotBackedUp);
+  const std::string archive = BackUpAndDeleteAll();
+  const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
+  ASSERT_FALSE(fs::exists(mods / "Мод танка.wotmod")) << "the cleanup ran";
+  ASSERT_TRUE(fs::exists(tokens)) << "kept by the flags";
+
+  const nlohmann::json planned = Restore(archive, {"--dry-run"}, kExitSuccess);
+  EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned);
+  EXPECT_GT(planned["Restored"].size(), 20u);
+
+  // Without --wot-path the client is the one the backup came from.
+  const nlohmann::json restored = Restore(archive, {}, kExitSuccess);
+  EXPECT_TRUE(restored["Manifest"]);
+  EXPECT_EQ(restored["Restored"], planned["Restored"]);
+  EXPECT_TRUE(restored["Skipped"].empty()) << restored["Skipped"].dump();
+  EXPECT_TRUE(restored["Conflicts"].empty());
+  const TSnapshot after = Snapshot(client.Prefix, kNotBackedUp);
+  for (const auto& [path, state] : before) {
+    const auto found = after.find(path);
+    if (found == after.end()) ADD_FAILURE() << "not restored: " << path;
+    else EXPECT_EQ(found->second, state) << path;
+  }
+  for (const auto& entry : after) EXPECT_TRUE(before.contains(entry.first)) << "new: " << entry.first;
+  EXPECT_EQ(test::ReadWholeFile(client.ClientDir / "paths.xml").find("ModPack") != std::string::npos, true)
+      << "paths.xml is the client's own again";
+
+  // A second restore finds everything in place.
+  const nlohmann::json again = Restore(archive, {}, kExitSuccess);
+  EXPECT_TRUE(again["Restored"].empty()) << again["Restored"].dump();
+}
+
+TEST_F(RestoreTest, AConflictIsKeptUntilOverwriteIsAsked) {
+  const std::string archive = BackUpAndDeleteAll();
+  const fs::path mine = mods / "com.modxvm.xvm_11.3.0.wotmod";
+  t.File(fs::relative(mine, t.Path()).string(), "the user's own newer file");
+
+  const nlohmann::json kept = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitRestoreIncomplete);
+  EXPECT_EQ(kept["Conflicts"], nlohmann::json::array({mine.string()}));
+  EXPECT_EQ(test::ReadWholeFile(mine), "the user's own newer file");
+  EXPECT_TRUE(fs::exists(mods / "Мод танка.wotmod")) << "the rest came back";
+
+  const nlohmann::json replaced = Restore(archive, {"--restore-overwrite"}, kExitSuccess);
+  EXPECT_EQ(replaced["Restored"], nlohmann::json::array({mine.string()}));
+  EXPECT_NE(test::ReadWholeFile(mine), "the user's own newer file");
+}
+
+TEST_F(RestoreTest, MainFilesComeBackOnlyIntoAClientOfTheArchivesVersion) {
+  const std::string archive = BackUpAndDeleteAll();
+  const std::string repaired = test::ReadWholeFile(client.ClientDir / "paths.xml");
+  std::string version = test::ReadWholeFile(client.ClientDir / "version.xml");
+  version.replace(version.find("1.26.1.0"), 8, "1.27.0.0");
+  std::ofstream(client.ClientDir / "version.xml") << version;
+
+  const nlohmann::json r = Restore(archive, {}, kExitRestoreIncomplete);
+  EXPECT_EQ(test::ReadWholeFile(client.ClientDir / "paths.xml"), repaired);
+  bool pathsSkipped = false;
+  for (const auto& skip : r["Skipped"])
+    pathsSkipped = pathsSkipped || (skip["Path"] == (client.ClientDir / "paths.xml").string() &&
+                                    skip["Reason"].get<std::string>().find("version") != std::string::npos);
+  EXPECT_TRUE(pathsSkipped) << r["Skipped"].dump();
+  EXPECT_TRUE(fs::exists(mods / "Мод танка.wotmod")) << "the mods came back";
+}
+
+// An archive written without its description restores by the archive's own layout.
+TEST_F(RestoreTest, AnArchiveWithoutItsDescriptionRestoresByItsLayout) {
+  const TSnapshot before = Snapshot(client.Prefix, kNotBackedUp);
+  const std::string archive = BackUpAndDeleteAll();
+  ASSERT_EQ(test::RunShellCommand("zip -q -d " + test::ShellQuoted(archive) + " zelvar-backup.json").ExitCode, 0);
+
+  const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitSuccess);
+  EXPECT_FALSE(r["Manifest"]);
+  const TSnapshot after = Snapshot(client.Prefix, kNotBackedUp);
+  for (const auto& [path, state] : before) {
+    // The archive's names of code page 1251 files are their readable form: only the
+    // description keeps the bytes.
+    if (path.find('\xcf') != std::string::npos) continue;
+    const auto found = after.find(path);
+    ASSERT_NE(found, after.end()) << "not restored: " << path;
+    EXPECT_EQ(found->second.Content, state.Content) << path;
+    EXPECT_EQ(found->second.Link, state.Link) << path;
+  }
+  EXPECT_TRUE(fs::exists(client.Prefix / "drive_c/Games/WoT_ExternalMods")) << "Disk C went through the prefix";
+}
+
+TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
+  const std::string outside = t.Folder("outside");
+  const std::string version = "WorldOfTanks/version.xml=" + test::ReadWholeFile(client.ClientDir / "version.xml");
+  const std::string manifest =
+      R"(zelvar-backup.json={"Version":1,"Client":{},"Created":"2026-12-25T02:30:00Z","Entries":[)"
+      R"({"Entry":"WorldOfTanks/mods/m.txt","Path":")" + outside + R"(m.txt","Size":1,"Mode":33188}]})";
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"a name that climbs", {version, "../../outside/a=1", "WorldOfTanks/../../../../outside/b=1"}},
+      {"an absolute name", {version, outside + "c=1"}},
+      {"a drive that maps outside", {version, "Disk Z" + outside + "d=1"}},
+      {"a link, then a file through it", {version, "WorldOfTanks/mods/evil@" + outside, "WorldOfTanks/mods/evil/e=1"}},
+      {"a description that points outside", {version, manifest, "WorldOfTanks/mods/m.txt=1"}},
+      {"a file through a link the client already has", {version, "WorldOfTanks/mods/planted/f=1"}},
+  };
+  fs::create_symlink(outside, client.ClientDir / "mods/planted");
+  for (const Case& c : cases) {
+    const std::string archive = t.Path(std::string("hostile-") + std::to_string(&c - cases) + ".zip");
+    std::string command = "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") +
+                          " " + test::ShellQuoted(archive);
+    for (const std::string& entry : c.entries) command += " " + test::ShellQuoted(entry);
+    ASSERT_EQ(test::RunShellCommand(command).ExitCode, 0) << c.what;
+    const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitRestoreIncomplete);
+    EXPECT_FALSE(r["Skipped"].empty()) << c.what;
+    EXPECT_TRUE(fs::is_empty(outside)) << c.what;
+    EXPECT_FALSE(fs::exists(t.Path("a")) || fs::exists(t.Path("prefix/outside"))) << c.what;
+  }
+  EXPECT_FALSE(fs::is_symlink(mods.parent_path() / "evil")) << "the link was never made over the folder";
+}
+
+TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
+  const std::string archive = BackUpAndDeleteAll();
+  const std::string bytes = test::ReadWholeFile(archive);
+  const std::string truncated = t.File("truncated.zip", bytes.substr(0, bytes.size() / 2));
+  t.File("loose/notes.txt", "not a backup");
+  const std::string foreign = t.Path("foreign.zip");
+  ASSERT_EQ(test::RunShellCommand("cd " + test::ShellQuoted(t.Path("loose")) + " && zip -q " +
+                                  test::ShellQuoted(foreign) + " notes.txt")
+                .ExitCode,
+            0);
+  const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
+  for (const std::string& bad : {truncated, foreign, t.Path("missing.zip")}) {
+    EXPECT_EQ(Run({"--restore=" + bad, "--wot-path=" + client.ClientDir.string()}), kExitBackupFailed) << bad;
+  }
+  EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned);
+}
+
+}  // namespace
+}  // namespace zelvar
