@@ -113,8 +113,9 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     if (result.ArchiveOk) PrintSummary(result, dryRun);
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
-  if (!WriteConsoleReport(report, RestoreReport(archive, client, result, dryRun))) {
-    ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + report);
+  if (const std::string failure = WriteConsoleReport(report, RestoreReport(archive, client, result, dryRun));
+      !failure.empty()) {
+    ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
     if (code == kExitSuccess) code = kExitReportFailed;
   }
   return code;
