@@ -270,6 +270,9 @@ void TMain::CreateControls() {
 
   model_ = new TComponentsModel([this] { return logic_.ClientState(); }, this);
   tree_ = new TComponentsView(model_, central);
+  // A few rows and room for both scroll bars even in the smallest window: a smaller area
+  // drops its scroll bars and leaves the rest of the list out of reach.
+  tree_->setMinimumHeight(120);
   column->addWidget(tree_, 1);
   connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
   spaceBar_ = new TSpaceBar(model_, central);

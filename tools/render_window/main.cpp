@@ -11,6 +11,8 @@
 #include "ui/UpdateInfoWindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPixmap>
 
 #include <cstdio>
@@ -61,8 +63,10 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   QApplication::processEvents();
   const bool saved = window.grab().save(QString::fromStdString(png.string()), "PNG");
   window.resize(window.minimumSize());
-  // The views lay themselves out in posted events of their own.
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  // The views lay themselves out in posted and timed events of their own.
+  QEventLoop settle;
+  QTimer::singleShot(200, &settle, &QEventLoop::quit);
+  settle.exec();
   return window.grab().save(QString::fromStdString(minimumPng.string()), "PNG") && saved;
 }
 
