@@ -78,6 +78,20 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   return report;
 }
 
+// produce hands the report to a sink piece by piece; "-" is standard output.
+template <class Produce>
+std::string WriteReportPieces(const std::string& target, const Produce& produce) {
+  if (target == "-") {
+    produce([](std::string_view piece) { return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()))); });
+    std::cout.flush();
+    const std::optional<std::string> failure = StandardOutputFailure();
+    return failure ? StandardOutputMessage(*failure) : std::string();
+  }
+  const RWriteResult written =
+      WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { produce(fileWrite); });
+  return written.Ok ? std::string() : written.Error;
+}
+
 std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
                                const RMods& mods) {
   const nlohmann::json outline = MakeConsoleReport(run, client, mods, false);
@@ -87,15 +101,12 @@ std::string WriteConsoleReport(const std::string& target, const RConsoleReport& 
     out.Raw("\n");
     return out.Finish();
   };
-  if (target == "-") {
-    write([](std::string_view piece) { return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()))); });
-    std::cout.flush();
-    const std::optional<std::string> failure = StandardOutputFailure();
-    return failure ? StandardOutputMessage(*failure) : std::string();
-  }
-  const RWriteResult written =
-      WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { write(fileWrite); });
-  return written.Ok ? std::string() : written.Error;
+  return WriteReportPieces(target, write);
+}
+
+std::string WriteJsonReport(const std::string& target, const nlohmann::json& document) {
+  const std::string text = ScanReportText(document);
+  return WriteReportPieces(target, [&](const TJsonStream::Sink& sink) { return sink(text); });
 }
 
 }  // namespace zelvar

@@ -33,4 +33,7 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
 std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
                                const RMods& mods);
 
+// Another run's report, one small document, written the same way.
+std::string WriteJsonReport(const std::string& target, const nlohmann::json& document);
+
 }  // namespace zelvar

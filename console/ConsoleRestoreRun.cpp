@@ -113,7 +113,7 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     if (result.ArchiveOk) PrintSummary(result, dryRun);
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
-  if (const std::string failure = WriteConsoleReport(report, RestoreReport(archive, client, result, dryRun));
+  if (const std::string failure = WriteJsonReport(report, RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {
     ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
     if (code == kExitSuccess) code = kExitReportFailed;

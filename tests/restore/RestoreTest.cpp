@@ -67,8 +67,9 @@ class RestoreTest : public test::TDemoClientRun {
   void SetUp() override {
     TDemoClientRun::SetUp();
     mods = client.ClientDir / "mods/1.26.1.0";
-    // Besides the demo's own: a link, Cyrillic and code page 1251 names, and kept files in
-    // the cache.
+    // Besides the demo's own: a dot folder, a link, Cyrillic and code page 1251 names, and
+    // kept files in the cache.
+    t.File("prefix/drive_c/Games/World_of_Tanks/mods/1.26.1.0/.hidden/secret.wotmod", "hidden");
     fs::create_symlink("com.modxvm.xvm_11.3.0.wotmod", mods / "xvm.link");
     t.File("prefix/drive_c/Games/World_of_Tanks/mods/1.26.1.0/Мод танка.wotmod", "utf-8 name");
     t.File("prefix/drive_c/Games/World_of_Tanks/res_mods/1.26.1.0/\xcf\xf0\xe8\xe2\xe5\xf2.xml", "cp1251 name");
