@@ -96,35 +96,40 @@ RArchiveTarget TargetOf(const RCleanupRequest& request) {
 
 RCleanupResult RunCleanup(const RCleanupRequest& request) {
   RCleanupResult result;
-  const RMods& mods = *request.Mods;
-  const RWOTInfo& client = *request.Client;
+  if (BackUpForCleanup(request, result)) DeleteForCleanup(request, result);
+  return result;
+}
 
-  if (request.Backup) {
-    result.BackupAsked = true;
-    const RArchiveTarget target = TargetOf(request);
-    if (!target.Refusal.empty()) {
-      result.TargetRefusal = target.Refusal;
-      result.Backup.Message = target.Refusal;
-      return result;
-    }
-    RBackupControl control;
-    control.Archive = target.Path;
-    control.DryRun = request.DryRun;
-    control.Progress = request.BackupProgress;
-    control.Stop = request.Stop;
-    control.Deleting = request.Delete;
-    // A fresh name must not take the place of a file that appeared meanwhile.
-    control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
-    result.Backup = CreateBackupArchive(mods, client, request.BackupCategories, control);
-    if (!result.Backup.Ok) return result;
-    result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
+bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
+  if (!request.Backup) return !request.Delete.Empty();
+  result.BackupAsked = true;
+  const RArchiveTarget target = TargetOf(request);
+  if (!target.Refusal.empty()) {
+    result.TargetRefusal = target.Refusal;
+    result.Backup.Message = target.Refusal;
+    return false;
   }
-  if (request.Delete.Empty()) return result;
+  RBackupControl control;
+  control.Archive = target.Path;
+  control.DryRun = request.DryRun;
+  control.Progress = request.BackupProgress;
+  control.Stop = request.Stop;
+  control.Deleting = request.Delete;
+  // A fresh name must not take the place of a file that appeared meanwhile.
+  control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
+  result.Backup = CreateBackupArchive(*request.Mods, *request.Client, request.BackupCategories, control);
+  if (!result.Backup.Ok) return false;
+  result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
+  if (request.Delete.Empty()) return false;
   if (StopSet(request.Stop)) {
     result.Deletion.Stopped = true;
-    return result;
+    return false;
   }
+  return true;
+}
 
+void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
+  const RMods& mods = *request.Mods;
   if (request.OnDeletionStart) request.OnDeletionStart();
   RDeleteOptions options;
   options.RoamingAppData = RoamingFolderOfCache(mods.CacheFolder);
@@ -139,12 +144,12 @@ RCleanupResult RunCleanup(const RCleanupRequest& request) {
     backedUp = std::make_shared<const TBackedUp>(request, result.Backup);
     options.InBackup = [backedUp](const std::string& path) { return backedUp->MayGo(path); };
   }
+  // Asked before each entry: a stop ends the deletion between two of them.
   if (request.Stop != nullptr) options.StopRequested = [stop = request.Stop] { return stop->load(); };
   options.OnRemoved = request.OnRemoved;
-  result.Deletion = DeleteComponents(mods, client, request.Delete, options);
+  result.Deletion = DeleteComponents(mods, *request.Client, request.Delete, options);
   result.Deleted = true;
   result.BytesFreed = FreedBytes(request, result.Deletion);
-  return result;
 }
 
 std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer) {

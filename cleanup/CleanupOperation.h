@@ -61,6 +61,11 @@ struct RCleanupResult {
 
 RCleanupResult RunCleanup(const RCleanupRequest& request);
 
+// RunCleanup's two halves, for a caller that shows each under its own panel: the backup
+// (true when the deletion may follow), then the deletion.
+bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result);
+void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result);
+
 // The server's paths.xml as the repair text, when the server was asked and answered;
 // else empty.
 std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);

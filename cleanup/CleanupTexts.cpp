@@ -40,12 +40,14 @@ std::string BackupFailedText(const RCleanupResult& result, bool deleting) {
 }
 
 std::string SummaryText(const RCleanupResult& result, bool dryRun) {
+  if (!result.Deleted) return result.ArchivePath.empty() ? std::string() : ArchiveLine(result.ArchivePath);
   const RRemovalLog& log = result.Deletion.Log;
   std::string text = Tr(dryRun ? "Будет удалено: " : "Удалено: ", dryRun ? "To be removed: " : "Removed: ") +
                      std::to_string(log.Removed.size()) + Tr(", не удалось удалить: ", ", could not be removed: ") +
                      std::to_string(log.Failed.size()) + Tr(", отказано: ", ", refused: ") +
                      std::to_string(log.Refused.size()) + Tr(", освобождено: ", ", freed: ") +
                      FormatSize(result.BytesFreed) + "\n";
+  if (result.Deletion.Stopped) text = Tr("Остановлено по запросу. ", "Stopped on request. ") + text;
   if (!result.ArchivePath.empty()) text += ArchiveLine(result.ArchivePath);
   for (const RRemovalIssue& failed : log.Failed) text += "  ! " + failed.Path + " (" + failed.Reason + ")\n";
   for (const RRemovalIssue& refused : log.Refused) text += "  - " + refused.Path + " (" + refused.Reason + ")\n";

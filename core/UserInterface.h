@@ -25,6 +25,12 @@ class IUserInterface {
   // A warning (the warning icon, OK) and a question that warns (the warning icon).
   virtual void ShowWarning(const std::string& text) { ShowMessage(text); }
   virtual Answer AskWarning(const std::string& text, Buttons buttons) { return Ask(text, buttons); }
+  // An information message with one more button besides OK (say "Open folder"); true when
+  // the person chose that button.
+  virtual bool ShowInfoWithAction(const std::string& text, const std::string& /*action*/) {
+    ShowInfo(text);
+    return false;
+  }
 };
 
 // The interface in force; a process starts with one that writes to standard error and

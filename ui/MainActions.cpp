@@ -2,6 +2,8 @@
 
 #include "BuildConfig.h"
 #include "cleanup/BackupArchive.h"
+#include "cleanup/CleanupTexts.h"
+#include "core/FolderPath.h"
 #include "client/PathText.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
@@ -216,65 +218,114 @@ void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
   busy_ = busy;
 }
 
-bool TMain::RunBackup(const TBackupSet& include) {
-  TFZipPanel panel(this, LanguageIndex);
-  RBackupResult result;
-  RBackupControl control;
-  control.Progress = [&panel](std::uint64_t done, std::uint64_t total) {
-    PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
-  };
-  const RMods& mods = scanner_.Mods;
-  const RWOTInfo client = CurrentClient();
-  RunBusy(panel, [&] { result = CreateBackupArchive(mods, client, include, control); });
-  panel.CloseAfterShowing(result.Ok ? PanelMinimumMs : 0);
-  return result.Ok;
+RCleanupRequest TMain::CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
+                                     const TCategorySet& archived) const {
+  const RSettingsGlobals& s = Settings();
+  RCleanupRequest request;
+  request.Mods = &scanner_.Mods;
+  request.Client = &client;
+  request.Delete = deleted;
+  request.Backup = s.BackupEnabled;
+  request.BackupCategories = archived;
+  request.Archive = s.BackupFileName;
+  // With unique names on, the name is the window's own and must never replace a file.
+  request.ArchiveNamed = !s.BackupUniqueName;
+  request.KeepPreferences = s.KeepPreferences;
+  request.KeepXVMTokens = s.KeepXVMTokens;
+  request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
+  return request;
+}
+
+bool TMain::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {
+  RCleanupRequest asked = request;
+  asked.OverwriteConfirmed = true;
+  const RArchiveTarget target = PlanCleanup(asked).Archive;
+  if (!target.Refusal.empty()) {
+    RCleanupResult refused;
+    refused.Backup.Message = target.Refusal;
+    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty()));
+    return false;
+  }
+  if (!request.ArchiveNamed || !Exists(target.Path)) return true;
+  const std::string question = Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]);
+  if (UI().Ask(planText.empty() ? question : question + "\n\n" + planText, Buttons::YesNo) != Answer::Yes) return false;
+  request.OverwriteConfirmed = true;
+  return true;
+}
+
+RCleanupResult TMain::RunCleanupWithPanels(RCleanupRequest request) {
+  std::atomic<bool> stop{false};
+  request.Stop = &stop;
+  const std::string caption = Tr("Стоп", "Stop");
+  const std::string stopping = Tr("Остановка…", "Stopping…");
+  RCleanupResult result;
+  bool deleteNext = !request.Delete.Empty();
+  if (request.Backup) {
+    TFZipPanel panel(this, LanguageIndex);
+    panel.OfferStop(stop, caption, stopping);
+    request.BackupProgress = [&panel](std::uint64_t done, std::uint64_t total) {
+      PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
+    };
+    RunBusy(panel, [&] { deleteNext = BackUpForCleanup(request, result); });
+    panel.CloseAfterShowing(result.Backup.Ok ? PanelMinimumMs : 0);
+    request.BackupProgress = nullptr;
+  }
+  if (!deleteNext) return result;
+  TFDeletePanel panel(this, LanguageIndex);
+  panel.OfferStop(stop, caption, stopping);
+  // A count the panel reads on its own timer: one message per removed file would flood the window.
+  std::atomic<std::size_t> removed{0};
+  request.OnRemoved = [&removed](std::size_t count) { removed = count; };
+  QTimer counter;
+  connect(&counter, &QTimer::timeout, &panel, [&panel, &removed] {
+    if (removed > 0) panel.SetRemoved(removed);
+  });
+  counter.start(100);
+  RunBusy(panel, [&] { DeleteForCleanup(request, result); });
+  panel.CloseAfterShowing(PanelMinimumMs);
+  return result;
+}
+
+bool TMain::ReportCleanup(const RCleanupResult& result, bool deleting) {
+  if (!result.Deleted && result.Stopped()) {
+    UI().ShowInfo(Tr("Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."));
+    return false;
+  }
+  if (result.BackupFailed()) {
+    UI().ShowError(BackupFailedText(result, deleting));
+    return false;
+  }
+  if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
+  const std::string summary = SummaryText(result, false);
+  if (result.ArchivePath.empty()) {
+    if (!summary.empty()) UI().ShowInfo(summary);
+  } else if (UI().ShowInfoWithAction(summary, Tr("Открыть папку", "Open folder"))) {
+    OpenTarget(ContainingFolder(result.ArchivePath));
+  }
+  return true;
 }
 
 void TMain::aDeleteExecute() {
-  // 1, 2. The questions, only with backups on.
-  bool backup = false;
-  if (Settings().BackupEnabled) {
-    if (Exists(Settings().BackupFileName)) {
-      if (UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes) return;
-      backup = true;
-    } else {
-      const Answer answer = UI().Ask(Tr("Создать архив с бэкапом всех удаляемых файлов?",
-                                        "Create archive with backup of all deleting files?"),
-                                     Buttons::YesNoCancel);
-      if (answer == Answer::Cancel) return;
-      backup = answer == Answer::Yes;
-    }
-  }
   const TScanTree& tree = model_->Tree();
-  // 3. The backup of what is checked.
-  if (backup && !RunBackup(BackupSetFromChecked(tree))) {
-    UI().ShowError(Tr("Не удалось создать бэкап, операция удаления отменена.",
-                      "Could not create the backup, the delete operation was canceled."));
-    return;
+  const RWOTInfo client = CurrentClient();
+  RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(tree), BackupSetFromChecked(tree));
+  // One question that names what goes, and where the archive goes.
+  const std::string plan = PlanText(PlanCleanup(request), false);
+  if (!request.Backup) {
+    if (UI().Ask(std::string(Tr("Удалить отмеченные файлы?", "Delete the checked files?")) + "\n\n" + plan, Buttons::YesNo) !=
+        Answer::Yes)
+      return;
+  } else if (request.ArchiveNamed && Exists(request.Archive)) {
+    if (!ConfirmArchive(request, plan)) return;
+  } else {
+    const std::string question = Tr("Создать архив с бэкапом всех удаляемых файлов?",
+                                    "Create archive with backup of all deleting files?");
+    const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
+    if (answer == Answer::Cancel) return;
+    request.Backup = answer == Answer::Yes;
+    if (request.Backup && !ConfirmArchive(request, {})) return;
   }
-  // 4, 5. The deletion.
-  {
-    TFDeletePanel panel(this, LanguageIndex);
-    RDeleteResult result;
-    RDeleteOptions options;
-    options.RoamingAppData = RoamingFolderOfCache(scanner_.Mods.CacheFolder);
-    if (backup) options.KeepFiles.push_back(Settings().BackupFileName);
-    // A count the panel reads on its own timer: one message per removed file would flood the window.
-    std::atomic<std::size_t> removed{0};
-    options.OnRemoved = [&removed](std::size_t count) { removed = count; };
-    QTimer counter;
-    connect(&counter, &QTimer::timeout, &panel, [&panel, &removed] {
-      if (removed > 0) panel.SetRemoved(removed);
-    });
-    counter.start(100);
-    const TDeleteSet include = DeleteSetOfCheckedNodes(tree);
-    const RMods& mods = scanner_.Mods;
-    const RWOTInfo client = CurrentClient();
-    RunBusy(panel, [&] { result = DeleteComponents(mods, client, include, options); });
-    if (result.Error) UI().ShowError(result.Message);
-    // 6.
-    panel.CloseAfterShowing(PanelMinimumMs);
-  }
+  if (!ReportCleanup(RunCleanupWithPanels(request), true)) return;
   QCoreApplication::processEvents();
   ScanClient(ClientFolder());
 }
@@ -284,11 +335,11 @@ void TMain::aZipExecute() {
                   "Create archive with backup according to the selected options?"),
                Buttons::YesNo) != Answer::Yes)
     return;
-  if (Exists(Settings().BackupFileName) &&
-      UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes)
-    return;
-  if (!RunBackup(BackupSetFromOptions(Settings())))
-    UI().ShowError(Tr("Не удалось создать бэкап, операция отменена.", "Could not create the backup, the operation was canceled."));
+  const RWOTInfo client = CurrentClient();
+  RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
+  request.Backup = true;
+  if (!ConfirmArchive(request, {})) return;
+  ReportCleanup(RunCleanupWithPanels(request), false);
   UpdateActions();
 }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -51,10 +52,10 @@ TFProgressPanel::TFProgressPanel(QWidget* owner, const QString& name, const QStr
   auto* text_column = new QVBoxLayout;
   text_column->addWidget(label_);
   text_column->addWidget(bar_);
-  auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(8, 6, 12, 6);
-  row->addWidget(image);
-  row->addLayout(text_column, 1);
+  row_ = new QHBoxLayout(frame);
+  row_->setContentsMargins(8, 6, 12, 6);
+  row_->addWidget(image);
+  row_->addLayout(text_column, 1);
 
   adjustSize();
   const QWidget* anchor = owner != nullptr ? owner->window() : nullptr;
@@ -84,6 +85,19 @@ void TFProgressPanel::CloseAfterShowing(int ms) {
   const int left = ms - static_cast<int>(shown_.elapsed());
   if (left > 0) WaitProcessingEvents(left);
   close();
+}
+
+void TFProgressPanel::OfferStop(std::atomic<bool>& stop, const std::string& caption, const std::string& stopping) {
+  auto* button = new QPushButton(QString::fromStdString(caption), this);
+  button->setObjectName(QStringLiteral("bStop"));
+  connect(button, &QPushButton::clicked, this, [button, &stop, stopping] {
+    stop = true;
+    button->setEnabled(false);
+    button->setText(QString::fromStdString(stopping));
+  });
+  row_->addWidget(button);
+  adjustSize();
+  QCoreApplication::processEvents();
 }
 
 TFScanPanel::TFScanPanel(QWidget* owner, unsigned language)

@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -25,10 +27,13 @@ class TFProgressPanel : public QWidget {
   void SetPercent(int percent);
   // Keeps the panel up until it has been seen for ms milliseconds, then closes it.
   void CloseAfterShowing(int ms);
+  // A Stop button (named "bStop") that sets stop; the work polls it.
+  void OfferStop(std::atomic<bool>& stop, const std::string& caption, const std::string& stopping);
 
  protected:
   QLabel* label_;
   QProgressBar* bar_;
+  QHBoxLayout* row_;
   QElapsedTimer shown_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include <optional>
@@ -54,7 +55,25 @@ Answer ShowBox(Kind kind, const std::string& text, std::optional<Buttons> button
   return answer;
 }
 
+bool ShowActionBoxHere(const std::string& text, const std::string& action) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Zelvar"), BoxText(text), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* extra = box.addButton(QString::fromStdString(action), QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.exec();
+  return box.clickedButton() == extra;
+}
+
 }  // namespace
+
+bool TQtUserInterface::ShowInfoWithAction(const std::string& text, const std::string& action) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) return ShowActionBoxHere(text, action);
+  bool chosen = false;
+  QMetaObject::invokeMethod(
+      app, [&] { chosen = ShowActionBoxHere(text, action); }, Qt::BlockingQueuedConnection);
+  return chosen;
+}
 
 void TQtUserInterface::ShowError(const std::string& text) { ShowBox(Kind::Error, text); }
 void TQtUserInterface::ShowMessage(const std::string& text) { ShowBox(Kind::Plain, text); }

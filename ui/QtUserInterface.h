@@ -15,6 +15,7 @@ class TQtUserInterface : public IUserInterface {
   Answer Ask(const std::string& text, Buttons buttons) override;
   Answer AskError(const std::string& text) override;
   Answer AskWarning(const std::string& text, Buttons buttons) override;
+  bool ShowInfoWithAction(const std::string& text, const std::string& action) override;
 };
 
 }  // namespace zelvar

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -266,13 +269,22 @@ TEST_F(ConsoleRunTest, AnEntryThatStaysGivesCodeSevenAndIsNamed) {
 }
 
 TEST_F(ConsoleRunTest, TheRunPrintsThePlanBeforeAndTheSummaryAfter) {
-  std::ostringstream out;
-  std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+  // Standard output itself goes to a file: the run watches std::cout's buffer.
+  const std::string captured = t.Path("stdout.txt");
+  std::cout.flush();
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, STDOUT_FILENO);
+  close(file);
   const int code = Console({"--backup-all", "--del-wotreplays-files", "--del-screenshots-files"});
-  std::cout.rdbuf(saved);
+  std::cout.flush();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
   ASSERT_EQ(code, kExitSuccess);
   // In the language the run chose.
-  const std::string text = out.str();
+  const std::string text = test::ReadWholeFile(captured);
   const auto plan = text.find(Tr("Будет удалено:", "To be deleted:"));
   const auto summary = text.find(Tr("Удалено: ", "Removed: "));
   ASSERT_NE(plan, std::string::npos) << text;

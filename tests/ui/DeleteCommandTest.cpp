@@ -1,6 +1,11 @@
 #include "tests/ui/WindowFixture.h"
 
+#include "tests/support/TempTree.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,18 +31,28 @@ class DeleteCommandTest : public WindowFixture {
   }
 };
 
-TEST_F(DeleteCommandTest, WithBackupsOffItDeletesAtOnceWithoutAQuestion) {
+TEST_F(DeleteCommandTest, WithBackupsOffItAsksOnceNamingWhatGoes) {
   Settings().BackupEnabled = false;
-  TMain& w = OpenScanned();
-  ASSERT_TRUE(fs::exists(ModFile()));
-  w.aDeleteExecute();
-  EXPECT_TRUE(ui_.Questions().empty());
-  EXPECT_FALSE(fs::exists(ModFile()));
+  for (const Answer reply : {Answer::No, Answer::Yes}) {
+    TMain& w = OpenScanned();
+    const std::size_t asked = ui_.Questions().size();
+    ui_.Answers({reply});
+    w.aDeleteExecute();
+    ASSERT_EQ(ui_.Questions().size(), asked + 1);
+    const std::string question = ui_.Questions().back().Text;
+    EXPECT_TRUE(question.starts_with("Delete the checked files?\n\nTo be deleted:\n")) << question;
+    EXPECT_NE(question.find("\"res_mods\"-folder: 5 files, "), std::string::npos) << question;
+    EXPECT_NE(question.find("Total: "), std::string::npos);
+    EXPECT_EQ(ui_.Questions().back().Choice, Buttons::YesNo);
+    EXPECT_EQ(fs::exists(ModFile()), reply == Answer::No);
+  }
   EXPECT_FALSE(fs::exists(Archive()));
   // Replays are not selected by default and stay; the rescan shows what is left.
   EXPECT_FALSE(fs::is_empty(Replays()));
-  EXPECT_EQ(w.ClientState(), 3);
-  EXPECT_EQ(w.Tree()->Components()->Tree().NodeOf(ntResModsFolder), -1);
+  EXPECT_EQ(window_->ClientState(), 3);
+  EXPECT_EQ(window_->Tree()->Components()->Tree().NodeOf(ntResModsFolder), -1);
+  ASSERT_FALSE(ui_.Messages().empty());
+  EXPECT_TRUE(ui_.Messages().back().starts_with("Removed: ")) << ui_.Messages().back();
 }
 
 TEST_F(DeleteCommandTest, WithoutAnArchiveItAsksThreeWaysAndNoDeletesWithoutBackup) {
@@ -45,7 +60,9 @@ TEST_F(DeleteCommandTest, WithoutAnArchiveItAsksThreeWaysAndNoDeletesWithoutBack
   ui_.Answers({Answer::No});
   w.aDeleteExecute();
   ASSERT_EQ(ui_.Questions().size(), 1u);
-  EXPECT_EQ(ui_.Questions()[0].Text, "Create archive with backup of all deleting files?");
+  const std::string question = ui_.Questions()[0].Text;
+  EXPECT_TRUE(question.starts_with("Create archive with backup of all deleting files?\n\nTo be deleted:\n"));
+  EXPECT_NE(question.find("Archive: " + Archive().string()), std::string::npos) << question;
   EXPECT_EQ(ui_.Questions()[0].Choice, Buttons::YesNoCancel);
   EXPECT_FALSE(fs::exists(ModFile()));
   EXPECT_FALSE(fs::exists(Archive()));
@@ -62,44 +79,114 @@ TEST_F(DeleteCommandTest, CancelDeletesNothingAndKeepsTheTree) {
   EXPECT_EQ(w.ClientState(), 3);
 }
 
-TEST_F(DeleteCommandTest, YesBacksUpTheCheckedComponentsBeforeDeletingThem) {
+TEST_F(DeleteCommandTest, YesBacksUpTheCheckedComponentsBeforeDeletingThemAndSaysWhere) {
   TMain& w = OpenScanned();
   ui_.Answers({Answer::Yes});
   w.aDeleteExecute();
   EXPECT_TRUE(ui_.Errors().empty());
   EXPECT_TRUE(ArchiveIsZipWithMods());
   EXPECT_FALSE(fs::exists(ModFile()));
+  const std::vector<TScriptedInterface::RBox> boxes = ui_.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().Kind, "action");
+  EXPECT_NE(boxes.back().Text.find("Archive: " + Archive().string()), std::string::npos) << boxes.back().Text;
+  EXPECT_NE(boxes.back().Text.find(", freed: "), std::string::npos);
+  EXPECT_TRUE(boxes.back().Text.ends_with("[Open folder]"));
 }
 
-TEST_F(DeleteCommandTest, AnExistingArchiveGetsOnlyTheTwoWayQuestion) {
-  struct RCase {
-    Answer Reply;
-    bool Deleted;
-  };
-  for (const RCase& c : {RCase{Answer::No, false}, RCase{Answer::Yes, true}}) {
+// A default name never replaces a file; a chosen one is replaced only when it is a ZIP and
+// the user says so.
+TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed) {
+  const auto reset = [this] {
+    window_.reset();
     demo_.reset();
     fs::remove_all(temp_.Path() / "prefix");
-    PlantOldArchive();
+  };
+  PlantOldArchive();
+  TMain& first = OpenScanned();
+  ui_.Answers({Answer::Yes});
+  first.aDeleteExecute();
+  EXPECT_EQ(test::ReadWholeFile(Archive()), "old");
+  EXPECT_TRUE(fs::exists(Archive().parent_path() / "Backup_2.zip"));
+  EXPECT_FALSE(fs::exists(ModFile()));
+
+  Settings().BackupUniqueName = false;
+  reset();
+  TMain& notZip = OpenScanned();  // "old" is no ZIP: refused, nothing deleted
+  notZip.aDeleteExecute();
+  ASSERT_FALSE(ui_.Errors().empty());
+  EXPECT_NE(ui_.Errors().back().find("is not a ZIP archive"), std::string::npos) << ui_.Errors().back();
+  EXPECT_TRUE(fs::exists(ModFile()));
+
+  fs::copy_file(Archive().parent_path() / "Backup_2.zip", Archive(), fs::copy_options::overwrite_existing);
+  for (const Answer reply : {Answer::No, Answer::Yes}) {
+    reset();
     TMain& w = OpenScanned();
+    const auto before = fs::last_write_time(Archive());
     const std::size_t asked = ui_.Questions().size();
-    ui_.Answers({c.Reply});
+    ui_.Answers({reply});
     w.aDeleteExecute();
     ASSERT_EQ(ui_.Questions().size(), asked + 1);
-    EXPECT_EQ(ui_.Questions().back().Text, "Backup file already exists and will be overwritten. Continue?");
+    EXPECT_TRUE(ui_.Questions().back().Text.starts_with("Backup file already exists and will be overwritten. Continue?"));
     EXPECT_EQ(ui_.Questions().back().Choice, Buttons::YesNo);
-    EXPECT_EQ(fs::exists(ModFile()), !c.Deleted);
-    EXPECT_EQ(ArchiveIsZipWithMods(), c.Deleted);  // No leaves the old file as it was
+    EXPECT_EQ(fs::exists(ModFile()), reply == Answer::No);
+    EXPECT_EQ(fs::last_write_time(Archive()) == before, reply == Answer::No);
   }
 }
 
-TEST_F(DeleteCommandTest, AFailedBackupDeletesNothing) {
+TEST_F(DeleteCommandTest, AFailedBackupDeletesNothingAndSaysWhy) {
   SevenZipDllPath = (temp_.Path() / "no-such-7z.so").string();
   TMain& w = OpenScanned();
   ui_.Answers({Answer::Yes});
   w.aDeleteExecute();
   ASSERT_EQ(ui_.Errors().size(), 1u);
-  EXPECT_EQ(ui_.Errors()[0], "Could not create the backup, the delete operation was canceled.");
+  const std::string error = ui_.Errors()[0];
+  EXPECT_TRUE(error.starts_with("Could not create the backup, the delete operation was canceled.\nReason: ")) << error;
+  EXPECT_NE(error.find("no-such-7z.so"), std::string::npos) << error;
   EXPECT_TRUE(fs::exists(ModFile()));
+}
+
+// Clicks the Stop button of the named panel as soon as it shows one.
+void StopWhenShown(const char* panelName) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, panelName] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != QLatin1String(panelName) || !top->isVisible()) continue;
+      if (auto* stop = top->findChild<QPushButton*>(QStringLiteral("bStop")); stop != nullptr && stop->isEnabled()) {
+        stop->click();
+        poll->deleteLater();
+        poll->stop();
+        return;
+      }
+    }
+  });
+  poll->start(0);
+}
+
+TEST_F(DeleteCommandTest, StopOnTheBackupPanelLeavesNoArchiveAndDeletesNothing) {
+  TMain& w = OpenScanned();
+  ui_.Answers({Answer::Yes});
+  StopWhenShown("FZipPanel");
+  w.aDeleteExecute();
+  EXPECT_TRUE(ui_.Errors().empty());
+  ASSERT_FALSE(ui_.Messages().empty());
+  EXPECT_EQ(ui_.Messages().back(), "Stopped on request; nothing was deleted.");
+  EXPECT_TRUE(fs::exists(ModFile()));
+  EXPECT_TRUE(!fs::exists(Archive().parent_path()) || fs::is_empty(Archive().parent_path()));
+}
+
+TEST_F(DeleteCommandTest, StopOnTheDeletionPanelEndsBetweenTwoEntriesAndSaysWhatWent) {
+  Settings().BackupEnabled = false;
+  TMain& w = OpenScanned();
+  ui_.Answers({Answer::Yes});
+  StopWhenShown("FDeletePanel");
+  w.aDeleteExecute();
+  ASSERT_FALSE(ui_.Messages().empty());
+  const std::string summary = ui_.Messages().back();
+  EXPECT_TRUE(summary.starts_with("Stopped on request. Removed: ")) << summary;
+  // Nothing after the stop: the replays' step is never reached, and the tree is scanned again.
+  EXPECT_FALSE(fs::is_empty(Replays()));
+  EXPECT_EQ(w.ClientState(), 3);
 }
 
 TEST_F(DeleteCommandTest, BackupNowAsksFirstAndPacksByTheOptions) {

@@ -3,9 +3,13 @@
 #include "ui/BackgroundWork.h"
 #include "ui/FileDialogs.h"
 #include "ui/ProgressPanels.h"
+#include "ui/QtUserInterface.h"
 #include "ui/ZelvarApplication.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -42,6 +46,24 @@ TEST(ProgressPanels, TheCompressionPanelCountsThePercentOfTheArchive) {
   EXPECT_TRUE(panel.isModal());
   panel.CloseAfterShowing(0);
   EXPECT_FALSE(panel.isVisible());
+}
+
+// The summary box after a cleanup: OK, and the button that opens the archive's folder.
+TEST(SummaryBox, TheExtraButtonIsReportedOnlyWhenChosen) {
+  TQtUserInterface ui;
+  for (const bool chooseIt : {true, false}) {
+    QTimer::singleShot(0, [chooseIt] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), QStringLiteral("Removed: 3\nArchive: /a.zip"));
+      QAbstractButton* open = nullptr;
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("Open folder")) open = b;
+      ASSERT_NE(open, nullptr);
+      (chooseIt ? open : box->button(QMessageBox::Ok))->click();
+    });
+    EXPECT_EQ(ui.ShowInfoWithAction("Removed: 3\r\nArchive: /a.zip", "Open folder"), chooseIt);
+  }
 }
 
 TEST(FileDialogs, FiltersBecomeQtNameFiltersWithTheirPatternsLast) {

@@ -17,7 +17,7 @@ namespace zelvar::test {
 class TScriptedInterface : public IUserInterface {
  public:
   struct RBox {
-    std::string Kind;  // "error", "message", "question"
+    std::string Kind;  // "error", "message", "question", "action" (a message with one more button)
     std::string Text;
     Buttons Choice = Buttons::YesNo;
   };
@@ -50,6 +50,17 @@ class TScriptedInterface : public IUserInterface {
   void ShowMessage(const std::string& text) override { Record("message", text); }
   Answer Ask(const std::string& text, Buttons buttons) override { return Next("question", text, buttons); }
   Answer AskError(const std::string& text) override { return Next("error question", text, Buttons::YesNo); }
+  // The extra button is never chosen: it would hand a folder to the desktop.
+  bool ShowInfoWithAction(const std::string& text, const std::string& action) override {
+    Record("action", text + "\n[" + action + "]");
+    return false;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> result;
+    for (const RBox& b : Boxes())
+      if (b.Kind == "message" || b.Kind == "action") result.push_back(b.Text);
+    return result;
+  }
 
  private:
   void Record(const char* kind, const std::string& text, Buttons buttons = Buttons::YesNo) {
