@@ -3,7 +3,6 @@
 #include "BuildConfig.h"
 #include "cleanup/BackupArchive.h"
 #include "cleanup/CleanupTexts.h"
-#include "core/FolderPath.h"
 #include "client/PathText.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
@@ -300,7 +299,7 @@ bool TMain::ReportCleanup(const RCleanupResult& result, bool deleting) {
   if (result.ArchivePath.empty()) {
     if (!summary.empty()) UI().ShowInfo(summary);
   } else if (UI().ShowInfoWithAction(summary, Tr("Открыть папку", "Open folder"))) {
-    OpenTarget(ContainingFolder(result.ArchivePath));
+    logic_.OpenBackupFolder(result.ArchivePath);
   }
   return true;
 }
