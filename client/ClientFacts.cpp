@@ -15,15 +15,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text after the first marker up to the next "<" (or the end), trimmed; empty when
-// the marker is missing.
-std::string TextAfterMarker(const std::string& text, std::string_view marker) {
-  const auto at = text.find(marker);
-  if (at == std::string::npos) return {};
-  const auto begin = at + marker.size();
-  const auto end = std::min(text.find('<', begin), text.size());
-  return std::string(TrimBlanks(std::string_view(text).substr(begin, end - begin)));
-}
 
 std::string VersionFolder(const std::string& clientFolder, std::string_view marker, std::string_view folder) {
   const std::string text = ReadClientFile(clientFolder + "paths.xml");
@@ -32,6 +23,14 @@ std::string VersionFolder(const std::string& clientFolder, std::string_view mark
 }
 
 }  // namespace
+
+std::string TextAfterMarker(const std::string& text, std::string_view marker) {
+  const auto at = text.find(marker);
+  if (at == std::string::npos) return {};
+  const auto begin = at + marker.size();
+  const auto end = std::min(text.find('<', begin), text.size());
+  return std::string(TrimBlanks(std::string_view(text).substr(begin, end - begin)));
+}
 
 std::string ReadClientFile(const std::string& path) {
   RFileText file = ReadFileCapped(path, kClientFileCap);
@@ -84,8 +83,9 @@ std::string GetResModsPath(const std::string& clientFolder) {
 
 std::string GetModsPath(const std::string& clientFolder) { return VersionFolder(clientFolder, "./mods/", "mods/"); }
 
-std::string GetPublisherID(const std::string& fileName) {
-  const std::string text = ReadClientFile(fileName);
+std::string GetPublisherID(const std::string& fileName) { return PublisherIdOf(ReadClientFile(fileName)); }
+
+std::string PublisherIdOf(const std::string& text) {
   constexpr std::string_view kAttribute = "wgc_publisher_id=\"";
   const auto at = text.find(kAttribute);
   if (at == std::string::npos) return "wargaming";

@@ -38,6 +38,10 @@ std::string GetModsPath(const std::string& clientFolder);
 
 // The publisher named by a game_info.xml; "wargaming" when it names none.
 std::string GetPublisherID(const std::string& fileName);
+std::string PublisherIdOf(const std::string& gameInfoText);
+// The text after the first marker up to the next "<" (or the end), trimmed; empty when
+// the marker is missing.
+std::string TextAfterMarker(const std::string& text, std::string_view marker);
 // IsWargaming / IsLesta and GameInfoXML from folder + "game_info.xml".
 void DetectPublisher(const std::string& folder, RWOTInfo& info);
 // HasLauncher and LauncherExe from folder + "WoTLauncher.exe".

@@ -27,7 +27,12 @@ void ReadGameInfo(const std::string& fileName, RWOTScan& scan) {
     scan.Error = true;
     return;
   }
-  for (const std::string_view line : SplitLines(file.Text)) {
+  ParseGameInfo(file.Text, scan);
+}
+
+void ParseGameInfo(std::string_view text, RWOTScan& scan) {
+  scan = RWOTScan{};
+  for (const std::string_view line : SplitLines(text)) {
     if (Contains(line, "<id>")) {
       scan.GameID = Between(line, "<id>", "</");
     } else if (Contains(line, "<chain_id_to_switch>")) {

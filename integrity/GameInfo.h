@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "integrity/WOTUpdate.h"
 
@@ -11,5 +12,7 @@ namespace zelvar {
 // unreadable file, or an update-server line that does not close, sets Error; the fields
 // read before stay.
 void ReadGameInfo(const std::string& fileName, RWOTScan& scan);
+// The same from the file's text.
+void ParseGameInfo(std::string_view text, RWOTScan& scan);
 
 }  // namespace zelvar
