@@ -26,7 +26,9 @@ struct RBackupCheck {
 
 // Tests every entry's data (CRC) and compares the entries with expected: an entry that is
 // missing, of another size (its file changed while it was read) or damaged fails the check.
+// The test runs on up to one thread per processor, one for every bytesPerWorker.
 RBackupCheck CheckBackupArchive(const std::string& libraryPath, const std::string& archivePath,
-                                const std::vector<RExpectedEntry>& expected, const std::atomic<bool>* stop);
+                                const std::vector<RExpectedEntry>& expected, const std::atomic<bool>* stop,
+                                std::uint64_t bytesPerWorker = std::uint64_t{32} << 20);
 
 }  // namespace zelvar

@@ -331,8 +331,17 @@ std::string TZipReader::ReadLinkTargets() {
 
 RZipReadResult TZipReader::Test(const RZipReadControl& control) { return Run(nullptr, 0xFFFFFFFFu, true, {}, control); }
 
+RZipReadResult TZipReader::Test(std::vector<std::uint32_t> indices, const RZipReadControl& control) {
+  return RunChosen(std::move(indices), true, {}, control);
+}
+
 RZipReadResult TZipReader::Extract(std::vector<std::uint32_t> indices, const TZipSinkOpener& open,
                                    const RZipReadControl& control) {
+  return RunChosen(std::move(indices), false, open, control);
+}
+
+RZipReadResult TZipReader::RunChosen(std::vector<std::uint32_t> indices, bool test, const TZipSinkOpener& open,
+                                     const RZipReadControl& control) {
   // The library wants them sorted and reads each once.
   std::sort(indices.begin(), indices.end());
   indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
@@ -345,7 +354,7 @@ RZipReadResult TZipReader::Extract(std::vector<std::uint32_t> indices, const TZi
     result.Ok = true;
     return result;
   }
-  return Run(indices.data(), static_cast<std::uint32_t>(indices.size()), false, open, control);
+  return Run(indices.data(), static_cast<std::uint32_t>(indices.size()), test, open, control);
 }
 
 Z7_FOREIGN_CALLS RZipReadResult TZipReader::Run(const std::uint32_t* indices, std::uint32_t count, bool test,

@@ -88,6 +88,8 @@ class TZipReader {
   const std::string& ArchivePath() const { return m_archivePath; }
 
   RZipReadResult Test(const RZipReadControl& control = {});
+  // Tests only the chosen entries, in any order.
+  RZipReadResult Test(std::vector<std::uint32_t> indices, const RZipReadControl& control = {});
   // Indices in any order; each is extracted once.
   RZipReadResult Extract(std::vector<std::uint32_t> indices, const TZipSinkOpener& open,
                          const RZipReadControl& control = {});
@@ -97,6 +99,8 @@ class TZipReader {
   explicit TZipReader(std::unique_ptr<RState> state);
   RZipReadResult Run(const std::uint32_t* indices, std::uint32_t count, bool test, const TZipSinkOpener& open,
                      const RZipReadControl& control);
+  RZipReadResult RunChosen(std::vector<std::uint32_t> indices, bool test, const TZipSinkOpener& open,
+                           const RZipReadControl& control);
   std::string ReadLinkTargets();
 
   std::unique_ptr<RState> m_state;

@@ -12,10 +12,13 @@
 
 #include <sys/stat.h>
 
+#include "cleanup/ArchiveTarget.h"
 #include "cleanup/BackupManifest.h"
 #include "cleanup/SevenZipReader.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
+#include "core/FolderPath.h"
+#include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
 #include "tests/support/EndedProcess.h"
@@ -478,6 +481,30 @@ TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
   EXPECT_FALSE(result.Tested);
   EXPECT_TRUE(result.ArchivedSources.empty());
   EXPECT_THAT(result.Message, ::testing::HasSubstr("x.xml"));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+TEST_F(BackupArchiveTest, TwoBackupsOfOneSecondGetTwoNames) {
+  Settings().BackupFileName = MakeDefaultBackupFileName(WithoutTrailingSeparators(m_out.Path()), "start");
+  std::vector<std::string> written;
+  for (int i = 0; i < 2; ++i) {
+    const RWantedBackup wanted = WantedBackupFile(Settings(), "25.12.2026-030000");
+    const RArchiveTarget target = ChooseArchiveTarget(wanted.Path, wanted.Named, false, m_client);
+    ASSERT_TRUE(target.Refusal.empty()) << target.Refusal;
+    m_control.Archive = target.Path;
+    m_control.ReplaceExisting = false;
+    const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
+    ASSERT_TRUE(result.Ok) << result.Message;
+    written.push_back(result.ArchivePath);
+  }
+  EXPECT_EQ(written, (Names{m_out.Path() + "Zelvar/Backup_25.12.2026-030000.zip",
+                            m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"}));
+  for (const auto& archive : written) EXPECT_TRUE(test::ArchiveIsSound(archive)) << archive;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "cleanup/BackupCheck.h"
 #include "cleanup/SevenZipArchive.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
 
@@ -218,6 +219,35 @@ TEST_F(SevenZipReaderTest, UnreadableArchivesAreRefusedWithTheirReason) {
     EXPECT_THAT(opened.Error, HasSubstr(c.Reason)) << c.Name;
   }
   EXPECT_THAT(TZipReader::Open(m_output.Path() + "no/7z.so", Zip()).Error, HasSubstr("cannot load"));
+}
+
+// The backup's check splits the test over several readers; a damaged entry in any share fails it.
+TEST_F(SevenZipReaderTest, TheBackupCheckOnSeveralThreadsFindsADamagedEntry) {
+  std::vector<RArchiveItem> items;
+  std::vector<RExpectedEntry> expected;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    WriteFile(Source(name), test::RandomBytes(20000 + 1000 * i, 10 + i));
+    items.push_back({Source(name), name, false});
+    expected.push_back({name, Source(name), 20000u + 1000u * i});
+  }
+  RArchiveOptions copy;
+  copy.Method = ArchiveMethod::Copy;
+  copy.Level = 0;
+  ASSERT_TRUE(WriteZipArchive(kLibrary, Zip(), items, copy).Ok);
+  const RBackupCheck sound = CheckBackupArchive(kLibrary, Zip(), expected, nullptr, 1);
+  EXPECT_TRUE(sound.Ok) << sound.Message;
+  EXPECT_EQ(sound.Sources.size(), 6u);
+
+  std::string zip = test::ReadFile(Zip());
+  const std::size_t at = zip.find(test::ReadFile(Source("f4")).substr(5000, 64));
+  ASSERT_NE(at, std::string::npos);
+  zip[at] = static_cast<char>(zip[at] ^ 1);
+  WriteFile(Zip(), zip);
+  const RBackupCheck damaged = CheckBackupArchive(kLibrary, Zip(), expected, nullptr, 1);
+  EXPECT_FALSE(damaged.Ok);
+  EXPECT_THAT(damaged.Message, HasSubstr("f4: CRC error"));
+  EXPECT_TRUE(damaged.Sources.empty());
 }
 
 TEST_F(SevenZipReaderTest, StopCancelsTheTest) {
