@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "cleanup/BackupRestore.h"
+#include "client/WOTInfoReader.h"
 #include "console/ExitCodes.h"
+#include "core/ProcessState.h"
 #include "tests/console_run/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 
@@ -224,6 +227,27 @@ TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
     EXPECT_FALSE(fs::exists(t.Path("a")) || fs::exists(t.Path("prefix/outside"))) << c.what;
   }
   EXPECT_FALSE(fs::is_symlink(mods.parent_path() / "evil")) << "the link was never made over the folder";
+}
+
+// A stop is taken between two files: what came back is whole, the rest is reported, and
+// no temporary file stays behind.
+TEST_F(RestoreTest, AStopEndsTheRestoreBetweenTwoFiles) {
+  const std::string archive = BackUpAndDeleteAll();
+  RRestoreRequest request;
+  request.ArchivePath = archive;
+  request.LibraryPath = SevenZipDllPath;
+  request.Client = GetWOTInfo(client.ClientDir.string());
+  int asked = 0;
+  request.StopRequested = [&] { return ++asked > 3; };
+  const RRestoreResult r = RestoreBackup(request);
+  ASSERT_TRUE(r.ArchiveOk) << r.Error;
+  EXPECT_TRUE(r.Stopped);
+  EXPECT_EQ(r.Restored.size(), 3u);
+  for (const std::string& path : r.Restored) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+  EXPECT_FALSE(r.Skipped.empty());
+  for (const RRestoreSkip& skip : r.Skipped) EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
+  for (const auto& entry : fs::recursive_directory_iterator(client.Prefix))
+    EXPECT_EQ(entry.path().filename().string().find(".zelvar-"), std::string::npos) << entry.path();
 }
 
 TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
