@@ -4,21 +4,35 @@
 #include "client/PathText.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
+#include "cleanup/BackupSetFromTree.h"
+#include "cleanup/CleanupTexts.h"
 #include "core/AsciiCase.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
+#include "frontend/CheckedComponents.h"
 #include "frontend/DesktopMessages.h"
 #include "frontend/RememberedClient.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/WinePrefix.h"
 
+#include <atomic>
+#include <filesystem>
+
 namespace zelvar {
 namespace {
 
 constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
+
+const char* const kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
+                                           "Backup file already exists and will be overwritten. Continue?"};
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(FsPath(path), ec);
+}
 
 // The folder part of a path in either form the path box shows (native, or the Windows
 // form of a remembered path), with its separator.
@@ -219,6 +233,114 @@ int TWindowLogic::CompressItem(RSettingsGlobals& settings) {
     if (settings.BackupCompressRatio == kCompressLevels[i]) item = i;
   settings.BackupCompressRatio = kCompressLevels[item];
   return item;
+}
+
+RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
+                                             const TCategorySet& archived) const {
+  const RSettingsGlobals& s = Settings();
+  RCleanupRequest request;
+  request.Mods = &scanner_.Mods;
+  request.Client = &client;
+  request.Delete = deleted;
+  request.Backup = s.BackupEnabled;
+  request.BackupCategories = archived;
+  request.Archive = s.BackupFileName;
+  // With unique names on, the name is the window's own and must never replace a file.
+  request.ArchiveNamed = !s.BackupUniqueName;
+  request.KeepPreferences = s.KeepPreferences;
+  request.KeepXVMTokens = s.KeepXVMTokens;
+  request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
+  return request;
+}
+
+bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {
+  RCleanupRequest asked = request;
+  asked.OverwriteConfirmed = true;
+  const RArchiveTarget target = PlanCleanup(asked).Archive;
+  if (!target.Refusal.empty()) {
+    RCleanupResult refused;
+    refused.Backup.Message = target.Refusal;
+    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty()));
+    return false;
+  }
+  if (!request.ArchiveNamed || !Exists(target.Path)) return true;
+  const std::string question = Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]);
+  if (UI().Ask(planText.empty() ? question : question + "\n\n" + planText, Buttons::YesNo) != Answer::Yes) return false;
+  request.OverwriteConfirmed = true;
+  return true;
+}
+
+RCleanupResult TWindowLogic::RunCleanup(RCleanupRequest request) {
+  std::atomic<bool> stop{false};
+  request.Stop = &stop;
+  RCleanupResult result;
+  bool deleteNext = !request.Delete.Empty();
+  if (request.Backup) {
+    view_.RunCleanupStep(TCleanupStep::Backup, stop, request, [&] {
+      deleteNext = BackUpForCleanup(request, result);
+      return result.Backup.Ok;
+    });
+  }
+  if (!deleteNext) return result;
+  view_.RunCleanupStep(TCleanupStep::Deletion, stop, request, [&] {
+    DeleteForCleanup(request, result);
+    return true;
+  });
+  return result;
+}
+
+bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting) {
+  if (!result.Deleted && result.Stopped()) {
+    UI().ShowInfo(Tr("Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."));
+    return false;
+  }
+  if (result.BackupFailed()) {
+    UI().ShowError(BackupFailedText(result, deleting));
+    return false;
+  }
+  if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
+  const std::string summary = SummaryText(result, false);
+  if (result.ArchivePath.empty()) {
+    if (!summary.empty()) UI().ShowInfo(summary);
+  } else if (UI().ShowInfoWithAction(summary, Tr("Открыть папку", "Open folder"))) {
+    OpenBackupFolder(result.ArchivePath);
+  }
+  return true;
+}
+
+void TWindowLogic::DeleteChecked(const TScanTree& shown) {
+  const RWOTInfo client = CurrentClient();
+  RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(shown), BackupSetFromChecked(shown));
+  // One question that names what goes, and where the archive goes.
+  const std::string plan = PlanText(PlanCleanup(request), false);
+  if (!request.Backup) {
+    if (UI().Ask(std::string(Tr("Удалить отмеченные файлы?", "Delete the checked files?")) + "\n\n" + plan,
+                 Buttons::YesNo) != Answer::Yes)
+      return;
+  } else if (request.ArchiveNamed && Exists(request.Archive)) {
+    if (!ConfirmArchive(request, plan)) return;
+  } else {
+    const std::string question = Tr("Создать архив с бэкапом всех удаляемых файлов?",
+                                    "Create archive with backup of all deleting files?");
+    const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
+    if (answer == Answer::Cancel) return;
+    request.Backup = answer == Answer::Yes;
+    if (request.Backup && !ConfirmArchive(request, {})) return;
+  }
+  if (!ReportCleanup(RunCleanup(request), true)) return;
+  ScanShownClient();
+}
+
+void TWindowLogic::BackupNow() {
+  if (UI().Ask(Tr("Создать архив с бэкапом согласно выбранным опциям?",
+                  "Create archive with backup according to the selected options?"),
+               Buttons::YesNo) != Answer::Yes)
+    return;
+  const RWOTInfo client = CurrentClient();
+  RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
+  request.Backup = true;
+  if (!ConfirmArchive(request, {})) return;
+  ReportCleanup(RunCleanup(request), false);
 }
 
 std::string TWindowLogic::Caption() const {

@@ -63,6 +63,12 @@ class TWindowLogic {
   void OpenBackupFolder(const std::string& backupFile);
   void OpenDownload(int tag, int region);
   void OpenHomePage();
+  // "Delete + Zip": one question naming what goes and where the archive goes, the backup
+  // and the deletion of what the shown tree has checked, the summary, and a new scan.
+  void DeleteChecked(const TScanTree& shown);
+  // The zip button: a backup of what the six backup boxes choose.
+  void BackupNow();
+
   // Launches Game Center (or the launcher). True when it started: the program then ends
   // at once without saving its settings.
   bool StartGameCenter();
@@ -80,6 +86,17 @@ class TWindowLogic {
   void ShowStatus(TextId text);
   void ShowScanResult(std::uint16_t code);
   std::uint16_t RunScan();
+  // The cleanup as the window asks for it, from the settings of its boxes and menus.
+  RCleanupRequest CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
+                                 const TCategorySet& archived) const;
+  // The archive target's checks and, for a named archive that exists, the question whether
+  // to replace it; false when the work must not start.
+  bool ConfirmArchive(RCleanupRequest& request, const std::string& planText);
+  // The backup under its panel, then the deletion under its own; both offer Stop.
+  RCleanupResult RunCleanup(RCleanupRequest request);
+  // The failure, or the summary with "Open folder"; false when nothing was deleted because
+  // the backup failed or was stopped.
+  bool ReportCleanup(const RCleanupResult& result, bool deleting);
 
   IWindowView& view_;
   RBuildFeatures build_;

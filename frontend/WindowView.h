@@ -3,13 +3,17 @@
 // Windows window would too. Questions and messages go through UI() as everywhere.
 #pragma once
 
+#include "cleanup/CleanupOperation.h"
 #include "scanner/ScanTree.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace zelvar {
+
+enum class TCleanupStep { Backup, Deletion };
 
 class IWindowView {
  public:
@@ -32,6 +36,12 @@ class IWindowView {
   virtual void LoadStarted() = 0;
   virtual void LoadProgress(std::int32_t percent) = 0;
   virtual void LoadFinished() = 0;
+
+  // One step of a cleanup under its panel, which offers Stop (setting stop) and follows the
+  // request's progress hooks (the view sets them while work runs off its thread). work
+  // tells whether the step went well; a failed one closes its panel at once.
+  virtual void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
+                              const std::function<bool()>& work) = 0;
 
   // The desktop: false when the folder or address could not be handed over, or the
   // program not started.

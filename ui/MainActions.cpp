@@ -10,7 +10,6 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/WinePrefix.h"
 #include "ui/BackgroundWork.h"
-#include "ui/CheckedComponents.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
 #include "ui/UpdateInfoWindow.h"
@@ -34,11 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::exists(path, ec);
-}
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QAction* NewAction(QObject* owner, const char* name, bool checkable = false) {
@@ -54,9 +48,6 @@ constexpr bool RSettingsGlobals::*kBackupOptions[6] = {
     &RSettingsGlobals::BackupGameLogs,     &RSettingsGlobals::BackupScreenshots,  &RSettingsGlobals::BackupReplays};
 constexpr const char* kBackupActions[6] = {"aBackupInternalMods", "aBackupExternalMods", "aBackupCache",
                                            "aBackupLogs",         "aBackupScreenshots",  "aBackupReplays"};
-
-const char* kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
-                                     "Backup file already exists and will be overwritten. Continue?"};
 
 }  // namespace
 
@@ -217,59 +208,22 @@ void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
   busy_ = busy;
 }
 
-RCleanupRequest TMain::CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
-                                     const TCategorySet& archived) const {
-  const RSettingsGlobals& s = Settings();
-  RCleanupRequest request;
-  request.Mods = &scanner_.Mods;
-  request.Client = &client;
-  request.Delete = deleted;
-  request.Backup = s.BackupEnabled;
-  request.BackupCategories = archived;
-  request.Archive = s.BackupFileName;
-  // With unique names on, the name is the window's own and must never replace a file.
-  request.ArchiveNamed = !s.BackupUniqueName;
-  request.KeepPreferences = s.KeepPreferences;
-  request.KeepXVMTokens = s.KeepXVMTokens;
-  request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
-  return request;
-}
-
-bool TMain::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {
-  RCleanupRequest asked = request;
-  asked.OverwriteConfirmed = true;
-  const RArchiveTarget target = PlanCleanup(asked).Archive;
-  if (!target.Refusal.empty()) {
-    RCleanupResult refused;
-    refused.Backup.Message = target.Refusal;
-    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty()));
-    return false;
-  }
-  if (!request.ArchiveNamed || !Exists(target.Path)) return true;
-  const std::string question = Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]);
-  if (UI().Ask(planText.empty() ? question : question + "\n\n" + planText, Buttons::YesNo) != Answer::Yes) return false;
-  request.OverwriteConfirmed = true;
-  return true;
-}
-
-RCleanupResult TMain::RunCleanupWithPanels(RCleanupRequest request) {
-  std::atomic<bool> stop{false};
-  request.Stop = &stop;
+void TMain::RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
+                           const std::function<bool()>& work) {
   const std::string caption = Tr("Стоп", "Stop");
   const std::string stopping = Tr("Остановка…", "Stopping…");
-  RCleanupResult result;
-  bool deleteNext = !request.Delete.Empty();
-  if (request.Backup) {
+  bool ok = false;
+  if (step == TCleanupStep::Backup) {
     TFZipPanel panel(this, LanguageIndex);
     panel.OfferStop(stop, caption, stopping);
     request.BackupProgress = [&panel](std::uint64_t done, std::uint64_t total) {
       PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
     };
-    RunBusy(panel, [&] { deleteNext = BackUpForCleanup(request, result); });
-    panel.CloseAfterShowing(result.Backup.Ok ? PanelMinimumMs : 0);
+    RunBusy(panel, [&] { ok = work(); });
     request.BackupProgress = nullptr;
+    panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
+    return;
   }
-  if (!deleteNext) return result;
   TFDeletePanel panel(this, LanguageIndex);
   panel.OfferStop(stop, caption, stopping);
   // A count the panel reads on its own timer: one message per removed file would flood the window.
@@ -280,65 +234,18 @@ RCleanupResult TMain::RunCleanupWithPanels(RCleanupRequest request) {
     if (removed > 0) panel.SetRemoved(removed);
   });
   counter.start(100);
-  RunBusy(panel, [&] { DeleteForCleanup(request, result); });
-  panel.CloseAfterShowing(PanelMinimumMs);
-  return result;
-}
-
-bool TMain::ReportCleanup(const RCleanupResult& result, bool deleting) {
-  if (!result.Deleted && result.Stopped()) {
-    UI().ShowInfo(Tr("Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."));
-    return false;
-  }
-  if (result.BackupFailed()) {
-    UI().ShowError(BackupFailedText(result, deleting));
-    return false;
-  }
-  if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
-  const std::string summary = SummaryText(result, false);
-  if (result.ArchivePath.empty()) {
-    if (!summary.empty()) UI().ShowInfo(summary);
-  } else if (UI().ShowInfoWithAction(summary, Tr("Открыть папку", "Open folder"))) {
-    logic_.OpenBackupFolder(result.ArchivePath);
-  }
-  return true;
+  RunBusy(panel, [&] { ok = work(); });
+  request.OnRemoved = nullptr;
+  panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
 void TMain::aDeleteExecute() {
-  const TScanTree& tree = model_->Tree();
-  const RWOTInfo client = CurrentClient();
-  RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(tree), BackupSetFromChecked(tree));
-  // One question that names what goes, and where the archive goes.
-  const std::string plan = PlanText(PlanCleanup(request), false);
-  if (!request.Backup) {
-    if (UI().Ask(std::string(Tr("Удалить отмеченные файлы?", "Delete the checked files?")) + "\n\n" + plan, Buttons::YesNo) !=
-        Answer::Yes)
-      return;
-  } else if (request.ArchiveNamed && Exists(request.Archive)) {
-    if (!ConfirmArchive(request, plan)) return;
-  } else {
-    const std::string question = Tr("Создать архив с бэкапом всех удаляемых файлов?",
-                                    "Create archive with backup of all deleting files?");
-    const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
-    if (answer == Answer::Cancel) return;
-    request.Backup = answer == Answer::Yes;
-    if (request.Backup && !ConfirmArchive(request, {})) return;
-  }
-  if (!ReportCleanup(RunCleanupWithPanels(request), true)) return;
-  QCoreApplication::processEvents();
-  ScanClient(ClientFolder());
+  logic_.DeleteChecked(model_->Tree());
+  UpdateActions();
 }
 
 void TMain::aZipExecute() {
-  if (UI().Ask(Tr("Создать архив с бэкапом согласно выбранным опциям?",
-                  "Create archive with backup according to the selected options?"),
-               Buttons::YesNo) != Answer::Yes)
-    return;
-  const RWOTInfo client = CurrentClient();
-  RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
-  request.Backup = true;
-  if (!ConfirmArchive(request, {})) return;
-  ReportCleanup(RunCleanupWithPanels(request), false);
+  logic_.BackupNow();
   UpdateActions();
 }
 

@@ -101,17 +101,6 @@ class TMain : public QMainWindow, private IWindowView {
   void CreateMenus();
   void BindCheckBox(QCheckBox* box, QAction* action);
   void BindButton(QPushButton* button, QAction* action);
-  // The cleanup as the window asks for it, from the settings of its boxes and menus.
-  RCleanupRequest CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
-                                 const TCategorySet& archived) const;
-  // The archive target's checks and, for a named archive that exists, the question whether
-  // to replace it; false when the work must not start.
-  bool ConfirmArchive(RCleanupRequest& request, const std::string& planText);
-  // The backup under the compression panel, then the deletion under its own; both offer Stop.
-  RCleanupResult RunCleanupWithPanels(RCleanupRequest request);
-  // The failure, or the summary with "Open folder"; false when nothing was deleted because
-  // the backup failed or was stopped.
-  bool ReportCleanup(const RCleanupResult& result, bool deleting);
   // Runs work off the window's thread with the enable rules waiting; when it throws, panel
   // closes after its minimum time and the exception goes on.
   void RunBusy(TFProgressPanel& panel, const std::function<void()>& work);
@@ -133,6 +122,8 @@ class TMain : public QMainWindow, private IWindowView {
   void LoadStarted() override;
   void LoadProgress(std::int32_t percent) override;
   void LoadFinished() override;
+  void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
+                      const std::function<bool()>& work) override;
   bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }
   bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override {
     return StartGameProgram(exe, winePrefix);

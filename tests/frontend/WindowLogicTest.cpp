@@ -3,6 +3,7 @@
 #include "frontend/WindowLogic.h"
 
 #include "core/Language.h"
+#include "core/ProcessState.h"
 #include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace zelvar {
 namespace {
@@ -30,6 +33,12 @@ class TRecordingView : public IWindowView {
   void LoadStarted() override {}
   void LoadProgress(std::int32_t) override {}
   void LoadFinished() override {}
+  void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest&,
+                      const std::function<bool()>& work) override {
+    Steps.push_back(step);
+    if (StopAt == step) stop = true;  // the user's Stop before the step gets anywhere
+    work();
+  }
   bool HandToDesktop(const std::string& target) override {
     Opened.push_back(target);
     return DesktopWorks;
@@ -44,6 +53,8 @@ class TRecordingView : public IWindowView {
   int ScansBegun = 0, ScansEnded = 0;
   std::int64_t FilesFound = 0;
   std::vector<std::string> Opened, Started;
+  std::vector<TCleanupStep> Steps;
+  std::optional<TCleanupStep> StopAt;
   bool DesktopWorks = true;
 };
 
@@ -54,6 +65,8 @@ class WindowLogicTest : public testing::Test {
     savedLanguage_ = LanguageIndex;
     savedClient_ = CurrentClient();
     savedUpdate_ = WOTUpdate();
+    savedLibrary_ = SevenZipDllPath;
+    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
     LanguageIndex = 1;
     WOTUpdate() = RWOTUpdate{};
     Settings() = RSettingsGlobals{};
@@ -68,6 +81,7 @@ class WindowLogicTest : public testing::Test {
     LanguageIndex = savedLanguage_;
     CurrentClient() = savedClient_;
     WOTUpdate() = savedUpdate_;
+    SevenZipDllPath = savedLibrary_;
   }
 
   test::TTempFolder temp_;
@@ -82,6 +96,7 @@ class WindowLogicTest : public testing::Test {
   std::uint16_t savedLanguage_ = 0;
   RWOTInfo savedClient_;
   RWOTUpdate savedUpdate_;
+  std::string savedLibrary_;
 };
 
 TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
@@ -187,6 +202,40 @@ TEST_F(WindowLogicTest, AChosenArchiveNameEndsInZipAndItsFolderIsKept) {
     EXPECT_TRUE(Settings().BackupNameChosen);
     EXPECT_EQ(Settings().BackupFolder, "/b/");
   }
+}
+
+// Delete + Zip as the window runs it: one question, the backup step, the deletion step,
+// the summary, and the rescan that finds the client clean of what was checked.
+TEST_F(WindowLogicTest, DeleteCheckedAsksOnceBacksUpDeletesAndScansAgain) {
+  logic_.ScanFolder(folder_);
+  ASSERT_EQ(logic_.ClientState(), csFound);
+  const std::filesystem::path mods = demo_.ClientDir / "mods";
+  ASSERT_FALSE(std::filesystem::is_empty(mods / demo_.Version));
+
+  ui_.Answers({Answer::Yes});
+  logic_.DeleteChecked(view_.Tree);
+  EXPECT_EQ(ui_.Questions().size(), 1u);
+  EXPECT_EQ(view_.Steps, (std::vector<TCleanupStep>{TCleanupStep::Backup, TCleanupStep::Deletion}));
+  int archives = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp_.Path()))
+    if (entry.path().extension() == ".zip") ++archives;
+  EXPECT_EQ(archives, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(mods / demo_.Version));
+  EXPECT_EQ(view_.ScansBegun, 2);  // the rescan
+  EXPECT_EQ(view_.Tree.NodeOf(ntModsFolder), -1);
+}
+
+TEST_F(WindowLogicTest, AStoppedBackupDeletesNothingAndSaysSo) {
+  logic_.ScanFolder(folder_);
+  view_.StopAt = TCleanupStep::Backup;
+  ui_.Answers({Answer::Yes});
+  logic_.DeleteChecked(view_.Tree);
+  EXPECT_EQ(view_.Steps, (std::vector<TCleanupStep>{TCleanupStep::Backup}));
+  EXPECT_FALSE(std::filesystem::is_empty(demo_.ClientDir / "mods" / demo_.Version));
+  EXPECT_EQ(view_.ScansBegun, 1);
+  bool told = false;
+  for (const auto& box : ui_.Boxes()) told = told || box.Text.find("Stopped on request") != std::string::npos;
+  EXPECT_TRUE(told);
 }
 
 TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {

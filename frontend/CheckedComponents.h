@@ -11,7 +11,4 @@ namespace zelvar {
 // The backup's set by the same rule is BackupSetFromChecked.
 TDeleteSet DeleteSetOfCheckedNodes(const TScanTree& tree);
 
-// The tree's first node is checked or partly checked: something is selected.
-bool AnythingSelected(const TScanTree& tree);
-
 }  // namespace zelvar

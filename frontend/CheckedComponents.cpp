@@ -1,4 +1,4 @@
-#include "ui/CheckedComponents.h"
+#include "frontend/CheckedComponents.h"
 
 namespace zelvar {
 namespace {
@@ -15,12 +15,6 @@ TDeleteSet DeleteSetOfCheckedNodes(const TScanTree& tree) {
   for (const RCategory& c : kCategories)
     if (IsChecked(tree, c.NodeType)) set.Add(c.Id);
   return set;
-}
-
-bool AnythingSelected(const TScanTree& tree) {
-  if (tree.Empty()) return false;
-  const TCheckState s = tree.Nodes[0].State;
-  return s == TCheckState::Checked || s == TCheckState::Partial;
 }
 
 }  // namespace zelvar
