@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
+#include "frontend/WindowRules.h"
 #include "ui/Icons.h"
+#include "ui/RestoreWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,6 +77,10 @@ void TMain::CreateMenus() {
   pmOpen_->addAction(aOpenGame_);
   pmOpen_->addAction(aOpenMods_);
   pmOpen_->addAction(aOpenResMods_);
+  pmOpen_->addSeparator();
+  AddRestoreEntry(
+      pmOpen_, this, [] { return CurrentClient(); },
+      [this] { return BackupFolderOf(eBackupFile_->text().toStdString()); }, [this] { bScanClick(); });
   connect(pmOpen_, &QMenu::aboutToShow, this, &TMain::UpdateActions);
   connect(sbView_, &QToolButton::clicked, this, [this] { pmOpen_->popup(QCursor::pos()); });
 
