@@ -85,6 +85,23 @@ TEST(ScanTreeBuild, EveryCategoryInItsPlaceWithCountsAndSizes) {
   EXPECT_TRUE(tree.Nodes[tree.NodeOf(ntPathsXml)].Children.empty());
 }
 
+TEST(ScanTreeBuild, ATargetOutsideTheGameWorldIsShownUnderPathsXmlAsKept) {
+  RMods mods = NamedMods();
+  RXMLRecord outside{3, true, "/home/u/.ssh", true};
+  outside.Outside = true;
+  mods.ModifiedPathsXML.Records = {outside, {4, true, "/games/wot/ModPack/", true}};
+  mods.ModifiedPathsXML.Found = true;
+  RSettingsGlobals selections;
+
+  const TScanTree tree = BuildTree(mods, Client(), selections);
+
+  const int node = tree.NodeOf(ntPathsXml);
+  ASSERT_EQ(tree.Nodes[node].Children.size(), 1u);
+  const TScanTreeNode& leaf = tree.Nodes[tree.Nodes[node].Children[0]];
+  EXPECT_EQ(leaf.Caption, "/home/u/.ssh (outside the game's folders: kept)");
+  EXPECT_EQ(leaf.State, TCheckState::None);
+}
+
 TEST(ScanTreeBuild, OnlyResModsGivesAGroupWithOneChild) {
   RMods mods = NamedMods();
   Fill(mods.ResModsFolder, mods.ResModsFolder.Name, 4, 3 * 1048576);
