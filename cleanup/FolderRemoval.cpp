@@ -146,6 +146,14 @@ bool TFolderRemover::RemoveEmptyFolder(const TRemovalFolder& parent, const std::
   return false;
 }
 
+// What name is now; false when it is gone (no failure) or cannot be looked at (one).
+bool TFolderRemover::Inspected(const TRemovalFolder& parent, const std::string& name, const std::string& path,
+                               RRemovalEntry& entry) {
+  const RRemovalStatus status = parent.Inspect(name, entry);
+  if (!status.Ok() && status.Outcome != ERemovalOutcome::Gone) Fail(path, status.Reason);
+  return status.Ok();
+}
+
 void TFolderRemover::DeleteFile(const std::string& path) {
   if (Stopping()) return;
   const std::string file = LexicallyNormal(path);
@@ -153,7 +161,7 @@ void TFolderRemover::DeleteFile(const std::string& path) {
   if (!parent.IsOpen()) return;
   RRemovalEntry entry;
   const std::string name = FileNameOf(file);
-  if (!parent.Inspect(name, entry).Ok() || entry.Kind == EntryKind::Folder) return;  // gone, or not a file
+  if (!Inspected(parent, name, file, entry) || entry.Kind == EntryKind::Folder) return;  // not a file
   RemoveLeaf(parent, name, file);
 }
 
@@ -165,7 +173,7 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
   if (!parent.IsOpen()) return;
   const std::string name = FileNameOf(path);
   RRemovalEntry entry;
-  if (!parent.Inspect(name, entry).Ok()) return;  // gone
+  if (!Inspected(parent, name, path, entry)) return;
   if (entry.Kind == EntryKind::Link) {
     RemoveLeaf(parent, name, path);
     return;

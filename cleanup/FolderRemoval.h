@@ -65,6 +65,7 @@ class TFolderRemover {
   // The opened folder that holds path, reached from its root; quiet: no log entry when it
   // cannot be reached.
   TRemovalFolder OpenParent(const std::string& path, bool quiet);
+  bool Inspected(const TRemovalFolder& parent, const std::string& name, const std::string& path, RRemovalEntry& entry);
   bool RemoveLeaf(const TRemovalFolder& parent, const std::string& name, const std::string& path);
   bool RemoveTree(const TRemovalFolder& folder, const std::string& path);
   bool RemoveEmptyFolder(const TRemovalFolder& parent, const std::string& name, const std::string& path);
