@@ -37,6 +37,10 @@ function(zelvar_test name)
     ZELVAR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     ZELVAR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ZELVAR_TSAN)
+    add_dependencies(zelvar_threaded_tests ${name})
+    return()
+  endif()
   # Once more, every case in one process in a random order (GoogleTest prints the seed;
   # --gtest_random_seed=N repeats an order): a test that leans on another's process-wide
   # state fails here, not only on a user's machine.

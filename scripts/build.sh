@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds one configuration: release (build/release) or debug with the sanitizers (build/debug).
+# Builds one configuration: release (build/release), debug with the sanitizers (build/debug),
+# or tsan: ThreadSanitizer, only the test suites that start threads (build/tsan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
+targets=()
 case "$kind" in
   release) dir=build/release; flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   debug) dir=build/debug; flags=(-DCMAKE_BUILD_TYPE=Debug -DZELVAR_SANITIZE=ON) ;;
-  *) echo "usage: $0 [release|debug]" >&2; exit 2 ;;
+  tsan) dir=build/tsan; flags=(-DCMAKE_BUILD_TYPE=Debug -DZELVAR_TSAN=ON -DZELVAR_BENCH=OFF); targets=(--target zelvar_threaded_tests) ;;
+  *) echo "usage: $0 [release|debug|tsan]" >&2; exit 2 ;;
 esac
 # A compiler cache, when the machine has one, makes rebuilds of other checkouts cheap.
 if command -v ccache >/dev/null; then
@@ -14,4 +17,4 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=true
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" ${ZELVAR_JOBS:+-j "$ZELVAR_JOBS"}
+cmake --build "$dir" ${ZELVAR_JOBS:+-j "$ZELVAR_JOBS"} "${targets[@]}"
