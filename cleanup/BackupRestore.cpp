@@ -401,7 +401,8 @@ class TRestoreRun {
     std::string Error() const override { return error_; }
     void Finish(const std::string& error) override {
       std::string failure = error;
-      const std::uint32_t mode = entry_.Mode & 07777 ? entry_.Mode : 0644;
+      // Permission bits only: an archive never makes a set-user-id or set-group-id file.
+      const std::uint32_t mode = entry_.Mode & 0777 ? entry_.Mode & 0777 : 0644;
       if (failure.empty() &&
           file_->Commit(mode, entry_.ModifiedNs, entry_.Item.Action == ERestoreAction::Replace, failure)) {
         run_.result_.BytesWritten += written_;

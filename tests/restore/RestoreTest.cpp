@@ -250,6 +250,20 @@ TEST_F(RestoreTest, AStopEndsTheRestoreBetweenTwoFiles) {
     EXPECT_EQ(entry.path().filename().string().find(".zelvar-"), std::string::npos) << entry.path();
 }
 
+TEST_F(RestoreTest, AFileComesBackWithItsPermissionBitsButNeverSetUserId) {
+  const std::string archive = t.Path("modes.zip");
+  const std::string command =
+      "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
+      test::ShellQuoted(archive) + " " +
+      test::ShellQuoted("WorldOfTanks/version.xml=" + test::ReadWholeFile(client.ClientDir / "version.xml")) +
+      " 'WorldOfTanks/mods/tool.bin#6750=x' 'WorldOfTanks/mods/plain.txt#600=y'";
+  ASSERT_EQ(test::RunShellCommand(command).ExitCode, 0);
+  const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitSuccess);
+  EXPECT_EQ(r["Restored"].size(), 2u) << r.dump();
+  EXPECT_EQ(fs::status(client.ClientDir / "mods/tool.bin").permissions(), fs::perms(0750));
+  EXPECT_EQ(fs::status(client.ClientDir / "mods/plain.txt").permissions(), fs::perms(0600));
+}
+
 TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
   const std::string archive = BackUpAndDeleteAll();
   const std::string bytes = test::ReadWholeFile(archive);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a ZIP archive with exactly the entries given, names as they stand.
 
-usage: hostile_zip.py OUT NAME=CONTENT... NAME@LINKTARGET...
+usage: hostile_zip.py OUT NAME=CONTENT... NAME@LINKTARGET... NAME#MODE=CONTENT...
+(MODE in octal, the permission bits of a file.)
 """
 import sys
 import zipfile
@@ -16,7 +17,8 @@ with zipfile.ZipFile(sys.argv[1], "w") as archive:
             archive.writestr(info, target)
         else:
             name, content = spec.split("=", 1)
+            name, _, mode = name.partition("#")
             info = zipfile.ZipInfo(name)
             info.create_system = 3
-            info.external_attr = 0o100644 << 16
+            info.external_attr = (0o100000 | int(mode or "644", 8)) << 16
             archive.writestr(info, content)
