@@ -7,6 +7,7 @@
 #include "cleanup/BackupSetFromTree.h"
 #include "cleanup/CleanupTexts.h"
 #include "core/AsciiCase.h"
+#include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
@@ -16,7 +17,10 @@
 #include "frontend/RememberedClient.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/Paths.h"
+#include "platform/SystemInfo.h"
 #include "platform/WinePrefix.h"
+#include "settings/ProgramVersion.h"
 
 #include <atomic>
 #include <filesystem>
@@ -37,6 +41,37 @@ bool Exists(const std::string& path) {
 // The folder part of a path in either form the path box shows (native, or the Windows
 // form of a remembered path), with its separator.
 std::string FolderOfShownPath(const std::string& path) { return ExtractFilePath(path, "/\\"); }
+
+TErrorHandler::Facts SystemFacts() {
+  return {{"Name", GetOSName()},
+          {"Version", GetOSVersion()},
+          {"Bits", GetOSBits()},
+          {"Path", GetSystemRoot()},
+          {"Language", GetSystemLanguageName()},
+          {"Keyboard", GetKeyboardLanguage()},
+          {"LangSep", GetDecimalSeparator()},
+          {"UserType", GetUserType()},
+          {"isAdmin", IsAdmin() ? "True" : "False"},
+          {"CPUCount", std::to_string(GetCPUCount())},
+          {"CPUName", GetCPUName(0)},
+          {"CPUSpeed", GetCPUSpeed(0)},
+          {"MemorySize", GetMemorySize()},
+          {"AvailSize", GetAvailMemorySize()}};
+}
+
+TErrorHandler::Facts ProgramFacts() {
+  return {{"Name", ExecutablePath()},
+          {"Description", "Zelvar, the World of Tanks client keeper"},
+          {"Version", ProgramVersionText()}};
+}
+
+// The executable's name followed by "_debug.log": beside a portable copy, else in the
+// user's state folder.
+std::string DefaultLogFile() {
+  const std::string exe = ExecutablePath();
+  const std::string name = exe.empty() ? std::string("zelvar") : FileNameOf(exe);
+  return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
+}
 
 // The scan panel is up, and the actions wait, for the whole scan on every way out.
 class TScanScope {
@@ -71,6 +106,12 @@ TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view
 void TWindowLogic::LoadSettings(const std::string& fileName) {
   settings_ = std::make_unique<TSettings>(fileName.empty() ? DefaultSettingsFileName() : fileName);
   settings_->Load();
+  SetLanguage(LanguageIndex);
+  SetDebugMode(Settings().DebugMode);
+  if (Settings().SendStatistics) {
+    Statistics().SendEvent("Application", "Run", GetOSName(), -1);
+    Statistics().SendScreenView("MainWindow");
+  }
 }
 
 void TWindowLogic::Closing() {
@@ -80,6 +121,29 @@ void TWindowLogic::Closing() {
   } catch (const ESettingsWriteError& e) {
     UI().ShowError(e.what());
   }
+}
+
+TWindowLogic::~TWindowLogic() {
+  if (errorHandler_) errorHandler_->SetActive(false);
+}
+
+void TWindowLogic::StartErrorHandler(const std::string& logFile) {
+  errorHandler_ = std::make_unique<TErrorHandler>(logFile.empty() ? DefaultLogFile() : logFile, SystemFacts(),
+                                                  ProgramFacts());
+  errorHandler_->Language = LanguageIndex;
+  errorHandler_->SetActive(true);
+}
+
+void TWindowLogic::SetDebugMode(bool on) {
+  Settings().DebugMode = on;
+  if (!errorHandler_) return;
+  errorHandler_->SetDebugMode(on);
+  Settings().DebugMode = errorHandler_->DebugEnabled;
+}
+
+void TWindowLogic::SetLanguage(std::uint16_t language) {
+  LanguageIndex = language;
+  if (errorHandler_) errorHandler_->Language = language;
 }
 
 bool TWindowLogic::FindClientAtStart() {

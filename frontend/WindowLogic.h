@@ -7,6 +7,7 @@
 #include "frontend/ServerNotice.h"
 #include "frontend/WindowRules.h"
 #include "frontend/WindowView.h"
+#include "diagnostics/ErrorHandler.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
 
@@ -19,6 +20,17 @@ namespace zelvar {
 class TWindowLogic {
  public:
   explicit TWindowLogic(IWindowView& view, RBuildFeatures build = ThisBuild());
+  ~TWindowLogic();
+  TWindowLogic(const TWindowLogic&) = delete;
+  TWindowLogic& operator=(const TWindowLogic&) = delete;
+
+  // The error handler, first of all so that everything after it is covered (logFile
+  // empty: the debug log's place on this machine).
+  void StartErrorHandler(const std::string& logFile);
+  TErrorHandler& ErrorHandler() { return *errorHandler_; }
+  // Debug mode as asked, as far as the handler agrees; the settings follow the handler.
+  void SetDebugMode(bool on);
+  void SetLanguage(std::uint16_t language);
 
   int ClientState() const { return clientState_; }
   // What the client path box shows: the text the client was found by or chosen as.
@@ -28,7 +40,8 @@ class TWindowLogic {
   TModsScaner& Scanner() { return scanner_; }
   const RBuildFeatures& Build() const { return build_; }
 
-  // Reads the settings file (empty: the default place) into the globals.
+  // Reads the settings file (empty: the default place) into the globals; the handler
+  // takes their language and debug mode, and a run is counted when statistics are on.
   void LoadSettings(const std::string& fileName);
   // The window closes: the settings are written unless Game Center took over. A failed
   // write is reported through UI().
@@ -100,6 +113,7 @@ class TWindowLogic {
 
   IWindowView& view_;
   RBuildFeatures build_;
+  std::unique_ptr<TErrorHandler> errorHandler_;
   std::unique_ptr<TSettings> settings_;
   bool saveOnClose_ = true;
   TModsScaner scanner_;

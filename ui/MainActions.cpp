@@ -261,9 +261,7 @@ void TMain::OpenRegionMenu(int tag) {
 void TMain::RegionClick(int region) { logic_.OpenDownload(RegionMenuTag, region); }
 
 void TMain::PMTestModeClick(bool on) {
-  Settings().DebugMode = on;
-  errorHandler_->SetDebugMode(on);
-  if (errorHandler_->DebugEnabled != on) Settings().DebugMode = errorHandler_->DebugEnabled;
+  logic_.SetDebugMode(on);
   ShowCaption();
 }
 

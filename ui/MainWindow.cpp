@@ -1,16 +1,11 @@
 #include "ui/MainWindow.h"
 
 #include "BuildConfig.h"
-#include "client/PathText.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
-#include "core/Statistics.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
-#include "platform/Paths.h"
 #include "platform/Shell.h"
-#include "platform/SystemInfo.h"
-#include "platform/WinePrefix.h"
 #include "settings/ProgramVersion.h"
 #include "ui/BackgroundWork.h"
 #include "ui/HintText.h"
@@ -39,49 +34,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <filesystem>
-
 namespace zelvar {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kHintMs = 5000;  // a hint goes after five seconds
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(TextId id) { return QString::fromStdString(Text(id)); }
 QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
-
-TErrorHandler::Facts SystemFacts() {
-  return {{"Name", GetOSName()},
-          {"Version", GetOSVersion()},
-          {"Bits", GetOSBits()},
-          {"Path", GetSystemRoot()},
-          {"Language", GetSystemLanguageName()},
-          {"Keyboard", GetKeyboardLanguage()},
-          {"LangSep", GetDecimalSeparator()},
-          {"UserType", GetUserType()},
-          {"isAdmin", IsAdmin() ? "True" : "False"},
-          {"CPUCount", std::to_string(GetCPUCount())},
-          {"CPUName", GetCPUName(0)},
-          {"CPUSpeed", GetCPUSpeed(0)},
-          {"MemorySize", GetMemorySize()},
-          {"AvailSize", GetAvailMemorySize()}};
-}
-
-TErrorHandler::Facts ProgramFacts() {
-  return {{"Name", ExecutablePath()},
-          {"Description", "Zelvar, the World of Tanks client keeper"},
-          {"Version", ProgramVersionText()}};
-}
-
-// The executable's name followed by "_debug.log": beside a portable copy, else in the
-// user's state folder.
-std::string DefaultLogFile() {
-  const std::string exe = ExecutablePath();
-  const std::string name = exe.empty() ? std::string("zelvar") : fs::path(exe).filename().string();
-  return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
-}
 
 }  // namespace
 
@@ -94,10 +54,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
 
   // 1. Hints wait 200 ms (the application's style) and go after five seconds.
   // 2. The error handler first, so that everything after it is covered.
-  errorHandler_ = std::make_unique<TErrorHandler>(options_.LogFile.empty() ? DefaultLogFile() : options_.LogFile,
-                                                  SystemFacts(), ProgramFacts());
-  errorHandler_->Language = LanguageIndex;
-  errorHandler_->SetActive(true);
+  logic_.StartErrorHandler(options_.LogFile);
 
   CreateControls();
   CreateActions();
@@ -105,23 +62,14 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   // 3. Files dropped from the desktop.
   setAcceptDrops(true);
 
-  // 4. The settings.
+  // 4, 6, 8. The settings, the debug mode they ask for, the run counted.
   logic_.LoadSettings(options_.SettingsFile);
-  errorHandler_->Language = LanguageIndex;
   // 5.
   ApplyLanguage();
   RestoreGeometry();
-  // 6. Debug mode as the settings say, as far as the handler agrees.
-  errorHandler_->SetDebugMode(Settings().DebugMode);
-  Settings().DebugMode = errorHandler_->DebugEnabled;
   ShowCaption();
   // 7.
   eBackupFile_->setText(Q(Settings().BackupFileName));
-  // 8.
-  if (Settings().SendStatistics) {
-    Statistics().SendEvent("Application", "Run", GetOSName(), -1);
-    Statistics().SendScreenView("MainWindow");
-  }
   // 9, 10.
   const bool ready = logic_.FindClientAtStart();
   // 11.
@@ -150,7 +98,6 @@ TMain::TMain(RMainOptions options, QWidget* parent)
 TMain::~TMain() {
   // The checker's worker must no longer reach this window.
   webUpdate_.reset();
-  if (errorHandler_) errorHandler_->SetActive(false);
 }
 
 void TMain::CreateControls() {
@@ -558,8 +505,7 @@ void TMain::bBackupFileClick() {
 }
 
 void TMain::SwitchLanguage(std::uint16_t language) {
-  LanguageIndex = language;
-  errorHandler_->Language = language;
+  logic_.SetLanguage(language);
   ApplyLanguage();
   ShowCaption();
   UpdateActions();

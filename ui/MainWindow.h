@@ -77,7 +77,7 @@ class TMain : public QMainWindow, private IWindowView {
   void PMTestModeClick(bool on);
 
   TComponentsView* Tree() const { return tree_; }
-  TErrorHandler& ErrorHandler() { return *errorHandler_; }
+  TErrorHandler& ErrorHandler() { return logic_.ErrorHandler(); }
   TModsScaner& Scanner() { return logic_.Scanner(); }
   TWindowLogic& Logic() { return logic_; }
 
@@ -130,7 +130,6 @@ class TMain : public QMainWindow, private IWindowView {
   }
 
   RMainOptions options_;
-  std::unique_ptr<TErrorHandler> errorHandler_;
   TWindowLogic logic_;
   TModsScaner& scanner_ = logic_.Scanner();
   std::unique_ptr<TWebUpdate> webUpdate_;
