@@ -135,6 +135,7 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   options.RoamingAppData = RoamingFolderOfCache(mods.CacheFolder);
   options.RecreateOnlyWithInternalMods = request.RecreateOnlyWithInternalMods;
   options.DryRun = request.DryRun;
+  options.SendStatistics = request.SendStatistics;
   options.KeepPreferences = request.KeepPreferences;
   options.KeepXVMTokens = request.KeepXVMTokens;
   options.ServerPathsXml = request.ServerPathsXml;

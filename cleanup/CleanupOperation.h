@@ -32,6 +32,7 @@ struct RCleanupRequest {
   bool KeepPreferences = false;
   bool KeepXVMTokens = false;
   bool DryRun = false;
+  bool SendStatistics = false;
   bool RecreateOnlyWithInternalMods = false;
   // The update server's paths.xml when it may serve as the repair text; empty: the
   // scanned lines without the foreign records.

@@ -7,7 +7,6 @@
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-#include "settings/Globals.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SendDeleteEvent(Category category, std::int32_t value) {
-  if (Settings().SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
+void SendDeleteEvent(const RDeleteOptions& options, Category category, std::int32_t value) {
+  if (options.SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
 }
 
 bool PathExistsAs(const RXMLRecord& record) {
@@ -69,34 +68,34 @@ class TDeleteRun {
     const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
-      SendDeleteEvent(Category::Mods, mods_.ModsFolder.Files.Count());
+      SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Count());
       remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ModsPath);
     if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
-      SendDeleteEvent(Category::ResMods, mods_.ResModsFolder.Files.Count());
+      SendDeleteEvent(options_, Category::ResMods, mods_.ResModsFolder.Files.Count());
       remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ResModsPath);
 
     if (Step(DeleteCategory::PathsXml, mods_.ModifiedPathsXML.Found)) {
-      SendDeleteEvent(Category::PathsXml, -1);
+      SendDeleteEvent(options_, Category::PathsXml, -1);
       if (!RepairPathsXml()) return std::move(result_);
     }
     if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found || HasOutsideTargets())) {
-      SendDeleteEvent(Category::ExternalMods, mods_.ExternalMods.Files.Count());
+      SendDeleteEvent(options_, Category::ExternalMods, mods_.ExternalMods.Files.Count());
       RefuseOutsideTargets();
       DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
-      SendDeleteEvent(Category::GameCache, -1);
+      SendDeleteEvent(options_, Category::GameCache, -1);
       if (options_.KeepPreferences || options_.KeepXVMTokens)
         DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
       else
         remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData);
     }
     if (Step(DeleteCategory::Updates, mods_.UpdatesFiles.Found)) {
-      SendDeleteEvent(Category::Updates, -1);
+      SendDeleteEvent(options_, Category::Updates, -1);
       const std::string& folder = mods_.UpdatesFiles.Folder;
       remover_.DeleteFolderTree(folder, client_.ClientPath);
       std::error_code ec;
@@ -104,15 +103,15 @@ class TDeleteRun {
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
     if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
-      SendDeleteEvent(Category::GameLogs, mods_.LogFiles.Files.Count());
+      SendDeleteEvent(options_, Category::GameLogs, mods_.LogFiles.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.LogFiles, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
-      SendDeleteEvent(Category::Screenshots, mods_.ScreenshotFiles.Files.Count());
+      SendDeleteEvent(options_, Category::Screenshots, mods_.ScreenshotFiles.Files.Count());
       remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath);
     }
     if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
-      SendDeleteEvent(Category::Replays, mods_.ReplayFiles.Files.Count());
+      SendDeleteEvent(options_, Category::Replays, mods_.ReplayFiles.Files.Count());
       DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
     }
     result_.Stopped = result_.Stopped || result_.Log.Stopped;

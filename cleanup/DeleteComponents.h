@@ -23,6 +23,8 @@ struct RDeleteOptions {
   // deletes the internal mods.
   bool RecreateOnlyWithInternalMods = false;
   bool DryRun = false;
+  // Each category's deletion is counted in the usage statistics.
+  bool SendStatistics = false;
   // The cache's files kept when the cache is deleted.
   bool KeepPreferences = false;
   bool KeepXVMTokens = false;

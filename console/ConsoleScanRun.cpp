@@ -162,8 +162,11 @@ class TConsoleRun {
     scanner_.Events.OnLoadFinish = [this] { progress_.Step(Text(sScanning)); };
     scanner_.CheckUpdateServer = [](const RWOTInfo& c, const RLoadEvents& e) {
       CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish);
+      return WOTUpdate();
     };
-    result_ = scanner_.Scan(client);
+    result_ = scanner_.Scan(client, ScanOptionsFrom(Settings()));
+    // The answer as matched against this client, for the report and the repair text.
+    if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
     scanned_ = true;
     if (result_ == scDamaged)
       return Fail(WithCause(Text(sClientInfoError), scanner_.Mods.ModifiedPathsXML.Problem), kExitScanFailed);
@@ -207,6 +210,7 @@ class TConsoleRun {
     request.KeepPreferences = s.KeepPreferences;
     request.KeepXVMTokens = s.KeepXVMTokens;
     request.DryRun = dryRun_;
+    request.SendStatistics = s.SendStatistics;
     request.RecreateOnlyWithInternalMods = true;
     request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
     request.Stop = &gStopRequest;

@@ -89,6 +89,7 @@ class TScanScope {
 
 TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view), build_(std::move(build)) {
   scanner_.TreeView = &scanTree_;
+  scanner_.TreeSelections = &Settings();
   // The scan's events come from its worker; the view takes them to its own thread.
   scanner_.OnFilesFound = [this](std::int64_t files) { view_.ScanFilesFound(files); };
   scanner_.Events.OnLoadStart = [this] { view_.LoadStarted(); };
@@ -100,6 +101,7 @@ TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view
                       [this](const std::string& server, bool reached) {
                         if (serverNotice_.Answered(server, reached)) UI().ShowWarning(Text(sServerDownloadFailed));
                       });
+    return WOTUpdate();
   };
 }
 
@@ -162,7 +164,9 @@ std::uint16_t TWindowLogic::RunScan() {
   std::uint16_t code = scDamaged;
   const RWOTInfo client = CurrentClient();
   serverNotice_.NotAsked();
-  view_.RunOffWindowThread([&] { code = scanner_.Scan(client); });
+  view_.RunOffWindowThread([&] { code = scanner_.Scan(client, ScanOptionsFrom(Settings())); });
+  // The answer as matched against this client, for the server window and the repair text.
+  if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
   view_.ShowServerState(serverNotice_.StatusLine());
   return code;
 }
@@ -313,6 +317,7 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
   request.ArchiveNamed = !s.BackupUniqueName;
   request.KeepPreferences = s.KeepPreferences;
   request.KeepXVMTokens = s.KeepXVMTokens;
+  request.SendStatistics = s.SendStatistics;
   request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
   return request;
 }

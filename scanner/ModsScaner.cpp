@@ -99,15 +99,30 @@ std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const
   return total;
 }
 
-std::uint16_t TModsScaner::Scan(const RWOTInfo& client) {
+RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings) {
+  RScanOptions options;
+  options.ConnectToGameServer = settings.ConnectToGameServer;
+  options.DownloadExtendedList = settings.DownloadExtendedList;
+  options.KeepPreferences = settings.KeepPreferences;
+  options.KeepXVMTokens = settings.KeepXVMTokens;
+  options.SendStatistics = settings.SendStatistics;
+  return options;
+}
+
+std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options) {
   client_ = client;
   client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
   const auto start = std::chrono::steady_clock::now();
   Clear();
+  Server = RWOTUpdate{};
+  ServerAsked = false;
   if (TreeView != nullptr) *TreeView = TScanTree{};
-  const std::uint16_t code = Run();
-  if (code == scFound && TreeView != nullptr) *TreeView = BuildTree(Mods, client_, Settings());
-  if (code != scDamaged && Settings().SendStatistics) {
+  const std::uint16_t code = Run(options);
+  if (code == scFound && TreeView != nullptr) {
+    RSettingsGlobals defaults;
+    *TreeView = BuildTree(Mods, client_, TreeSelections != nullptr ? *TreeSelections : defaults);
+  }
+  if (code != scDamaged && options.SendStatistics) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Statistics().SendTiming("Scan WOT", "TimeOfScan", static_cast<std::uint32_t>(elapsed.count()));
   }
@@ -122,18 +137,17 @@ void TModsScaner::ReportFilesFound() const {
   OnFilesFound(files);
 }
 
-std::uint16_t TModsScaner::Run() {
+std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   const RWOTInfo& c = client_;
-  const RSettingsGlobals& options = Settings();
 
   if (!c.HasLauncher && !c.IsLesta && !c.IsWargaming) return scDamaged;
   if (!PresentAsFile(c.VersionXML) || !PresentAsFile(c.PathsXML) || c.ResModsDir.empty() || c.ModsDir.empty())
     return scDamaged;
 
   if (options.ConnectToGameServer && !c.VersionRaw.empty() && CheckUpdateServer) {
-    CheckUpdateServer(c, Events);
-    if (options.SendStatistics)
-      Statistics().SendEvent("Connect WOT", "Run", WOTUpdate().Error ? "Error" : "Successfully");
+    Server = CheckUpdateServer(c, Events);
+    ServerAsked = true;
+    if (options.SendStatistics) Statistics().SendEvent("Connect WOT", "Run", Server.Error ? "Error" : "Successfully");
   }
 
   RPathsXML& xml = Mods.ModifiedPathsXML;
@@ -156,12 +170,12 @@ std::uint16_t TModsScaner::Run() {
   // Server data that failed, or that describe another client, are no reference: judged
   // against another version's paths.xml or lists, the client's own lines and files would
   // count as foreign and be removed.
-  if (options.ConnectToGameServer && !WOTUpdate().Error) {
-    MatchServerDataToClient(WOTUpdate(), c, xml.Lines);
-    if (!WOTUpdate().ListsMatchClient)
+  if (options.ConnectToGameServer && !Server.Error) {
+    MatchServerDataToClient(Server, c, xml.Lines);
+    if (!Server.ListsMatchClient)
       UI().ShowWarning(TextWith(sServerListsMismatch, {TrimBlanks(c.VersionRaw),
-                                                       TrimBlanks(ExtractVersionTag(WOTUpdate().ServerVersionXML))}));
-    context.Reference = WOTUpdate().ServerPathsXML;
+                                                       TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))}));
+    context.Reference = Server.ServerPathsXML;
   }
   context.WinePrefix = c.WinePrefix;
   context.Translate = TranslateWindowsPath;
@@ -182,7 +196,7 @@ std::uint16_t TModsScaner::Run() {
   Settle(Mods.ModsFolder, mods);
   ReportFilesFound();
 
-  CollectExternalMods();
+  CollectExternalMods(options);
   ReportFilesFound();
 
   const std::string updates = c.ClientPath + "Updates/";
@@ -216,7 +230,7 @@ std::uint16_t TModsScaner::Run() {
   return AnyFound(Mods) ? scFound : scNothingFound;
 }
 
-void TModsScaner::CollectExternalMods() {
+void TModsScaner::CollectExternalMods(const RScanOptions& options) {
   const RWOTInfo& c = client_;
   RList& external = Mods.ExternalMods;
   const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
@@ -224,9 +238,9 @@ void TModsScaner::CollectExternalMods() {
   if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard, &walked);
 
   RExclusions exclusions;
-  if (Settings().ConnectToGameServer && !WOTUpdate().Error && WOTUpdate().ListsMatchClient)
-    RunDeepAnalysis(c.ClientPath, WOTUpdate(), external, exclusions);
-  if (Settings().DownloadExtendedList) {
+  if (options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient)
+    RunDeepAnalysis(c.ClientPath, Server, external, exclusions);
+  if (options.DownloadExtendedList) {
     if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
       ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard, walked);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "integrity/WOTUpdate.h"
 #include "scanner/ExtendedList.h"
 #include "scanner/PathsXmlValue.h"
 #include "scanner/ScanResult.h"
@@ -26,29 +27,45 @@ struct RLoadEvents {
   std::function<void()> OnLoadFinish;
 };
 
-// The update-server step: fills WOTUpdate() for the client, firing the events around its
-// work. The scanner passes its own events on.
-using TUpdateServerCheck = std::function<void(const RWOTInfo& client, const RLoadEvents& events)>;
+// The update-server step: the server's answer for the client, firing the events around
+// its work. The scanner passes its own events on.
+using TUpdateServerCheck = std::function<RWOTUpdate(const RWOTInfo& client, const RLoadEvents& events)>;
+
+// What one scan is asked to do; the caller reads it from its own settings.
+struct RScanOptions {
+  bool ConnectToGameServer = true;
+  bool DownloadExtendedList = true;
+  // The cache lists only what its deletion would remove.
+  bool KeepPreferences = true;
+  bool KeepXVMTokens = true;
+  bool SendStatistics = true;
+};
+RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings);
 
 class TModsScaner {
  public:
   TModsScaner();
   virtual ~TModsScaner() = default;
 
-  // Runs one scan of a copy of client. Reads the options of Settings() and the server
-  // data of WOTUpdate(); sends its statistics through Statistics().
-  std::uint16_t Scan(const RWOTInfo& client);
+  // Runs one scan of a copy of client; sends its statistics through Statistics() when the
+  // options let it.
+  std::uint16_t Scan(const RWOTInfo& client, const RScanOptions& options);
   void Clear() { Mods.Clear(); }
 
   // Bytes of the found file categories, and of those whose selection option is on.
   std::int64_t TotalSize() const;
-  std::int64_t SelectedSize() const { return SelectedSize(Settings()); }
   std::int64_t SelectedSize(const RSettingsGlobals& selections) const;
 
   // Receives the components tree of a scan that found something; emptied at the start of
-  // each scan. None in console mode.
+  // each scan. None in console mode. Its check states come from TreeSelections, which the
+  // tree writes back.
   TScanTree* TreeView = nullptr;
+  RSettingsGlobals* TreeSelections = nullptr;
   RMods Mods;
+  // The update server's answer of the last scan, matched against the client; ServerAsked
+  // says whether the last scan asked at all (otherwise Server is empty).
+  RWOTUpdate Server;
+  bool ServerAsked = false;
   RLoadEvents Events;  // OnLoadStart, OnLoadProgress, OnLoadFinish
   // The files found so far, after each category; called on the scanning thread.
   std::function<void(std::int64_t filesFound)> OnFilesFound;
@@ -60,8 +77,8 @@ class TModsScaner {
   std::string HomeFolder;  // never walked for outside input; HomeDir() by default
 
  private:
-  std::uint16_t Run();
-  void CollectExternalMods();
+  std::uint16_t Run(const RScanOptions& options);
+  void CollectExternalMods(const RScanOptions& options);
   void ReportFilesFound() const;
 
   RWOTInfo client_;

@@ -79,15 +79,20 @@ std::int64_t FileCount(const zelvar::RMods& mods) {
   return count;
 }
 
+// The server's answer is the lists the bench made, never a download.
+zelvar::RWOTUpdate OurLists(const zelvar::RWOTInfo&, const zelvar::RLoadEvents&) { return zelvar::WOTUpdate(); }
+
 int Scan(const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
-  return scanner.Scan(client);
+  scanner.CheckUpdateServer = OurLists;
+  return scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
 }
 
 // One scan shown; false when it did not find the demo client's mods.
 bool ShowScan(const char* what, const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
-  const int result = scanner.Scan(client);
+  scanner.CheckUpdateServer = OurLists;
+  const int result = scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
   std::printf("%s: result %d, %lld files listed\n", what, result, static_cast<long long>(FileCount(scanner.Mods)));
   return result == zelvar::scFound;
 }
@@ -175,7 +180,7 @@ std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::i
 
 int Deep(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
-  // The scanner has no server check to ask: the lists are ours, of the client's version.
+  // The scanner's server check answers with our lists, of the client's version.
   const std::int64_t foreign = OfficialFilesOf(made, options.Official, options.Foreign, zelvar::WOTUpdate());
   zelvar::WOTUpdate().ServerVersionXML = "<version>" + client.VersionRaw + "</version>";
   const zelvar::RWOTUpdate& lists = zelvar::WOTUpdate();
@@ -188,7 +193,8 @@ int Deep(const RDemoClient& made, const ROptions& options) {
   OfflineSettings(true);
   {
     zelvar::TModsScaner scanner;
-    if (scanner.Scan(client) != zelvar::scFound) return 1;
+    scanner.CheckUpdateServer = OurLists;
+    if (scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings())) != zelvar::scFound) return 1;
     std::int64_t foundForeign = 0;
     for (const std::string& path : scanner.Mods.ExternalMods.Files.Items)
       foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
@@ -234,7 +240,7 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   malloc_trim(0);
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak RSS starts again from now
   const std::int64_t rssBefore = StatusValue("VmRSS:");
-  const int result = scanner->Scan(client);
+  const int result = scanner->Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
   const std::int64_t peak = StatusValue("VmHWM:") - rssBefore;
   const std::int64_t paths = PathBytes(scanner->Mods);
   const double ratio = static_cast<double>(peak) / static_cast<double>(paths);

@@ -98,6 +98,7 @@ class DeleteTest : public ::testing::Test {
     RDeleteOptions options;
     options.RoamingAppData = roaming;
     options.DryRun = dryRun;
+    options.SendStatistics = Settings().SendStatistics;
     options.KeepPreferences = Settings().KeepPreferences;
     options.KeepXVMTokens = Settings().KeepXVMTokens;
     options.ServerPathsXml = ServerRepairText(WOTUpdate(), Settings().ConnectToGameServer);

@@ -27,7 +27,7 @@ class CleanupOperationTest : public test::TDemoClientRun {
     Settings().DownloadExtendedList = false;
     Settings().SendStatistics = false;
     info = GetWOTInfo(client.ClientDir.string());
-    ASSERT_EQ(scanner.Scan(info), scFound);
+    ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
   }
 
   RCleanupRequest Request(TCategorySet deleted, bool backup) {

@@ -28,7 +28,7 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
   Settings().SendStatistics = false;
   const RWOTInfo info = GetWOTInfo(client.ClientDir.string());
   TModsScaner scanner;
-  ASSERT_EQ(scanner.Scan(info), scFound);
+  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
   ASSERT_GT(scanner.Mods.ModsFolder.Files.Count(), 5);
 
   RCleanupResult cleanup;

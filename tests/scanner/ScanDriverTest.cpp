@@ -65,10 +65,13 @@ class ScanDriverTest : public ::testing::Test {
     scanner.CheckUpdateServer = [this, result](const RWOTInfo& client, const RLoadEvents& events) {
       checkedClient = client.ClientPath;
       if (events.OnLoadStart) events.OnLoadStart();
-      WOTUpdate() = result;
       if (events.OnLoadFinish) events.OnLoadFinish();
+      return result;
     };
   }
+
+  // A scan with the options the process-wide settings give, as the window and console do.
+  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings())); }
 
   TempTree tree;
   RecordingSender sender;
@@ -106,7 +109,7 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
     RWOTInfo c = MakeClient(client);
     client.File("client/replays/r.wotreplay");
     test.spoil(c, client);
-    EXPECT_EQ(scanner.Scan(c), scDamaged) << test.what;
+    EXPECT_EQ(Scan(c), scDamaged) << test.what;
     EXPECT_FALSE(scanner.Mods.ReplayFiles.Found) << test.what;
     EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Items, IsEmpty()) << test.what;
     if (test.problem) {
@@ -121,7 +124,7 @@ TEST_F(ScanDriverTest, GameInfoWithoutThePublisherCountsAsWargamingsAndFiftyLine
   RWOTInfo c = MakeClient(tree, PathsXmlText({}, 41));
   c.IsWargaming = false;
   c.HasLauncher = true;
-  EXPECT_EQ(scanner.Scan(c), scNothingFound);
+  EXPECT_EQ(Scan(c), scNothingFound);
   EXPECT_THAT(sender.hits, ElementsAre("timing Scan WOT/TimeOfScan/")) << "a clean client is still timed";
 }
 
@@ -131,7 +134,7 @@ TEST_F(ScanDriverTest, WithoutAModsFolderTheScanStopsAfterResMods) {
   std::filesystem::remove_all(c.ClientPath + "mods");
   TScanTree view;
   scanner.TreeView = &view;
-  EXPECT_EQ(scanner.Scan(c), scDamaged);
+  EXPECT_EQ(Scan(c), scDamaged);
   EXPECT_TRUE(scanner.Mods.ResModsFolder.Found);
   EXPECT_TRUE(view.Empty());
 }
@@ -154,7 +157,7 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   TScanTree view;
   scanner.TreeView = &view;
 
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   const RMods& m = scanner.Mods;
   EXPECT_THAT(m.ModsFolder.Files.Items, ElementsAre(c.ClientPath + "mods/1.26.1.0/a.wotmod"));
   EXPECT_EQ(m.ModsFolder.Folder, c.ClientPath + "mods/");
@@ -180,9 +183,9 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
 
   const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 1;
   EXPECT_EQ(scanner.TotalSize(), all);
-  EXPECT_EQ(scanner.SelectedSize(), all - 5 - 6) << "screenshots and replays are not selected by default";
+  EXPECT_EQ(scanner.SelectedSize(Settings()), all - 5 - 6) << "screenshots and replays are not selected by default";
   Settings().SelectedUpdates = false;
-  EXPECT_EQ(scanner.SelectedSize(), all - 5 - 6 - (3ll << 30));
+  EXPECT_EQ(scanner.SelectedSize(Settings()), all - 5 - 6 - (3ll << 30));
   EXPECT_FALSE(view.Empty());
   EXPECT_EQ(view.Nodes[0].Type, ntRoot);
 
@@ -190,7 +193,7 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   std::filesystem::remove_all(tree.Path("external"));
   std::filesystem::remove_all(c.ClientPath + "Updates");
   tree.File("client/paths.xml", PathsXmlText());
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
   EXPECT_FALSE(scanner.Mods.UpdatesFiles.Found);
   EXPECT_EQ(scanner.Mods.UpdatesFiles.Folder, c.ClientPath + "Updates/") << "Folder keeps its last value";
@@ -210,7 +213,7 @@ TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
   tree.File("client/replays/battle.wotreplay", "123456");
   std::map<std::string, int> opened;
   SetFolderOpenObserver([&opened](const std::string& folder) { ++opened[folder]; });
-  const int result = scanner.Scan(c);
+  const int result = Scan(c);
   SetFolderOpenObserver({});
   ASSERT_EQ(result, scFound);
   EXPECT_EQ(opened[c.ClientPath], 1) << "logs and replays come from one walk";
@@ -242,7 +245,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   update.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
   ServerAnswers(update);
 
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(checkedClient, c.ClientPath);
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
@@ -278,11 +281,11 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
   for (const RWOTUpdate& update : {shortLists, otherVersion}) {
     ui.warnings.clear();
     ServerAnswers(update);
-    EXPECT_EQ(scanner.Scan(c), scNothingFound);
+    EXPECT_EQ(Scan(c), scNothingFound);
     EXPECT_FALSE(scanner.Mods.ExternalMods.Found) << "every package file would be foreign";
-    EXPECT_FALSE(WOTUpdate().ListsMatchClient);
-    EXPECT_FALSE(WOTUpdate().ListsMismatch.empty());
-    EXPECT_EQ(WOTUpdate().ServerPathsXML, "") << "merely <Paths> is no paths.xml";
+    EXPECT_FALSE(scanner.Server.ListsMatchClient);
+    EXPECT_FALSE(scanner.Server.ListsMismatch.empty());
+    EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
     EXPECT_EQ(ui.warnings, std::vector<std::string>{TextWith(
                                sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))})});
   }
@@ -310,14 +313,14 @@ TEST_F(ScanDriverTest, TheCacheListsOnlyWhatTheKeepFlagsLetGo) {
   for (const Case& k : cases) {
     Settings().KeepPreferences = k.preferences;
     Settings().KeepXVMTokens = k.tokens;
-    scanner.Scan(c);
+    Scan(c);
     EXPECT_THAT(scanner.Mods.CacheFolder.Files.Items, ::testing::UnorderedElementsAreArray(k.listed))
         << k.preferences << k.tokens;
     EXPECT_EQ(scanner.Mods.CacheFolder.Size, 2 * static_cast<std::int64_t>(k.listed.size()) - 1);
   }
 
   std::filesystem::remove_all(tree.Path("appdata/WorldOfTanks/dossier_cache"));
-  EXPECT_EQ(scanner.Scan(c), scNothingFound) << "a cleaned client";
+  EXPECT_EQ(Scan(c), scNothingFound) << "a cleaned client";
   EXPECT_FALSE(scanner.Mods.CacheFolder.Found);
   EXPECT_EQ(scanner.Mods.CacheFolder.Size, 0);
 }
@@ -336,7 +339,7 @@ TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAn
   scanner.Events.OnLoadStart = [&] { ++starts; };
   scanner.Events.OnLoadFinish = [&] { ++finishes; };
 
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(finishes, 1);
   EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
@@ -348,7 +351,7 @@ TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAn
   checkedClient.clear();
   Settings().ConnectToGameServer = false;
   Settings().SendStatistics = false;
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_TRUE(checkedClient.empty());
   EXPECT_THAT(sender.hits, IsEmpty());
 }
@@ -365,12 +368,12 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
     answer.Empty = false;
     return answer;
   };
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 0);
   EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
 
   Settings().DownloadExtendedList = true;
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 1);
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "xvm.log"));
   EXPECT_THAT(scanner.Mods.LogFiles.Files.Items, ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
@@ -385,7 +388,7 @@ TEST_F(ScanDriverTest, AnUnreadableFolderIsKeptWithTheCategoryItLeavesIncomplete
   for (const char* locked : {"client/mods/1.26.1.0/locked", "client/replays/locked"})
     std::filesystem::permissions(tree.Path(locked), std::filesystem::perms::none);
   test::ExpectAsOrdinaryUser(tree.Path(), [&] {
-    const bool found = scanner.Scan(c) == scFound;
+    const bool found = Scan(c) == scFound;
     const TReadErrors mods{{c.ClientPath + "mods/1.26.1.0/locked/", "Permission denied"}};
     const TReadErrors replays{{c.ClientPath + "replays/locked/", "Permission denied"}};
     return found && scanner.Mods.ModsFolder.ReadErrors == mods && scanner.Mods.ReplayFiles.ReadErrors == replays &&
@@ -405,7 +408,7 @@ TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {
     answer.Empty = false;
     return answer;
   };
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(Scan(c), scFound);
   const RList& external = scanner.Mods.ExternalMods;
   EXPECT_THAT(external.Files.Items, UnorderedElementsAre(c.ClientPath + "extra/a.txt", c.ClientPath + "extra/b.txt"));
   EXPECT_EQ(external.Size, 6);
@@ -444,7 +447,7 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   scanner.ExtendedListSource = {};
   scanner.Mods.ExternalMods.Files.MaxCount = 5;  // a broken guard stops early instead of walking "/"
 
-  ASSERT_EQ(scanner.Scan(c), scFound);
+  ASSERT_EQ(scanner.Scan(c, ScanOptionsFrom(Settings())), scFound);
   const auto& records = scanner.Mods.ModifiedPathsXML.Records;
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0].Path, tree.Path("data/Git/mod_offhangar_legacy"));

@@ -52,7 +52,7 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
     if (native.empty()) return std::nullopt;
     return native;
   };
-  ASSERT_EQ(scanner.Scan(client), scFound);
+  ASSERT_EQ(scanner.Scan(client, ScanOptionsFrom(Settings())), scFound);
   const TScanTree tree = BuildTree(scanner.Mods, client, Settings());
 
   for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) EXPECT_GE(tree.NodeOf(type), 0) << type;
