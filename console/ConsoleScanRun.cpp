@@ -255,9 +255,9 @@ class TConsoleRun {
     const RDeleteResult& deleted = cleanup_.Deletion;
     if (deleted.Error) return Fail(deleted.Message, kExitDeleteFailed);
     if (!deleted.Log.Failed.empty())
-      return Fail(std::to_string(deleted.Log.Failed.size()) +
-                      Tr(" объектов не удалось удалить; они остались на месте.",
-                         " entries could not be removed; they stay where they were."),
+      return Fail(Tr("Не удалось удалить объектов: ", "Entries that could not be removed: ") +
+                      std::to_string(deleted.Log.Failed.size()) +
+                      Tr("; они остались на месте.", "; they stay where they were."),
                   kExitDeleteFailed);
     return kExitSuccess;
   }
