@@ -5,7 +5,14 @@
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +36,14 @@ std::function<void(const std::string&)>& FolderOpenObserver() {
   return observer;
 }
 
+// The observer is called from the threads of a parallel walk too.
+void ObserveOpen(const std::string& folder) {
+  if (!FolderOpenObserver()) return;
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> hold(lock);
+  FolderOpenObserver()(folder);
+}
+
 // The walk shared by every walker but ScanMask. Accept(fullPath, name) gives, for each file
 // entry, the outputs that take it as a bit set. One path buffer is extended and cut back as
 // the walk goes down and up.
@@ -46,14 +61,19 @@ class TWalk {
     Walk(TDirectoryReader::Open(path_, start), 0);
   }
 
+  // Walks a folder opened already, at its depth below the walk's start: as Run would have
+  // walked it there.
+  void RunFrom(const std::string& folder, TDirectoryReader dir, int depth) {
+    path_ = folder;
+    Walk(std::move(dir), depth);
+  }
+
  private:
   // Folders this deep or deeper are read whole and closed before their subfolders are
   // walked, so a deep tree cannot run out of file descriptors, whatever the limit.
   static constexpr int kOpenLevels = 32;
 
-  void Observe() const {
-    if (FolderOpenObserver()) FolderOpenObserver()(path_);
-  }
+  void Observe() const { ObserveOpen(path_); }
 
   // True when every output is full.
   bool Full() {
@@ -151,6 +171,171 @@ void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& f
   });
 }
 
+// A walk that takes every file, split over threads. The top of the tree is read here, a
+// few levels deep, until there are enough subtrees; each subtree is walked by the
+// sequential walk on a thread of its own into lists of its own; the pieces are then put
+// together in the order the sequential walk visits them. The lists come out exactly as that
+// walk's, so where its caps could have cut the walk short, the sequential walk runs instead.
+class TParallelWalk {
+ public:
+  TParallelWalk(TFilesList& files, TFilesList& folders, std::int64_t& size, TReadErrors* readErrors)
+      : files_(files), folders_(folders), size_(size), readErrors_(readErrors) {}
+
+  // False when nothing was listed and the sequential walk must do the work.
+  bool Run(const std::string& folder, StartLink start, unsigned threads) {
+    if (folder.empty() || files_.IsFull() || folders_.IsFull()) return false;
+    auto root = std::make_unique<RNode>();
+    root->Path = IncludeTrailingSeparator(folder);
+    ObserveOpen(root->Path);
+    root->Dir = TDirectoryReader::Open(root->Path, start);
+    if (!root->Dir.IsOpen()) {
+      if (readErrors_ != nullptr && root->Dir.ReadError())
+        readErrors_->push_back({root->Path, root->Dir.ReadError().message()});
+      folders_.Add(root->Path);
+      return true;
+    }
+    nodes_.push_back(std::move(root));
+    Split();
+    WalkParts(threads);
+    if (!FitsTheCaps()) return false;
+    Emit(*nodes_.front());
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kParts = 64;
+  static constexpr int kSplitDepth = 6;
+
+  struct RItem {
+    std::string File;  // a file entry's path; empty for a subfolder
+    std::int64_t Size = 0;
+    std::size_t Child = 0;  // the subfolder's node
+  };
+  struct RNode {
+    std::string Path;  // with the separator
+    int Depth = 0;
+    TDirectoryReader Dir;
+    // Read here: its entries in the order read, and its own read error.
+    bool Split = false;
+    std::vector<RItem> Items;
+    TReadErrors OwnError;
+    // Walked on a thread.
+    TFilesList Files, Folders;
+    std::int64_t Size = 0;
+    TReadErrors Errors;
+  };
+
+  // Reads folders breadth first, the start folder first, until there are enough subtrees.
+  void Split() {
+    for (std::size_t next = 0; next < nodes_.size() && nodes_.size() - next < kParts; ++next) {
+      RNode& node = *nodes_[next];
+      if (node.Depth >= kSplitDepth || !node.Dir.IsOpen()) continue;
+      node.Split = true;
+      for (RDirEntry entry; node.Dir.Next(entry);) {
+        RItem item;
+        if (entry.Kind == EntryKind::Folder) {
+          auto child = std::make_unique<RNode>();
+          child->Path = node.Path + entry.Name + '/';
+          child->Depth = node.Depth + 1;
+          ObserveOpen(child->Path);
+          child->Dir = node.Dir.OpenChild(entry.Name);
+          item.Child = nodes_.size();
+          nodes_.push_back(std::move(child));
+        } else {
+          item.File = node.Path + entry.Name;
+          item.Size = node.Dir.SizeOf(entry);
+        }
+        node.Items.push_back(std::move(item));
+      }
+      if (node.Dir.ReadError()) node.OwnError.push_back({node.Path, node.Dir.ReadError().message()});
+      node.Dir = TDirectoryReader();
+    }
+  }
+
+  void WalkParts(unsigned threads) {
+    std::vector<RNode*> parts;
+    for (const auto& node : nodes_)
+      if (!node->Split) parts.push_back(node.get());
+    if (parts.empty()) return;
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&] {
+      const auto all = [](std::string_view, std::string_view) { return 1u; };
+      try {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+          RNode& part = *parts[i];
+          part.Files.MaxCount = files_.MaxCount;
+          part.Folders.MaxCount = folders_.MaxCount;
+          TWalk<decltype(all), 1>({ROutput{&part.Files, &part.Folders, &part.Size, &part.Errors}}, all, false)
+              .RunFrom(part.Path, std::move(part.Dir), part.Depth);
+        }
+      } catch (...) {
+        next = parts.size();
+        const std::lock_guard<std::mutex> hold(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    };
+    std::vector<std::thread> pool;
+    const std::size_t extra = std::min<std::size_t>(threads, parts.size()) - 1;
+    for (std::size_t i = 0; i < extra; ++i) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // True when the sequential walk would never have found a list full: only then are its
+  // lists the pieces put together.
+  bool FitsTheCaps() const {
+    std::int64_t files = files_.Count(), folders = folders_.Count();
+    for (const auto& node : nodes_) {
+      if (node->Split) {
+        ++folders;
+        for (const RItem& item : node->Items) files += item.File.empty() ? 0 : 1;
+      } else {
+        files += node->Files.Count();
+        folders += node->Folders.Count();
+      }
+    }
+    return files < files_.MaxCount && folders < folders_.MaxCount;
+  }
+
+  void AddErrors(TReadErrors& errors) {
+    if (readErrors_ != nullptr) std::move(errors.begin(), errors.end(), std::back_inserter(*readErrors_));
+  }
+
+  void Emit(RNode& node) {
+    if (!node.Split) {
+      for (std::string& path : node.Files.Items) files_.Add(std::move(path));
+      for (std::string& path : node.Folders.Items) folders_.Add(std::move(path));
+      size_ += node.Size;
+      AddErrors(node.Errors);
+      return;
+    }
+    for (RItem& item : node.Items) {
+      if (item.File.empty()) {
+        Emit(*nodes_[item.Child]);
+      } else {
+        files_.Add(std::move(item.File));
+        size_ += item.Size;
+      }
+    }
+    AddErrors(node.OwnError);
+    folders_.Add(node.Path);
+  }
+
+  TFilesList& files_;
+  TFilesList& folders_;
+  std::int64_t& size_;
+  TReadErrors* readErrors_;
+  std::vector<std::unique_ptr<RNode>> nodes_;
+};
+
+unsigned WalkThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores, 1u, 4u);
+}
+
 std::string_view RelativePath(std::string_view path, std::size_t clientPathLength) {
   return clientPathLength < path.size() ? path.substr(clientPathLength) : std::string_view();
 }
@@ -159,6 +344,9 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                 StartLink start, TReadErrors* readErrors) {
+  if (const unsigned threads = WalkThreads();
+      threads > 1 && TParallelWalk(files, folders, size, readErrors).Run(folder, start, threads))
+    return;
   Walk(folder, files, folders, size, start, readErrors, false, [](std::string_view, std::string_view) { return true; });
 }
 

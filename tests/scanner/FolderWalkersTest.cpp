@@ -226,6 +226,51 @@ TEST(FolderWalk, SizeOfAThreeGibibyteSparseFileIsCountedWhole) {
   EXPECT_EQ(c.Size, (3ll << 30) + 2);
 }
 
+// ScanFolder splits big trees over threads; its lists must be the sequential walk's, which
+// ScanFolderExcept with nothing excluded performs.
+TEST(FolderWalk, ASplitWalkListsExactlyWhatTheSequentialWalkLists) {
+  TempTree tree;
+  for (int a = 0; a < 5; ++a) {
+    tree.File("top/f" + std::to_string(a), std::string(static_cast<std::size_t>(a), 'x'));
+    for (int b = 0; b < 6; ++b) {
+      const std::string mid = "top/a" + std::to_string(a) + "/b" + std::to_string(b) + "/";
+      tree.File(mid + "g", "12");
+      for (int c = 0; c < 4; ++c) tree.File(mid + "c" + std::to_string(c) + "/deep/h" + std::to_string(c), "123");
+    }
+  }
+  tree.Folder("top/a1/empty");
+  tree.Link(tree.Path("top/a0"), "top/a2/link");
+  struct Case {
+    const char* what;
+    std::int32_t filesCap, foldersCap;
+    int alreadyListed;
+  };
+  const Case cases[] = {{"no cap reached", TFilesList::kCapacity, TFilesList::kCapacity, 0},
+                        {"after other walks", TFilesList::kCapacity, TFilesList::kCapacity, 3},
+                        {"files cap cuts the walk", 100, TFilesList::kCapacity, 0},
+                        {"folders cap cuts the walk", TFilesList::kCapacity, 40, 2},
+                        {"a cap met by the last entry", 156, TFilesList::kCapacity, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Collected split, sequential;
+    TReadErrors splitErrors, sequentialErrors;
+    for (Collected* out : {&split, &sequential}) {
+      out->Files.MaxCount = c.filesCap;
+      out->Folders.MaxCount = c.foldersCap;
+      for (int i = 0; i < c.alreadyListed; ++i) out->Files.Add("/earlier/" + std::to_string(i));
+    }
+    ScanFolder(tree.Path("top"), split.Files, split.Folders, split.Size, StartLink::Refuse, &splitErrors);
+    TOfficialFiles none;
+    ScanFolderExcept(tree.Path("top"), 0, sequential.Files, sequential.Size, sequential.Folders, {}, none,
+                     &sequentialErrors);
+    EXPECT_GT(split.Files.Count(), 0);
+    EXPECT_EQ(split.Files.Items, sequential.Files.Items);
+    EXPECT_EQ(split.Folders.Items, sequential.Folders.Items);
+    EXPECT_EQ(split.Size, sequential.Size);
+    EXPECT_EQ(splitErrors, sequentialErrors);
+  }
+}
+
 TEST(ScanFolderExcept, ExcusesOneFilePerOfficialEntryAndSkipsExcludedExtensions) {
   TempTree tree;
   tree.File("client/res/packages/a.pkg");
