@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds with the sanitizers and runs every test through ctest; then
-# builds the suites that start threads with ThreadSanitizer and runs them again there.
+# Sets everything up, builds with the sanitizers and runs every test through ctest; checks
+# the portable layers for new clang-tidy findings; then builds the suites that start
+# threads with ThreadSanitizer and runs them again there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +10,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/debug --output-on-failure -j "$(nproc)" "$@"
+ZELVAR_JOBS="${ZELVAR_JOBS:-$(nproc)}" scripts/tidy.sh
 scripts/build.sh tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" "$@"
