@@ -70,7 +70,7 @@ TRemovalFolder TFolderRemover::OpenParent(const std::string& path, bool quiet) {
 
 // A file, link or other entry that is not a folder.
 bool TFolderRemover::RemoveLeaf(const TRemovalFolder& parent, const std::string& name, const std::string& path) {
-  if (guard_.IsProtectedFile(path)) {
+  if (guard_.IsProtectedFile(path, name)) {
     Refuse(path, kReasonKeptFile);
     return false;
   }
@@ -109,7 +109,7 @@ bool TFolderRemover::RemoveTree(const TRemovalFolder& folder, const std::string&
       empty = RemoveLeaf(folder, entry.Name, entryPath) && empty;
       continue;
     }
-    if (guard_.IsProtected(entryPath)) {
+    if (guardSubfolders_ && guard_.IsProtected(entryPath)) {
       Refuse(entryPath, kReasonProtected);
       empty = false;
       continue;
@@ -189,6 +189,9 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
     if (status.Outcome != ERemovalOutcome::Gone) Fail(path, status.Reason);
     return;
   }
+  // Resolving every subfolder costs a system call per component: only where a protected
+  // folder lies inside the tree at all.
+  guardSubfolders_ = guard_.HoldsProtectedBelow(path);
   if (RemoveTree(tree, path)) RemoveEmptyFolder(parent, name, path);
 }
 

@@ -76,6 +76,7 @@ class TFolderRemover {
 
   const TRemovalGuard& guard_;
   RRemovalLog& log_;
+  bool guardSubfolders_ = true;  // a protected folder may lie inside the tree being removed
 };
 
 // Case-insensitive (ASCII) equality of two folder paths, trailing separators ignored.

@@ -32,9 +32,19 @@ bool TRemovalGuard::IsProtected(const std::string& folder) const {
   return !real.empty() && (protected_.count(real) != 0 || IsWinePrefixSystemFolder(real, prefix_));
 }
 
-bool TRemovalGuard::IsProtectedFile(const std::string& path) const {
+bool TRemovalGuard::HoldsProtectedBelow(const std::string& folder) const {
+  for (const std::string& base : {LexicallyNormal(folder), RealFolder(folder)}) {
+    if (base.empty()) continue;
+    const std::string inside = base == "/" ? base : base + "/";
+    for (const std::string& each : protected_)
+      if (each.starts_with(inside)) return true;
+  }
+  return false;
+}
+
+bool TRemovalGuard::IsProtectedFile(const std::string& path, const std::string& name) const {
   // Resolving a path costs a system call per folder on its way: only for a name that is kept.
-  if (fileNames_.count(FileNameOf(WithoutTrailingSeparators(path))) == 0) return false;
+  if (fileNames_.count(name) == 0) return false;
   return files_.count(RealEntry(path)) != 0;
 }
 

@@ -32,8 +32,11 @@ class TRemovalGuard {
   // True when folder is one of the protected folders (compared as written and, when it
   // exists, as the real folder it names).
   bool IsProtected(const std::string& folder) const;
-  // True when path (its folder's links resolved, the entry itself not) is a kept file.
-  bool IsProtectedFile(const std::string& path) const;
+  // True when folder holds a protected folder at any depth (as written or as its real folder).
+  bool HoldsProtectedBelow(const std::string& folder) const;
+  // True when path (its folder's links resolved, the entry itself not), whose last
+  // component is name, is a kept file.
+  bool IsProtectedFile(const std::string& path, const std::string& name) const;
   // Where path is reached from; nullopt when it lies outside the game's world.
   std::optional<RWorldReach> ReachOf(const std::string& path) const { return world_.ReachOf(path); }
 
