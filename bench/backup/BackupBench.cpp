@@ -137,15 +137,9 @@ void WholeProcess(const zelvar::demo::RDemoClient& client, const fs::path& work,
   const std::vector<std::string> folders = {(client.ClientDir / "mods").string(),
                                             (client.ClientDir / "res_mods").string()};
   for (const std::uint32_t level : {1u, 0u}) {
-    const std::vector<std::string> zelvar = {zelvar::bench::ZelvarProgram(),
-                                             "--wot-path=" + client.ClientDir.string(),
-                                             "--not-connect-server",
-                                             "--not-download-extendedlist",
-                                             "--not-send-stats",
-                                             "--no-progress",
-                                             "--backup-internal-mods",
-                                             "--backup-compress-ratio=" + std::to_string(level),
-                                             "--backup-file-name=" + oursZip};
+    std::vector<std::string> zelvar = zelvar::bench::OfflineZelvar(client.ClientDir.string());
+    zelvar.insert(zelvar.end(), {"--backup-internal-mods", "--backup-compress-ratio=" + std::to_string(level),
+                                 "--backup-file-name=" + oursZip});
     const std::vector<std::string> sevenZip = SevenZipCommand(cliZip, level, folders);
     auto ours = [&] {
       fs::remove(oursZip);

@@ -56,12 +56,7 @@ static void WholeProcess(const fs::path& work, int files, int rounds) {
     const zelvar::demo::RDemoClient ours = MakeClient(work / "ours", files);
     const zelvar::demo::RDemoClient twin = MakeClient(work / "twin", files);
     sync();
-    const std::vector<std::string> scan = {zelvar::bench::ZelvarProgram(),
-                                           "--wot-path=" + ours.ClientDir.string(),
-                                           "--not-connect-server",
-                                           "--not-download-extendedlist",
-                                           "--not-send-stats",
-                                           "--no-progress"};
+    const std::vector<std::string> scan = zelvar::bench::OfflineZelvar(ours.ClientDir.string());
     std::vector<std::string> zelvar = scan;
     zelvar.push_back("--del-internal-mods");
     // The deletion's share of the run: the same process that only scans, run just before

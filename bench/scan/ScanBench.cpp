@@ -107,9 +107,7 @@ void OfflineSettings(bool deepAnalysis) {
 
 // The console scan as a user starts it: offline, no progress line, text tree to stdout.
 std::vector<std::string> ZelvarScan(const RDemoClient& made, bool report) {
-  std::vector<std::string> args = {zelvar::bench::ZelvarProgram(), "--wot-path=" + made.ClientDir.string(),
-                                   "--not-connect-server", "--not-download-extendedlist", "--not-send-stats",
-                                   "--no-progress"};
+  std::vector<std::string> args = zelvar::bench::OfflineZelvar(made.ClientDir.string());
   if (report) args.push_back("--report=/dev/null");
   return args;
 }

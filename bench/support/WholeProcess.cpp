@@ -85,4 +85,9 @@ std::string ZelvarProgram() {
   return chosen != nullptr && *chosen != '\0' ? chosen : ZELVAR_BENCH_EXE;
 }
 
+std::vector<std::string> OfflineZelvar(const std::string& clientDir) {
+  return {ZelvarProgram(),         "--wot-path=" + clientDir, "--not-connect-server", "--not-download-extendedlist",
+          "--not-send-stats", "--no-progress"};
+}
+
 }  // namespace zelvar::bench

@@ -38,5 +38,8 @@ void PrintGoal(const std::string& what, double ratio, double limit);
 
 // The zelvar program under test: $ZELVAR_BENCH_EXE, else the one built beside the bench.
 std::string ZelvarProgram();
+// A console run of it on the client folder as a script would start it: no server, no
+// download, no statistics, no progress line; more arguments after these.
+std::vector<std::string> OfflineZelvar(const std::string& clientDir);
 
 }  // namespace zelvar::bench
