@@ -48,7 +48,7 @@ std::string RealFolder(const std::string& folder) {
 }
 
 std::string RealEntry(const std::string& path) {
-  const std::string normal = LexicallyNormal(path);
+  std::string normal = LexicallyNormal(path);
   if (normal == "/") return normal;
   const std::string folder = RealFolder(ContainingFolder(normal));
   if (folder.empty()) return normal;
