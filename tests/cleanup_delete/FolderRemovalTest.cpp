@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
@@ -200,6 +201,20 @@ TEST_F(RemoverTest, AnEntryTheSystemRefusesIsReportedWithItsReason) {
     _exit(reported && rest ? 0 : 1);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// An immutable file stays even for root; setting the flag needs root and a file system
+// that has it.
+TEST_F(RemoverTest, AnImmutableFileStaysAndIsReportedWithItsReason) {
+  const std::string locked = t.File("client/logs/locked.log");
+  t.File("client/logs/free.log");
+  if (test::RunShellCommand("chattr +i " + test::ShellQuoted(locked) + " 2>/dev/null").ExitCode != 0)
+    GTEST_SKIP() << "the immutable flag cannot be set here";
+  DeleteTree("client/logs");
+  test::RunShellCommand("chattr -i " + test::ShellQuoted(locked));
+  EXPECT_EQ(log.Failed, (std::vector<RRemovalIssue>{{locked, "operation not permitted"}}));
+  EXPECT_TRUE(t.Exists("client/logs/locked.log"));
+  EXPECT_FALSE(t.Exists("client/logs/free.log"));
 }
 
 TEST_F(RemoverTest, RemoveEmptyFoldersClimbsToTheStopFolderAndNoFurther) {
