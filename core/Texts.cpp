@@ -168,9 +168,9 @@ constexpr TextPair kPairs[] = {
     {sLanguageEnglishHint, "Язык: английский. Нажмите, чтобы переключить на русский",
      "Language: English. Click to switch to Russian"},
     {sBackupBoxesNote,
-     "Флажки ниже задают, что войдёт в бэкап по кнопке архива; \"Удалить + Zip\" архивирует отмеченное в "
+     "Флажки выше задают, что войдёт в бэкап по кнопке архива; \"Удалить + Zip\" архивирует отмеченное в "
      "дереве.",
-     "The boxes below choose what the zip button backs up now; \"Delete + Zip\" archives what is checked in "
+     "The boxes above choose what the zip button backs up now; \"Delete + Zip\" archives what is checked in "
      "the tree."},
     {sServerUnreachable, "Сервер обновлений игры недоступен: глубокий анализ файлов не выполнен.",
      "The game's update server could not be reached: no in-depth analysis of the files."},
