@@ -41,7 +41,7 @@ class TPlacedFile {
   TPlacedFile& operator=(const TPlacedFile&) = delete;
 
   bool Write(const char* data, std::size_t size, std::string& error);
-  // Gives the file its permission bits and time, flushes it and renames it into place;
+  // Gives the file its permission bits and time and renames it into place;
   // without replace an entry already there is never replaced.
   bool Commit(std::uint32_t mode, std::optional<std::int64_t> modifiedNs, bool replace, std::string& error);
 

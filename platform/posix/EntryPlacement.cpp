@@ -197,10 +197,9 @@ bool TPlacedFile::Commit(std::uint32_t mode, std::optional<std::int64_t> modifie
     return false;
   }
   if (!SetTime(folder_, name_, modifiedNs, file_, error)) return false;
-  if (fsync(file_) != 0) {
-    error = Reason("cannot flush " + name_);
-    return false;
-  }
+  // No flush per file: thousands of them would take minutes, and the archive stays, so a
+  // restore cut short by a crash is simply run again. The rename still never shows a
+  // half-written file.
   const int file = std::exchange(file_, -1);
   if (close(file) != 0) {
     error = Reason("cannot close " + name_);
@@ -208,7 +207,6 @@ bool TPlacedFile::Commit(std::uint32_t mode, std::optional<std::int64_t> modifie
   }
   if (!MoveIntoPlace(folder_, temporary_, name_, replace, error)) return false;
   committed_ = true;
-  fsync(folder_);
   return true;
 }
 
