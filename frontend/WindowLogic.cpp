@@ -17,12 +17,15 @@
 #include "frontend/RememberedClient.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/LocalTime.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "platform/WinePrefix.h"
+#include "settings/BackupName.h"
 #include "settings/ProgramVersion.h"
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 
 namespace zelvar {
@@ -312,9 +315,11 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
   request.Delete = deleted;
   request.Backup = s.BackupEnabled;
   request.BackupCategories = archived;
-  request.Archive = s.BackupFileName;
-  // With unique names on, the name is the window's own and must never replace a file.
-  request.ArchiveNamed = !s.BackupUniqueName;
+  // Made once per action, so the question and the run name the same file; a default name
+  // is of this moment and must never replace a file, a chosen one may after a question.
+  const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
+  request.Archive = wanted.Path;
+  request.ArchiveNamed = wanted.Named;
   request.KeepPreferences = s.KeepPreferences;
   request.KeepXVMTokens = s.KeepXVMTokens;
   request.SendStatistics = s.SendStatistics;

@@ -1,5 +1,6 @@
 #include "tests/ui/WindowFixture.h"
 
+#include "platform/LocalTime.h"
 #include "tests/support/TempTree.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -20,14 +22,32 @@ class DeleteCommandTest : public WindowFixture {
  protected:
   fs::path ModFile() { return Demo().ClientDir / "res_mods/1.26.1.0/scripts/client/gui/mods/mod_demo.pyc"; }
   fs::path Replays() { return Demo().ClientDir / "replays"; }
-  fs::path Archive() const { return Settings().BackupFileName; }
-  void PlantOldArchive() {
-    fs::create_directories(Archive().parent_path());
-    std::ofstream(Archive()) << "old";
+  // Every backup names its own file in the folder of the start-up name.
+  fs::path Backups() const { return fs::path(Settings().BackupFileName).parent_path(); }
+  bool NoArchive() const { return !fs::exists(Backups()) || fs::is_empty(Backups()); }
+  // The archive the last summary names.
+  fs::path ReportedArchive() const {
+    const std::vector<TScriptedInterface::RBox> boxes = ui_.Boxes();
+    if (boxes.empty()) return {};
+    const std::string& text = boxes.back().Text;
+    const std::size_t at = text.find("Archive: ");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 9;
+    return text.substr(from, text.find('\n', from) - from);
   }
-  bool ArchiveIsZipWithMods() const {
-    const std::string command = "unzip -l '" + Archive().string() + "' 2>/dev/null | grep -q mod_demo.pyc";
+  static void PlantOld(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "old";
+  }
+  static bool IsZipWithMods(const fs::path& archive) {
+    const std::string command = "unzip -l '" + archive.string() + "' 2>/dev/null | grep -q mod_demo.pyc";
     return std::system(command.c_str()) == 0;
+  }
+  // Backup_<stamp of a second in [from, to]>, numbered or not.
+  static bool NamedAtMoment(const fs::path& archive, std::time_t from, std::time_t to) {
+    for (std::time_t t = from; t <= to; ++t)
+      if (archive.filename().string().starts_with("Backup_" + LocalDateTimeStamp(t))) return true;
+    return false;
   }
 };
 
@@ -46,7 +66,7 @@ TEST_F(DeleteCommandTest, WithBackupsOffItAsksOnceNamingWhatGoes) {
     EXPECT_EQ(ui_.Questions().back().Choice, Buttons::YesNo);
     EXPECT_EQ(fs::exists(ModFile()), reply == Answer::No);
   }
-  EXPECT_FALSE(fs::exists(Archive()));
+  EXPECT_TRUE(NoArchive());
   // Replays are not selected by default and stay; the rescan shows what is left.
   EXPECT_FALSE(fs::is_empty(Replays()));
   EXPECT_EQ(window_->ClientState(), 3);
@@ -62,10 +82,10 @@ TEST_F(DeleteCommandTest, WithoutAnArchiveItAsksThreeWaysAndNoDeletesWithoutBack
   ASSERT_EQ(ui_.Questions().size(), 1u);
   const std::string question = ui_.Questions()[0].Text;
   EXPECT_TRUE(question.starts_with("Create archive with backup of all deleting files?\n\nTo be deleted:\n"));
-  EXPECT_NE(question.find("Archive: " + Archive().string()), std::string::npos) << question;
+  EXPECT_NE(question.find("Archive: " + (Backups() / "Backup_").string()), std::string::npos) << question;
   EXPECT_EQ(ui_.Questions()[0].Choice, Buttons::YesNoCancel);
   EXPECT_FALSE(fs::exists(ModFile()));
-  EXPECT_FALSE(fs::exists(Archive()));
+  EXPECT_TRUE(NoArchive());
 }
 
 TEST_F(DeleteCommandTest, CancelDeletesNothingAndKeepsTheTree) {
@@ -74,7 +94,7 @@ TEST_F(DeleteCommandTest, CancelDeletesNothingAndKeepsTheTree) {
   ui_.Answers({Answer::Cancel});
   w.aDeleteExecute();
   EXPECT_TRUE(fs::exists(ModFile()));
-  EXPECT_FALSE(fs::exists(Archive()));
+  EXPECT_TRUE(NoArchive());
   EXPECT_EQ(RootCaption(), caption);
   EXPECT_EQ(w.ClientState(), 3);
 }
@@ -84,12 +104,15 @@ TEST_F(DeleteCommandTest, YesBacksUpTheCheckedComponentsBeforeDeletingThemAndSay
   ui_.Answers({Answer::Yes});
   w.aDeleteExecute();
   EXPECT_TRUE(ui_.Errors().empty());
-  EXPECT_TRUE(ArchiveIsZipWithMods());
+  const fs::path archive = ReportedArchive();
+  EXPECT_EQ(archive.parent_path(), Backups());
+  EXPECT_TRUE(IsZipWithMods(archive)) << archive;
   EXPECT_FALSE(fs::exists(ModFile()));
+  // The question named the file the run wrote.
+  ASSERT_EQ(ui_.Questions().size(), 1u);
+  EXPECT_NE(ui_.Questions()[0].Text.find("Archive: " + archive.string() + "\n"), std::string::npos);
   const std::vector<TScriptedInterface::RBox> boxes = ui_.Boxes();
-  ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().Kind, "action");
-  EXPECT_NE(boxes.back().Text.find("Archive: " + Archive().string()), std::string::npos) << boxes.back().Text;
   EXPECT_NE(boxes.back().Text.find(", freed: "), std::string::npos);
   EXPECT_TRUE(boxes.back().Text.ends_with("[Open folder]"));
 }
@@ -102,15 +125,24 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
     demo_.reset();
     fs::remove_all(temp_.Path() / "prefix");
   };
-  PlantOldArchive();
   TMain& first = OpenScanned();
+  // Files at the names of the next few seconds: the default name must go around them.
+  std::vector<fs::path> planted;
+  for (std::time_t t = std::time(nullptr); planted.size() < 6; ++t)
+    PlantOld(planted.emplace_back(Backups() / ("Backup_" + LocalDateTimeStamp(t) + ".zip")));
   ui_.Answers({Answer::Yes});
   first.aDeleteExecute();
-  EXPECT_EQ(test::ReadWholeFile(Archive()), "old");
-  EXPECT_TRUE(fs::exists(Archive().parent_path() / "Backup_2.zip"));
+  for (const fs::path& old : planted) EXPECT_EQ(test::ReadWholeFile(old), "old") << old;
+  const fs::path written = ReportedArchive();
+  EXPECT_TRUE(written.filename().string().ends_with("_2.zip")) << written;
+  EXPECT_TRUE(IsZipWithMods(written)) << written;
   EXPECT_FALSE(fs::exists(ModFile()));
 
+  // A saved name with unique names off comes back as the user's own file.
   Settings().BackupUniqueName = false;
+  Settings().BackupNameChosen = true;
+  const fs::path chosen = Settings().BackupFileName;
+  PlantOld(chosen);
   reset();
   TMain& notZip = OpenScanned();  // "old" is no ZIP: refused, nothing deleted
   notZip.aDeleteExecute();
@@ -118,11 +150,11 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
   EXPECT_NE(ui_.Errors().back().find("is not a ZIP archive"), std::string::npos) << ui_.Errors().back();
   EXPECT_TRUE(fs::exists(ModFile()));
 
-  fs::copy_file(Archive().parent_path() / "Backup_2.zip", Archive(), fs::copy_options::overwrite_existing);
+  fs::copy_file(written, chosen, fs::copy_options::overwrite_existing);
   for (const Answer reply : {Answer::No, Answer::Yes}) {
     reset();
     TMain& w = OpenScanned();
-    const auto before = fs::last_write_time(Archive());
+    const auto before = fs::last_write_time(chosen);
     const std::size_t asked = ui_.Questions().size();
     ui_.Answers({reply});
     w.aDeleteExecute();
@@ -130,7 +162,7 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
     EXPECT_TRUE(ui_.Questions().back().Text.starts_with("Backup file already exists and will be overwritten. Continue?"));
     EXPECT_EQ(ui_.Questions().back().Choice, Buttons::YesNo);
     EXPECT_EQ(fs::exists(ModFile()), reply == Answer::No);
-    EXPECT_EQ(fs::last_write_time(Archive()) == before, reply == Answer::No);
+    EXPECT_EQ(fs::last_write_time(chosen) == before, reply == Answer::No);
   }
 }
 
@@ -172,7 +204,7 @@ TEST_F(DeleteCommandTest, StopOnTheBackupPanelLeavesNoArchiveAndDeletesNothing) 
   ASSERT_FALSE(ui_.Messages().empty());
   EXPECT_EQ(ui_.Messages().back(), "Stopped on request; nothing was deleted.");
   EXPECT_TRUE(fs::exists(ModFile()));
-  EXPECT_TRUE(!fs::exists(Archive().parent_path()) || fs::is_empty(Archive().parent_path()));
+  EXPECT_TRUE(NoArchive());
 }
 
 TEST_F(DeleteCommandTest, StopOnTheDeletionPanelEndsBetweenTwoEntriesAndSaysWhatWent) {
@@ -193,12 +225,27 @@ TEST_F(DeleteCommandTest, BackupNowAsksFirstAndPacksByTheOptions) {
   TMain& w = OpenScanned();
   ui_.Answers({Answer::No});
   w.aZipExecute();
-  EXPECT_FALSE(fs::exists(Archive()));
+  EXPECT_TRUE(NoArchive());
   ui_.Answers({Answer::Yes});
   w.aZipExecute();
   EXPECT_EQ(ui_.Questions().back().Text, "Create archive with backup according to the selected options?");
-  EXPECT_TRUE(ArchiveIsZipWithMods());
+  EXPECT_TRUE(IsZipWithMods(ReportedArchive()));
   EXPECT_TRUE(fs::exists(ModFile()));  // backing up deletes nothing
+}
+
+TEST_F(DeleteCommandTest, TwoBackupsOfOneRunGetTwoNamesOfTheirOwnMoment) {
+  TMain& w = OpenScanned();
+  std::vector<fs::path> written;
+  for (int round = 0; round < 2; ++round) {
+    const std::time_t from = std::time(nullptr);
+    ui_.Answers({Answer::Yes});
+    w.aZipExecute();
+    const std::time_t to = std::time(nullptr);
+    written.push_back(ReportedArchive());
+    EXPECT_TRUE(NamedAtMoment(written.back(), from, to)) << written.back();
+  }
+  EXPECT_NE(written[0], written[1]);
+  for (const fs::path& archive : written) EXPECT_TRUE(IsZipWithMods(archive)) << archive;
 }
 
 }  // namespace
