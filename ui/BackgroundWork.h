@@ -9,7 +9,9 @@ namespace zelvar {
 
 // Runs work on a worker thread and returns when it is done, processing the window's events
 // meanwhile (keep a modal panel up so that the user cannot start anything else). An
-// exception that leaves work is thrown again here, on the window's thread.
+// exception that leaves work is thrown again here, on the window's thread. The work starts
+// without a stop request; closing the window while it runs asks one (ending its network
+// waits).
 void RunOffUiThread(const std::function<void()>& work);
 
 // Runs task on the window's thread, later; safe from any thread. Nothing runs once

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
+#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "platform/Shell.h"
@@ -514,6 +515,8 @@ void TMain::SwitchLanguage(std::uint16_t language) {
 
 void TMain::closeEvent(QCloseEvent* event) {
   if (busy_) {
+    // The work cannot be left half done, but its network waits end at once.
+    RequestStop();
     event->ignore();
     return;
   }

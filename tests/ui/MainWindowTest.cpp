@@ -1,3 +1,4 @@
+#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "settings/Settings.h"
 #include "tests/ui/WindowFixture.h"
@@ -265,9 +266,15 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   int ticks = 0;
   std::string progress;
   QTimer ticker;
+  bool closedWhileBusy = false;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     ++ticks;
     if (auto* panel = w.findChild<TFScanPanel*>()) progress = panel->LabelText().toStdString();
+    // Closing while the files are counted is refused, but asks the stop that ends network waits.
+    if (!closedWhileBusy && progress.rfind("Scanning... ", 0) == 0 && std::atoll(progress.c_str() + 12) > 0) {
+      w.close();
+      closedWhileBusy = true;
+    }
   });
   ticker.start(5);
   const auto start = std::chrono::steady_clock::now();
@@ -280,6 +287,10 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   // The panel counted the files while they were found.
   EXPECT_EQ(progress.rfind("Scanning... ", 0), 0u) << progress;
   EXPECT_GT(std::atoll(progress.c_str() + 12), 1000) << progress;
+  ASSERT_TRUE(closedWhileBusy);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(StopRequested());
+  ResetStopRequest();
 }
 
 }  // namespace
