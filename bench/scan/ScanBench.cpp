@@ -209,6 +209,18 @@ int Deep(const RDemoClient& made, const ROptions& options) {
                                                        [&] { return timedScan(true); })
                            .Median;
   zelvar::bench::PrintGoal("deep analysis vs none", ratio, 1.2);
+  // What the deep analysis itself costs against a find of the folders it walks: with a
+  // full res/ the scan without it walks far fewer files, so the ratio above grows with res/.
+  std::vector<std::string> find = {"find"};
+  for (const char* folder : {"res", "win32", "win64"})
+    if (fs::is_directory(made.ClientDir / folder)) find.push_back((made.ClientDir / folder).string());
+  find.insert(find.end(), {"-printf", "%s\n"});
+  const double own = zelvar::bench::InterleavedPairs(
+                         "deep analysis's own time vs find of res, win32, win64", options.Runs,
+                         [&] { return zelvar::bench::RunOrDie(find).Seconds; },
+                         [&] { return timedScan(true) - timedScan(false); })
+                         .Median;
+  zelvar::bench::PrintGoal("deep analysis's own time vs find", own, 1.0);
   return 0;
 }
 
