@@ -1,0 +1,74 @@
+// The whole zelvar process restoring a cleanup of a demo client (the archive tested, then
+// every file put back with its mode and time) against plain `unzip` of the same archive
+// into an empty folder, in interleaved pairs. Each round starts from a fresh copy of the
+// cleaned client, made outside the timing; both sides are followed by sync.
+//   bench_restore [work-folder] [extra files, default 20000] [runs, default 5]
+#include "bench/support/WholeProcess.h"
+#include "tools/demo_client/DemoClient.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Timed(const std::vector<std::string>& argv) {
+  const auto start = Clock::now();
+  zelvar::bench::RunOrDie(argv);
+  sync();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zelvar-bench-restore";
+  const std::int64_t files = argc > 2 ? std::atoll(argv[2]) : 20000;
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  fs::remove_all(work);
+  zelvar::demo::RDemoClientOptions demo;
+  demo.Target = work / "prefix";
+  demo.BulkFiles = files;
+  const zelvar::demo::RDemoClient client = zelvar::demo::MakeDemoClient(demo);
+
+  const fs::path archive = work / "backup.zip";
+  std::vector<std::string> cleanup = zelvar::bench::OfflineZelvar(client.ClientDir.string());
+  cleanup.insert(cleanup.end(), {"--backup-all", "--del-all", "--backup-file-name=" + archive.string(),
+                                 "--report=" + (work / "cleanup.json").string()});
+  zelvar::bench::RunOrDie(cleanup);
+  const fs::path cleaned = work / "cleaned";
+  // The demo's packages are sparse: cp keeps them so, a plain copy would write gigabytes.
+  zelvar::bench::RunOrDie({"cp", "-a", "--sparse=always", client.Prefix.string(), cleaned.string()});
+  std::printf("archive: %s, %lld bytes\n", archive.c_str(), static_cast<long long>(fs::file_size(archive)));
+
+  std::vector<std::string> restore = zelvar::bench::OfflineZelvar(client.ClientDir.string());
+  restore.insert(restore.end(), {"--restore=" + archive.string(), "--report=" + (work / "restore.json").string()});
+  const fs::path unzipped = work / "unzipped";
+  auto fresh = [&] {
+    fs::remove_all(client.Prefix);
+    zelvar::bench::RunOrDie({"cp", "-a", "--sparse=always", cleaned.string(), client.Prefix.string()});
+    fs::remove_all(unzipped);
+    fs::create_directories(unzipped);
+    sync();
+  };
+  // No goal is set: the restore tests every entry before it writes one, unzip does not.
+  zelvar::bench::InterleavedPairs(
+      "zelvar --restore vs unzip", runs,
+      [&] {
+        fresh();
+        return Timed({"unzip", "-q", "-o", archive.string(), "-d", unzipped.string()});
+      },
+      [&] {
+        fresh();
+        return Timed(restore);
+      });
+  fs::remove_all(work);
+  return 0;
+}
