@@ -16,7 +16,6 @@
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
 #include "platform/WinePrefix.h"
-#include "settings/Globals.h"
 
 namespace zelvar {
 
@@ -72,12 +71,11 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
                                   const RBackupControl& control) {
   RBackupResult result;
   try {
-    const RSettingsGlobals& settings = Settings();
-    const std::uint32_t level = settings.BackupCompressRatio;
-    if (settings.SendStatistics && !control.DryRun)
+    const std::uint32_t level = control.Level;
+    if (control.SendStatistics && !control.DryRun)
       Statistics().SendEvent("Backup", "Create", "Zip", static_cast<std::int32_t>(level));
 
-    const std::string archive = control.Archive.empty() ? settings.BackupFileName : control.Archive;
+    const std::string& archive = control.Archive;
     if (archive.empty()) {
       result.Message = "no backup file name is set";
       return result;

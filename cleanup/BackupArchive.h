@@ -17,8 +17,12 @@
 namespace zelvar {
 
 struct RBackupControl {
-  // The archive to write; empty: the BackupFileName setting.
+  // The archive to write.
   std::string Archive;
+  // 0 stores with "COPY"; any other level is "DEFLATE64" at that level.
+  std::uint32_t Level = 1;
+  // Sends the "Backup" statistics event (not in a dry run).
+  bool SendStatistics = false;
   // False: a file that appears at Archive meanwhile is kept and the backup fails (for a
   // fresh name, which must never replace anything).
   bool ReplaceExisting = true;
@@ -52,15 +56,12 @@ struct RBackupResult {
   std::unordered_set<std::string> ArchivedSources;
 };
 
-// Writes the archive control.Archive names (else the BackupFileName setting), with the
-// level of the BackupCompressRatio setting (0 stores with "COPY", any other level uses
-// "DEFLATE64" at that level), through the library at SevenZipDllPath. Each included
-// category takes part only when the scan found it. The archive's last entry,
-// "zelvar-backup.json", describes every other entry (see BackupManifest.h). An existing
-// archive of that name is replaced only by a complete new one. The written archive is then
-// opened again and tested; Ok only when it passed. Temporary files that killed runs left
-// in the archive's folder are removed first. Sends the "Backup" statistics event when
-// statistics are on.
+// Writes the archive control.Archive names at control.Level, through the library at
+// SevenZipDllPath. Each included category takes part only when the scan found it. The
+// archive's last entry, "zelvar-backup.json", describes every other entry (see
+// BackupManifest.h). An existing archive of that name is replaced only by a complete new
+// one. The written archive is then opened again and tested; Ok only when it passed.
+// Temporary files that killed runs left in the archive's folder are removed first.
 RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                   const RBackupControl& control = {});
 

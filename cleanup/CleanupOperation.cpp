@@ -111,6 +111,8 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   }
   RBackupControl control;
   control.Archive = target.Path;
+  control.Level = request.BackupLevel;
+  control.SendStatistics = request.SendStatistics;
   control.DryRun = request.DryRun;
   control.Progress = request.BackupProgress;
   control.Stop = request.Stop;

@@ -27,6 +27,7 @@ struct RCleanupRequest {
   bool Backup = false;  // archive first; a backup that fails or is stopped deletes nothing
   TCategorySet BackupCategories;  // besides the client's main files
   std::string Archive;            // the archive wanted
+  std::uint32_t BackupLevel = 1;  // 0 stores, 1 to 7 compress
   bool ArchiveNamed = false;      // chosen by the user, not a default name
   bool OverwriteConfirmed = false;
   bool KeepPreferences = false;

@@ -206,6 +206,7 @@ class TConsoleRun {
     request.BackupCategories = deletion.Empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
     request.Archive = s.BackupFileName;
     request.ArchiveNamed = archiveNamed_;
+    request.BackupLevel = s.BackupCompressRatio;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.KeepPreferences = s.KeepPreferences;
     request.KeepXVMTokens = s.KeepXVMTokens;

@@ -320,6 +320,7 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
   const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
   request.Archive = wanted.Path;
   request.ArchiveNamed = wanted.Named;
+  request.BackupLevel = s.BackupCompressRatio;
   request.KeepPreferences = s.KeepPreferences;
   request.KeepXVMTokens = s.KeepXVMTokens;
   request.SendStatistics = s.SendStatistics;

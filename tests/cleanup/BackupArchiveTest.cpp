@@ -118,8 +118,7 @@ class BackupArchiveTest : public ::testing::Test {
 
     SevenZipDllPath = ZELVAR_SEVENZIP_LIB;
     Settings() = RSettingsGlobals{};
-    Settings().SendStatistics = false;
-    Settings().BackupFileName = Archive();
+    m_control.Archive = Archive();
   }
   void TearDown() override {
     Settings() = RSettingsGlobals{};
@@ -149,7 +148,7 @@ const Names kExternalEntries{"WorldOfTanks/res_mods/ext.swf", "Disk C/Other/b.sw
 const Names kCacheEntries{"Wargaming.net/WorldOfTanks/preferences.xml", "Wargaming.net/WorldOfTanks/xvm/tokens/t.json"};
 
 TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
-  Settings().BackupCompressRatio = 1;
+  m_control.Level = 1;
   std::uint64_t lastDone = 0, lastTotal = 0;
   m_control.Progress = [&](std::uint64_t done, std::uint64_t total) { lastDone = done, lastTotal = total; };
   const RBackupResult result = Run(TBackupSet::All());
@@ -181,7 +180,7 @@ TEST_F(BackupArchiveTest, LevelsPickMethodAndLevel) {
   } cases[] = {{0, "stor"}, {1, "d64"}, {5, "d64"}, {7, "d64"}};
   std::vector<std::uintmax_t> sizes;
   for (const auto& c : cases) {
-    Settings().BackupCompressRatio = c.Level;
+    m_control.Level = c.Level;
     ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
     EXPECT_EQ(test::ZipEntries(Archive()).at("WorldOfTanks/mods/1.2.3/big.wotmod").Method.substr(0, c.Method.size()),
               c.Method)
@@ -260,18 +259,18 @@ TEST_F(BackupArchiveTest, ClientLayouts) {
 }
 
 TEST_F(BackupArchiveTest, AnArchiveInsideAnArchivedFolderIsNotPackedIntoItself) {
-  Settings().BackupFileName = Client() + "mods/backup.zip";
+  m_control.Archive = Client() + "mods/backup.zip";
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
-  EXPECT_THAT(test::ZipNames(Settings().BackupFileName), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
+  EXPECT_THAT(test::ZipNames(m_control.Archive), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
 }
 
 TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
   RecordingSender sender;
   SetStatisticsSender(&sender);
-  Settings().BackupCompressRatio = 5;
+  m_control.Level = 5;
   Run(TBackupSet());
-  Settings().SendStatistics = true;
+  m_control.SendStatistics = true;
   Run(TBackupSet());
   SetStatisticsSender(nullptr);
   EXPECT_EQ(sender.Events, Names{"Backup/Create/Zip/5"});
@@ -287,6 +286,7 @@ TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
   EXPECT_TRUE(canceled.Canceled);
 
   m_control = RBackupControl{};
+  m_control.Archive = Archive();
   SevenZipDllPath = m_out.Path() + "missing/7z.so";
   const RBackupResult noLibrary = Run(TBackupSet::All());
   EXPECT_FALSE(noLibrary.Ok);
@@ -304,12 +304,12 @@ TEST_F(BackupArchiveTest, AnUnusableLibraryCreatesNothing) {
 }
 
 TEST_F(BackupArchiveTest, TheBackupFolderIsCreatedOrItsFailureReported) {
-  Settings().BackupFileName = m_out.Path() + "a/b/c/x";  // used unchanged, no extension added
+  m_control.Archive = m_out.Path() + "a/b/c/x";  // used unchanged, no extension added
   ASSERT_TRUE(Run(TBackupSet()).Ok);
   EXPECT_TRUE(test::ArchiveIsSound(m_out.Path() + "a/b/c/x"));
 
   WriteFile(m_out.Path() + "file", "a file where a folder should be");
-  Settings().BackupFileName = m_out.Path() + "file/sub/x.zip";
+  m_control.Archive = m_out.Path() + "file/sub/x.zip";
   const RBackupResult result = Run(TBackupSet());
   EXPECT_FALSE(result.Ok);
   EXPECT_THAT(result.Message, ::testing::HasSubstr("file/sub"));
@@ -468,7 +468,7 @@ namespace zelvar {
 namespace {
 
 TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
-  Settings().BackupCompressRatio = 0;
+  m_control.Level = 0;
   WriteFile(Client() + "mods/0/first.bin", test::RandomBytes(3000000, 1));
   bool grown = false;
   m_control.Progress = [&](std::uint64_t, std::uint64_t) {
@@ -490,10 +490,11 @@ namespace zelvar {
 namespace {
 
 TEST_F(BackupArchiveTest, TwoBackupsOfOneSecondGetTwoNames) {
-  Settings().BackupFileName = MakeDefaultBackupFileName(WithoutTrailingSeparators(m_out.Path()), "start");
+  RSettingsGlobals settings;
+  settings.BackupFileName = MakeDefaultBackupFileName(WithoutTrailingSeparators(m_out.Path()), "start");
   std::vector<std::string> written;
   for (int i = 0; i < 2; ++i) {
-    const RWantedBackup wanted = WantedBackupFile(Settings(), "25.12.2026-030000");
+    const RWantedBackup wanted = WantedBackupFile(settings, "25.12.2026-030000");
     const RArchiveTarget target = ChooseArchiveTarget(wanted.Path, wanted.Named, false, m_client);
     ASSERT_TRUE(target.Refusal.empty()) << target.Refusal;
     m_control.Archive = target.Path;

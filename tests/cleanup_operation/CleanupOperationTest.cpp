@@ -103,6 +103,22 @@ TEST_F(CleanupOperationTest, ADefaultNameNeverReplacesAFile) {
   EXPECT_EQ(test::ReadWholeFile(first), "an earlier backup");
 }
 
+// The request's level reaches the archive: 0 stores every file, others compress.
+TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
+  for (const std::uint32_t level : {0u, 7u}) {
+    RCleanupRequest request = Request({}, true);
+    request.Archive = t.Path("bak/level" + std::to_string(level) + ".zip");
+    request.BackupLevel = level;
+    const RCleanupResult result = RunCleanup(request);
+    ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
+    // The methods of the files (not the folders), one per line.
+    const std::string methods =
+        test::RunShellCommand("zipinfo '" + result.ArchivePath + "' | awk '$1 ~ /^[-l]/ && NF >= 9 {print $6}' | sort -u")
+            .Output;
+    EXPECT_EQ(methods == "stor\n", level == 0) << level << ": " << methods;
+  }
+}
+
 TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
   std::atomic<bool> stop{true};
   RCleanupRequest request = Request(kReplaysAndMods, true);
