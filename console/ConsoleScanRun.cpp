@@ -168,6 +168,10 @@ class TConsoleRun {
     // The answer as matched against this client, for the report and the repair text.
     if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
     scanned_ = true;
+    if (const std::string warning = scanner_.ServerWarning(); !warning.empty()) {
+      progress_.Done();
+      ui_.RunError(warning);
+    }
     if (result_ == scDamaged)
       return Fail(WithCause(Text(sClientInfoError), scanner_.Mods.ModifiedPathsXML.Problem), kExitScanFailed);
     return kExitSuccess;

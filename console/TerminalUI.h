@@ -19,7 +19,8 @@ class TTerminalUI final : public IUserInterface {
   void ShowWarning(const std::string& text) override;
   Answer Ask(const std::string& text, Buttons buttons) override;
 
-  // The run's own errors go through here, so that --no-error silences them and nothing else.
+  // The run's own errors and warnings go through here, so that --no-error silences them
+  // and nothing else.
   void RunError(const std::string& text);
   // Questions that nobody could answer, for the report.
   const std::vector<std::string>& Unanswered() const { return unanswered_; }

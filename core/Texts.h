@@ -90,6 +90,7 @@ enum TextId : int {
   sLanguageEnglishHint,
   sBackupBoxesNote,
   sServerUnreachable,
+  sServerListsMismatchLine,
   sSpaceSegment,
   sSpaceChecked,
   sSpaceUnchecked,

@@ -6,18 +6,27 @@ namespace zelvar {
 
 bool TServerNotice::Answered(const std::string& server, bool reached) {
   std::lock_guard lock(mutex_);
+  server_ = server;
   unreachable_ = !reached;
   return !reached && warned_.insert(server).second;
 }
 
+bool TServerNotice::ListsMismatched() {
+  std::lock_guard lock(mutex_);
+  mismatched_ = true;
+  return warnedMismatch_.insert(server_).second;
+}
+
 void TServerNotice::NotAsked() {
   std::lock_guard lock(mutex_);
-  unreachable_ = false;
+  server_.clear();
+  unreachable_ = mismatched_ = false;
 }
 
 std::string TServerNotice::StatusLine() const {
   std::lock_guard lock(mutex_);
-  return unreachable_ ? Text(sServerUnreachable) : std::string();
+  if (unreachable_) return Text(sServerUnreachable);
+  return mismatched_ ? Text(sServerListsMismatchLine) : std::string();
 }
 
 }  // namespace zelvar

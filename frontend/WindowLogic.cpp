@@ -170,6 +170,8 @@ std::uint16_t TWindowLogic::RunScan() {
   view_.RunOffWindowThread([&] { code = scanner_.Scan(client, ScanOptionsFrom(Settings())); });
   // The answer as matched against this client, for the server window and the repair text.
   if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
+  if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
+    UI().ShowWarning(warning);
   view_.ShowServerState(serverNotice_.StatusLine());
   return code;
 }

@@ -5,7 +5,6 @@
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
-#include "core/UserInterface.h"
 #include "integrity/UpdateCheck.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/DirectoryWalker.h"
@@ -109,6 +108,12 @@ RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings) {
   return options;
 }
 
+std::string TModsScaner::ServerWarning() const {
+  if (Server.ListsMismatch.empty()) return {};
+  return TextWith(sServerListsMismatch,
+                  {TrimBlanks(client_.VersionRaw), TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))});
+}
+
 std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options) {
   client_ = client;
   client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
@@ -172,9 +177,6 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   // count as foreign and be removed.
   if (options.ConnectToGameServer && !Server.Error) {
     MatchServerDataToClient(Server, c, xml.Lines);
-    if (!Server.ListsMatchClient)
-      UI().ShowWarning(TextWith(sServerListsMismatch, {TrimBlanks(c.VersionRaw),
-                                                       TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))}));
     context.Reference = Server.ServerPathsXML;
   }
   context.WinePrefix = c.WinePrefix;

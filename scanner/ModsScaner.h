@@ -66,6 +66,9 @@ class TModsScaner {
   // says whether the last scan asked at all (otherwise Server is empty).
   RWOTUpdate Server;
   bool ServerAsked = false;
+  // The warning for the user when the last scan went without the server's lists because
+  // they do not account for the client; empty otherwise. The caller shows it.
+  std::string ServerWarning() const;
   RLoadEvents Events;  // OnLoadStart, OnLoadProgress, OnLoadFinish
   // The files found so far, after each category; called on the scanning thread.
   std::function<void(std::int64_t filesFound)> OnFilesFound;

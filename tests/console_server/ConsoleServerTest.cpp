@@ -17,6 +17,7 @@
 
 #include "console/ExitCodes.h"
 #include "core/StopRequest.h"
+#include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 #include "tests/console_run/DemoClientRun.h"
@@ -139,7 +140,15 @@ TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
   const std::set<std::string> before = gameFiles();
   ASSERT_GT(before.size(), 70u);
 
+  ::testing::internal::CaptureStderr();
   const nlohmann::json r = Run("--del-all");
+  const std::string warned = ::testing::internal::GetCapturedStderr();
+  const std::string mismatch = Text(sServerListsMismatch);
+  EXPECT_NE(warned.find("zelvar: " + mismatch.substr(0, mismatch.find('\r'))), std::string::npos) << warned;
+  EXPECT_NE(warned.find("v.1.26.1.0 #546"), std::string::npos) << warned;  // the client's version
+  ::testing::internal::CaptureStderr();
+  Run("--no-error");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   const nlohmann::json& server = r["UpdateServer"];
   EXPECT_FALSE(server["Error"]) << server.dump();
   EXPECT_FALSE(server["ListsMatchClient"]);

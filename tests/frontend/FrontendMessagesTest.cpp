@@ -29,6 +29,19 @@ TEST(ServerNotice, AFailedServerIsWarnedAboutOncePerRunAndThenShownAsALine) {
   EXPECT_NE(notice.StatusLine(), "");
   notice.NotAsked();
   EXPECT_EQ(notice.StatusLine(), "");
+
+  // Lists that do not fit the client: one box per server, the line after every such scan.
+  for (const bool warn : {true, false}) {
+    notice.NotAsked();
+    EXPECT_FALSE(notice.Answered("http://a/", true));
+    EXPECT_EQ(notice.ListsMismatched(), warn);
+    EXPECT_EQ(notice.StatusLine(), Text(sServerListsMismatchLine, 1));
+  }
+  notice.NotAsked();
+  EXPECT_FALSE(notice.Answered("http://b/", true));
+  EXPECT_TRUE(notice.ListsMismatched());
+  notice.NotAsked();
+  EXPECT_EQ(notice.StatusLine(), "");
   LanguageIndex = saved;
 }
 

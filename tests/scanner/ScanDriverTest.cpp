@@ -250,6 +250,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
   EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
+  EXPECT_EQ(scanner.ServerWarning(), "");
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
 }
 
@@ -286,8 +287,10 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
     EXPECT_FALSE(scanner.Server.ListsMatchClient);
     EXPECT_FALSE(scanner.Server.ListsMismatch.empty());
     EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{TextWith(
-                               sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))})});
+    // The scanner shows nothing itself: the warning is for the console or the window.
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(scanner.ServerWarning(),
+              TextWith(sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
   }
   SetUserInterface(nullptr);
 }
