@@ -112,9 +112,9 @@ TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
     const RCleanupResult result = RunCleanup(request);
     ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
     // The methods of the files (not the folders), one per line.
-    const std::string methods =
-        test::RunShellCommand("zipinfo '" + result.ArchivePath + "' | awk '$1 ~ /^[-l]/ && NF >= 9 {print $6}' | sort -u")
-            .Output;
+    const std::string methods = test::RunShellCommand("zipinfo '" + result.ArchivePath +
+                                                      "' | awk '$1 ~ /^[-l]/ && NF >= 9 {print $6}' | sort -u")
+                                    .Output;
     EXPECT_EQ(methods == "stor\n", level == 0) << level << ": " << methods;
   }
 }
