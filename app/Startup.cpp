@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "net/GoogleAnalytics.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
@@ -32,7 +33,7 @@ namespace zelvar {
 namespace fs = std::filesystem;
 
 void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary) {
-  const std::string beside = exeDir + "7z.so";
+  const std::string beside = exeDir + SevenZipLibraryName();
   std::error_code ec;
   SevenZipDllPath = fs::is_regular_file(beside, ec) ? beside : systemLibrary;
   SevenZipDllExtracted = false;
@@ -65,7 +66,7 @@ RTrackingConfig MakeTrackingConfig() {
 void StartUp() {
   LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
   SetDecimalSeparator(UserDecimalSeparator());
-  PrepareSevenZipDll(ExecutableDir(), "/usr/lib/p7zip/7z.so");
+  PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary());
   StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
   WOTUpdate().Error = true;

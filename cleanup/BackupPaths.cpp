@@ -12,15 +12,19 @@ std::string WithSlashes(std::string text) {
   return text;
 }
 
+bool IsDriveForm(const std::string& path) {
+  return path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+         (path[2] == '\\' || path[2] == '/');
+}
+
 }  // namespace
 
 std::string ExternalArchivePath(const std::string& file, const std::string& clientPath, const std::string& windowsForm) {
   if (const std::string inside = PathBelow(file, clientPath); !inside.empty()) return kClientArchiveFolder + inside;
-  const bool driveForm = windowsForm.size() > 3 && std::isalpha(static_cast<unsigned char>(windowsForm[0])) &&
-                         windowsForm[1] == ':' && (windowsForm[2] == '\\' || windowsForm[2] == '/');
-  if (driveForm) {
-    return std::string("Disk ") + windowsForm[0] + "/" + WithSlashes(windowsForm.substr(3));
-  }
+  // Where native paths are drive paths (Windows) the file is its own Windows form: no
+  // colon may reach an entry name.
+  const std::string& form = windowsForm.empty() && IsDriveForm(file) ? file : windowsForm;
+  if (IsDriveForm(form)) return std::string("Disk ") + form[0] + "/" + WithSlashes(form.substr(3));
   std::string rest = file;
   while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
   return "Disk Z/" + rest;

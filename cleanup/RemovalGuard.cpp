@@ -2,6 +2,7 @@
 
 #include "core/FolderPath.h"
 #include "core/WinePrefixFolders.h"
+#include "platform/Paths.h"
 
 #include <utility>
 
@@ -23,7 +24,7 @@ TRemovalGuard::TRemovalGuard(const RRemovalBounds& bounds)
 }
 
 void TRemovalGuard::Protect(const std::string& folder) {
-  for (std::string& each : FolderAndItsParents(folder)) protected_.insert(std::move(each));
+  for (std::string& each : FolderAndItsParents(folder)) protected_.insert(ComparablePathForm(std::move(each)));
 }
 
 bool TRemovalGuard::IsProtected(const std::string& folder) const {

@@ -1,7 +1,9 @@
 #include "client/GameWorld.h"
 
+#include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
+#include "platform/Paths.h"
 #include "platform/WinePrefix.h"
 
 #include <algorithm>
@@ -43,8 +45,8 @@ bool IsInFolder(const std::string& path, const std::string& folder) {
 
 std::string RealFolder(const std::string& folder) {
   std::error_code ec;
-  fs::path real = fs::canonical(fs::path(folder), ec);
-  return ec ? std::string() : real.string();
+  fs::path real = fs::canonical(FsPath(ComparablePathForm(folder)), ec);
+  return ec ? std::string() : ComparablePathForm(Utf8Path(real));
 }
 
 std::string RealEntry(const std::string& path) {
@@ -57,8 +59,9 @@ std::string RealEntry(const std::string& path) {
 
 std::string LexicallyNormal(const std::string& path) {
   std::error_code ec;
-  const fs::path absolute = fs::absolute(fs::path(path), ec);
-  return WithoutTrailingSeparators((ec ? fs::path(path) : absolute).lexically_normal().string());
+  const fs::path written = FsPath(ComparablePathForm(path));
+  const fs::path absolute = fs::absolute(written, ec);
+  return ComparablePathForm(WithoutTrailingSeparators(Utf8Path((ec ? written : absolute).lexically_normal())));
 }
 
 TGameWorld::TGameWorld(const std::vector<std::string>& roots, const std::vector<std::string>& prefixDrives) {

@@ -69,7 +69,8 @@ std::filesystem::path FsPath(std::string_view utf8) {
 }
 
 std::string Utf8Path(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
+  // Forward slashes on every system: the program's own path form.
+  const std::u8string text = path.generic_u8string();
   return std::string(text.begin(), text.end());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/UserInterface.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -299,7 +300,7 @@ TProperty& TCommandLineReader::Lookup(const std::string& name) {
 
 std::string TCommandLineReader::ReadPath(const std::string& name) {
   EnsureParsed();
-  return Lookup(name).TextValue;
+  return PathFromUser(Lookup(name).TextValue);
 }
 
 std::int32_t TCommandLineReader::ReadInt(const std::string& name) {

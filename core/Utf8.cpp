@@ -98,4 +98,16 @@ std::string Utf16ToUtf8(std::u16string_view units) {
   return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    char32_t c = DecodeUtf8(text, pos);
+    if (c == kInvalidCodePoint) c = 0xFFFD;
+    char16_t units[2];
+    out.append(units, EncodeUtf16(c, units));
+  }
+  return out;
+}
+
 }  // namespace zelvar

@@ -21,5 +21,8 @@ bool IsValidUtf8(std::string_view text);
 // UTF-16 code units as UTF-8: a surrogate pair is one code point, a lone half of a pair
 // becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view units);
+// UTF-8 as UTF-16 code units (the system calls' form on Windows): an ill-formed byte
+// becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
 
 }  // namespace zelvar

@@ -5,6 +5,11 @@
 
 namespace zelvar {
 
+// The file name of 7-Zip's library on this system ("7z.so", "7z.dll"), and the one the
+// system's own package installs (empty when there is none).
+std::string SevenZipLibraryName();
+std::string SystemSevenZipLibrary();
+
 class TDynamicLibrary {
  public:
   TDynamicLibrary() = default;

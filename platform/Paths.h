@@ -23,6 +23,12 @@ std::string StateDir();
 // True when the executable's folder is the program's own and writable: a portable copy
 // keeps its files beside itself. A folder shared with other programs (/usr/bin) is not.
 bool IsPortableInstall();
+// The one form in which the removal guards compare paths of this system: unchanged here
+// on Linux; on Windows forward slashes, letter case folded, a drive root as "c:/".
+std::string ComparablePathForm(std::string path);
+// A path the user typed, in the program's form: unchanged on Linux; on Windows either
+// separator becomes '/' and the long-path prefix goes.
+std::string PathFromUser(std::string path);
 // A new GUID in its braced upper-case text form, 38 characters.
 std::string NewBracedGuid();
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WindowsPathForm.h"
+
 namespace zelvar {
 
 // The prefix given by --wine-prefix; empty clears it. While set, it is the only prefix
@@ -24,8 +26,6 @@ std::vector<std::string> KnownWinePrefixes();
 // (steamapps/common/<dir>) the prefix of the app installed there. Empty when none.
 std::string WinePrefixHolding(const std::string& path);
 
-// "C:", "C:\..." or "c:/..." (optionally behind "\\?\").
-bool IsWindowsDrivePath(std::string_view path);
 // The native path of a Windows path in the prefix, resolving letter case the way Windows
 // ignores it; empty when the drive is not mapped or the text is not a drive path.
 std::string WindowsToNative(const std::string& prefix, const std::string& windowsPath);

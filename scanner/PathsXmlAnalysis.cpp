@@ -150,8 +150,8 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
         ScanFolder(record.Path, external.Files, external.Folders, external.Size, StartLink::Refuse, &external.ReadErrors);
         done.Add(record.Path);
       }
-    } else if (record.Path.empty() || record.Path[0] != '/') {
-      // A drive or share path that could not be translated names nothing here.
+    } else if (record.Path.empty() || !FsPath(record.Path).is_absolute()) {
+      // A drive or share path that could not be translated names nothing on this system.
     } else if (guard.IsProtected(record.Path) || guard.IsClientMainFile(record.Path)) {
       // A link to a protected folder (a drive mapping, say), or the game's own main file:
       // removing it would hurt.

@@ -1,5 +1,6 @@
 #include "scanner/PathsXmlValue.h"
 
+#include "client/PathText.h"
 #include "platform/WinePrefix.h"
 
 #include <filesystem>
@@ -55,6 +56,9 @@ RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPat
     // A share (\\host\share) has no drive to map.
     std::optional<std::string> native =
         windows.rfind("\\", 0) == 0 || !translate ? std::nullopt : translate(windows, winePrefix);
+    // Where the system itself reads drive paths (Windows), the path is already native.
+    if (!native && windows.rfind("\\", 0) != 0)
+      if (std::string own = WindowsToNative({}, windows); !own.empty()) native = std::move(own);
     if (!native) {
       result.Path = windows;
       result.Translated = false;
@@ -69,7 +73,7 @@ RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPat
   }
   // ".." is folded by the text before anything judges or shows the path: the folder it
   // names is where it leads, not where it starts.
-  result.Path = std::filesystem::path(result.Path).lexically_normal().string();
+  result.Path = Utf8Path(FsPath(result.Path).lexically_normal());
   return result;
 }
 

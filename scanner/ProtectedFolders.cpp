@@ -4,6 +4,7 @@
 #include "core/FolderPath.h"
 #include "core/WinePrefixFolders.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,9 +34,10 @@ void AddDriveRoots(const std::string& winePrefix, std::vector<std::string>& into
 
 std::string ResolvedPath(const std::string& path) {
   std::error_code error;
-  std::string resolved = std::filesystem::weakly_canonical(std::filesystem::path(path), error).string();
-  if (error || resolved.empty()) resolved = std::filesystem::path(path).lexically_normal().string();
-  return WithoutTrailingSeparators(std::move(resolved));
+  const std::filesystem::path written = FsPath(ComparablePathForm(path));
+  std::string resolved = Utf8Path(std::filesystem::weakly_canonical(written, error));
+  if (error || resolved.empty()) resolved = Utf8Path(written.lexically_normal());
+  return ComparablePathForm(WithoutTrailingSeparators(std::move(resolved)));
 }
 
 std::string ResolvedEntry(const std::string& path) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds with the sanitizers and runs every test through ctest; checks
 # the portable layers for new clang-tidy findings; then builds the suites that start
-# threads with ThreadSanitizer and runs them again there.
+# threads with ThreadSanitizer and runs them again there; then cross-builds the Windows
+# program and runs its tests under Wine; then builds both packages and tries them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,3 +15,9 @@ ZELVAR_JOBS="${ZELVAR_JOBS:-$(nproc)}" scripts/tidy.sh
 scripts/build.sh tsan
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" "$@"
+
+scripts/build.sh windows
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)" "$@"
+
+scripts/package.sh
+scripts/check-packages.sh

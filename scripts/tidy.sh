@@ -14,7 +14,9 @@ baseline=scripts/tidy-baseline.txt
 layers=(core client scanner integrity cleanup settings console net diagnostics frontend)
 found=$(mktemp)
 trap 'rm -f "$found"' EXIT
-git ls-files "${layers[@]/%//*.cpp}" |
+# Only what this build compiles: another system's engine (net/winhttp) has no commands here.
+compiled=$(python3 -c 'import json, os, sys; print("\n".join(sorted({os.path.relpath(e["file"]) for e in json.load(open(sys.argv[1]))})))' "$build/compile_commands.json")
+git ls-files "${layers[@]/%//*.cpp}" | grep -Fx -f <(echo "$compiled") |
   xargs -P "${ZELVAR_JOBS:-3}" -n 4 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null |
   sed -n "s|^$PWD/||; s|^\([^:]*\):[0-9]*:[0-9]*: warning: \(.*\) \[\([^]]*\)\]$|\1: [\3] \2|p" | sort -u >"$found" || true
 if [ "${1:-}" = --update-baseline ]; then

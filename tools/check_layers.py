@@ -28,6 +28,10 @@ EXTRA = {
     "diagnostics": {"nlohmann/json.hpp"},
     "net": {"curl/curl.h", "nlohmann/json.hpp"},
 }
+# Subfolders that are one system's engine of a portable layer, chosen by the build.
+ENGINE = {
+    "net/winhttp": {"windows.h", "winhttp.h"},
+}
 # Project folders a layer may not reach into.
 FORBIDDEN_PROJECT = ("ui/", "app/", "platform/posix/", "platform/windows/", "tests/", "bench/", "tools/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -52,7 +56,8 @@ def main(root: Path) -> int:
                         problems.append(f"{where} (only the windows build on the window's logic)")
                     elif layer == "core" and not name.startswith("core/"):
                         problems.append(f"{where} (core uses the standard library only)")
-                elif name not in STD and name not in EXTRA.get(layer, set()):
+                elif name not in STD and name not in EXTRA.get(layer, set()) and not any(
+                        path.is_relative_to(root / folder) and name in allowed for folder, allowed in ENGINE.items()):
                     problems.append(f"{where} (not a standard header)")
     for p in problems:
         print(p)

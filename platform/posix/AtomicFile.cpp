@@ -2,6 +2,7 @@
 
 #include "core/FolderPath.h"
 #include "platform/Process.h"
+#include "platform/TemporaryName.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -29,31 +30,6 @@ void FlushFolderOf(const std::string& path) {
     fsync(dir);
     close(dir);
   }
-}
-
-constexpr std::string_view kTemporaryMark = ".zelvar-";
-constexpr std::string_view kTemporaryEnd = ".tmp";
-
-bool AllDigits(std::string_view text) {
-  if (text.empty() || text.size() > 18) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// The process id of a name TemporaryNameBeside made beside targetName (any target when
-// empty), or 0 for any other name.
-std::int64_t TemporaryOwner(std::string_view name, std::string_view targetName) {
-  if (name.size() < 2 || name.front() != '.' || !name.ends_with(kTemporaryEnd)) return 0;
-  const std::size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark < 2) return 0;
-  const std::string_view target = name.substr(1, mark - 1);
-  if (!targetName.empty() && target != targetName) return 0;
-  const std::string_view tail = name.substr(mark + kTemporaryMark.size(),
-                                            name.size() - mark - kTemporaryMark.size() - kTemporaryEnd.size());
-  const std::size_t dash = tail.find('-');
-  if (dash == std::string_view::npos || !AllDigits(tail.substr(0, dash)) || !AllDigits(tail.substr(dash + 1))) return 0;
-  return std::stoll(std::string(tail.substr(0, dash)));
 }
 
 // Moves without replacing: renameat2 where the file system has it, else a hard link.
@@ -88,12 +64,6 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, st
     if (unlinkat(dir, entry->d_name, 0) == 0) removed.emplace_back(entry->d_name);
   }
   return removed;
-}
-
-std::string TemporaryNameBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  const std::string name = FileNameOf(path);
-  return path.substr(0, path.size() - name.size()) + "." + name + ".zelvar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes) {

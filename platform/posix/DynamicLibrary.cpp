@@ -6,6 +6,9 @@
 
 namespace zelvar {
 
+std::string SevenZipLibraryName() { return "7z.so"; }
+std::string SystemSevenZipLibrary() { return "/usr/lib/p7zip/7z.so"; }
+
 TDynamicLibrary::~TDynamicLibrary() { Close(); }
 
 TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept

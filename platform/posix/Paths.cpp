@@ -5,9 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace zelvar {
 namespace {
@@ -64,28 +61,17 @@ std::string StateDir() {
   return base.empty() ? std::string() : base + "zelvar/";
 }
 
+// File names are case-sensitive bytes here: the text as it is.
+std::string ComparablePathForm(std::string path) { return path; }
+// A backslash is a letter of a file name here.
+std::string PathFromUser(std::string path) { return path; }
+
 bool IsPortableInstall() {
   const std::string dir = ExecutableDir();
   if (dir.empty()) return false;
   for (const char* shared : {"/usr/bin/", "/usr/local/bin/", "/bin/", "/usr/games/", "/opt/bin/"})
     if (dir == shared) return false;
   return access(dir.c_str(), W_OK) == 0;
-}
-
-std::string NewBracedGuid() {
-  std::random_device device;
-  std::array<unsigned char, 16> bytes{};
-  for (auto& b : bytes) b = static_cast<unsigned char>(device());
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text = "{";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 0x0F];
-  }
-  return text + "}";
 }
 
 }  // namespace zelvar

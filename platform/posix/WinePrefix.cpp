@@ -236,14 +236,6 @@ std::string WinePrefixHolding(const std::string& path) {
   return PrefixAbove(real);
 }
 
-bool IsWindowsDrivePath(std::string_view path) {
-  if (path.starts_with("\\\\?\\")) path.remove_prefix(4);
-  if (path.size() < 2 || path[1] != ':') return false;
-  const char letter = path[0];
-  if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return false;
-  return path.size() == 2 || path[2] == '\\' || path[2] == '/';
-}
-
 std::string WindowsToNative(const std::string& prefix, const std::string& windowsPath) {
   std::string_view path(windowsPath);
   if (path.starts_with("\\\\?\\")) path.remove_prefix(4);

@@ -26,6 +26,8 @@ TEST(BackupPathsTest, ExternalFilesByTheirPlace) {
       {"/pfx/drive_c/Games/World_of_Tanks", "C:\\Games\\World_of_Tanks", "Disk C/Games/World_of_Tanks"},
       // forward slashes in the Windows form
       {"/mnt/e/m.swf", "e:/m.swf", "Disk e/m.swf"},
+      // on Windows a native path is a drive path: no colon in the entry name
+      {"C:/Games/WoT_ExternalMods/readme.txt", "", "Disk C/Games/WoT_ExternalMods/readme.txt"},
       // no drive of the prefix reaches the file: stored as Wine's root drive Z would show it
       {"/home/player/mods/c.swf", "", "Disk Z/home/player/mods/c.swf"},
       {"/home/player/mods/c.swf", "not a drive path", "Disk Z/home/player/mods/c.swf"},

@@ -81,8 +81,8 @@ TEST(CommandLineText, TheReaderGetsTheShellsWords) {
   const fs::path root = fs::temp_directory_path() / "zelvar-join-World of Tanks";
   fs::create_directories(root);
   std::ofstream(root / "WorldOfTanks.exe") << "x";
-  const std::string exe = (root / "WorldOfTanks.exe").string();
-  const std::string split = fs::temp_directory_path().string() + "/zelvar-join-World";
+  const std::string exe = (root / "WorldOfTanks.exe").generic_string();
+  const std::string split = (fs::temp_directory_path() / "zelvar-join-World").generic_string();
 
   struct Case {
     std::vector<std::string> args;

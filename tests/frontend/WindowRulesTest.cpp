@@ -135,13 +135,13 @@ TEST(WindowRules, TheBuildDecidesTheHomeSiteAndWhatItsOptionsCanDo) {
 TEST(WindowRules, TheBackupFolderItemNeedsBackupsOnAndAnExistingFolder) {
   test::TTempDir dir;
   RWindowFacts facts;
-  facts.BackupFile = (dir.Path() / "Backup.zip").string();
+  facts.BackupFile = (dir.Path() / "Backup.zip").generic_string();
   RSettingsGlobals settings;
   EXPECT_TRUE(ActionStates(facts, settings).OpenBackup);
   settings.BackupEnabled = false;
   EXPECT_FALSE(ActionStates(facts, settings).OpenBackup);
   settings.BackupEnabled = true;
-  facts.BackupFile = (dir.Path() / "gone" / "Backup.zip").string();
+  facts.BackupFile = (dir.Path() / "gone" / "Backup.zip").generic_string();
   EXPECT_FALSE(ActionStates(facts, settings).OpenBackup);
 }
 

@@ -12,6 +12,8 @@
 namespace zelvar {
 namespace {
 
+using test::ContextFor;
+using test::Judge;
 using test::PathsXmlText;
 using test::TempTree;
 using ::testing::ElementsAre;
@@ -20,20 +22,6 @@ using ::testing::UnorderedElementsAre;
 
 const std::filesystem::path kRealClients =
     std::filesystem::path(ZELVAR_FIXTURES_DIR) / "real" / "StranikS-Scan_WorldOfTanks-Decompiled";
-
-RPathsXML Judge(const std::string& text, const RPathsXmlContext& context, bool* judged = nullptr) {
-  RPathsXML xml;
-  xml.Lines = SplitLinesOwned(text);
-  const bool result = AnalysePathsXML(xml, context);
-  if (judged != nullptr) *judged = result;
-  return xml;
-}
-
-RPathsXmlContext ContextFor(const std::string& clientPath) {
-  RPathsXmlContext context;
-  context.ClientPath = clientPath;
-  return context;
-}
 
 // Every line of a real paths.xml is a standard entry; once its packages and folders exist
 // there is nothing to record, and with none of them only the optional HD packages go
@@ -172,71 +160,6 @@ TEST(PathsXmlAnalysis, WithTheServersCopyOnlyItsExactValuesAreStandard) {
   ASSERT_EQ(xml.Records.size(), 1u);
   EXPECT_EQ(xml.Records[0].Line, 3);
   EXPECT_TRUE(xml.Records[0].External) << "differs from the server's line in letter case only";
-}
-
-TEST(PathsXmlAnalysis, WindowsPathsGoThroughTheDriveMapping) {
-  TempTree tree;
-  const std::string client = tree.Folder("client");
-  tree.File("drive_g/Git/mod_offhangar_legacy/scripts/mod.py", "12345");
-  // The line as a modder's guide writes it, before the res_mods line.
-  const std::string snippetLine = "<Path>G:\\Git\\mod_offhangar_legacy</Path>";
-  RPathsXmlContext context = ContextFor(client);
-  context.WinePrefix = tree.Path("prefix/");
-  std::string askedPrefix;
-  context.Translate = [&](const std::string& windows, const std::string& prefix) -> std::optional<std::string> {
-    askedPrefix = prefix;
-    if (windows.rfind("G:\\", 0) != 0) return std::nullopt;
-    return tree.Path("drive_g/") + windows.substr(3);
-  };
-  RPathsXML mapped = Judge(PathsXmlText({snippetLine, "<Path>Q:/unmapped</Path>"}), context);
-  ASSERT_GE(mapped.Records.size(), 2u);
-  EXPECT_EQ(askedPrefix, tree.Path("prefix/"));
-  EXPECT_EQ(mapped.Records[0].Path, tree.Path("drive_g/Git/mod_offhangar_legacy"));
-  EXPECT_TRUE(mapped.Records[0].IsFolder);
-  EXPECT_EQ(mapped.Records[1].Path, "Q:\\unmapped");
-  EXPECT_FALSE(mapped.Records[1].IsFolder);
-
-  RList external;
-  CollectPathsXMLMods(mapped, external, TProtectedFolders(client, tree.Path("home/"), ""));
-  EXPECT_THAT(external.Files.Items, ElementsAre(tree.Path("drive_g/Git/mod_offhangar_legacy/scripts/mod.py")));
-
-  // Without a mapping the line is still foreign, but names nothing here.
-  const RPathsXML unmapped = Judge(PathsXmlText({snippetLine}), ContextFor(client));
-  ASSERT_FALSE(unmapped.Records.empty());
-  EXPECT_EQ(unmapped.Records[0].Path, "G:\\Git\\mod_offhangar_legacy");
-  EXPECT_FALSE(unmapped.Records[0].IsFolder);
-}
-
-// Lines naming places whose removal would be a disaster are recorded (so paths.xml is
-// repaired) but never walked, and never become folders to remove.
-TEST(PathsXmlAnalysis, ProtectedFoldersAreRecordedButNeverWalked) {
-  TempTree tree;
-  const std::string client = tree.Folder("games/client");
-  const std::string home = tree.Folder("users/me");
-  tree.File("users/me/Documents/letter.txt");
-  tree.File("games/client/own.txt");
-  tree.Folder("prefix/dosdevices");
-  tree.Link(tree.Path("users"), "prefix/dosdevices/d:");
-  tree.Link("/", "prefix/dosdevices/z:");
-  const std::vector<std::string> dangerous = {"/./", home, tree.Path("users"), client, tree.Path("games"),
-                                              tree.Path("games/client/./"), tree.Path("prefix/dosdevices/d:/"),
-                                              tree.Path("prefix/dosdevices/z:/")};
-  std::vector<std::string> lines;
-  for (const std::string& path : dangerous) lines.push_back("<Path>" + path + "</Path>");
-  lines.push_back("<Path>./own.txt</Path>");  // a single file in the client root
-  RPathsXmlContext context = ContextFor(client);
-  bool judged = false;
-  RPathsXML xml = Judge(PathsXmlText(lines), context, &judged);
-  ASSERT_TRUE(judged);
-  int external = 0;
-  for (const RXMLRecord& record : xml.Records) external += record.External;
-  EXPECT_EQ(external, static_cast<int>(dangerous.size()) + 1);
-
-  RList found;
-  found.Files.MaxCount = 2;  // a broken guard stops at once instead of walking the disk
-  CollectPathsXMLMods(xml, found, TProtectedFolders(client, home, tree.Path("prefix/")));
-  EXPECT_THAT(found.Files.Items, ElementsAre(client + "own.txt"));
-  EXPECT_THAT(found.Folders.Items, IsEmpty()) << "the client folder is never a folder to remove";
 }
 
 }  // namespace

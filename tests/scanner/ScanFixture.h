@@ -2,6 +2,8 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "core/TextLines.h"
+#include "scanner/PathsXmlAnalysis.h"
 #include "scanner/ScanResult.h"
 #include "tests/support/TempTree.h"
 
@@ -56,5 +58,20 @@ inline RWOTInfo MakeClient(const TempTree& tree, const std::string& pathsXml = P
 }
 
 inline std::vector<std::string> Items(const TFilesList& list) { return list.Items; }
+
+// paths.xml text judged in a context; judged tells whether it could be.
+inline RPathsXML Judge(const std::string& text, const RPathsXmlContext& context, bool* judged = nullptr) {
+  RPathsXML xml;
+  xml.Lines = SplitLinesOwned(text);
+  const bool result = AnalysePathsXML(xml, context);
+  if (judged != nullptr) *judged = result;
+  return xml;
+}
+
+inline RPathsXmlContext ContextFor(const std::string& clientPath) {
+  RPathsXmlContext context;
+  context.ClientPath = clientPath;
+  return context;
+}
 
 }  // namespace zelvar::test

@@ -43,7 +43,7 @@ class TempTree {
   TempTree& operator=(const TempTree&) = delete;
 
   // The root with the separator, or a path below it; a name ending with '/' is a folder path.
-  std::string Path(const std::string& relative = "") const { return root_.string() + "/" + relative; }
+  std::string Path(const std::string& relative = "") const { return root_.generic_string() + "/" + relative; }
 
   // Writes the file, making its folders; its absolute path. A fixture that cannot be
   // written throws, so no test runs on a file that is not there.
@@ -54,7 +54,7 @@ class TempTree {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + p.string());
-    return p.string();
+    return p.generic_string();
   }
   // Makes the folder; its absolute path with the separator.
   std::string Folder(const std::string& relative) const {

@@ -1,0 +1,48 @@
+#include "platform/DynamicLibrary.h"
+
+#include "platform/win32/WideText.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace zelvar {
+
+// 7-Zip's library travels beside the program; Windows has no shared copy to fall back on.
+std::string SevenZipLibraryName() { return "7z.dll"; }
+std::string SystemSevenZipLibrary() { return {}; }
+
+TDynamicLibrary::~TDynamicLibrary() { Close(); }
+
+TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)) {}
+
+TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_handle = std::exchange(other.m_handle, nullptr);
+  }
+  return *this;
+}
+
+bool TDynamicLibrary::Open(const std::string& path, std::string* error) {
+  Close();
+  // Never the current folder: a bare name is a system library from System32, a path is
+  // that file, which finds what it needs in its own folder.
+  const bool bare = path.find_first_of("/\\") == std::string::npos;
+  m_handle = LoadLibraryExW(bare ? Wide(path).c_str() : WidePath(path).c_str(), nullptr,
+                            bare ? LOAD_LIBRARY_SEARCH_SYSTEM32
+                                 : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (m_handle == nullptr && error != nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
+  return m_handle != nullptr;
+}
+
+void TDynamicLibrary::Close() {
+  if (m_handle != nullptr) FreeLibrary(static_cast<HMODULE>(std::exchange(m_handle, nullptr)));
+}
+
+void* TDynamicLibrary::Symbol(const char* name) const {
+  return m_handle != nullptr ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name)) : nullptr;
+}
+
+}  // namespace zelvar

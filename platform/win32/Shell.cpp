@@ -1,0 +1,111 @@
+#include "platform/Shell.h"
+
+#include "core/FolderPath.h"
+#include "platform/WindowsPathForm.h"
+#include "platform/win32/WideText.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <vector>
+
+namespace zelvar {
+namespace {
+
+// One argument quoted by the rules CommandLineToArgvW and the C runtime read it with, so
+// the program receives exactly the text given: no shell ever reads the command line.
+std::wstring QuotedArgument(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  for (std::size_t i = 0;; ++i) {
+    std::size_t backslashes = 0;
+    while (i < argument.size() && argument[i] == L'\\') {
+      ++i;
+      ++backslashes;
+    }
+    if (i == argument.size()) {
+      quoted.append(backslashes * 2, L'\\');
+      break;
+    }
+    if (argument[i] == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    quoted += argument[i];
+  }
+  return quoted + L"\"";
+}
+
+// The current environment with the given names replaced, as a CreateProcessW block.
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& extra) {
+  std::wstring block;
+  wchar_t* current = GetEnvironmentStringsW();
+  for (const wchar_t* e = current; e != nullptr && *e != L'\0'; e += wcslen(e) + 1) {
+    const std::wstring entry = e;
+    bool replaced = false;
+    for (const auto& [name, value] : extra)
+      if (CompareStringOrdinal(entry.c_str(), static_cast<int>(std::min(entry.size(), name.size() + 1)),
+                               (Wide(name) + L"=").c_str(), -1, TRUE) == CSTR_EQUAL)
+        replaced = true;
+    if (!replaced) block += entry + L'\0';
+  }
+  if (current != nullptr) FreeEnvironmentStringsW(current);
+  for (const auto& [name, value] : extra) block += Wide(name + "=" + value) + L'\0';
+  return block + L'\0';
+}
+
+}  // namespace
+
+bool OpenURL(const std::string& urlOrFolder) {
+  const std::wstring target = Wide(urlOrFolder);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = target.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&info) != 0;
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::pair<std::string, std::string>>& environment) {
+  const std::wstring exe = Wide(ProgramPathForm(program));
+  std::wstring commandLine = QuotedArgument(exe);
+  for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Wide(argument));
+  std::wstring env = EnvironmentBlock(environment);
+  const std::wstring folder = Wide(ContainingFolder(ProgramPathForm(program)));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, env.data(),
+                      folder.c_str(), &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// Windows has no exec: the program runs as a child with this console and these streams,
+// and this process ends with its exit code.
+std::string ReplaceProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  const std::wstring exe = Wide(ProgramPathForm(program));
+  std::wstring commandLine = QuotedArgument(exe);
+  for (std::size_t i = 1; i < arguments.size(); ++i) commandLine += L" " + QuotedArgument(Wide(arguments[i]));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    return SystemMessage(GetLastError());
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  ExitProcess(code);
+}
+
+// On Windows a Windows program is just a program; there is no prefix.
+bool StartWindowsProgram(const std::string& exe, const std::string&) { return StartProgram(exe, {}); }
+
+}  // namespace zelvar

@@ -1,0 +1,43 @@
+#include "platform/AtomicFile.h"
+
+#include "core/FolderPath.h"
+#include "tests/support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+TEST(WindowsAtomicFile, ReplacesCreatesAndNeverReplacesWhenToldNot) {
+  test::TempTree tree;
+  const std::string target = tree.File("Zelvar.json", "old");
+  ASSERT_TRUE(WriteFileAtomically(target, "new").Ok);
+  EXPECT_EQ(tree.Read("Zelvar.json"), "new");
+
+  const std::string temp = TemporaryNameBeside(tree.Path("Backup.zip"));
+  tree.File(FileNameOf(temp), "zip bytes");
+  const std::string existing = tree.File("Backup.zip", "the only copy");
+  const RWriteResult refused = ReplaceWithFlushed(temp, existing, false);
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(tree.Read("Backup.zip"), "the only copy");
+  EXPECT_TRUE(ReplaceWithFlushed(temp, existing, true).Ok);
+  EXPECT_EQ(tree.Read("Backup.zip"), "zip bytes");
+}
+
+// A temporary file of a process that no longer runs goes; this process's own and other
+// files stay.
+TEST(WindowsAtomicFile, StaleTemporaryFilesOfDeadProcessesAreSwept) {
+  test::TempTree tree;
+  tree.File(".Backup.zip.zelvar-4000000-0.tmp");  // no process has such an id
+  const std::string mine = TemporaryNameBeside(tree.Path("Backup.zip"));
+  tree.File(FileNameOf(mine));
+  tree.File("Backup.zip");
+  tree.File(".notes.tmp");
+  EXPECT_EQ(RemoveStaleTemporaryFiles(tree.Path()), (std::vector<std::string>{".Backup.zip.zelvar-4000000-0.tmp"}));
+  EXPECT_TRUE(tree.Exists(FileNameOf(mine)));
+  EXPECT_TRUE(tree.Exists("Backup.zip"));
+  EXPECT_TRUE(tree.Exists(".notes.tmp"));
+}
+
+}  // namespace
+}  // namespace zelvar

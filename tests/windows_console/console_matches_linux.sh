@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Windows program under Wine and the Linux program, each on its own copy of one demo
+# client: the scan finds the same categories, files and sizes; --backup-all --del-all
+# writes archives with the same entries (7z t accepts the Windows one), leaves the same
+# files and repairs paths.xml to the same text. One difference is the rule: a Windows
+# client lives in no prefix, so what paths.xml names outside the client and its cache
+# folder (the demo's C:/Games/WoT_ExternalMods) is the Linux run's to take from the
+# prefix's drive, and on Windows is left where it is.
+set -euo pipefail
+src=$1 win=$2 host=$3
+demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.exe
+for f in "$demo" "$linux" "$exe"; do
+  [ -x "$f" ] || [ -f "$f" ] || { echo "missing $f: build the Linux tree ($host) first" >&2; exit 1; }
+done
+work=$(mktemp -d)
+cleanup() { WINEPREFIX=$work/win wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"; }
+trap cleanup EXIT
+"$demo" "$work/linux" >/dev/null
+"$demo" "$work/win" >/dev/null
+# Wine makes the demo's prefix its own (its user's profile among it); the game's cache
+# folder then goes where the Windows program's user keeps it.
+"$src/scripts/wine-run.sh" "$work/win" cmd.exe /c exit </dev/null >/dev/null 2>&1
+user=$(ls "$work/win/drive_c/users" | grep -vx -e Public -e demo | head -1)
+cp -a "$work/win/drive_c/users/demo/AppData/Roaming/Wargaming.net" "$work/win/drive_c/users/$user/AppData/Roaming/"
+rm -rf "$work/win/drive_c/users/demo"
+mv "$work/linux/drive_c/users/demo" "$work/linux/drive_c/users/$user"
+sed -i "s/users\\\\\\\\demo/users\\\\\\\\$user/g" "$work/linux/user.reg"
+
+options=(--not-connect-server --not-download-extendedlist --not-send-stats --no-progress)
+wot=drive_c/Games/World_of_Tanks
+run_linux() { "$linux" --wot-path="$work/linux/$wot" "${options[@]}" "$@"; }
+run_win() { "$src/scripts/wine-run.sh" "$work/win" "$exe" --wot-path="C:/Games/World_of_Tanks" "${options[@]}" "$@"; }
+
+run_linux --report="$work/linux-scan.json" >/dev/null
+run_win --report="C:/scan.json" >/dev/null
+mkdir -p "$work/linux-backup" "$work/win/drive_c/backup"
+set +e
+run_linux --backup-all --del-all --backup-path="$work/linux-backup" --report="$work/linux-del.json" >/dev/null
+linux_code=$?
+run_win --backup-all --del-all --backup-path="C:/backup" --report="C:/del.json" >/dev/null
+win_code=$?
+set -e
+[ "$linux_code" = "$win_code" ] || { echo "exit codes differ: Linux $linux_code, Windows $win_code" >&2; exit 1; }
+
+win_archive=$(ls "$work/win/drive_c/backup/"*.zip)
+linux_archive=$(ls "$work/linux-backup/"*.zip)
+7z t "$win_archive" >/dev/null || { echo "7z t refuses the Windows archive" >&2; exit 1; }
+
+python3 - "$work" "$wot" "$linux_archive" "$win_archive" <<'PY'
+import json, os, subprocess, sys
+work, wot, linux_zip, win_zip = sys.argv[1:]
+linux_root = os.path.join(work, "linux", "drive_c") + "/"
+def relative(path, windows):
+    path = path.replace("\\", "/")
+    if windows:
+        assert path[1:3] == ":/", path
+        return path[3:].lower()
+    assert path.startswith(linux_root), path
+    return path[len(linux_root):].lower()
+def categories(report, windows):
+    found = {}
+    for name, value in report.items():
+        if isinstance(value, dict) and "Files" in value:
+            found[name] = (value["Found"], value.get("Size"), sorted(relative(f, windows) for f in value["Files"]))
+    return found
+def tree_files(root):
+    return {os.path.relpath(os.path.join(d, f), root).lower(): os.path.join(d, f) for d, _, files in os.walk(root) for f in files}
+failures = []
+world = ("games/world_of_tanks/", "users/")
+def outside(path):
+    return not path.startswith(world)
+# What the Windows run must have left: every file outside its world, whatever Linux did.
+left = tree_files(os.path.join(work, "win", "drive_c"))
+for step in ("scan", "del"):
+    linux = categories(json.load(open(f"{work}/linux-{step}.json")), False)
+    win = categories(json.load(open(f"{work}/win/drive_c/{step}.json")), True)
+    for name, (found, size, files) in list(linux.items()):
+        away = [f for f in files if outside(f)]
+        for f in away:
+            if f not in left:
+                failures.append(f"{f}, outside the Windows client's world, is gone")
+        if away:
+            kept = [f for f in files if not outside(f)]
+            size -= sum(os.path.getsize(left[f]) for f in away if f in left)
+            linux[name] = (bool(kept), size, kept)
+    for name in sorted(set(linux) | set(win)):
+        if linux.get(name) != win.get(name):
+            failures.append(f"{step} {name}: Linux {linux.get(name)} Windows {win.get(name)}")
+def entries(archive):
+    out = subprocess.run(["7z", "l", "-slt", archive], capture_output=True, text=True, check=True).stdout
+    return sorted(line[7:].replace("\\", "/").lower() for line in out.splitlines() if line.startswith("Path = "))[1:]
+expected = [e for e in entries(linux_zip) if not e.startswith("disk c/") or not outside(e[len("disk c/"):])]
+if expected != entries(win_zip):
+    failures.append(f"archives differ: Linux {entries(linux_zip)} Windows {entries(win_zip)}")
+if sorted(tree_files(f"{work}/linux/{wot}")) != sorted(tree_files(f"{work}/win/{wot}")):
+    failures.append("the clients left differ")
+if open(f"{work}/linux/{wot}/paths.xml", "rb").read() != open(f"{work}/win/{wot}/paths.xml", "rb").read():
+    failures.append("paths.xml repaired differently")
+for f in failures:
+    print(f, file=sys.stderr)
+sys.exit(1 if failures else 0)
+PY
+echo "the Windows console matches the Linux one"
