@@ -74,10 +74,14 @@ const RCurlFunctions& Curl() {
   return functions;
 }
 
+// A handle can only come from a loaded library; a null one (a failed init) must not reach it.
+bool Usable(const void* handle) { return handle != nullptr && Curl().Loaded; }
+
 }  // namespace
 }  // namespace zelvar
 
 using zelvar::Curl;
+using zelvar::Usable;
 
 extern "C" {
 
@@ -89,10 +93,11 @@ void curl_easy_cleanup(CURL* curl) {
   if (curl != nullptr) Curl().EasyCleanup(curl);
 }
 
-CURLcode curl_easy_perform(CURL* curl) { return Curl().EasyPerform(curl); }
+CURLcode curl_easy_perform(CURL* curl) { return Usable(curl) ? Curl().EasyPerform(curl) : CURLE_FAILED_INIT; }
 
 // The argument's type follows from the option's number, as libcurl itself reads it.
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
+  if (!Usable(curl)) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, option);
   CURLcode result;
@@ -109,6 +114,7 @@ CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
 }
 
 CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
+  if (!Usable(curl)) return CURLE_FAILED_INIT;
   va_list args;
   va_start(args, info);
   const CURLcode result = Curl().EasyGetinfo(curl, info, va_arg(args, void*));
@@ -135,27 +141,35 @@ void curl_url_cleanup(CURLU* url) {
 }
 
 CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags) {
-  return Curl().UrlGet(url, what, part, flags);
+  return Usable(url) ? Curl().UrlGet(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 
 CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
-  return Curl().UrlSet(url, what, part, flags);
+  return Usable(url) ? Curl().UrlSet(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 
 CURLM* curl_multi_init() { return Curl().Loaded ? Curl().MultiInit() : nullptr; }
 
 CURLMcode curl_multi_cleanup(CURLM* multi) { return multi != nullptr ? Curl().MultiCleanup(multi) : CURLM_OK; }
 
-CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) { return Curl().MultiAddHandle(multi, curl); }
-
-CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) { return Curl().MultiRemoveHandle(multi, curl); }
-
-CURLMcode curl_multi_perform(CURLM* multi, int* running) { return Curl().MultiPerform(multi, running); }
-
-CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned int count, int timeoutMs, int* ready) {
-  return Curl().MultiPoll(multi, extra, count, timeoutMs, ready);
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* curl) {
+  return Usable(multi) ? Curl().MultiAddHandle(multi, curl) : CURLM_BAD_HANDLE;
 }
 
-CURLMsg* curl_multi_info_read(CURLM* multi, int* queued) { return Curl().MultiInfoRead(multi, queued); }
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* curl) {
+  return Usable(multi) ? Curl().MultiRemoveHandle(multi, curl) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) {
+  return Usable(multi) ? Curl().MultiPerform(multi, running) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd* extra, unsigned int count, int timeoutMs, int* ready) {
+  return Usable(multi) ? Curl().MultiPoll(multi, extra, count, timeoutMs, ready) : CURLM_BAD_HANDLE;
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* queued) {
+  return Usable(multi) ? Curl().MultiInfoRead(multi, queued) : nullptr;
+}
 
 }  // extern "C"
