@@ -9,6 +9,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/StopRequest.h"
+#include "net/AttemptRules.h"
 #include "net/Http.h"
 
 namespace zelvar {
@@ -22,7 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxRedirects = 10;
-constexpr auto kAttemptPause = std::chrono::milliseconds(500);
 constexpr long kMinBufferSize = 1024;  // libcurl's limits for CURLOPT_BUFFERSIZE
 constexpr long kMaxBufferSize = CURL_MAX_READ_SIZE;
 
@@ -57,10 +57,6 @@ struct AttemptState {
   Clock::time_point rateWindowStart = Clock::now();
   std::int64_t rateWindowBytes = 0;
 };
-
-bool StopAsked(const TransferOptions& options) {
-  return StopRequested() || (options.StopRequested && options.StopRequested());
-}
 
 std::int64_t ContentLength(CURL* curl) {
   curl_off_t length = -1;
@@ -189,17 +185,6 @@ CURLcode RunAttempt(AttemptState& state) {
   return code;
 }
 
-// The pause between attempts, cut short by a stop request; false when the request must
-// end instead of trying again.
-bool PauseBeforeAttempt(const TransferOptions& options, Clock::time_point deadline) {
-  const auto end = Clock::now() + kAttemptPause;
-  if (end >= deadline) return false;
-  while (Clock::now() < end) {
-    if (StopAsked(options)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return !StopAsked(options);
-}
 
 }  // namespace
 

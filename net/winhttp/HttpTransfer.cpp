@@ -3,6 +3,7 @@
 #include "net/HttpTransfer.h"
 
 #include "core/StopRequest.h"
+#include "net/AttemptRules.h"
 #include "net/Http.h"
 #include "net/winhttp/WinHttpRequest.h"
 
@@ -19,16 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kAttemptPause = std::chrono::milliseconds(500);
 constexpr auto kWatchInterval = std::chrono::milliseconds(50);
 constexpr std::size_t kDefaultBufferSize = 16 * 1024;
 constexpr std::size_t kMaxBufferSize = 10 * 1024 * 1024;
 
 enum class Ending { Done, Failed, TooLarge, Threw, Stopped, TimedOut };
-
-bool StopAsked(const TransferOptions& options) {
-  return StopRequested() || (options.StopRequested && options.StopRequested());
-}
 
 // WinHTTP's calls block; this thread ends them when the caller stops the request, the
 // deadline passes or the body comes slower than the minimum rate.
@@ -123,17 +119,6 @@ RAttempt RunAttempt(const TransferOptions& options, const TransferSink& sink, Cl
   return ended(Ending::Done);
 }
 
-// The pause between attempts, cut short by a stop request; false when the request must
-// end instead of trying again.
-bool PauseBeforeAttempt(const TransferOptions& options, Clock::time_point deadline) {
-  const auto end = Clock::now() + kAttemptPause;
-  if (end >= deadline) return false;
-  while (Clock::now() < end) {
-    if (StopAsked(options)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return !StopAsked(options);
-}
 
 }  // namespace
 

@@ -1,0 +1,28 @@
+#include "net/AttemptRules.h"
+
+#include <thread>
+
+#include "core/StopRequest.h"
+
+namespace zelvar {
+
+namespace {
+constexpr auto kAttemptPause = std::chrono::milliseconds(500);
+}
+
+bool StopAsked(const TransferOptions& options) {
+  return StopRequested() || (options.StopRequested && options.StopRequested());
+}
+
+bool PauseBeforeAttempt(const TransferOptions& options, std::chrono::steady_clock::time_point deadline) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + kAttemptPause;
+  if (end >= deadline) return false;
+  while (Clock::now() < end) {
+    if (StopAsked(options)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return !StopAsked(options);
+}
+
+}  // namespace zelvar
