@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zelvar {
 
@@ -30,6 +31,12 @@ class IUserInterface {
   virtual bool ShowInfoWithAction(const std::string& text, const std::string& /*action*/) {
     ShowInfo(text);
     return false;
+  }
+  // The same with several such buttons; the index of the one chosen, or -1 for OK.
+  virtual int ShowInfoWithActions(const std::string& text, const std::vector<std::string>& actions) {
+    if (actions.size() == 1) return ShowInfoWithAction(text, actions[0]) ? 0 : -1;
+    ShowInfo(text);
+    return -1;
   }
 };
 

@@ -366,7 +366,7 @@ RCleanupResult TWindowLogic::RunCleanup(RCleanupRequest request) {
   return result;
 }
 
-bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting) {
+bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun) {
   if (!result.Deleted && result.Stopped()) {
     UI().ShowInfo(Tr("Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."));
     return false;
@@ -376,12 +376,23 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting) {
     return false;
   }
   if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
-  const std::string summary = SummaryText(result, false);
-  if (result.ArchivePath.empty()) {
+  if (!dryRun && !result.ArchivePath.empty()) view_.ShowBackupFile(result.ArchivePath);
+  const std::string summary = SummaryText(result, dryRun);
+  const std::vector<TSummaryAction> actions = SummaryActions(result, dryRun);
+  if (actions.empty()) {
     if (!summary.empty()) UI().ShowInfo(summary);
-  } else if (UI().ShowInfoWithAction(summary, Tr("Открыть папку", "Open folder"))) {
-    OpenBackupFolder(result.ArchivePath);
+    return true;
   }
+  std::vector<std::string> captions;
+  for (const TSummaryAction action : actions)
+    captions.emplace_back(action == TSummaryAction::Restore ? Tr("Восстановить…", "Restore…")
+                                                            : Tr("Открыть папку", "Open folder"));
+  const int chosen = UI().ShowInfoWithActions(summary, captions);
+  if (chosen < 0) return true;
+  if (actions[static_cast<std::size_t>(chosen)] == TSummaryAction::Restore)
+    view_.OpenRestore(result.ArchivePath);
+  else
+    OpenBackupFolder(result.ArchivePath);
   return true;
 }
 
@@ -404,7 +415,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
     request.Backup = answer == Answer::Yes;
     if (request.Backup && !ConfirmArchive(request, {})) return;
   }
-  if (!ReportCleanup(RunCleanup(request), true)) return;
+  if (!ReportCleanup(RunCleanup(request), true, request.DryRun)) return;
   ScanShownClient();
 }
 
@@ -417,7 +428,7 @@ void TWindowLogic::BackupNow() {
   RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
   request.Backup = true;
   if (!ConfirmArchive(request, {})) return;
-  ReportCleanup(RunCleanup(request), false);
+  ReportCleanup(RunCleanup(request), false, request.DryRun);
 }
 
 std::string TWindowLogic::Caption() const {

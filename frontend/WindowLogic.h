@@ -109,7 +109,7 @@ class TWindowLogic {
   RCleanupResult RunCleanup(RCleanupRequest request);
   // The failure, or the summary with "Open folder"; false when nothing was deleted because
   // the backup failed or was stopped.
-  bool ReportCleanup(const RCleanupResult& result, bool deleting);
+  bool ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun);
 
   IWindowView& view_;
   RBuildFeatures build_;

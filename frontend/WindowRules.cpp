@@ -51,4 +51,10 @@ RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& se
   return a;
 }
 
+std::vector<TSummaryAction> SummaryActions(const RCleanupResult& result, bool dryRun) {
+  if (dryRun || result.ArchivePath.empty() || result.BackupFailed()) return {};
+  if (!result.Deleted) return {TSummaryAction::OpenFolder};
+  return {TSummaryAction::OpenFolder, TSummaryAction::Restore};
+}
+
 }  // namespace zelvar

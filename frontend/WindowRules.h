@@ -2,6 +2,7 @@
 // in. Each window (Qt now, a native one later) applies them to its own controls.
 #pragma once
 
+#include "cleanup/CleanupOperation.h"
 #include "client/WOTInfo.h"
 #include "frontend/BuildFeatures.h"
 #include "scanner/ScanTree.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelvar {
 
@@ -56,5 +58,10 @@ std::string ModsFolderToOpen(const RWOTInfo& client);
 std::string ResModsFolderToOpen(const RWOTInfo& client);
 // The folder of the archive name, with its separator; empty without one.
 std::string BackupFolderOf(const std::string& backupFile);
+
+// The buttons a cleanup's summary offers besides OK: the folder of an archive written, and
+// its restore when the run deleted what the archive holds. None for a dry run.
+enum class TSummaryAction { OpenFolder, Restore };
+std::vector<TSummaryAction> SummaryActions(const RCleanupResult& result, bool dryRun);
 
 }  // namespace zelvar

@@ -43,6 +43,11 @@ class IWindowView {
   virtual void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
                               const std::function<bool()>& work) = 0;
 
+  // The archive a backup just wrote, in place of the name shown before.
+  virtual void ShowBackupFile(const std::string& archive) = 0;
+  // The restore window with archive already chosen; it returns when that window closes.
+  virtual void OpenRestore(const std::string& archive) = 0;
+
   // The desktop: false when the folder or address could not be handed over, or the
   // program not started.
   virtual bool HandToDesktop(const std::string& target) = 0;

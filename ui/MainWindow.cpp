@@ -12,6 +12,7 @@
 #include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
+#include "ui/RestoreWindow.h"
 #include "ui/SpaceBar.h"
 
 #include <QAction>
@@ -386,6 +387,12 @@ void TMain::ShowCaption() { setWindowTitle(Q(logic_.Caption())); }
 
 void TMain::ShowClientPath(const std::string& path) { eWOTFileName_->setText(Q(path)); }
 void TMain::ShowTree(const TScanTree& tree) { tree_->ShowTree(tree); }
+
+// Only the field: the stored name stays what the user chose, or the default's folder.
+void TMain::ShowBackupFile(const std::string& archive) { eBackupFile_->setText(Q(archive)); }
+
+// The cleanup that offered it rescans afterwards.
+void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, CurrentClient(), {}); }
 
 void TMain::ShowServerState(const std::string& line) {
   lServerState_->setText(Q(line));

@@ -124,6 +124,8 @@ class TMain : public QMainWindow, private IWindowView {
   void LoadFinished() override;
   void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
                       const std::function<bool()>& work) override;
+  void ShowBackupFile(const std::string& archive) override;
+  void OpenRestore(const std::string& archive) override;
   bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }
   bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override {
     return StartGameProgram(exe, winePrefix);

@@ -55,23 +55,31 @@ Answer ShowBox(Kind kind, const std::string& text, std::optional<Buttons> button
   return answer;
 }
 
-bool ShowActionBoxHere(const std::string& text, const std::string& action) {
+int ShowActionBoxHere(const std::string& text, const std::vector<std::string>& actions) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Zelvar"), BoxText(text), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
-  QPushButton* extra = box.addButton(QString::fromStdString(action), QMessageBox::ActionRole);
+  std::vector<QPushButton*> extras;
+  for (const std::string& action : actions)
+    extras.push_back(box.addButton(QString::fromStdString(action), QMessageBox::ActionRole));
   box.setDefaultButton(QMessageBox::Ok);
   box.exec();
-  return box.clickedButton() == extra;
+  for (std::size_t i = 0; i < extras.size(); ++i)
+    if (box.clickedButton() == extras[i]) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace
 
 bool TQtUserInterface::ShowInfoWithAction(const std::string& text, const std::string& action) {
+  return ShowInfoWithActions(text, {action}) == 0;
+}
+
+int TQtUserInterface::ShowInfoWithActions(const std::string& text, const std::vector<std::string>& actions) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || QThread::currentThread() == app->thread()) return ShowActionBoxHere(text, action);
-  bool chosen = false;
+  if (app == nullptr || QThread::currentThread() == app->thread()) return ShowActionBoxHere(text, actions);
+  int chosen = -1;
   QMetaObject::invokeMethod(
-      app, [&] { chosen = ShowActionBoxHere(text, action); }, Qt::BlockingQueuedConnection);
+      app, [&] { chosen = ShowActionBoxHere(text, actions); }, Qt::BlockingQueuedConnection);
   return chosen;
 }
 

@@ -16,6 +16,7 @@ class TQtUserInterface : public IUserInterface {
   Answer AskError(const std::string& text) override;
   Answer AskWarning(const std::string& text, Buttons buttons) override;
   bool ShowInfoWithAction(const std::string& text, const std::string& action) override;
+  int ShowInfoWithActions(const std::string& text, const std::vector<std::string>& actions) override;
 };
 
 }  // namespace zelvar

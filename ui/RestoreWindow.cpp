@@ -209,21 +209,25 @@ QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> 
     dialog.Filter = Tr("Архивы (*.zip)|*.zip|Все файлы (*.*)|*.*", "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
     dialog.DefaultExt = "zip";
     dialog.InitialDir = backupFolder();
-    if (!dialog.Execute()) return;
-    RRestoreRequest request;
-    request.ArchivePath = dialog.FileName;
-    request.LibraryPath = SevenZipDllPath;
-    request.Client = client();
-    if (request.Client.ClientPath.empty()) {
-      UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
-      return;
-    }
-    TRestoreWindow window(owner, std::move(request));
-    if (!window.Plan()) return;
-    window.exec();
-    if (!window.Done().Restored.empty() && restored) restored();
+    if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), restored);
   });
   return action;
+}
+
+void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
+                        const std::function<void()>& restored) {
+  RRestoreRequest request;
+  request.ArchivePath = archive;
+  request.LibraryPath = SevenZipDllPath;
+  request.Client = client;
+  if (request.Client.ClientPath.empty()) {
+    UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
+    return;
+  }
+  TRestoreWindow window(owner, std::move(request));
+  if (!window.Plan()) return;
+  window.exec();
+  if (!window.Done().Restored.empty() && restored) restored();
 }
 
 }  // namespace zelvar

@@ -33,6 +33,7 @@ class TRestoreWindow : public QDialog {
   // Asks about the conflicts, restores, shows the summary. False when nothing was started.
   bool Restore();
 
+  const std::string& Archive() const { return request_.ArchivePath; }
   const RRestoreResult& Planned() const { return planned_; }
   const RRestoreResult& Done() const { return done_; }
   QTreeWidget* Tree() const { return tree_; }
@@ -59,5 +60,8 @@ class TRestoreWindow : public QDialog {
 // restore that wrote anything, restored() runs (the window rescans).
 QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client,
                          std::function<std::string()> backupFolder, std::function<void()> restored);
+// The restore window for archive, planned and shown modally; restored() as above.
+void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
+                        const std::function<void()>& restored);
 
 }  // namespace zelvar

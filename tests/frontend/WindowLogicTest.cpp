@@ -39,6 +39,8 @@ class TRecordingView : public IWindowView {
     if (StopAt == step) stop = true;  // the user's Stop before the step gets anywhere
     work();
   }
+  void ShowBackupFile(const std::string& archive) override { BackupFile = archive; }
+  void OpenRestore(const std::string& archive) override { Restores.push_back(archive); }
   bool HandToDesktop(const std::string& target) override {
     Opened.push_back(target);
     return DesktopWorks;
@@ -48,7 +50,8 @@ class TRecordingView : public IWindowView {
     return DesktopWorks;
   }
 
-  std::string ClientPath, ServerState;
+  std::string ClientPath, ServerState, BackupFile;
+  std::vector<std::string> Restores;
   TScanTree Tree;
   int ScansBegun = 0, ScansEnded = 0;
   std::int64_t FilesFound = 0;
@@ -216,10 +219,12 @@ TEST_F(WindowLogicTest, DeleteCheckedAsksOnceBacksUpDeletesAndScansAgain) {
   logic_.DeleteChecked(view_.Tree);
   EXPECT_EQ(ui_.Questions().size(), 1u);
   EXPECT_EQ(view_.Steps, (std::vector<TCleanupStep>{TCleanupStep::Backup, TCleanupStep::Deletion}));
-  int archives = 0;
+  std::vector<std::string> archives;
   for (const auto& entry : std::filesystem::directory_iterator(temp_.Path()))
-    if (entry.path().extension() == ".zip") ++archives;
-  EXPECT_EQ(archives, 1);
+    if (entry.path().extension() == ".zip") archives.push_back(entry.path().string());
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_EQ(view_.BackupFile, archives[0]) << "the field shows the archive written";
+  EXPECT_TRUE(view_.Restores.empty()) << "the restore opens only when chosen";
   EXPECT_TRUE(std::filesystem::is_empty(mods / demo_.Version));
   EXPECT_EQ(view_.ScansBegun, 2);  // the rescan
   EXPECT_EQ(view_.Tree.NodeOf(ntModsFolder), -1);

@@ -145,5 +145,30 @@ TEST(WindowRules, TheBackupFolderItemNeedsBackupsOnAndAnExistingFolder) {
   EXPECT_FALSE(ActionStates(facts, settings).OpenBackup);
 }
 
+// The restore is offered only for an archive that holds what a run deleted.
+TEST(WindowRules, TheSummaryOffersTheRestoreOnlyAfterABackedUpDeletion) {
+  using A = TSummaryAction;
+  struct RCase {
+    const char* What;
+    bool Archive, BackupOk, Deleted, DryRun;
+    std::vector<A> Offered;
+  };
+  const RCase cases[] = {
+      {"backed-up cleanup", true, true, true, false, {A::OpenFolder, A::Restore}},
+      {"backup without deletion", true, true, false, false, {A::OpenFolder}},
+      {"deletion without backup", false, true, true, false, {}},
+      {"dry run", true, true, true, true, {}},
+      {"failed backup", true, false, false, false, {}},
+  };
+  for (const RCase& c : cases) {
+    RCleanupResult result;
+    result.BackupAsked = c.Archive;
+    result.Backup.Ok = c.BackupOk;
+    if (c.Archive) result.ArchivePath = "/b/Backup_1.zip";
+    result.Deleted = c.Deleted;
+    EXPECT_EQ(SummaryActions(result, c.DryRun), c.Offered) << c.What;
+  }
+}
+
 }  // namespace
 }  // namespace zelvar

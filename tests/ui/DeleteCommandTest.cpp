@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -114,7 +115,9 @@ TEST_F(DeleteCommandTest, YesBacksUpTheCheckedComponentsBeforeDeletingThemAndSay
   const std::vector<TScriptedInterface::RBox> boxes = ui_.Boxes();
   EXPECT_EQ(boxes.back().Kind, "action");
   EXPECT_NE(boxes.back().Text.find(", freed: "), std::string::npos);
-  EXPECT_TRUE(boxes.back().Text.ends_with("[Open folder]"));
+  EXPECT_TRUE(boxes.back().Text.ends_with("[Open folder][Restore…]")) << boxes.back().Text;
+  // The field shows the archive written, not the name it showed before.
+  EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("eBackupFile"))->text().toStdString(), archive.string());
 }
 
 // A default name never replaces a file; a chosen one is replaced only when it is a ZIP and

@@ -8,6 +8,8 @@
 #include "ui/RestoreWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -78,6 +80,35 @@ TEST_F(RestoreWindowTest, TheFolderMenuOffersTheRestore) {
   QAction* entry = w.findChild<QAction*>(QStringLiteral("aRestoreBackup"));
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->text(), QStringLiteral("Restore from backup…"));
+}
+
+// The summary of a backed-up cleanup offers "Restore…", which opens the restore window with
+// that archive instead of the open dialog.
+TEST_F(RestoreWindowTest, TheSummaryOfABackedUpCleanupOpensTheRestoreOfItsArchive) {
+  TMain& w = OpenScanned();
+  std::string opened;
+  std::size_t comingBack = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* restore = qobject_cast<TRestoreWindow*>(QApplication::activeModalWidget());
+    if (restore == nullptr) return;
+    poll.stop();
+    opened = restore->Archive();
+    comingBack = restore->Planned().Items.size();
+    restore->reject();
+  });
+  poll.start(10);
+  ui_.Answers({Answer::Yes});
+  ui_.ChooseAction("Restore…");
+  w.aDeleteExecute();
+  poll.stop();
+  std::string summary;
+  for (const auto& box : ui_.Boxes())
+    if (box.Kind == "action") summary = box.Text;
+  ASSERT_TRUE(summary.ends_with("[Open folder][Restore…]")) << summary;
+  const std::size_t at = summary.find("Archive: ") + 9;
+  EXPECT_EQ(opened, summary.substr(at, summary.find('\n', at) - at));
+  EXPECT_GT(comingBack, 0u);
 }
 
 }  // namespace

@@ -50,10 +50,23 @@ class TScriptedInterface : public IUserInterface {
   void ShowMessage(const std::string& text) override { Record("message", text); }
   Answer Ask(const std::string& text, Buttons buttons) override { return Next("question", text, buttons); }
   Answer AskError(const std::string& text) override { return Next("error question", text, Buttons::YesNo); }
-  // The extra button is never chosen: it would hand a folder to the desktop.
+  // An extra button is chosen only when named by ChooseAction (never "Open folder" in a
+  // test: it would hand a folder to the desktop).
+  void ChooseAction(const std::string& caption) {
+    std::lock_guard lock(mutex_);
+    chosenAction_ = caption;
+  }
   bool ShowInfoWithAction(const std::string& text, const std::string& action) override {
-    Record("action", text + "\n[" + action + "]");
-    return false;
+    return ShowInfoWithActions(text, {action}) == 0;
+  }
+  int ShowInfoWithActions(const std::string& text, const std::vector<std::string>& actions) override {
+    std::string shown = text + "\n";
+    for (const std::string& action : actions) shown += "[" + action + "]";
+    Record("action", shown);
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < actions.size(); ++i)
+      if (actions[i] == chosenAction_) return static_cast<int>(i);
+    return -1;
   }
   std::vector<std::string> Messages() const {
     std::vector<std::string> result;
@@ -78,6 +91,7 @@ class TScriptedInterface : public IUserInterface {
 
   mutable std::mutex mutex_;
   std::deque<Answer> script_;
+  std::string chosenAction_;
   std::vector<RBox> boxes_;
 };
 
