@@ -13,12 +13,12 @@
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "platform/Shell.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
 #include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
-#include "platform/Shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,10 +124,10 @@ int TakeWindowRoad(int argc, char** argv) {
   Shutdown();
   const std::string program = ExecutableDir() + kWindowProgramName;
   const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
-  std::fputs((Tr("zelvar: окно не запущено (", "zelvar: the window could not be started (") + program + ": " +
-              reason + ")\n")
-                 .c_str(),
-             stderr);
+  std::fputs(
+      (Tr("zelvar: окно не запущено (", "zelvar: the window could not be started (") + program + ": " + reason + ")\n")
+          .c_str(),
+      stderr);
   return kExitNoWindow;
 }
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
 #include <system_error>
+#include <unordered_map>
 
 #include "cleanup/BackupCheck.h"
 #include "cleanup/BackupManifest.h"
@@ -57,8 +57,14 @@ std::vector<RMemoryItem> Describe(const std::vector<RExaminedItem>& examined, co
   expected.reserve(examined.size());
   for (const RExaminedItem& item : examined) {
     if (item.Item == nullptr || item.IsFolder) continue;
-    RManifestEntry entry{item.Item->ArchivePath, item.Item->SourcePath, item.Size, item.HasTime, item.ModifiedNs,
-                         item.Mode, item.IsLink, item.IsLink && item.Bytes ? *item.Bytes : std::string()};
+    RManifestEntry entry{item.Item->ArchivePath,
+                         item.Item->SourcePath,
+                         item.Size,
+                         item.HasTime,
+                         item.ModifiedNs,
+                         item.Mode,
+                         item.IsLink,
+                         item.IsLink && item.Bytes ? *item.Bytes : std::string()};
     manifest.Entries.push_back(std::move(entry));
     expected.push_back({item.Item->ArchivePath, item.Item->SourcePath, item.Size});
   }
@@ -87,7 +93,8 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
 
-    const TWindowsPathOf windowsPathOf = control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
+    const TWindowsPathOf windowsPathOf =
+        control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
     RBackupItems items = CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf,
                                             Utf8Path(FsPath(archive).lexically_normal()));
     if (!items.Error.empty()) {

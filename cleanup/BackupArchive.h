@@ -46,9 +46,9 @@ struct RBackupControl {
 struct RBackupResult {
   bool Ok = false;  // written and tested
   bool Canceled = false;
-  std::string Message;  // what failed, for the log; the caller shows its own message
-  std::string ArchivePath;  // the archive written (dry: to be written)
-  std::size_t Entries = 0;  // of the archive, its description included
+  std::string Message;              // what failed, for the log; the caller shows its own message
+  std::string ArchivePath;          // the archive written (dry: to be written)
+  std::size_t Entries = 0;          // of the archive, its description included
   std::vector<RArchiveItem> Items;  // a dry run's entries, without the description
   // The archive was opened again and every entry's CRC checked.
   bool Tested = false;

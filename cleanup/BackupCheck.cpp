@@ -57,8 +57,10 @@ RBackupCheck CheckBackupArchive(const std::string& libraryPath, const std::strin
     for (std::size_t g = 1; g < groups.size(); ++g) {
       workers.emplace_back([&, g] {
         TZipReader::ROpened own = TZipReader::Open(libraryPath, archivePath, control);
-        if (own.Reader) tested[g] = own.Reader->Test(groups[g], control);
-        else tested[g].Message = own.Error;
+        if (own.Reader)
+          tested[g] = own.Reader->Test(groups[g], control);
+        else
+          tested[g].Message = own.Error;
       });
     }
     tested[0] = opened.Reader->Test(groups[0], control);

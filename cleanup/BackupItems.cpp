@@ -130,7 +130,8 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   const auto wanted = [&](BackupCategory category, const RList& list) { return include.Has(category) && list.Found; };
   // A folder the deletion removes goes in whole, dot folders included.
   const auto whole = [&](BackupCategory category) { return deleting.Has(category); };
-  if (wanted(BackupCategory::Mods, mods.ModsFolder)) c.AddTree(mods.ModsFolder, root + "mods/", whole(BackupCategory::Mods));
+  if (wanted(BackupCategory::Mods, mods.ModsFolder))
+    c.AddTree(mods.ModsFolder, root + "mods/", whole(BackupCategory::Mods));
   if (wanted(BackupCategory::ResMods, mods.ResModsFolder))
     c.AddTree(mods.ResModsFolder, root + "res_mods/", whole(BackupCategory::ResMods));
   if (wanted(BackupCategory::ExternalMods, mods.ExternalMods)) c.AddExternal(mods.ExternalMods);
@@ -139,8 +140,10 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   if (wanted(BackupCategory::GameLogs, mods.LogFiles)) c.AddListBelow(mods.LogFiles, root);
   // The deletion takes the screenshots folder whole, not only the pictures the scan listed.
   if (wanted(BackupCategory::Screenshots, mods.ScreenshotFiles)) {
-    if (whole(BackupCategory::Screenshots)) c.AddTree(mods.ScreenshotFiles, root + "screenshots/", true);
-    else c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
+    if (whole(BackupCategory::Screenshots))
+      c.AddTree(mods.ScreenshotFiles, root + "screenshots/", true);
+    else
+      c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
   }
   if (wanted(BackupCategory::Replays, mods.ReplayFiles)) c.AddListBelow(mods.ReplayFiles, root);
   return c.Finish();

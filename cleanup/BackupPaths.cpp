@@ -19,7 +19,8 @@ bool IsDriveForm(const std::string& path) {
 
 }  // namespace
 
-std::string ExternalArchivePath(const std::string& file, const std::string& clientPath, const std::string& windowsForm) {
+std::string ExternalArchivePath(const std::string& file, const std::string& clientPath,
+                                const std::string& windowsForm) {
   if (const std::string inside = PathBelow(file, clientPath); !inside.empty()) return kClientArchiveFolder + inside;
   // Where native paths are drive paths (Windows) the file is its own Windows form: no
   // colon may reach an entry name.

@@ -13,7 +13,6 @@ namespace zelvar {
 inline constexpr const char* kClientArchiveFolder = "WorldOfTanks/";
 inline constexpr const char* kCacheArchiveFolder = "Wargaming.net/WorldOfTanks/";
 
-
 // An external mod file: under "WorldOfTanks/" when it lies inside clientPath (exact,
 // case-sensitive prefix), otherwise under "Disk <letter>/" followed by its path after the
 // drive. windowsForm is the file's Windows path ("D:\Mods\a.swf") as the client's Wine

@@ -54,9 +54,8 @@ const RZipEntryInfo* FindEntry(const TZipReader& reader, const std::string& name
 std::optional<std::string> ReadSmallEntry(TZipReader& reader, const RZipEntryInfo& entry) {
   if (entry.Size > kMaxSmallEntry) return std::nullopt;
   std::string text;
-  const RZipReadResult read = reader.Extract({entry.Index}, [&](const RZipEntryInfo&) {
-    return std::make_unique<TMemorySink>(text);
-  });
+  const RZipReadResult read =
+      reader.Extract({entry.Index}, [&](const RZipEntryInfo&) { return std::make_unique<TMemorySink>(text); });
   if (!read.Ok) return std::nullopt;
   return text;
 }
@@ -145,8 +144,10 @@ class TRestoreMap {
       return {};
     }
     // Made from another client folder (or machine): the same place below the chosen one.
-    if (fromClient_.size() > 1 && path.starts_with(fromClient_)) return client_.ClientPath + path.substr(fromClient_.size());
-    if (!fromCache_.empty() && !cache_.empty() && path.starts_with(fromCache_)) return cache_ + path.substr(fromCache_.size());
+    if (fromClient_.size() > 1 && path.starts_with(fromClient_))
+      return client_.ClientPath + path.substr(fromClient_.size());
+    if (!fromCache_.empty() && !cache_.empty() && path.starts_with(fromCache_))
+      return cache_ + path.substr(fromCache_.size());
     return path;
   }
 
@@ -289,16 +290,18 @@ class TRestoreRun {
       planned.Root = reach->Root;
       planned.Place = reach->Components;
       planned.Mode = described != nullptr && described->Mode != 0 ? described->Mode : info.Mode;
-      if (described != nullptr && described->HasTime) planned.ModifiedNs = described->ModifiedNs;
-      else if (info.HasTime) planned.ModifiedNs = info.ModifiedNs;
+      if (described != nullptr && described->HasTime)
+        planned.ModifiedNs = described->ModifiedNs;
+      else if (info.HasTime)
+        planned.ModifiedNs = info.ModifiedNs;
       planned.LinkTarget = described != nullptr && described->IsLink ? described->Link : info.LinkTarget;
       if (info.IsLink && described != nullptr && !described->IsLink) planned.LinkTarget = info.LinkTarget;
 
       const bool mainFile = mainFiles.contains(item.Path);
       if (mainFile && (archiveVersion_.empty() || archiveVersion_ != clientVersion)) {
-        item.Reason = archiveVersion_.empty() ? "the archive does not say its client's version"
-                                              : "the archive is of client version " + archiveVersion_ +
-                                                    ", this client is " + clientVersion;
+        item.Reason = archiveVersion_.empty()
+                          ? "the archive does not say its client's version"
+                          : "the archive is of client version " + archiveVersion_ + ", this client is " + clientVersion;
         entries_.push_back(std::move(planned));
         continue;
       }
@@ -413,7 +416,8 @@ class TRestoreRun {
       file_.reset();
     }
     ~TPlaceSink() override {
-      if (!done_ && entry_.Item.Action != ERestoreAction::Refused) run_.Fail(entry_, error_.empty() ? "it was not written" : error_);
+      if (!done_ && entry_.Item.Action != ERestoreAction::Refused)
+        run_.Fail(entry_, error_.empty() ? "it was not written" : error_);
     }
 
    private:
@@ -438,23 +442,27 @@ class TRestoreRun {
     if (indices.empty()) return;
     RZipReadControl control;
     control.Stop = &stop_;
-    if (request_.Progress) control.Progress = [&](std::uint64_t done, std::uint64_t) { request_.Progress(done, total); };
-    reader_->Extract(indices, [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
-      const auto it = byIndex.find(info.Index);
-      if (it == byIndex.end()) return nullptr;
-      RPlannedEntry& e = *it->second;
-      if (StopAsked()) {
-        Fail(e, "stopped before it was restored");
-        return nullptr;
-      }
-      std::string error;
-      std::unique_ptr<TPlacedFile> file = TPlacedFile::Begin(e.Root, e.Place, error);
-      if (!file) {
-        Fail(e, error);
-        return nullptr;
-      }
-      return std::make_unique<TPlaceSink>(*this, e, std::move(file));
-    }, control);
+    if (request_.Progress)
+      control.Progress = [&](std::uint64_t done, std::uint64_t) { request_.Progress(done, total); };
+    reader_->Extract(
+        indices,
+        [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
+          const auto it = byIndex.find(info.Index);
+          if (it == byIndex.end()) return nullptr;
+          RPlannedEntry& e = *it->second;
+          if (StopAsked()) {
+            Fail(e, "stopped before it was restored");
+            return nullptr;
+          }
+          std::string error;
+          std::unique_ptr<TPlacedFile> file = TPlacedFile::Begin(e.Root, e.Place, error);
+          if (!file) {
+            Fail(e, error);
+            return nullptr;
+          }
+          return std::make_unique<TPlaceSink>(*this, e, std::move(file));
+        },
+        control);
   }
 
   void Summarise() {

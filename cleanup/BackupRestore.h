@@ -57,10 +57,10 @@ struct RRestoreResult {
   bool ArchiveOk = false;
   std::string Error;
   bool HasManifest = false;
-  std::string ManifestClientPath;   // the client folder the backup was made from, when it says
-  std::vector<RRestoreItem> Items;  // every entry but the description, as judged
-  std::vector<std::string> Restored;  // written (in a dry run: would be written)
-  std::vector<RRestoreSkip> Skipped;  // refused, failed or left by a stop, with the reason
+  std::string ManifestClientPath;      // the client folder the backup was made from, when it says
+  std::vector<RRestoreItem> Items;     // every entry but the description, as judged
+  std::vector<std::string> Restored;   // written (in a dry run: would be written)
+  std::vector<RRestoreSkip> Skipped;   // refused, failed or left by a stop, with the reason
   std::vector<std::string> Conflicts;  // kept because they differ
   std::uint64_t BytesWritten = 0;
   bool Stopped = false;

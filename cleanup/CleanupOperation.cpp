@@ -28,10 +28,9 @@ std::int64_t SizeOnDisk(const std::string& path) {
 // no file is looked at again when the whole deletion went through.
 std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& deletion) {
   const RRemovalLog& log = deletion.Log;
-  const bool everythingWent = !request.DryRun && !deletion.Error && !deletion.Stopped && log.Failed.empty() &&
-                              log.Refused.empty() &&
-                              !(request.Delete.Has(Category::GameCache) &&
-                                (request.KeepPreferences || request.KeepXVMTokens));
+  const bool everythingWent =
+      !request.DryRun && !deletion.Error && !deletion.Stopped && log.Failed.empty() && log.Refused.empty() &&
+      !(request.Delete.Has(Category::GameCache) && (request.KeepPreferences || request.KeepXVMTokens));
   std::unordered_set<std::string> wouldGo;
   if (request.DryRun)
     for (const std::string& path : log.Removed) wouldGo.insert(WithoutTrailingSeparators(path));
@@ -69,8 +68,10 @@ class TBackedUp {
       // These go as whole folders, files the scan never listed included.
       const bool wholeFolder = c.Id == Category::Mods || c.Id == Category::ResMods || c.Id == Category::Screenshots ||
                                (c.Id == Category::GameCache && !request.KeepPreferences && !request.KeepXVMTokens);
-      if (wholeFolder) folders_.push_back(IncludeTrailingSeparator(list.Folder));
-      else listed_.insert(list.Files.Items.begin(), list.Files.Items.end());
+      if (wholeFolder)
+        folders_.push_back(IncludeTrailingSeparator(list.Folder));
+      else
+        listed_.insert(list.Files.Items.begin(), list.Files.Items.end());
     }
   }
 

@@ -24,7 +24,7 @@ struct RCleanupRequest {
   const RMods* Mods = nullptr;  // the scan the deletion follows
   const RWOTInfo* Client = nullptr;
   TCategorySet Delete;
-  bool Backup = false;  // archive first; a backup that fails or is stopped deletes nothing
+  bool Backup = false;            // archive first; a backup that fails or is stopped deletes nothing
   TCategorySet BackupCategories;  // besides the client's main files
   std::string Archive;            // the archive wanted
   std::uint32_t BackupLevel = 1;  // 0 stores, 1 to 7 compress
@@ -42,7 +42,7 @@ struct RCleanupRequest {
   // stops between two entries.
   const std::atomic<bool>* Stop = nullptr;
   std::function<void(std::uint64_t done, std::uint64_t total)> BackupProgress;  // library threads
-  std::function<void(std::size_t removed)> OnRemoved;                          // deleting thread
+  std::function<void(std::size_t removed)> OnRemoved;                           // deleting thread
   std::function<void()> OnDeletionStart;
 };
 

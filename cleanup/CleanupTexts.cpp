@@ -25,8 +25,10 @@ std::string PlanText(const RCleanupPlan& plan, bool dryRun) {
     text += "\n";
   }
   text += Tr("Всего: ", "Total: ") + FilesAndSize(plan.Files, plan.Size) + "\n";
-  if (!plan.Backup) text += Tr("Без бэкапа.\n", "No backup.\n");
-  else if (!plan.Archive.Path.empty()) text += ArchiveLine(plan.Archive.Path);
+  if (!plan.Backup)
+    text += Tr("Без бэкапа.\n", "No backup.\n");
+  else if (!plan.Archive.Path.empty())
+    text += ArchiveLine(plan.Archive.Path);
   return text;
 }
 

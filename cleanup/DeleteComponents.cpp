@@ -1,8 +1,8 @@
 #include "cleanup/DeleteComponents.h"
 
 #include "client/ClientMainFiles.h"
-#include "client/Preferences.h"
 #include "client/PathText.h"
+#include "client/Preferences.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
@@ -55,8 +55,12 @@ RRemovalBounds BoundsOf(const RWOTInfo& client, const RDeleteOptions& options) {
 class TDeleteRun {
  public:
   TDeleteRun(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include, const RDeleteOptions& options)
-      : mods_(mods), client_(client), include_(include), options_(options),
-        guard_(BoundsOf(client, options)), remover_(guard_, result_.Log) {
+      : mods_(mods),
+        client_(client),
+        include_(include),
+        options_(options),
+        guard_(BoundsOf(client, options)),
+        remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
     result_.Log.OnRemoved = options.OnRemoved;
     result_.Log.InBackup = options.InBackup;

@@ -44,9 +44,9 @@ struct RDeleteOptions {
 
 struct RDeleteResult {
   bool Error = false;
-  std::string Message;     // the error that ended the sequence
-  bool Stopped = false;    // the stop request ended the sequence
-  RRemovalLog Log;         // Failed and Refused name each entry that stayed, with the reason
+  std::string Message;   // the error that ended the sequence
+  bool Stopped = false;  // the stop request ended the sequence
+  RRemovalLog Log;       // Failed and Refused name each entry that stayed, with the reason
   bool PathsXmlRepaired = false;
   std::string PathsXmlText;  // paths.xml's new text (also in a dry run)
 };

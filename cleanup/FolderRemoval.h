@@ -29,11 +29,11 @@ struct RRemovalIssue {
 };
 
 struct RRemovalLog {
-  bool DryRun = false;                  // log what would go, remove nothing
-  std::vector<std::string> Removed;     // files, links and folders removed (or, dry, to be removed)
-  std::vector<RRemovalIssue> Failed;    // could not be removed; they stay
-  std::vector<RRemovalIssue> Refused;   // not to be removed: protected, kept, outside, not backed up
-  bool Stopped = false;                 // StopRequested ended the removal between two entries
+  bool DryRun = false;                         // log what would go, remove nothing
+  std::vector<std::string> Removed;            // files, links and folders removed (or, dry, to be removed)
+  std::vector<RRemovalIssue> Failed;           // could not be removed; they stay
+  std::vector<RRemovalIssue> Refused;          // not to be removed: protected, kept, outside, not backed up
+  bool Stopped = false;                        // StopRequested ended the removal between two entries
   std::unordered_set<std::string> RemovedSet;  // for the dry run's emptiness test
 
   // After each removal, with the count so far; called on the deleting thread.

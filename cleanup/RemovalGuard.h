@@ -45,7 +45,7 @@ class TRemovalGuard {
   std::unordered_set<std::string> protected_;
   std::unordered_set<std::string> files_;
   std::unordered_set<std::string> fileNames_;  // a cheap first test: most entries differ by name
-  std::string prefix_;  // real folder of the Wine prefix, or empty
+  std::string prefix_;                         // real folder of the Wine prefix, or empty
   TGameWorld world_;
 };
 

@@ -122,7 +122,10 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
 
   TUpdateCallback(const TSevenZipLibrary& library, const std::vector<RExaminedItem>& items,
                   const std::vector<std::string>& memoryPaths, RStreamContext context, const RArchiveOptions& options)
-      : m_library(library), m_items(items), m_memoryPaths(memoryPaths), m_context(std::move(context)),
+      : m_library(library),
+        m_items(items),
+        m_memoryPaths(memoryPaths),
+        m_context(std::move(context)),
         m_options(options) {}
 
   HResult Z7_CALL SetTotal(std::uint64_t total) override {
@@ -155,9 +158,7 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
     const RExaminedItem& item = m_items[index];
     *value = PropVariant();
     switch (propId) {
-      case kpidPath:
-        try {
-          value->bstrVal = m_library.AllocString(WideFromUtf8(ArchivePathOf(index)));
+      case kpidPath: try { value->bstrVal = m_library.AllocString(WideFromUtf8(ArchivePathOf(index)));
         } catch (...) {
           value->bstrVal = nullptr;
         }
@@ -186,8 +187,7 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
           value->filetime = ToFileTime(item.ModifiedNs);
         }
         break;
-      default:
-        break;  // VT_EMPTY: not provided
+      default: break;  // VT_EMPTY: not provided
     }
     return kOk;
   }
@@ -225,7 +225,8 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
   // Items from memory come after the examined ones and have no RArchiveItem.
   const std::string& ArchivePathOf(std::uint32_t index) const {
     const RExaminedItem& item = m_items[index];
-    return item.Item != nullptr ? item.Item->ArchivePath : m_memoryPaths[index - (m_items.size() - m_memoryPaths.size())];
+    return item.Item != nullptr ? item.Item->ArchivePath
+                                : m_memoryPaths[index - (m_items.size() - m_memoryPaths.size())];
   }
 
   const TSevenZipLibrary& m_library;
@@ -237,7 +238,8 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
 };
 
 // Sets method, level and threads in one call: each call resets what an earlier one set.
-Z7_FOREIGN_CALLS HResult SetArchiveProperties(const TSevenZipLibrary& library, IOutArchive7& archive, const RArchiveOptions& options) {
+Z7_FOREIGN_CALLS HResult SetArchiveProperties(const TSevenZipLibrary& library, IOutArchive7& archive,
+                                              const RArchiveOptions& options) {
   TComPtr<ISetProperties7> setter;
   HResult result = archive.QueryInterface(IID_ISetProperties, setter.Out());
   if (result != kOk) return result;
@@ -280,8 +282,8 @@ RArchiveResult Failure(std::string message) { return RArchiveResult{false, false
 RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled"}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
-                                       const std::vector<RExaminedItem>& items,
-                                       const std::vector<std::string>& memoryPaths, const RArchiveOptions& options) {
+                                      const std::vector<RExaminedItem>& items,
+                                      const std::vector<std::string>& memoryPaths, const RArchiveOptions& options) {
   TComPtr<IOutArchive7> archive;
   HResult result = library.CreateZipObject(IID_IOutArchive, archive.Out());
   if (result != kOk || !archive) return Failure("the 7-Zip library made no ZIP writer: " + DescribeHResult(result));
@@ -327,8 +329,7 @@ RArchiveResult WriteZipArchive(const std::string& libraryPath, const std::string
     if (!loaded.Library) return Failure(loaded.Error);
     std::vector<RExaminedItem> examined(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed))
-        return Canceled();
+      if (options.Stop != nullptr && options.Stop->load(std::memory_order_relaxed)) return Canceled();
       std::string problem = Examine(items[i], examined[i]);
       if (!problem.empty()) return Failure(std::move(problem));
     }

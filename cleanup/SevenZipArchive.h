@@ -27,7 +27,7 @@ struct RMemoryItem {
 struct RExaminedItem {
   const RArchiveItem* Item = nullptr;  // null for an item from memory
   bool IsFolder = false;
-  bool IsLink = false;  // stored as a link: its target text is its content
+  bool IsLink = false;                       // stored as a link: its target text is its content
   std::shared_ptr<const std::string> Bytes;  // a link's target text or a memory item's bytes
   std::uint64_t Size = 0;
   std::uint32_t Mode = 0;  // POSIX type and permission bits
@@ -39,7 +39,7 @@ enum class ArchiveMethod { Copy, Deflate64 };
 
 struct RArchiveOptions {
   ArchiveMethod Method = ArchiveMethod::Deflate64;
-  std::uint32_t Level = 1;  // 0 to 9
+  std::uint32_t Level = 1;    // 0 to 9
   std::uint32_t Threads = 0;  // 0: the library's default, one per processor
   // Bytes done of the total; called from the library's worker threads.
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;

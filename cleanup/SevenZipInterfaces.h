@@ -228,8 +228,7 @@ struct IInArchive7 : IUnknown7 {
   virtual HResult Z7_CALL GetNumberOfProperties(std::uint32_t* count) = 0;
   virtual HResult Z7_CALL GetPropertyInfo(std::uint32_t index, Bstr* name, PropId* propId, VarType* type) = 0;
   virtual HResult Z7_CALL GetNumberOfArchiveProperties(std::uint32_t* count) = 0;
-  virtual HResult Z7_CALL GetArchivePropertyInfo(std::uint32_t index, Bstr* name, PropId* propId,
-                                                 VarType* type) = 0;
+  virtual HResult Z7_CALL GetArchivePropertyInfo(std::uint32_t index, Bstr* name, PropId* propId, VarType* type) = 0;
 };
 
 // The library's exports.

@@ -48,8 +48,8 @@ std::string TSevenZipLibrary::Check() {
   const auto handlerProperty = m_module.Export<GetHandlerProperty2Fn>("GetHandlerProperty2");
   if (m_createObject == nullptr || numberOfFormats == nullptr || handlerProperty == nullptr)
     return "it is not a 7-Zip archive library";
-  // The library frees our strings with the allocator it uses: on Linux its own, on
-  // Windows the system's.
+    // The library frees our strings with the allocator it uses: on Linux its own, on
+    // Windows the system's.
 #if defined(_WIN32)
   std::string systemError;
   if (!m_stringModule.Open("oleaut32.dll", &systemError)) return "the system's string functions: " + systemError;
@@ -79,8 +79,8 @@ std::string TSevenZipLibrary::Check() {
   if (numberOfFormats(&formats) != kOk) return "it does not list its formats";
   for (std::uint32_t i = 0; i < formats; ++i) {
     PropVariant name;
-    const bool isZip = handlerProperty(i, kFormatName, &name) == kOk && name.vt == VT_BSTR &&
-                       name.bstrVal != nullptr && std::wstring_view(name.bstrVal) == L"zip";
+    const bool isZip = handlerProperty(i, kFormatName, &name) == kOk && name.vt == VT_BSTR && name.bstrVal != nullptr &&
+                       std::wstring_view(name.bstrVal) == L"zip";
     Clear(name);
     if (!isZip) continue;
     PropVariant id;

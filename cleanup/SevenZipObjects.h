@@ -11,8 +11,8 @@
 namespace zelvar::sevenzip {
 
 // Implements IUnknown for Derived, a final class with one chain of interfaces ending in
-// Interface; Derived lists the ids it answers in kInterfaces. The count is atomic: the library releases streams on its worker threads.
-// Derived's destructor is not virtual, so no slot is added in front of the interface's.
+// Interface; Derived lists the ids it answers in kInterfaces. The count is atomic: the library releases streams on its
+// worker threads. Derived's destructor is not virtual, so no slot is added in front of the interface's.
 template <class Derived, class Interface>
 class TComObject : public Interface {
  public:

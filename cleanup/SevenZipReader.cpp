@@ -243,7 +243,8 @@ struct TZipReader::RState {
     });
     // The Windows build answers with '\'; the entry names are '/'-separated everywhere.
     std::replace(entry.Path.begin(), entry.Path.end(), '\\', '/');
-    WithProperty(index, kpidIsDir, [&](const PropVariant& v) { entry.IsFolder = v.vt == VT_BOOL && v.boolVal != kVariantFalse; });
+    WithProperty(index, kpidIsDir,
+                 [&](const PropVariant& v) { entry.IsFolder = v.vt == VT_BOOL && v.boolVal != kVariantFalse; });
     WithProperty(index, kpidSize, [&](const PropVariant& v) {
       if (v.vt == VT_UI8) entry.Size = v.uhVal;
     });
@@ -271,7 +272,9 @@ TZipReader::~TZipReader() = default;
 
 Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& libraryPath, const std::string& archivePath,
                                                       const RZipReadControl& control) {
-  const auto failed = [&](const std::string& why) { return ROpened{nullptr, "cannot read the archive " + archivePath + ": " + why}; };
+  const auto failed = [&](const std::string& why) {
+    return ROpened{nullptr, "cannot read the archive " + archivePath + ": " + why};
+  };
   try {
     std::error_code ec;
     const fs::file_status status = fs::status(FsPath(archivePath), ec);
@@ -283,7 +286,8 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     auto state = std::make_unique<RState>();
     state->Library = loaded.Library;
     HResult result = state->Library->CreateZipObject(IID_IInArchive, state->Archive.Out());
-    if (result != kOk || !state->Archive) return failed("the 7-Zip library made no ZIP reader: " + DescribeHResult(result));
+    if (result != kOk || !state->Archive)
+      return failed("the 7-Zip library made no ZIP reader: " + DescribeHResult(result));
 
     RStreamContext context{std::make_shared<TErrorNote>(), control.Stop};
     HResult openError = kFail;
@@ -301,8 +305,10 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
       return failed(noted.empty() ? DescribeHResult(result) : noted);
     }
     // Open also succeeds on what it could salvage; a backup must be whole.
-    if (const std::uint32_t flags = state->ArchiveFlags(kpidErrorFlags); flags != 0) return failed(ArchiveFlagsText(flags));
-    if (const std::uint32_t flags = state->ArchiveFlags(kpidWarningFlags); flags != 0) return failed(ArchiveFlagsText(flags));
+    if (const std::uint32_t flags = state->ArchiveFlags(kpidErrorFlags); flags != 0)
+      return failed(ArchiveFlagsText(flags));
+    if (const std::uint32_t flags = state->ArchiveFlags(kpidWarningFlags); flags != 0)
+      return failed(ArchiveFlagsText(flags));
 
     std::uint32_t count = 0;
     if (state->Archive->GetNumberOfItems(&count) != kOk) return failed("the library gives no entry count");
@@ -374,7 +380,8 @@ Z7_FOREIGN_CALLS RZipReadResult TZipReader::Run(const std::uint32_t* indices, st
       return out;
     }
     out.Message = errors->First();
-    if (result != kOk && out.Message.empty()) out.Message = "the 7-Zip library failed to read " + m_archivePath + ": " + DescribeHResult(result);
+    if (result != kOk && out.Message.empty())
+      out.Message = "the 7-Zip library failed to read " + m_archivePath + ": " + DescribeHResult(result);
     out.Ok = result == kOk && out.BadEntries.empty();
   } catch (const std::exception& e) {
     out.Ok = false;

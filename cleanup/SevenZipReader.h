@@ -52,7 +52,7 @@ struct RZipReadControl {
 struct RZipReadResult {
   bool Ok = false;
   bool Canceled = false;
-  std::string Message;                   // the first failure, naming the entry or the file
+  std::string Message;                    // the first failure, naming the entry or the file
   std::vector<std::uint32_t> BadEntries;  // indices whose data failed its check
 };
 

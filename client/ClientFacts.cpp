@@ -1,8 +1,8 @@
 #include "client/ClientFacts.h"
 
 #include "client/PathText.h"
-#include "core/Language.h"
 #include "core/AsciiCase.h"
+#include "core/Language.h"
 #include "core/TextLines.h"
 #include "platform/FileRead.h"
 
@@ -14,7 +14,6 @@ namespace zelvar {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 
 std::string VersionFolder(const std::string& clientFolder, std::string_view marker, std::string_view folder) {
   const std::string text = ReadClientFile(clientFolder + "paths.xml");
@@ -37,8 +36,7 @@ std::string ReadClientFile(const std::string& path) {
   switch (file.Status) {
     case ReadStatus::Ok: return std::move(file.Text);
     case ReadStatus::Missing: return {};
-    case ReadStatus::TooLarge:
-      throw EClientFileError(Tr("файл больше 16 МБ: ", "file larger than 16 MB: ") + path);
+    case ReadStatus::TooLarge: throw EClientFileError(Tr("файл больше 16 МБ: ", "file larger than 16 MB: ") + path);
     case ReadStatus::Failed: break;
   }
   throw EClientFileError(Tr("файл не читается: ", "cannot read the file: ") + path);
@@ -58,7 +56,8 @@ bool ParseVersionXML(const std::string& text, RWOTInfo& info) {
   if (trimmed.empty()) return false;
 
   info.VersionText = trimmed;
-  if (const auto hash = info.VersionText.find('#'); hash != std::string::npos) info.VersionText.replace(hash, 1, "build ");
+  if (const auto hash = info.VersionText.find('#'); hash != std::string::npos)
+    info.VersionText.replace(hash, 1, "build ");
   // The first two characters ("v.") are never part of the number.
   const std::size_t begin = std::min<std::size_t>(2, trimmed.size());
   std::size_t end = begin;

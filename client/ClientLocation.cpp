@@ -27,7 +27,8 @@ std::string GameCenterPath(const std::vector<PRegistry>& registries, const RGame
   for (const PRegistry& registry : registries) {
     if (!registry) continue;
     std::string exe = ExistingIconFile(
-        *registry, registry->ReadString(RegistryRoot::CurrentUser, kUninstallKey + source.UninstallEntry, "DisplayIcon"));
+        *registry,
+        registry->ReadString(RegistryRoot::CurrentUser, kUninstallKey + source.UninstallEntry, "DisplayIcon"));
     if (exe.empty())
       exe = ExistingIconFile(*registry, registry->ReadString(RegistryRoot::ClassesRoot, source.ClassesKey, ""));
     if (!exe.empty()) return exe;
@@ -52,7 +53,9 @@ std::string FirstFound(Find find) {
 
 }  // namespace
 
-std::string GetWGCPath(const std::vector<PRegistry>& registries) { return GameCenterPath(registries, kWargamingCenter); }
+std::string GetWGCPath(const std::vector<PRegistry>& registries) {
+  return GameCenterPath(registries, kWargamingCenter);
+}
 std::string GetLGCPath(const std::vector<PRegistry>& registries) { return GameCenterPath(registries, kLestaCenter); }
 std::string GetWGCPath() { return GetWGCPath(SearchRegistries()); }
 std::string GetLGCPath() { return GetLGCPath(SearchRegistries()); }

@@ -6,9 +6,9 @@ namespace zelvar {
 
 std::vector<std::string> ClientMainFiles(const RWOTInfo& client) {
   std::vector<std::string> files;
-  for (const std::string* path : {&client.WOTExe, &client.Win32Exe, &client.Win64Exe, &client.GameExe, &client.PathsXML,
-                                  &client.VersionXML, &client.GameInfoXML, &client.AppTypeXML, &client.LauncherExe,
-                                  &client.SevenZipDLL})
+  for (const std::string* path :
+       {&client.WOTExe, &client.Win32Exe, &client.Win64Exe, &client.GameExe, &client.PathsXML, &client.VersionXML,
+        &client.GameInfoXML, &client.AppTypeXML, &client.LauncherExe, &client.SevenZipDLL})
     if (!path->empty()) files.push_back(*path);
   if (!client.LauncherExe.empty()) files.push_back(ChangeExtension(client.LauncherExe, ".cfg"));
   if (!client.ClientPath.empty())

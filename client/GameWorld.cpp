@@ -40,7 +40,8 @@ bool IsDriveSystemFolder(const std::string& first) {
 }  // namespace
 
 bool IsInFolder(const std::string& path, const std::string& folder) {
-  return !path.empty() && !folder.empty() && ComponentsBelow(LexicallyNormal(path), LexicallyNormal(folder)).has_value();
+  return !path.empty() && !folder.empty() &&
+         ComponentsBelow(LexicallyNormal(path), LexicallyNormal(folder)).has_value();
 }
 
 std::string RealFolder(const std::string& folder) {

@@ -13,8 +13,8 @@ namespace {
 
 // The prefix user's roaming application data folder, in its Windows form.
 std::optional<std::string> AppDataOf(const TRegistry& registry) {
-  auto appData = registry.ReadString(RegistryRoot::CurrentUser,
-                                     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
+  auto appData = registry.ReadString(
+      RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
   if (appData && appData->empty()) appData.reset();
   return appData;
 }

@@ -22,7 +22,8 @@ RStartupSearch SearchClientAtStartup(bool settingsFromFile) {
   // search to find one.
   if (!IsClientLocated(client)) {
     // An unknown own folder is skipped: empty text would mean the registry search.
-    if (const std::string own = ExecutableDir(); settings.SearchInCurrentFolder && !own.empty()) client = GetWOTInfo(own);
+    if (const std::string own = ExecutableDir(); settings.SearchInCurrentFolder && !own.empty())
+      client = GetWOTInfo(own);
     if (!IsClientLocated(client) && settings.SearchInRegistry) client = GetWOTInfo("");
     if (!IsClientLocated(client) && !remembered) client = GetWOTInfo(settings.GameFileName);
     result.ShownPath = IsClientLocated(client) ? client.WOTExe : settings.GameFileName;

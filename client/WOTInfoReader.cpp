@@ -11,8 +11,8 @@
 #include "platform/WinePrefix.h"
 
 #include <algorithm>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 namespace zelvar {
@@ -25,9 +25,8 @@ std::vector<PRegistry> RegistriesFor(const PRegistry& owner, const std::vector<P
   std::vector<PRegistry> registries;
   if (owner) registries.push_back(owner);
   for (const PRegistry& registry : searched) {
-    const bool known = std::any_of(registries.begin(), registries.end(), [&](const PRegistry& r) {
-      return r->WinePrefix() == registry->WinePrefix();
-    });
+    const bool known = std::any_of(registries.begin(), registries.end(),
+                                   [&](const PRegistry& r) { return r->WinePrefix() == registry->WinePrefix(); });
     if (!known) registries.push_back(registry);
   }
   return registries;
@@ -97,7 +96,8 @@ void ResolveLayout(RWOTInfo& info) {
 void ReadFacts(RWOTInfo& info) {
   info.ExeVersion = GetFileVersion(info.GameExe);
   const std::int64_t size = GetFileSize64(info.GameExe);
-  if (size > std::numeric_limits<std::int32_t>::max()) throw EClientFileError(Tr("исполняемый файл слишком велик: ", "executable too large: ") + info.GameExe);
+  if (size > std::numeric_limits<std::int32_t>::max())
+    throw EClientFileError(Tr("исполняемый файл слишком велик: ", "executable too large: ") + info.GameExe);
   info.ExeSize = static_cast<std::int32_t>(size);
 
   info.PathsXML = info.ClientPath + "paths.xml";

@@ -21,8 +21,10 @@ bool ApplyWinePrefixOption(const std::string& winePrefix) {
 
 int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out) {
   if (!ApplyWinePrefixOption(winePrefix)) return kExitClientNotFound;
-  if (wotPath.empty()) SearchClientAtStartup(false);  // the console run has no settings file
-  else CurrentClient() = GetWOTInfo(wotPath);
+  if (wotPath.empty())
+    SearchClientAtStartup(false);  // the console run has no settings file
+  else
+    CurrentClient() = GetWOTInfo(wotPath);
 
   const RWOTInfo& info = CurrentClient();
   // File names need not be valid UTF-8; such bytes are shown replaced rather than lost.

@@ -68,9 +68,12 @@ class TCommandLineReader::Parser {
       bool ok = true;
       // Where an option waits for its value, "/" begins the value: every absolute path
       // on Linux starts with it.
-      if (c == '-' || (c == '/' && r_.AllowSlash && current_ == nullptr)) ok = Option();
-      else if (c == '"' || c == '\'') ok = QuotedValue();
-      else if (c != kBlank) ok = UnquotedValue();
+      if (c == '-' || (c == '/' && r_.AllowSlash && current_ == nullptr))
+        ok = Option();
+      else if (c == '"' || c == '\'')
+        ok = QuotedValue();
+      else if (c != kBlank)
+        ok = UnquotedValue();
       if (!ok) return false;
       // Also steps over the "=" or blank after a name and over a closing quote.
       if (!AtEnd()) ++i_;
@@ -92,8 +95,8 @@ class TCommandLineReader::Parser {
     const std::string_view name(s_.data() + start, i_ - start);
     current_ = nullptr;
 
-    for (const auto& [prefix, value] : {std::pair{std::string_view("enable-"), true},
-                                        std::pair{std::string_view("disable-"), false}}) {
+    for (const auto& [prefix, value] :
+         {std::pair{std::string_view("enable-"), true}, std::pair{std::string_view("disable-"), false}}) {
       if (!StartsWithTextAscii(name, prefix)) continue;
       if (TProperty* flag = Find(name.substr(prefix.size()), true)) {
         flag->FlagValue = value;
@@ -108,8 +111,10 @@ class TCommandLineReader::Parser {
       return Fail(i_);
     }
     property->Found = true;
-    if (property->Kind == TPropertyKind::Flag) property->FlagValue = !property->FlagDefault;
-    else current_ = property;
+    if (property->Kind == TPropertyKind::Flag)
+      property->FlagValue = !property->FlagDefault;
+    else
+      current_ = property;
     return true;
   }
 
@@ -162,7 +167,8 @@ class TCommandLineReader::Parser {
       while (word < s_.size() && s_[word] == kBlank) ++word;
       if (word >= s_.size()) break;
       tookInOption = tookInOption || BeginsOption(word);
-      for (i_ = word; !AtEnd() && s_[i_] != kBlank; ++i_) {}
+      for (i_ = word; !AtEnd() && s_[i_] != kBlank; ++i_) {
+      }
       named = NamesFile(s_.substr(start, i_ - start));
     }
     // The text ended first. A folder with blanks given last is what was meant; a value
@@ -248,8 +254,10 @@ bool TCommandLineReader::Parse() {
     return false;
   }
   std::size_t nameEnd = std::string::npos;
-  if (commandLine_.front() == '"') nameEnd = commandLine_.find('"', 1);
-  else nameEnd = commandLine_.find(kBlank);
+  if (commandLine_.front() == '"')
+    nameEnd = commandLine_.find('"', 1);
+  else
+    nameEnd = commandLine_.find(kBlank);
   if (nameEnd == std::string::npos) {
     // An unclosed quote takes the whole line as the name; no blank leaves it all.
     return ParseText(commandLine_.front() == '"' ? std::string() : commandLine_);
@@ -270,8 +278,10 @@ bool TCommandLineReader::ParseText(const std::string& text) {
 
 void TCommandLineReader::ReportError(const std::string& rest) {
   std::string message = "Parse error at this position: " + FirstCodePoints(rest, kMessageRestLength) + "\r\n";
-  if (properties_.empty()) message += "you are not allowed to use command line options starting with -";
-  else message += HelpText + "\r\n\r\n" + OptionList("");
+  if (properties_.empty())
+    message += "you are not allowed to use command line options starting with -";
+  else
+    message += HelpText + "\r\n\r\n" + OptionList("");
   if (OnError) OnError(message);
   if (ShowErrors) UI().ShowMessage(NativeLineEnds(message));
 }
@@ -280,8 +290,10 @@ std::string TCommandLineReader::OptionList(const std::string& prefix) const {
   std::string list;
   for (const TProperty& p : properties_) {
     list += prefix + "--" + p.Name;
-    if (p.Kind != TPropertyKind::Flag) list += '=';
-    else if (p.Abbreviation != 0) list += std::string(" or -") + p.Abbreviation;
+    if (p.Kind != TPropertyKind::Flag)
+      list += '=';
+    else if (p.Abbreviation != 0)
+      list += std::string(" or -") + p.Abbreviation;
     list += "\t" + p.Description + "\r\n";
   }
   return list;

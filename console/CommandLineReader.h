@@ -50,12 +50,11 @@ class TCommandLineReader {
   bool AllowSlash = true;
 
   const TProperty& DeclareFlag(const std::string& name, const std::string& description, bool defaultValue);
-  const TProperty& DeclareFlagAbbrev(const std::string& name, const std::string& description,
-                                     bool defaultValue, char letter);
+  const TProperty& DeclareFlagAbbrev(const std::string& name, const std::string& description, bool defaultValue,
+                                     char letter);
   const TProperty& DeclarePath(const std::string& name, const std::string& description,
                                const std::string& defaultValue);
-  const TProperty& DeclareInt(const std::string& name, const std::string& description,
-                              std::int32_t defaultValue);
+  const TProperty& DeclareInt(const std::string& name, const std::string& description, std::int32_t defaultValue);
 
   // Parses the command line given at construction after removing the program's name:
   // up to the closing quote when it begins with one, else up to the first blank. An

@@ -13,9 +13,12 @@ bool IsNameChar(char c) {
 // 0 when the word does not begin with an option name.
 std::size_t OptionNameLength(const std::string& word) {
   std::size_t i = 0;
-  if (word.rfind("--", 0) == 0) i = 2;
-  else if (!word.empty() && word.front() == '/') i = 1;
-  else return 0;
+  if (word.rfind("--", 0) == 0)
+    i = 2;
+  else if (!word.empty() && word.front() == '/')
+    i = 1;
+  else
+    return 0;
   const std::size_t nameStart = i;
   while (i < word.size() && IsNameChar(word[i])) ++i;
   if (i == nameStart || (i < word.size() && word[i] != '=')) return 0;
@@ -42,9 +45,7 @@ bool AppendPart(std::string& out, const std::string& part, Quoting quoting) {
     out += part;
     return true;
   }
-  const char quote = part.find('"') == std::string::npos    ? '"'
-                     : part.find('\'') == std::string::npos ? '\''
-                                                            : '\0';
+  const char quote = part.find('"') == std::string::npos ? '"' : part.find('\'') == std::string::npos ? '\'' : '\0';
   if (quote == '\0') {
     out += part;
     return quoting != Quoting::Required;
@@ -78,8 +79,10 @@ RCommandLineText JoinArguments(const std::vector<std::string>& args) {
 
     Quoting quoting = Quoting::None;
     const bool emptyWord = part.empty() && head.empty();
-    if (part.find(' ') != std::string::npos || emptyWord) quoting = Quoting::Required;
-    else if (isValue && !part.empty() && (BeginsWithDash(part) || optionFollows)) quoting = Quoting::Wanted;
+    if (part.find(' ') != std::string::npos || emptyWord)
+      quoting = Quoting::Required;
+    else if (isValue && !part.empty() && (BeginsWithDash(part) || optionFollows))
+      quoting = Quoting::Wanted;
 
     result.Text += head;
     if (!AppendPart(result.Text, part, quoting)) {

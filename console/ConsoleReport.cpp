@@ -1,8 +1,8 @@
 #include "console/ConsoleReport.h"
 
+#include "console/StandardOutput.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
-#include "console/StandardOutput.h"
 #include "scanner/ScanReport.h"
 
 #include <iostream>
@@ -10,9 +10,7 @@
 namespace zelvar {
 namespace {
 
-nlohmann::json GroupOf(const RListInfo& group) {
-  return {{"Version", group.Version}, {"Files", group.Files.size()}};
-}
+nlohmann::json GroupOf(const RListInfo& group) { return {{"Version", group.Version}, {"Files", group.Files.size()}}; }
 
 nlohmann::json UpdateServerReport() {
   const RWOTUpdate& u = WOTUpdate();
@@ -55,7 +53,8 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
                              {"Refused", cleanup.TargetRefusal}};
     if (run.DryRun) {
       nlohmann::json items = nlohmann::json::array();
-      for (const RArchiveItem& item : b.Items) items.push_back({{"Source", item.SourcePath}, {"Entry", item.ArchivePath}});
+      for (const RArchiveItem& item : b.Items)
+        items.push_back({{"Source", item.SourcePath}, {"Entry", item.ArchivePath}});
       backup["Items"] = std::move(items);
     }
     report["Backup"] = std::move(backup);
@@ -82,13 +81,14 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
 template <class Produce>
 std::string WriteReportPieces(const std::string& target, const Produce& produce) {
   if (target == "-") {
-    produce([](std::string_view piece) { return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()))); });
+    produce([](std::string_view piece) {
+      return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())));
+    });
     std::cout.flush();
     const std::optional<std::string> failure = StandardOutputFailure();
     return failure ? StandardOutputMessage(*failure) : std::string();
   }
-  const RWriteResult written =
-      WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { produce(fileWrite); });
+  const RWriteResult written = WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { produce(fileWrite); });
   return written.Ok ? std::string() : written.Error;
 }
 

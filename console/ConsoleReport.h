@@ -17,9 +17,9 @@ struct RConsoleReport {
   int Result = 2;
   bool DryRun = false;
   bool BackupAsked = false;
-  std::string BackupFileName;             // the archive written, else the one asked for
+  std::string BackupFileName;               // the archive written, else the one asked for
   const RCleanupResult* Cleanup = nullptr;  // none when neither backup nor deletion ran
-  std::vector<std::string> Unanswered;                     // questions no terminal could answer
+  std::vector<std::string> Unanswered;      // questions no terminal could answer
 };
 
 // The whole report as one document; without file lists an outline that WriteConsoleReport

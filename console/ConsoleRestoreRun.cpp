@@ -33,18 +33,13 @@ RWOTInfo ChooseClient(const std::string& wotPath, const std::string& archive) {
   return CurrentClient();
 }
 
-nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client, const RRestoreResult& r,
-                             bool dryRun) {
+nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client, const RRestoreResult& r, bool dryRun) {
   nlohmann::json skipped = nlohmann::json::array();
   for (const RRestoreSkip& skip : r.Skipped) skipped.push_back({{"Path", skip.Path}, {"Reason", skip.Reason}});
-  nlohmann::json restore = {{"Archive", archive},
-                            {"Ok", r.ArchiveOk},
-                            {"Error", r.Error},
-                            {"Manifest", r.HasManifest},
-                            {"Restored", r.Restored},
-                            {"Skipped", std::move(skipped)},
-                            {"Conflicts", r.Conflicts},
-                            {"BytesWritten", r.BytesWritten},
+  nlohmann::json restore = {{"Archive", archive},       {"Ok", r.ArchiveOk},
+                            {"Error", r.Error},         {"Manifest", r.HasManifest},
+                            {"Restored", r.Restored},   {"Skipped", std::move(skipped)},
+                            {"Conflicts", r.Conflicts}, {"BytesWritten", r.BytesWritten},
                             {"Stopped", r.Stopped}};
   return {{"DryRun", dryRun}, {"ClientPath", client.ClientPath}, {"Restore", std::move(restore)}};
 }
@@ -104,7 +99,8 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     ui.RunError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + result.Error);
     code = kExitBackupFailed;
   } else if (result.Stopped) {
-    ui.RunError(Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."));
+    ui.RunError(
+        Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."));
     code = kExitStopped;
   } else if (!result.Complete()) {
     code = kExitRestoreIncomplete;

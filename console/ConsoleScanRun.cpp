@@ -41,9 +41,7 @@ void SendEvent(const char* category, const char* action, const std::string& labe
 }
 
 // Starts a Windows program through wine in the prefix that holds it.
-bool Launch(const std::string& exe) {
-  return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe));
-}
+bool Launch(const std::string& exe) { return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe)); }
 
 std::string WithCause(const std::string& message, const std::string& cause) {
   return cause.empty() ? message : message + "\n" + Tr("Причина: ", "Reason: ") + cause;
@@ -51,7 +49,8 @@ std::string WithCause(const std::string& message, const std::string& cause) {
 
 std::string NotLaunched(const std::string& what) {
   return Tr("Не удалось запустить ", "Could not start ") + what +
-         Tr(": программа не найдена или не запускается через wine.", ": the program is missing or wine could not start it.");
+         Tr(": программа не найдена или не запускается через wine.",
+            ": the program is missing or wine could not start it.");
 }
 
 // The categories the options delete.
@@ -89,12 +88,14 @@ bool ApplyBackupOptions(TCommandLineReader& reader) {
   return false;
 }
 
-
 class TConsoleRun {
  public:
   explicit TConsoleRun(TCommandLineReader& reader)
-      : reader_(reader), ui_(reader.ReadFlag(opt::kNoError)), scope_(ui_),
-        progress_(!reader.ReadFlag(opt::kNoProgress)), report_(reader.ReadPath(opt::kReport)),
+      : reader_(reader),
+        ui_(reader.ReadFlag(opt::kNoError)),
+        scope_(ui_),
+        progress_(!reader.ReadFlag(opt::kNoProgress)),
+        report_(reader.ReadPath(opt::kReport)),
         dryRun_(reader.ReadFlag(opt::kDryRun)) {}
 
   int Run() {
@@ -196,8 +197,11 @@ class TConsoleRun {
     return kExitReportFailed;
   }
 
-  int Stopped() { return Fail(Tr("Остановлено по запросу; дальше ничего не изменено.",
-                                 "Stopped on request; nothing further was changed."), kExitStopped); }
+  int Stopped() {
+    return Fail(
+        Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."),
+        kExitStopped);
+  }
 
   RCleanupRequest Request(const TDeleteSet& deletion) {
     const RSettingsGlobals& s = Settings();

@@ -42,7 +42,8 @@ Answer TTerminalUI::Ask(const std::string& text, Buttons buttons) {
   }
   const bool cancel = buttons == Buttons::YesNoCancel;
   while (true) {
-    std::cerr << (cancel ? Tr("[д]а / [н]ет / [о]тмена: ", "[y]es / [n]o / [c]ancel: ") : Tr("[д]а / [н]ет: ", "[y]es / [n]o: "))
+    std::cerr << (cancel ? Tr("[д]а / [н]ет / [о]тмена: ", "[y]es / [n]o / [c]ancel: ")
+                         : Tr("[д]а / [н]ет: ", "[y]es / [n]o: "))
               << std::flush;
     std::string line;
     if (!ReadStandardInputLine(line)) return cancel ? Answer::Cancel : Answer::No;

@@ -25,7 +25,8 @@ constexpr std::array kExitCodes = {
                   "the command line could not be read and no window could open"},
     RExitCodeHelp{kExitClientNotFound, "нет --wot-path или сведения о клиенте не прочитаны",
                   "no --wot-path, or the client could not be read"},
-    RExitCodeHelp{kExitExeMissing, "в папке клиента нет WorldOfTanks.exe", "WorldOfTanks.exe is not in the client folder"},
+    RExitCodeHelp{kExitExeMissing, "в папке клиента нет WorldOfTanks.exe",
+                  "WorldOfTanks.exe is not in the client folder"},
     RExitCodeHelp{kExitScanFailed, "клиент не распознан или повреждён", "the client was not recognised or is damaged"},
     RExitCodeHelp{kExitBackupFailed,
                   "бэкап не создан или его файл отклонён (ничего не удалено), или архив для восстановления не "
@@ -53,25 +54,27 @@ void AppendColumns(std::string& out, const std::string& left, const char* right,
 }  // namespace
 
 std::string UsageText() {
-  std::string out = Tr("Использование: zelvar [ПАРАМЕТР]...\n"
-                       "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
-                       "Параметры:\n",
-                       "Usage: zelvar [OPTION]...\n"
-                       "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
-                       "Options:\n");
+  std::string out =
+      Tr("Использование: zelvar [ПАРАМЕТР]...\n"
+         "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
+         "Параметры:\n",
+         "Usage: zelvar [OPTION]...\n"
+         "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
+         "Options:\n");
   for (const RConsoleOption& option : ConsoleOptions()) {
     std::string left = std::string("--") + option.Name;
     if (option.ValueName != nullptr) left += std::string("=") + option.ValueName;
     AppendColumns(out, left, Tr(option.HelpRussian, option.HelpEnglish), kOptionColumn);
   }
-  out += Tr("\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\n"
-            "Путь с пробелами берите в кавычки: без них слова пути собираются одно за другим,\n"
-            "пока не назовут существующий файл.\n\n"
-            "Коды завершения:\n",
-            "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\n"
-            "Put a path with blanks in quotes: without them its words are taken in one by one\n"
-            "until they name an existing file.\n\n"
-            "Exit codes:\n");
+  out +=
+      Tr("\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\n"
+         "Путь с пробелами берите в кавычки: без них слова пути собираются одно за другим,\n"
+         "пока не назовут существующий файл.\n\n"
+         "Коды завершения:\n",
+         "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\n"
+         "Put a path with blanks in quotes: without them its words are taken in one by one\n"
+         "until they name an existing file.\n\n"
+         "Exit codes:\n");
   for (const RExitCodeHelp& code : kExitCodes)
     AppendColumns(out, std::to_string(code.Code), Tr(code.Russian, code.English), kCodeColumn);
   return out;

@@ -45,8 +45,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   std::string bytes;
   bytes.reserve(text.size() / 4 * 3);
   std::uint32_t group = 0;
-  int digits = 0;    // in the group being read
-  int padding = 0;   // "=" seen; only more "=" and blanks may follow
+  int digits = 0;   // in the group being read
+  int padding = 0;  // "=" seen; only more "=" and blanks may follow
   for (char c : text) {
     if (c == '=') {
       ++padding;

@@ -13,8 +13,6 @@ inline std::uint16_t LanguageIndex = 0;
 inline const std::string& Tr(const std::string& russian, const std::string& english) {
   return LanguageIndex == 0 ? russian : english;
 }
-inline const char* Tr(const char* russian, const char* english) {
-  return LanguageIndex == 0 ? russian : english;
-}
+inline const char* Tr(const char* russian, const char* english) { return LanguageIndex == 0 ? russian : english; }
 
 }  // namespace zelvar

@@ -10,11 +10,11 @@ namespace zelvar {
 class IStatisticsSender {
  public:
   virtual ~IStatisticsSender() = default;
-  virtual void SendEvent(const std::string& category, const std::string& action,
-                         const std::string& label = {}, std::int32_t value = -1) = 0;
+  virtual void SendEvent(const std::string& category, const std::string& action, const std::string& label = {},
+                         std::int32_t value = -1) = 0;
   virtual void SendScreenView(const std::string& screenName) = 0;
-  virtual void SendTiming(const std::string& category, const std::string& variable,
-                          std::uint32_t timeMs, const std::string& label = {}) = 0;
+  virtual void SendTiming(const std::string& category, const std::string& variable, std::uint32_t timeMs,
+                          const std::string& label = {}) = 0;
 };
 
 // The sender in force. Until start-up installs the real one this is a sender that sends

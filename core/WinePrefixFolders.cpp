@@ -37,7 +37,9 @@ bool IsWinePrefixSystemFolder(const std::string& resolvedFolder, const std::stri
   if (Below(resolvedFolder, resolvedPrefix + "/dosdevices", rest)) return true;
   if (!Below(resolvedFolder, resolvedPrefix + "/drive_c", rest) || rest.empty()) return false;
   const std::vector<std::string_view> parts = Components(rest);
-  const auto is = [&](std::size_t i, std::string_view name) { return i < parts.size() && SameTextAscii(parts[i], name); };
+  const auto is = [&](std::size_t i, std::string_view name) {
+    return i < parts.size() && SameTextAscii(parts[i], name);
+  };
   if (is(0, "windows")) return true;
   if (parts.size() == 1)
     return is(0, "users") || is(0, "programdata") || is(0, "program files") || is(0, "program files (x86)");

@@ -2,8 +2,8 @@
 
 #include "core/CodePage1251.h"
 #include "core/FolderPath.h"
-#include "core/Utf8.h"
 #include "core/UserInterface.h"
+#include "core/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 
@@ -64,7 +64,8 @@ std::string LogTimestamp() {
 }
 
 TErrorHandler::TErrorHandler(std::string logFileName, Facts systemFacts, Facts programFacts)
-    : LogFileName(std::move(logFileName)), systemFacts_(std::move(systemFacts)),
+    : LogFileName(std::move(logFileName)),
+      systemFacts_(std::move(systemFacts)),
       programFacts_(std::move(programFacts)) {}
 
 TErrorHandler::~TErrorHandler() {
@@ -73,8 +74,10 @@ TErrorHandler::~TErrorHandler() {
 
 void TErrorHandler::SetActive(bool active) {
   if (active == Active) return;
-  if (active) Start();
-  else Stop();
+  if (active)
+    Start();
+  else
+    Stop();
 }
 
 void TErrorHandler::Entry(const std::string& line) {
@@ -137,8 +140,8 @@ bool TErrorHandler::HandleException(const RExceptionReport& report) {
     text += "\n\r\n\r";
     if (DebugEnabled)
       text += "ID: " + parsed.ID + "\n\r" + "Address: " + address + "\n\r" + "Module: " + at.Module + "\n\r" +
-              "Procedure: " + at.Procedure + "\n\r" + "Unit: " + at.Unit + "\n\r" + "Line: " +
-              std::to_string(at.Line) + "\n\r";
+              "Procedure: " + at.Procedure + "\n\r" + "Unit: " + at.Unit + "\n\r" + "Line: " + std::to_string(at.Line) +
+              "\n\r";
     else
       text += "Address: " + address + "\n\r";
     text += "Message: " + parsed.Text + "\n\r\n\r";
@@ -181,9 +184,10 @@ bool TErrorHandler::SaveLog() {
   std::string text;
   for (const auto& line : Log) text += line + "\r\n";
   if (AppendInFileEncoding(LogFileName, text)) return true;
-  UI().ShowError(Language == 0
-                     ? "Не удалось сохранить лог в файл, возможно недоступен целевой каталог или сам файл."
-                     : "Failed to save the log to a file, the target directory or the file itself may not be available.");
+  UI().ShowError(
+      Language == 0
+          ? "Не удалось сохранить лог в файл, возможно недоступен целевой каталог или сам файл."
+          : "Failed to save the log to a file, the target directory or the file itself may not be available.");
   return false;
 }
 

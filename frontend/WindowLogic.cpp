@@ -1,11 +1,11 @@
 #include "frontend/WindowLogic.h"
 
 #include "RegionLinks.h"
+#include "cleanup/BackupSetFromTree.h"
+#include "cleanup/CleanupTexts.h"
 #include "client/PathText.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
-#include "cleanup/BackupSetFromTree.h"
-#include "cleanup/CleanupTexts.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
@@ -133,8 +133,8 @@ TWindowLogic::~TWindowLogic() {
 }
 
 void TWindowLogic::StartErrorHandler(const std::string& logFile) {
-  errorHandler_ = std::make_unique<TErrorHandler>(logFile.empty() ? DefaultLogFile() : logFile, SystemFacts(),
-                                                  ProgramFacts());
+  errorHandler_ =
+      std::make_unique<TErrorHandler>(logFile.empty() ? DefaultLogFile() : logFile, SystemFacts(), ProgramFacts());
   errorHandler_->Language = LanguageIndex;
   errorHandler_->SetActive(true);
 }
@@ -284,9 +284,12 @@ bool TWindowLogic::StartGameCenter() {
   if (Settings().SendStatistics)
     Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
   std::string program;
-  if (client.FlatLayout && FileExists(client.LauncherExe)) program = client.LauncherExe;
-  else if (client.IsLesta && FileExists(client.LGCExe)) program = client.LGCExe;
-  else if (client.IsWargaming && FileExists(client.WGCExe)) program = client.WGCExe;
+  if (client.FlatLayout && FileExists(client.LauncherExe))
+    program = client.LauncherExe;
+  else if (client.IsLesta && FileExists(client.LGCExe))
+    program = client.LGCExe;
+  else if (client.IsWargaming && FileExists(client.WGCExe))
+    program = client.WGCExe;
   if (program.empty()) return false;
   // Game Center may live in a prefix of its own.
   std::string prefix = WinePrefixHolding(program);
@@ -408,8 +411,8 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   } else if (request.ArchiveNamed && Exists(request.Archive)) {
     if (!ConfirmArchive(request, plan)) return;
   } else {
-    const std::string question = Tr("Создать архив с бэкапом всех удаляемых файлов?",
-                                    "Create archive with backup of all deleting files?");
+    const std::string question =
+        Tr("Создать архив с бэкапом всех удаляемых файлов?", "Create archive with backup of all deleting files?");
     const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
     if (answer == Answer::Cancel) return;
     request.Backup = answer == Answer::Yes;

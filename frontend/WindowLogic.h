@@ -3,11 +3,11 @@
 // A window forwards its controls here and shows what it is told through IWindowView.
 #pragma once
 
+#include "diagnostics/ErrorHandler.h"
 #include "frontend/BuildFeatures.h"
 #include "frontend/ServerNotice.h"
 #include "frontend/WindowRules.h"
 #include "frontend/WindowView.h"
-#include "diagnostics/ErrorHandler.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
 

@@ -22,9 +22,9 @@ struct RWindowFacts {
   int ClientState = csNoClient;
   bool AnythingChecked = false;  // a category of the tree is checked
   std::size_t TreeNodes = 0;
-  RWOTInfo Client;               // the located client, native paths
-  std::string BackupFile;        // the archive name the window shows
-  bool ServerData = false;       // usable update-server data exist
+  RWOTInfo Client;          // the located client, native paths
+  std::string BackupFile;   // the archive name the window shows
+  bool ServerData = false;  // usable update-server data exist
   std::uint16_t Language = 0;
   RBuildFeatures Build;
 };
@@ -32,18 +32,18 @@ struct RWindowFacts {
 struct RActionStates {
   bool Delete = false;
   std::string DeleteCaption;
-  bool BackupNow = false;      // the zip button and the six backup boxes
-  bool BackupFile = false;     // the archive name and its button
+  bool BackupNow = false;   // the zip button and the six backup boxes
+  bool BackupFile = false;  // the archive name and its button
   bool GameCenter = false;
-  bool FoldTree = false;       // collapse and expand
-  bool ServerInfo = false;     // the information button may be pressed
-  bool ServerInfoOn = false;   // ... and shows that server data exist
-  bool RussianFlag = false;    // the flag shown is the current language's
+  bool FoldTree = false;      // collapse and expand
+  bool ServerInfo = false;    // the information button may be pressed
+  bool ServerInfoOn = false;  // ... and shows that server data exist
+  bool RussianFlag = false;   // the flag shown is the current language's
   bool OpenBackup = false;
   bool OpenGame = false;
   bool OpenMods = false;
   bool OpenResMods = false;
-  bool HomeSite = false;       // shown only when the build has a home page
+  bool HomeSite = false;  // shown only when the build has a home page
 };
 
 RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& settings);

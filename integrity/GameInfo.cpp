@@ -17,7 +17,6 @@ void ReadGroupVersions(std::string_view line, std::string& installed, std::strin
   if (Contains(line, "available=\"")) available = Between(line, "available=\"", "\"");
 }
 
-
 }  // namespace
 
 void ReadGameInfo(const std::string& fileName, RWOTScan& scan) {

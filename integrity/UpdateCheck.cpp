@@ -60,8 +60,8 @@ std::string ExtractTorrentURL(std::string_view answer, std::string_view marker) 
 bool DownloadTorrentFiles(const std::string& url, AFileInfo& files) {
   if (url.empty()) return false;
   std::string torrent;
-  const RIFileResult result = RequestStream(
-      InitFileRequest(url, 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2), torrent);
+  const RIFileResult result =
+      RequestStream(InitFileRequest(url, 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2), torrent);
   if (result.Error || result.Size <= 0) return false;
   AFileInfo listed;
   if (!ParseTorrentFiles(torrent, listed) || listed.empty()) return false;

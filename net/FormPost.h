@@ -10,7 +10,7 @@ namespace zelvar {
 
 struct RFormPost {
   std::string URL;
-  std::string UserAgent;  // empty: not sent
+  std::string UserAgent;             // empty: not sent
   std::vector<std::string> Headers;  // complete "Name: value" lines
   std::vector<std::pair<std::string, std::string>> Fields;
   long ConnectTimeoutMs = 10000;

@@ -36,7 +36,9 @@ std::vector<std::pair<std::string, std::string>> HitFields(const RHit& hit) {
   std::vector<std::pair<std::string, std::string>> f = {
       {"v", c.ProtocolVersion}, {"tid", c.TrackingID}, {"cid", c.ClientID}, {"an", c.AppName}};
   for (const auto& [name, value] : {std::pair<const char*, const std::string&>{"av", c.AppVersion},
-                                    {"aid", c.AppID}, {"aiid", c.AppInstallerID}, {"ul", c.UserLanguage}})
+                                    {"aid", c.AppID},
+                                    {"aiid", c.AppInstallerID},
+                                    {"ul", c.UserLanguage}})
     if (!value.empty()) f.emplace_back(name, value);
   switch (hit.Type) {
     case HitType::Event:
@@ -44,11 +46,10 @@ std::vector<std::pair<std::string, std::string>> HitFields(const RHit& hit) {
       if (!hit.Label.empty()) f.emplace_back("el", hit.Label);
       if (hit.Value >= 0) f.emplace_back("ev", std::to_string(hit.Value));
       break;
-    case HitType::ScreenView:
-      f.insert(f.end(), {{"t", "screenview"}, {"cd", hit.ScreenName}});
-      break;
+    case HitType::ScreenView: f.insert(f.end(), {{"t", "screenview"}, {"cd", hit.ScreenName}}); break;
     case HitType::Timing:
-      f.insert(f.end(), {{"t", "timing"}, {"utc", hit.Category}, {"utv", hit.Action}, {"utt", std::to_string(hit.Time)}});
+      f.insert(f.end(),
+               {{"t", "timing"}, {"utc", hit.Category}, {"utv", hit.Action}, {"utt", std::to_string(hit.Time)}});
       if (!hit.Label.empty()) f.emplace_back("utl", hit.Label);
       break;
   }
@@ -113,7 +114,8 @@ void TGoogleAnalytics::Work(std::shared_ptr<TShared> shared) {
 }
 
 TGoogleAnalytics::TGoogleAnalytics(RTrackingConfig config)
-    : config_(CutConfig(std::move(config))), timerStart_(std::chrono::steady_clock::now()),
+    : config_(CutConfig(std::move(config))),
+      timerStart_(std::chrono::steady_clock::now()),
       shared_(std::make_shared<TShared>()) {
   // Initialised here, on the caller's thread, before the worker uses the library.
   EnsureCurlInitialized();
@@ -135,7 +137,8 @@ TGoogleAnalytics::~TGoogleAnalytics() {
 void TGoogleAnalytics::StartTimer() { timerStart_ = std::chrono::steady_clock::now(); }
 
 std::uint32_t TGoogleAnalytics::ElapsedMs() const {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - timerStart_).count();
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - timerStart_).count();
   if (ms < 0) return 0;
   if (ms > 0xFFFFFFFFLL) return 0xFFFFFFFFu;
   return static_cast<std::uint32_t>(ms);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <thread>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Statistics.h"

@@ -66,9 +66,9 @@ RIRequest InitRequest(const std::string& url, const std::string& userAgent, cons
 }
 
 RIFileRequest InitFileRequest(const std::string& url, std::int32_t bufferSize, const std::string& userAgent,
-                              std::function<void(std::int64_t)> onStart,
-                              std::function<void(std::int64_t)> onProgress, std::function<void()> onFinish,
-                              std::int32_t connectTimeout, std::int32_t readTimeout, std::int32_t attempts) {
+                              std::function<void(std::int64_t)> onStart, std::function<void(std::int64_t)> onProgress,
+                              std::function<void()> onFinish, std::int32_t connectTimeout, std::int32_t readTimeout,
+                              std::int32_t attempts) {
   RIFileRequest request;
   request.URL = url;
   request.BufferSize = bufferSize;

@@ -26,13 +26,13 @@ inline constexpr std::int32_t kMinDownloadRateWindow = 30000;  // over this many
 
 struct RIRequest {
   std::string URL;
-  std::string UserAgent;       // empty: the header is not sent
-  std::string AcceptLanguage;  // empty: not sent
-  std::string Accept;          // empty: not sent
+  std::string UserAgent;             // empty: the header is not sent
+  std::string AcceptLanguage;        // empty: not sent
+  std::string Accept;                // empty: not sent
   std::int32_t ConnectTimeout = -1;  // ms; negative leaves the library's default
   std::int32_t ReadTimeout = -1;     // ms
   std::int32_t Attempts = 1;
-  std::int64_t MaxSize = kMaxStringBodySize;  // a longer body is refused with kBodyTooLargeCode
+  std::int64_t MaxSize = kMaxStringBodySize;    // a longer body is refused with kBodyTooLargeCode
   std::int32_t Deadline = kTextAnswerDeadline;  // ms, attempts included; negative: none
   // Besides the process-wide stop request; true ends the request with kStoppedCode.
   std::function<bool()> StopRequested;
@@ -86,9 +86,9 @@ RIRequest InitRequest(const std::string& url, const std::string& userAgent, cons
                       const std::string& accept, std::int32_t connectTimeout, std::int32_t readTimeout,
                       std::int32_t attempts);
 RIFileRequest InitFileRequest(const std::string& url, std::int32_t bufferSize, const std::string& userAgent,
-                              std::function<void(std::int64_t)> onStart,
-                              std::function<void(std::int64_t)> onProgress, std::function<void()> onFinish,
-                              std::int32_t connectTimeout, std::int32_t readTimeout, std::int32_t attempts);
+                              std::function<void(std::int64_t)> onStart, std::function<void(std::int64_t)> onProgress,
+                              std::function<void()> onFinish, std::int32_t connectTimeout, std::int32_t readTimeout,
+                              std::int32_t attempts);
 // The browser header set, 5000 ms, 3000 ms and two attempts.
 RIRequest InitBrowserRequest(const std::string& url);
 

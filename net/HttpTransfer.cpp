@@ -47,7 +47,7 @@ struct AttemptState {
   const TransferSink& sink;
   Clock::time_point deadline;  // Clock::time_point::max() when there is none
   CURL* curl = nullptr;
-  bool started = false;    // the body began (or the response ended without one)
+  bool started = false;  // the body began (or the response ended without one)
   bool tooLarge = false;
   bool threw = false;
   Abort abort = Abort::None;
@@ -115,9 +115,7 @@ Abort Watch(AttemptState& state) {
   return Abort::None;
 }
 
-bool StartsWithHttps(const std::string& url) {
-  return StartsWithTextAscii(url, "https:");
-}
+bool StartsWithHttps(const std::string& url) { return StartsWithTextAscii(url, "https:"); }
 
 // The easy handle driven through a multi handle, so that the loop wakes every kPollMs
 // and a stop request or a limit ends the wait at once.
@@ -184,7 +182,6 @@ CURLcode RunAttempt(AttemptState& state) {
   if (code == CURLE_OK && !state.started && !state.tooLarge && !state.threw) StartBody(state);  // an empty body
   return code;
 }
-
 
 }  // namespace
 

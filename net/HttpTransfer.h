@@ -20,8 +20,8 @@ struct TransferOptions {
   std::int64_t MinRate = 0;
   std::int32_t MinRateWindow = 0;
   std::int32_t Attempts = 1;
-  std::int64_t MaxSize = 0;          // largest body accepted
-  std::int32_t BufferSize = 0;       // largest chunk handed to Write; 0: the library's default
+  std::int64_t MaxSize = 0;     // largest body accepted
+  std::int32_t BufferSize = 0;  // largest chunk handed to Write; 0: the library's default
   // Asked several times a second besides the process-wide stop request; true ends the
   // request at once with kStoppedCode.
   std::function<bool()> StopRequested;
@@ -29,10 +29,10 @@ struct TransferOptions {
 
 // Where the body goes. Every member may be empty except Write.
 struct TransferSink {
-  std::function<void(std::int64_t total)> Start;            // once per reached response; 0 when unknown
+  std::function<void(std::int64_t total)> Start;                  // once per reached response; 0 when unknown
   std::function<void(const char* data, std::size_t size)> Write;  // one chunk
-  std::function<void()> Finish;                              // after the last chunk
-  std::function<void()> Discard;                             // forget what a failed attempt wrote
+  std::function<void()> Finish;                                   // after the last chunk
+  std::function<void()> Discard;                                  // forget what a failed attempt wrote
 };
 
 struct TransferOutcome {

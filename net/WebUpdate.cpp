@@ -57,9 +57,14 @@ struct TWebUpdate::TLink {
 
 TWebUpdate::TWebUpdate(std::string currentBuild, std::string baseURL, std::string updateFileName,
                        std::string infoFileRU, std::string infoFileEN, std::uint16_t language, MainThreadPost post)
-    : CurrentBuild(std::move(currentBuild)), BaseURL(std::move(baseURL)), UpdateFileName(std::move(updateFileName)),
-      InfoFileRU(std::move(infoFileRU)), InfoFileEN(std::move(infoFileEN)), Language(language),
-      post_(std::move(post)), link_(std::make_shared<TLink>()) {
+    : CurrentBuild(std::move(currentBuild)),
+      BaseURL(std::move(baseURL)),
+      UpdateFileName(std::move(updateFileName)),
+      InfoFileRU(std::move(infoFileRU)),
+      InfoFileEN(std::move(infoFileEN)),
+      Language(language),
+      post_(std::move(post)),
+      link_(std::make_shared<TLink>()) {
   link_->checker = this;
 }
 
@@ -103,8 +108,8 @@ bool TWebUpdate::ShowNewVersion(const RUpdateOffer& offer) const {
     return false;
   }
   if (offer.DownloadURL.empty()) {
-    UI().ShowInfo((ru ? "Найдена новая версия программы: " : "Found a new version of the program: ") + offer.NewVersion +
-                  "." + "\r\n\r\n" + changes +
+    UI().ShowInfo((ru ? "Найдена новая версия программы: " : "Found a new version of the program: ") +
+                  offer.NewVersion + "." + "\r\n\r\n" + changes +
                   (ru ? "Вы можете скачать новую версию и ознакомится со списком изменений на официальном сайте."
                       : "You can download the new version and see the list of changes on the official website."));
     return false;

@@ -12,7 +12,7 @@ namespace zelvar {
 
 struct RWriteResult {
   bool Ok = false;
-  std::string Error;  // names the file and the system's reason
+  std::string Error;      // names the file and the system's reason
   std::error_code Cause;  // the system's reason alone
 };
 

@@ -7,10 +7,10 @@ namespace {
 
 char32_t LowerCodePoint(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;         // Latin-1 capitals
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;      // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                    // Cyrillic А..Я
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;                    // Cyrillic Ѐ..Џ (Ё)
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;     // Latin-1 capitals
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic А..Я
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;                // Cyrillic Ѐ..Џ (Ё)
   // Pairs of the extended Cyrillic letters: capital first, on even code points except
   // in the U+04C1..U+04CE run.
   const bool evenPairs = (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x4FF);
@@ -35,8 +35,10 @@ std::string FoldCase(std::string_view text) {
     // The letters that change keep their byte length; the rest, ill-formed bytes
     // included, is copied as it is.
     const char32_t lower = c == kInvalidCodePoint ? c : LowerCodePoint(c);
-    if (lower == c) out.append(text.substr(start, i - start));
-    else AppendUtf8(out, lower);
+    if (lower == c)
+      out.append(text.substr(start, i - start));
+    else
+      AppendUtf8(out, lower);
   }
   return out;
 }

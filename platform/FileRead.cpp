@@ -24,7 +24,8 @@ RFileText ReadFileCapped(const std::string& path, std::size_t maxBytes) {
   // The size on disk may change while we read: the cap holds for what is read.
   std::string text;
   std::error_code sizeError;
-  if (const auto size = fs::file_size(file, sizeError); !sizeError) text.reserve(std::min<std::uintmax_t>(size, maxBytes) + 1);
+  if (const auto size = fs::file_size(file, sizeError); !sizeError)
+    text.reserve(std::min<std::uintmax_t>(size, maxBytes) + 1);
   char buffer[64 * 1024];
   while (in) {
     in.read(buffer, sizeof buffer);

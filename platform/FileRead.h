@@ -9,7 +9,7 @@ namespace zelvar {
 
 enum class ReadStatus {
   Ok,
-  Missing,   // no regular file there (nothing, a folder, a device or a pipe)
+  Missing,  // no regular file there (nothing, a folder, a device or a pipe)
   TooLarge,
   Failed,
 };

@@ -46,9 +46,12 @@ std::optional<RSteamApp> ParseAppManifest(std::string_view text) {
   RSteamApp app;
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
     const std::string key = FoldCase(tokens[i]);
-    if (key == "appid" && app.Id.empty()) app.Id = tokens[++i];
-    else if (key == "name" && app.Name.empty()) app.Name = tokens[++i];
-    else if (key == "installdir" && app.InstallDir.empty()) app.InstallDir = tokens[++i];
+    if (key == "appid" && app.Id.empty())
+      app.Id = tokens[++i];
+    else if (key == "name" && app.Name.empty())
+      app.Name = tokens[++i];
+    else if (key == "installdir" && app.InstallDir.empty())
+      app.InstallDir = tokens[++i];
   }
   if (app.Id.empty()) return std::nullopt;
   return app;

@@ -32,8 +32,7 @@ constexpr std::size_t kFixedInfoSize = 52;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 
 std::uint16_t Le16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 std::uint32_t Le32(std::string_view b, std::size_t at) {
@@ -89,8 +88,7 @@ struct Section {
 // The image as the loader maps it, reachable by relative virtual address.
 class Image {
  public:
-  Image(const ByteSource& source, std::vector<Section> sections)
-      : source_(source), sections_(std::move(sections)) {}
+  Image(const ByteSource& source, std::vector<Section> sections) : source_(source), sections_(std::move(sections)) {}
 
   // n bytes at rva, all inside one section's file data.
   std::optional<std::string> Read(std::uint64_t rva, std::size_t n) const {
@@ -211,8 +209,8 @@ std::optional<std::string> ReadVersionResource(const ByteSource& source) {
 // One block of VS_VERSIONINFO: length, value length, type, key, value, children.
 struct VersionBlock {
   std::size_t Length = 0;
-  std::string_view Key;       // UTF-16LE, without its terminator
-  std::string_view Value;     // as declared, cut at the block's end
+  std::string_view Key;         // UTF-16LE, without its terminator
+  std::string_view Value;       // as declared, cut at the block's end
   std::string_view ValueToEnd;  // from the value to the block's end (text values)
   std::string_view Children;
 };
@@ -310,9 +308,7 @@ std::optional<RPeVersionInfo> ParseFrom(const ByteSource& source) {
 
 }  // namespace
 
-std::optional<RPeVersionInfo> ParsePeVersion(std::string_view bytes) {
-  return ParseFrom(MemorySource(bytes));
-}
+std::optional<RPeVersionInfo> ParsePeVersion(std::string_view bytes) { return ParseFrom(MemorySource(bytes)); }
 
 std::optional<RPeVersionInfo> ReadPeVersion(const std::string& fileName) {
   std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));

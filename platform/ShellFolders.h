@@ -6,8 +6,8 @@
 namespace zelvar {
 
 enum ShellFolderId : int {
-  CSIDL_APPDATA = 0x001A,    // the user's roaming application data: the XDG config folder
-  CSIDL_PERSONAL = 0x0005,   // the user's documents: the XDG documents folder
+  CSIDL_APPDATA = 0x001A,   // the user's roaming application data: the XDG config folder
+  CSIDL_PERSONAL = 0x0005,  // the user's documents: the XDG documents folder
 };
 
 // The folder's current path without a trailing separator, or empty text when the

@@ -51,11 +51,16 @@ std::string ShellAssignment(std::string_view text, std::string_view key) {
     char quote = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
       const char c = value[i];
-      if (quote == 0 && (c == '"' || c == '\'')) quote = c;
-      else if (c == quote) quote = 0;
-      else if (c == '\\' && quote != '\'' && i + 1 < value.size()) result += value[++i];
-      else if (quote == 0 && (c == '#' || c == ' ')) break;
-      else result += c;
+      if (quote == 0 && (c == '"' || c == '\''))
+        quote = c;
+      else if (c == quote)
+        quote = 0;
+      else if (c == '\\' && quote != '\'' && i + 1 < value.size())
+        result += value[++i];
+      else if (quote == 0 && (c == '#' || c == ' '))
+        break;
+      else
+        result += c;
     }
     return false;
   });
@@ -97,7 +102,8 @@ std::optional<std::uint64_t> MemInfoBytes(std::string_view meminfo, std::string_
     if (!SplitField(line, name, value) || name != key) return true;
     std::uint64_t number = 0;
     std::size_t i = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) number = number * 10 + static_cast<unsigned>(value[i] - '0');
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+      number = number * 10 + static_cast<unsigned>(value[i] - '0');
     if (i == 0) return false;
     const std::string_view unit = Trim(value.substr(i));
     result = unit == "kB" ? number * 1024 : number;
@@ -115,12 +121,12 @@ std::string FormatMebibytes(std::uint64_t bytes) {
 
 std::string LanguageNameOfLocale(std::string_view locale) {
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"ru", "Russian"}, {"en", "English"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"kk", "Kazakh"},
-      {"de", "German"}, {"fr", "French"}, {"pl", "Polish"}, {"cs", "Czech"}, {"es", "Spanish"},
-      {"it", "Italian"}, {"pt", "Portuguese"}, {"tr", "Turkish"}, {"zh", "Chinese"}, {"ja", "Japanese"},
-      {"ko", "Korean"}, {"lt", "Lithuanian"}, {"lv", "Latvian"}, {"et", "Estonian"}, {"hy", "Armenian"},
-      {"ka", "Georgian"}, {"az", "Azerbaijani"}, {"uz", "Uzbek"}, {"ro", "Romanian"}, {"bg", "Bulgarian"},
-      {"sr", "Serbian"}, {"hu", "Hungarian"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"fi", "Finnish"},
+      {"ru", "Russian"},  {"en", "English"},     {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"kk", "Kazakh"},
+      {"de", "German"},   {"fr", "French"},      {"pl", "Polish"},    {"cs", "Czech"},      {"es", "Spanish"},
+      {"it", "Italian"},  {"pt", "Portuguese"},  {"tr", "Turkish"},   {"zh", "Chinese"},    {"ja", "Japanese"},
+      {"ko", "Korean"},   {"lt", "Lithuanian"},  {"lv", "Latvian"},   {"et", "Estonian"},   {"hy", "Armenian"},
+      {"ka", "Georgian"}, {"az", "Azerbaijani"}, {"uz", "Uzbek"},     {"ro", "Romanian"},   {"bg", "Bulgarian"},
+      {"sr", "Serbian"},  {"hu", "Hungarian"},   {"nl", "Dutch"},     {"sv", "Swedish"},    {"fi", "Finnish"},
   };
   const std::string code = Lower(locale.substr(0, locale.find_first_of("_.@")));
   if (code == "c" || code == "posix") return "English";

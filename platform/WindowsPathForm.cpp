@@ -34,8 +34,10 @@ std::string Folded(const std::string& programForm) {
     if (end == std::string_view::npos) end = text.size();
     const std::string_view part = text.substr(pos, end - pos);
     if (part == "..") {
-      if (!parts.empty() && parts.back() != "..") parts.pop_back();
-      else if (root.empty()) parts.push_back(part);
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (root.empty())
+        parts.push_back(part);
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }

@@ -38,8 +38,8 @@ std::u16string Utf16FromBytes(std::string_view bytes) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    units +=
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
   return units;
 }
 
@@ -173,7 +173,8 @@ std::optional<std::string> RegistryString(const RRegistryValue& value) {
 std::optional<std::uint32_t> RegistryDword(const RRegistryValue& value) {
   if (value.Type != kRegDword || value.Bytes.size() != 4) return std::nullopt;
   std::uint32_t number = 0;
-  for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(value.Bytes[static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    number = (number << 8) | static_cast<unsigned char>(value.Bytes[static_cast<std::size_t>(i)]);
   return number;
 }
 
@@ -207,8 +208,10 @@ void FoldKeyName(std::string_view raw, std::string& out) {
   bool simple = true;
   for (std::size_t i = 0; simple && i < raw.size(); ++i) {
     const auto c = static_cast<unsigned char>(raw[i]);
-    if (c >= 0x80 || (c == '\\' && (i + 1 >= raw.size() || raw[++i] != '\\'))) simple = false;
-    else out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (c >= 0x80 || (c == '\\' && (i + 1 >= raw.size() || raw[++i] != '\\')))
+      simple = false;
+    else
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   }
   if (!simple) out = FoldCase(DecodedKeyName(raw));
   const std::size_t first = out.find_first_not_of('\\');
@@ -218,7 +221,6 @@ void FoldKeyName(std::string_view raw, std::string& out) {
 }
 
 std::string FoldedKey(std::string_view key) { return FoldCase(StripKeySeparators(key)); }
-
 
 // The part of a key name after `level` separators, up to the next one; empty when the
 // name has fewer parts.
@@ -297,7 +299,8 @@ std::string TWineHive::Name(const RSection& section) const {
 std::vector<std::size_t> TWineHive::SectionsOf(const std::string& foldedKey) const {
   std::vector<std::size_t> sections;
   const std::uint64_t h = Hash(foldedKey);
-  for (auto it = std::lower_bound(index_.begin(), index_.end(), RHashed{h, 0}); it != index_.end() && it->first == h; ++it)
+  for (auto it = std::lower_bound(index_.begin(), index_.end(), RHashed{h, 0}); it != index_.end() && it->first == h;
+       ++it)
     if (FoldedName(sections_[it->second]) == foldedKey) sections.push_back(it->second);
   return sections;
 }

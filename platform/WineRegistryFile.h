@@ -53,8 +53,8 @@ class TWineHive {
   struct RSection {
     std::size_t NameBegin = 0;  // the key's name as written, between the brackets
     std::size_t NameEnd = 0;
-    std::size_t Begin = 0;      // first byte after the section line
-    std::size_t End = 0;        // start of the next section line
+    std::size_t Begin = 0;  // first byte after the section line
+    std::size_t End = 0;    // start of the next section line
   };
   using RHashed = std::pair<std::uint64_t, std::size_t>;  // hash of a folded name, section
 

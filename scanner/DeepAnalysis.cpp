@@ -28,7 +28,7 @@ void CollectOfficial(const Groups& groups, std::string_view folder, TOfficialFil
   for (const RListInfo* group : groups)
     if (group != nullptr)
       for (const RFileInfo& file : group->Files)
-      if (IsBelow(file.FileName, folder)) official.Add(file.FileName);
+        if (IsBelow(file.FileName, folder)) official.Add(file.FileName);
 }
 
 }  // namespace

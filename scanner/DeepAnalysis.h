@@ -23,7 +23,6 @@ SExtensions DeepAnalysisExtensions();
 // Walks res (against the files of all four groups), win32 and win64 (against the client
 // group's) into external. Leaves the exclusions in force for the extended list: the
 // extensions, and the win64 entries not used up.
-void RunDeepAnalysis(const std::string& clientPath, const RWOTUpdate& update, RList& external,
-                     RExclusions& exclusions);
+void RunDeepAnalysis(const std::string& clientPath, const RWOTUpdate& update, RList& external, RExclusions& exclusions);
 
 }  // namespace zelvar

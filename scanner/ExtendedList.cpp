@@ -41,20 +41,20 @@ const nlohmann::json* ArrayMember(const nlohmann::json& document, const char* na
   return it != document.end() && it->is_array() ? &*it : nullptr;
 }
 
-void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RList& external,
-                RExclusions& exclusions, const TProtectedFolders& guard, TWalkedFolders& walked) {
+void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RList& external, RExclusions& exclusions,
+                const TProtectedFolders& guard, TWalkedFolders& walked) {
   for (const nlohmann::json& entry : folders) {
     const std::optional<std::string> path = EntryPath(entry, clientPath);
     if (!path || KindOfPath(*path) != PathKind::Folder) continue;
     if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path) || walked.Covers(*path)) continue;
-    ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders,
-                     exclusions.Extensions, exclusions.Official, &external.ReadErrors);
+    ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders, exclusions.Extensions,
+                     exclusions.Official, &external.ReadErrors);
     walked.Add(*path);
   }
 }
 
-void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList& external,
-              RExclusions& exclusions, const TProtectedFolders& guard) {
+void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList& external, RExclusions& exclusions,
+              const TProtectedFolders& guard) {
   for (const nlohmann::json& entry : files) {
     const std::optional<std::string> path = EntryPath(entry, clientPath);
     if (!path) continue;
@@ -63,8 +63,9 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
       // A pattern never reaches into the game's own folders: only the server's lists tell
       // the game's files there from foreign ones.
       if (guard.IsInsideClient(folder, true) && !guard.IsInGameFolder(folder))
-        ScanMask(*path, clientPath.size(), external.Files, external.Size, exclusions.Official,
-                 [&guard](const std::string& file) { return guard.IsClientMainFile(file); }, &external.ReadErrors);
+        ScanMask(
+            *path, clientPath.size(), external.Files, external.Size, exclusions.Official,
+            [&guard](const std::string& file) { return guard.IsClientMainFile(file); }, &external.ReadErrors);
       continue;
     }
     const PathKind kind = KindOfPath(*path);
@@ -85,7 +86,8 @@ RExtendedListSource DefaultExtendedListSource() {
   if (IsPortableInstall()) {
     source.LocalFiles.push_back(ExecutableDir() + "ExtendedList.json");
   } else {
-    if (const std::string config = ConfigDir(); !config.empty()) source.LocalFiles.push_back(config + "ExtendedList.json");
+    if (const std::string config = ConfigDir(); !config.empty())
+      source.LocalFiles.push_back(config + "ExtendedList.json");
     source.LocalFiles.push_back(std::string(build::kDataDir) + "/ExtendedList.json");
   }
   source.URL = build::kExtendedListURL;

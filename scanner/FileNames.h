@@ -12,10 +12,10 @@ namespace zelvar {
 // The extension of a file name or path from the name's last dot, dot included; empty
 // when the name has no dot.
 std::string_view ExtensionOf(std::string_view path);
-inline constexpr std::array<std::string_view, 7> kLogExtensions = {".log", ".bak", ".old", ".tmp",
+inline constexpr std::array<std::string_view, 7> kLogExtensions = {".log",  ".bak", ".old", ".tmp",
                                                                    ".temp", ".~~~", ".$??"};
-inline constexpr std::array<std::string_view, 12> kImageExtensions = {
-    ".bmp", ".jpg", ".jpeg", ".jpe", ".jp2", ".gif", ".png", ".tga", ".tif", ".tiff", ".eps", ".psd"};
+inline constexpr std::array<std::string_view, 12> kImageExtensions = {".bmp", ".jpg", ".jpeg", ".jpe",  ".jp2", ".gif",
+                                                                      ".png", ".tga", ".tif",  ".tiff", ".eps", ".psd"};
 inline constexpr std::string_view kReplayExtension = ".wotreplay";
 
 // True when ext equals one of the entries, ignoring letter case. The entries are plain

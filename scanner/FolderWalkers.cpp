@@ -12,8 +12,8 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace zelvar {
@@ -166,9 +166,8 @@ void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std
 template <class Extensions>
 void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                      StartLink start, TReadErrors* readErrors, const Extensions& extensions) {
-  Walk(folder, files, folders, size, start, readErrors, true, [&extensions](std::string_view, std::string_view name) {
-    return IsExcludedExt(ExtensionOf(name), extensions);
-  });
+  Walk(folder, files, folders, size, start, readErrors, true,
+       [&extensions](std::string_view, std::string_view name) { return IsExcludedExt(ExtensionOf(name), extensions); });
 }
 
 // A walk that takes every file, split over threads. The top of the tree is read here, a
@@ -342,8 +341,8 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 
 }  // namespace
 
-void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                StartLink start, TReadErrors* readErrors) {
+void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
+                TReadErrors* readErrors) {
   if (const unsigned threads = WalkThreads();
       threads > 1 && TParallelWalk(files, folders, size, readErrors).Run(folder, start, threads))
     return;
@@ -352,14 +351,13 @@ void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folder
 
 void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                      bool keepPreferences, bool keepXVMTokens, TReadErrors* readErrors) {
-  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false, [&](std::string_view path, std::string_view) {
-    return !IsKeptCacheFile(path, keepPreferences, keepXVMTokens);
-  });
+  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false,
+       [&](std::string_view path, std::string_view) { return !IsKeptCacheFile(path, keepPreferences, keepXVMTokens); });
 }
 
-void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,
-                      std::int64_t& size, TFilesList& folders, const SExtensions& excludedExtensions,
-                      TOfficialFiles& official, TReadErrors* readErrors) {
+void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
+                      TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
+                      TReadErrors* readErrors) {
   Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false,
        [&](std::string_view path, std::string_view name) {
          if (IsExcludedExt(ExtensionOf(name), excludedExtensions)) return false;
@@ -368,8 +366,7 @@ void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, T
 }
 
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
-              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip,
-              TReadErrors* readErrors) {
+              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip, TReadErrors* readErrors) {
   std::string folder = mask;
   for (char& c : folder)
     if (c == '\\') c = '/';

@@ -33,9 +33,9 @@ void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& f
 
 // Every file below folder whose extension is not excluded and that is not an official
 // file; the official check uses the path without its first clientPathLength characters.
-void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files,
-                      std::int64_t& size, TFilesList& folders, const SExtensions& excludedExtensions,
-                      TOfficialFiles& official, TReadErrors* readErrors = nullptr);
+void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
+                      TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
+                      TReadErrors* readErrors = nullptr);
 
 // The files of one folder that match the mask's name pattern and are not official: no
 // recursion, no folders list. The mask is a folder and a pattern ("xvm/*.log").

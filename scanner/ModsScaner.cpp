@@ -1,5 +1,6 @@
 #include "scanner/ModsScaner.h"
 
+#include "client/ClientMainFiles.h"
 #include "client/PathText.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
@@ -14,7 +15,6 @@
 #include "scanner/PathsXmlAnalysis.h"
 #include "scanner/ProtectedFolders.h"
 #include "scanner/ServerDataMatch.h"
-#include "client/ClientMainFiles.h"
 #include "scanner/TextFile.h"
 
 #include <algorithm>
@@ -68,7 +68,8 @@ std::size_t DropRepeats(TFilesList& list, OnDropped onDropped) {
 // paths.xml, the server's lists and the extended list may name the same file: it is
 // counted, sized and deleted once.
 void DropRepeatedPaths(RList& list) {
-  DropRepeats(list.Files, [&list](const std::string& file) { list.Size -= std::max<std::int64_t>(FileSizeOf(file), 0); });
+  DropRepeats(list.Files,
+              [&list](const std::string& file) { list.Size -= std::max<std::int64_t>(FileSizeOf(file), 0); });
   DropRepeats(list.Folders, [](const std::string&) {});
   list.Size = std::max<std::int64_t>(list.Size, 0);
 }
@@ -128,7 +129,8 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& opti
     *TreeView = BuildTree(Mods, client_, TreeSelections != nullptr ? *TreeSelections : defaults);
   }
   if (code != scDamaged && options.SendStatistics) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Statistics().SendTiming("Scan WOT", "TimeOfScan", static_cast<std::uint32_t>(elapsed.count()));
   }
   return code;

@@ -44,8 +44,7 @@ bool Match(std::string_view name, std::string_view pattern) {
 
 bool MatchesNamePattern(std::string_view name, std::string_view pattern) {
   if (Match(name, pattern)) return true;
-  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-      name.find('.') == std::string_view::npos)
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
     return Match(name, pattern.substr(0, pattern.size() - 2));
   return false;
 }

@@ -8,9 +8,7 @@
 namespace zelvar {
 namespace {
 
-constexpr unsigned char Folded(char c) {
-  return static_cast<unsigned char>(c == '\\' ? '/' : LowerAscii(c));
-}
+constexpr unsigned char Folded(char c) { return static_cast<unsigned char>(c == '\\' ? '/' : LowerAscii(c)); }
 
 std::uint64_t HashOf(std::string_view path) {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the folded bytes
@@ -65,8 +63,8 @@ void TOfficialFiles::Add(std::string_view relativePath) {
   const std::uint64_t hash = HashOf(relativePath);
   Slot* slot = Find(relativePath, hash);
   if (!slot->Taken) {
-    *slot = Slot{hash, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(relativePath.size()), 0,
-                 true};
+    *slot =
+        Slot{hash, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(relativePath.size()), 0, true};
     text_.append(relativePath);
     ++distinct_;
   }

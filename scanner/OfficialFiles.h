@@ -35,7 +35,7 @@ class TOfficialFiles {
   Slot* Find(std::string_view path, std::uint64_t hash);
   void Grow();
 
-  std::string text_;  // every distinct path once, back to back
+  std::string text_;         // every distinct path once, back to back
   std::vector<Slot> slots_;  // a power of two long, at most half full
   std::size_t distinct_ = 0;
   std::size_t count_ = 0;

@@ -102,7 +102,8 @@ bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
 bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   const auto& lines = xml.Lines;
   if (!HasAllFolderMarkers(lines)) {
-    xml.Problem = Tr("в paths.xml нет папок ./res_mods, ./mods и ./res", "paths.xml lacks the ./res_mods, ./mods and ./res folders");
+    xml.Problem = Tr("в paths.xml нет папок ./res_mods, ./mods и ./res",
+                     "paths.xml lacks the ./res_mods, ./mods and ./res folders");
     return false;
   }
   if (lines.size() < 5) return true;
@@ -121,8 +122,7 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
       return false;
     }
 
-    const bool standard =
-        referenceInForce ? Contains(context.Reference, ">" + *value + "<") : HasFolderMarker(*value);
+    const bool standard = referenceInForce ? Contains(context.Reference, ">" + *value + "<") : HasFolderMarker(*value);
     const RValuePath target = PathOfValue(*value, context.ClientPath, context.WinePrefix, context.Translate);
     const PathKind kind = target.Translated ? KindOfPath(target.Path) : PathKind::Missing;
 
@@ -147,7 +147,8 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
     if (!record.External || record.Outside) continue;
     if (record.IsFolder) {
       if (!guard.IsProtected(record.Path) && !done.Covers(record.Path)) {
-        ScanFolder(record.Path, external.Files, external.Folders, external.Size, StartLink::Refuse, &external.ReadErrors);
+        ScanFolder(record.Path, external.Files, external.Folders, external.Size, StartLink::Refuse,
+                   &external.ReadErrors);
         done.Add(record.Path);
       }
     } else if (record.Path.empty() || !FsPath(record.Path).is_absolute()) {

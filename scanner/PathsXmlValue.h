@@ -19,7 +19,7 @@ std::optional<std::string> NoDriveMapping(const std::string& windowsPath, const 
 std::optional<std::string> PrefixDriveMapping(const std::string& windowsPath, const std::string& winePrefix);
 
 struct RValuePath {
-  std::string Path;  // native and absolute; the Windows text when it could not be translated
+  std::string Path;        // native and absolute; the Windows text when it could not be translated
   bool Translated = true;  // false: Path names nothing on this machine and is never tested
   bool Relative = false;   // the value was relative to the client folder
 };

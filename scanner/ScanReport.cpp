@@ -40,9 +40,12 @@ void WriteList(TJsonStream& out, const json& outline, const RList& list) {
   out.BeginObject();
   for (const auto& [key, value] : outline.items()) {
     out.Key(key);
-    if (key == "Files") WritePaths(out, list.Files);
-    else if (key == "Folders") WritePaths(out, list.Folders);
-    else out.Value(value);
+    if (key == "Files")
+      WritePaths(out, list.Files);
+    else if (key == "Folders")
+      WritePaths(out, list.Folders);
+    else
+      out.Value(value);
   }
   out.EndObject();
 }
@@ -118,8 +121,10 @@ void WriteScanReport(TJsonStream& out, const json& outline, const RMods& mods) {
   out.BeginObject();
   for (const auto& [key, value] : outline.items()) {
     out.Key(key);
-    if (const RList* list = ListNamed(key, mods); list != nullptr && value.is_object()) WriteList(out, value, *list);
-    else out.Value(value);
+    if (const RList* list = ListNamed(key, mods); list != nullptr && value.is_object())
+      WriteList(out, value, *list);
+    else
+      out.Value(value);
   }
   out.EndObject();
   out.Raw("\n");

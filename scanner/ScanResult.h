@@ -89,7 +89,7 @@ struct RPathsXML {
   std::string FileName;
   std::vector<std::string> Lines;
   std::vector<RXMLRecord> Records;  // ascending Line
-  std::string Problem;  // why the file was refused as the client's own; empty when it was not
+  std::string Problem;              // why the file was refused as the client's own; empty when it was not
 
   // Forgets the lines and findings; Name and FileName stay.
   void Clear() {

@@ -83,9 +83,9 @@ bool RSettingsGlobals::*SelectionOf(std::int32_t type) {
 }
 
 std::optional<TextId> HintOf(std::int32_t type) {
-  static constexpr TextId kHints[] = {sNodeSummary,      sNodeModsFolders, sNodeMods,    sNodeResMods,
-                                      sNodePathsXml,     sNodeExternalMods, sNodeCache,  sNodeUpdates,
-                                      sNodeTempFiles,    sNodeScreenshots, sNodeReplays};
+  static constexpr TextId kHints[] = {sNodeSummary,   sNodeModsFolders,  sNodeMods,   sNodeResMods,
+                                      sNodePathsXml,  sNodeExternalMods, sNodeCache,  sNodeUpdates,
+                                      sNodeTempFiles, sNodeScreenshots,  sNodeReplays};
   if (type < ntRoot || type > ntReplays) return std::nullopt;
   return kHints[type];
 }
@@ -176,19 +176,20 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
       count += list->Files.Count();
       size += list->Size;
     }
-    const int group = AddNode(tree, root, ntInternalMods, FilesCaption("Internal mods", count, size),
-                              TCheckState::Unchecked);
+    const int group =
+        AddNode(tree, root, ntInternalMods, FilesCaption("Internal mods", count, size), TCheckState::Unchecked);
     if (modsList.Found) AddListCategory(tree, group, ntModsFolder, modsList);
     if (resMods.Found) AddListCategory(tree, group, ntResModsFolder, resMods);
   }
   if (mods.ModifiedPathsXML.Found) {
     const RPathsXML& pathsXml = mods.ModifiedPathsXML;
-    const int node = AddNode(tree, root, ntPathsXml,
-                             pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
-                             TCheckState::Unchecked);
+    const int node =
+        AddNode(tree, root, ntPathsXml, pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
+                TCheckState::Unchecked);
     // Its line goes with the repair; the target itself is shown but never deleted.
     for (const RXMLRecord& record : pathsXml.Records)
-      if (record.Outside) AddNode(tree, node, ntLeaf, record.Path + " (outside the game's folders: kept)", TCheckState::None);
+      if (record.Outside)
+        AddNode(tree, node, ntLeaf, record.Path + " (outside the game's folders: kept)", TCheckState::None);
   }
   for (const RCategory& category : kCategories) {
     if (category.List == nullptr || category.Id == Category::Mods || category.Id == Category::ResMods) continue;
@@ -252,7 +253,8 @@ std::string IncompleteHint(const TScanTreeNode& node) {
                         "Some folders could not be read, so the count and size are incomplete:");
   for (std::size_t i = 0; i < node.ReadErrors.size() && i < kShown; ++i)
     hint += "\n" + node.ReadErrors[i].Path + ": " + node.ReadErrors[i].Error;
-  if (node.ReadErrors.size() > kShown) hint += "\n" + TextWith(sMoreFiles, {std::to_string(node.ReadErrors.size() - kShown)});
+  if (node.ReadErrors.size() > kShown)
+    hint += "\n" + TextWith(sMoreFiles, {std::to_string(node.ReadErrors.size() - kShown)});
   return hint;
 }
 

@@ -26,7 +26,8 @@ std::unordered_set<std::string> ListedPackages(const RWOTUpdate& server) {
   std::unordered_set<std::string> listed;
   for (const RListInfo* group : {&server.Client, &server.Locale, &server.SDContent, &server.HDContent})
     for (const RFileInfo& file : group->Files)
-      if (std::string name = Folded(file.FileName); name.starts_with(kPackages.substr(2))) listed.insert(std::move(name));
+      if (std::string name = Folded(file.FileName); name.starts_with(kPackages.substr(2)))
+        listed.insert(std::move(name));
   return listed;
 }
 

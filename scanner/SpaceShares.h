@@ -14,9 +14,9 @@ struct RSpaceShare {
   std::int32_t Type = ntLeaf;  // the category node's type
   int Node = -1;               // the category node
   std::string Label;
-  RColor Color;                // the tree's colour of the category
+  RColor Color;  // the tree's colour of the category
   std::int64_t Size = 0;
-  bool Checked = false;        // the category's selection is on
+  bool Checked = false;  // the category's selection is on
 };
 
 // The file categories of a tree that hold bytes, in the tree's order.

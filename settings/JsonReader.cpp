@@ -39,7 +39,7 @@ void Locate(std::string_view text, std::size_t stop, RSOResult& result) {
   if (stop < text.size()) {
     std::size_t end = stop;
     result.Symbol = DecodeUtf8(text, end) == kInvalidCodePoint ? std::string("\xEF\xBF\xBD")  // U+FFFD
-                                                                : std::string(text.substr(stop, end - stop));
+                                                               : std::string(text.substr(stop, end - stop));
   }
 }
 
@@ -69,8 +69,7 @@ std::size_t FindNestingBeyond(std::string_view text, std::size_t maxDepth) {
       case '}':
         if (depth > 0) --depth;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return std::string_view::npos;

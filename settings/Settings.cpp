@@ -58,11 +58,13 @@ void TSettings::Load() {
     std::string_view json = text ? std::string_view(*text) : std::string_view();
     if (json.substr(0, kByteOrderMark.size()) == kByteOrderMark) json.remove_prefix(kByteOrderMark.size());
     RSOResult parsed;
-    if (text) parsed = ParseSuperObject(json);
-    else parsed.Error = true;  // unreadable: where it breaks is unknown
+    if (text)
+      parsed = ParseSuperObject(json);
+    else
+      parsed.Error = true;  // unreadable: where it breaks is unknown
     if (parsed.Error) {
-      ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" +
-                       std::to_string(parsed.Column) + ")" +
+      ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" + std::to_string(parsed.Column) +
+                       ")" +
                        (parsed.TooDeep ? Tr(": вложенность глубже ", ": nested deeper than ") +
                                              std::to_string(kMaxJsonDepth) + Tr(" уровней", " levels")
                                        : std::string()));
@@ -90,8 +92,7 @@ void TSettings::Save() {
   }
   // ASCII only (every other character as \u escape), UTF-8 with a byte-order mark.
   const std::string text = std::string(kByteOrderMark) +
-                           current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) +
-                           "\n";
+                           current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) + "\n";
   const RWriteResult written = WriteFileAtomically(fileName_, text);
   if (!written.Ok)
     throw ESettingsWriteError(Tr("Не удалось записать файл настроек ", "Unable to write the settings file ") +

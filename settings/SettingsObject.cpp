@@ -1,8 +1,8 @@
 #include "settings/SettingsObject.h"
 
 #include "core/AsciiCase.h"
-#include "core/Language.h"
 #include "core/FolderPath.h"
+#include "core/Language.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "settings/Globals.h"
@@ -40,12 +40,9 @@ constexpr NamedFlag kComponents[] = {
 
 // "system.options.backup.<name>": what goes into the backup archive.
 constexpr NamedFlag kBackupCategories[] = {
-    {"internalmods", &RSettingsGlobals::BackupInternalMods},
-    {"externalmods", &RSettingsGlobals::BackupExternalMods},
-    {"gamecache", &RSettingsGlobals::BackupGameCache},
-    {"gamelogs", &RSettingsGlobals::BackupGameLogs},
-    {"screenshots", &RSettingsGlobals::BackupScreenshots},
-    {"replays", &RSettingsGlobals::BackupReplays},
+    {"internalmods", &RSettingsGlobals::BackupInternalMods}, {"externalmods", &RSettingsGlobals::BackupExternalMods},
+    {"gamecache", &RSettingsGlobals::BackupGameCache},       {"gamelogs", &RSettingsGlobals::BackupGameLogs},
+    {"screenshots", &RSettingsGlobals::BackupScreenshots},   {"replays", &RSettingsGlobals::BackupReplays},
 };
 
 // The Windows program wrote some Booleans as the numbers -1 and 0.
@@ -212,11 +209,11 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
   if (!g.BackupFolder.empty() && g.BackupFolder.back() != kSeparator) g.BackupFolder += kSeparator;
   if (g.BackupUniqueName && !g.BackupFolder.empty()) g.BackupFileName = g.BackupFolder + FileNameOf(g.BackupFileName);
 
-  const auto ratio = static_cast<std::uint8_t>(read.Integer(options + "backup.compressratioindex", g.BackupCompressRatio) & 0xFF);
+  const auto ratio =
+      static_cast<std::uint8_t>(read.Integer(options + "backup.compressratioindex", g.BackupCompressRatio) & 0xFF);
   g.BackupCompressRatio = std::min<std::uint8_t>(ratio, 7);
 
-  for (const NamedFlag& c : kBackupCategories)
-    g.*c.flag = read.Boolean(options + "backup." + c.name, g.*c.flag);
+  for (const NamedFlag& c : kBackupCategories) g.*c.flag = read.Boolean(options + "backup." + c.name, g.*c.flag);
   g.ScanOnStartup = read.Boolean(options + "scanstartup", g.ScanOnStartup);
   g.ConnectToGameServer = read.Boolean(options + "connectingtogameserver", g.ConnectToGameServer);
   g.DownloadExtendedList = read.Boolean(options + "downloadextendedlist", g.DownloadExtendedList);

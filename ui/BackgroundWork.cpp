@@ -25,7 +25,8 @@ void RunOffUiThread(const std::function<void()>& work) {
     }
     done = true;
     // Wakes the window's thread if it waits for events.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
   });
   // Not a nested QEventLoop: once the application was asked to quit, exec would return at
   // once and leave the window frozen until the work ends.

@@ -66,8 +66,7 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
   if (node < 0) return {};
   const TScanTreeNode& n = tree_.Nodes[node];
   switch (role) {
-    case Qt::DisplayRole:
-      return QString::fromStdString(n.Caption);
+    case Qt::DisplayRole: return QString::fromStdString(n.Caption);
     case Qt::ToolTipRole: {
       // The view shows the hint while the mouse rests on the node, and only then.
       if (!n.Path.empty()) return QString::fromStdString(n.Path);
@@ -92,8 +91,7 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
       bold.setBold(true);
       return bold;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 

@@ -4,8 +4,8 @@
 #include "ui/PlainItemDelegate.h"
 
 #include <QHeaderView>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace zelvar {
 

@@ -33,8 +33,10 @@ bool TW7OpenSaveFileDialog::Run(bool save) {
   }
   if (!DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
   const QString initial = QString::fromStdString(FileName);
-  if (!InitialDir.empty()) dialog.setDirectory(QString::fromStdString(InitialDir));
-  else if (!initial.isEmpty()) dialog.setDirectory(QFileInfo(initial).absolutePath());
+  if (!InitialDir.empty())
+    dialog.setDirectory(QString::fromStdString(InitialDir));
+  else if (!initial.isEmpty())
+    dialog.setDirectory(QFileInfo(initial).absolutePath());
   if (!initial.isEmpty()) dialog.selectFile(QFileInfo(initial).fileName());
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

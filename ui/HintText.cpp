@@ -27,8 +27,10 @@ void FoldParagraph(const std::string& text, std::size_t width, std::vector<std::
     ++columns;
     if (columns > width) {
       std::size_t cut = std::string::npos;
-      if (IsBlank(text[i])) cut = i;  // a blank past the end ends the line itself
-      else if (lastBreak != std::string::npos && lastBreak > lineStart) cut = lastBreak;
+      if (IsBlank(text[i]))
+        cut = i;  // a blank past the end ends the line itself
+      else if (lastBreak != std::string::npos && lastBreak > lineStart)
+        cut = lastBreak;
       if (cut != std::string::npos) {
         lines.push_back(TrimBlanks(text.substr(lineStart, cut - lineStart)));
         lineStart = cut;

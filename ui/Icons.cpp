@@ -91,12 +91,14 @@ void DrawEurope(QPainter& p, const QRectF& f) {
 void DrawNorthAmerica(QPainter& p, const QRectF& f) {
   const QColor red(178, 34, 52);
   const double h = f.height() / 13;
-  for (int i = 0; i < 13; ++i) p.fillRect(QRectF(f.left(), f.top() + i * h, f.width(), h + 0.5), i % 2 ? Qt::white : red);
+  for (int i = 0; i < 13; ++i)
+    p.fillRect(QRectF(f.left(), f.top() + i * h, f.width(), h + 0.5), i % 2 ? Qt::white : red);
   const QRectF canton(f.left(), f.top(), f.width() * 0.4, h * 7);
   p.fillRect(canton, QColor(60, 59, 110));
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col)
-      Star(p, QPointF(canton.left() + canton.width() * (col + 0.5) / 4, canton.top() + canton.height() * (row + 0.5) / 3),
+      Star(p,
+           QPointF(canton.left() + canton.width() * (col + 0.5) / 4, canton.top() + canton.height() * (row + 0.5) / 3),
            canton.height() / 9, Qt::white);
 }
 
@@ -117,7 +119,9 @@ void DrawAsia(QPainter& p, const QRectF& f) {
   }
 }
 
-QPen Outline(const QRectF& r) { return QPen(QColor(60, 60, 60), r.width() / 16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Outline(const QRectF& r) {
+  return QPen(QColor(60, 60, 60), r.width() / 16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void DrawGear(QPainter& p, const QRectF& r) {
   const QPointF c = r.center();
@@ -160,8 +164,7 @@ void DrawZip(QPainter& p, const QRectF& r) {
   p.setBrush(QColor(120, 170, 220));
   p.drawRoundedRect(box, u, u);
   p.setPen(Qt::NoPen);
-  for (int i = 0; i < 5; ++i)
-    p.fillRect(QRectF(7 * u + (i % 2) * u, (2.5 + i) * u, u, u), QColor(40, 40, 40));
+  for (int i = 0; i < 5; ++i) p.fillRect(QRectF(7 * u + (i % 2) * u, (2.5 + i) * u, u, u), QColor(40, 40, 40));
   p.fillRect(QRectF(6.5 * u, 8 * u, 3 * u, 3 * u), QColor(40, 40, 40));
 }
 
@@ -264,8 +267,8 @@ QIcon AppIcon() {
         p.drawPath(shield);
         p.setPen(QPen(QColor(46, 93, 62), 6 * u, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({QPointF(22 * u, 21 * u), QPointF(42 * u, 21 * u), QPointF(22 * u, 43 * u),
-                                  QPointF(42 * u, 43 * u)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(22 * u, 21 * u), QPointF(42 * u, 21 * u), QPointF(22 * u, 43 * u), QPointF(42 * u, 43 * u)}));
       },
       {64, 64});
 }

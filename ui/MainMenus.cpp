@@ -42,8 +42,8 @@ void TMain::CreateMenus() {
   add(pmSettings_, "PMExtListDownload", &RSettingsGlobals::DownloadExtendedList, sDownloadExtendedList);
   pmSettings_->addSeparator();
   add(pmSettings_, "PMSaveSelectedComponents", &RSettingsGlobals::SaveSelectedComponents, sRememberComponents);
-  QAction* remember = add(pmSettings_, "PMSaveSelectedClientPath", &RSettingsGlobals::SaveSelectedClientPath,
-                          sRememberClient);
+  QAction* remember =
+      add(pmSettings_, "PMSaveSelectedClientPath", &RSettingsGlobals::SaveSelectedClientPath, sRememberClient);
   connect(remember, &QAction::triggered, this, [this](bool checked) { logic_.RememberToggled(checked); });
   PMWotSearch_ = pmSettings_->addMenu(QString());
   PMWotSearch_->setObjectName(QStringLiteral("PMWotSearch"));
@@ -59,7 +59,8 @@ void TMain::CreateMenus() {
   for (int i = 0; i < 4; ++i) {
     PMCompress_[i] = CheckItem(PMBackupCompress_, kCompressNames[i]);
     compressGroup_->addAction(PMCompress_[i]);
-    connect(PMCompress_[i], &QAction::triggered, this, [i] { Settings().BackupCompressRatio = TWindowLogic::kCompressLevels[i]; });
+    connect(PMCompress_[i], &QAction::triggered, this,
+            [i] { Settings().BackupCompressRatio = TWindowLogic::kCompressLevels[i]; });
   }
   add(PMBackup_, "PMGenBackupFileName", &RSettingsGlobals::BackupUniqueName, sUniqueNames);
   pmSettings_->addSeparator();

@@ -50,9 +50,7 @@ QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
 TMain::TMain(RMainOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), logic_(*this), model_(nullptr), tree_(nullptr) {
   OpenAddress = [](const std::string& address) { return OpenURL(address); };
-  StartGameProgram = [](const std::string& exe, const std::string& prefix) {
-    return StartWindowsProgram(exe, prefix);
-  };
+  StartGameProgram = [](const std::string& exe, const std::string& prefix) { return StartWindowsProgram(exe, prefix); };
 
   // 1. Hints wait 200 ms (the application's style) and go after five seconds.
   // 2. The error handler first, so that everything after it is covered.
@@ -184,10 +182,12 @@ void TMain::CreateControls() {
   options->addWidget(cbBackup_, 1, 0, 1, 4);
   options->addLayout(backupRow, 2, 0, 1, 4);
 
-  static const char* const kBackupBoxes[6][2] = {
-      {"cbBackupInternalMods", "Internal mods"}, {"cbBackupExternalMods", "External mods"},
-      {"cbBackupCache", "Cache-folder"},         {"cbBackupLogs", "Log, Bak-files"},
-      {"cbBackupScreenshots", "Screenshots-files"}, {"cbBackupReplays", "Wotreplay-files"}};
+  static const char* const kBackupBoxes[6][2] = {{"cbBackupInternalMods", "Internal mods"},
+                                                 {"cbBackupExternalMods", "External mods"},
+                                                 {"cbBackupCache", "Cache-folder"},
+                                                 {"cbBackupLogs", "Log, Bak-files"},
+                                                 {"cbBackupScreenshots", "Screenshots-files"},
+                                                 {"cbBackupReplays", "Wotreplay-files"}};
   auto* backupBoxes = new QGridLayout;
   backupBoxes->setContentsMargins(18, 0, 0, 0);
   for (int i = 0; i < 6; ++i) {
@@ -287,9 +287,12 @@ void TMain::CreateControls() {
 void TMain::ApplyLanguage() {
   auto set = [](QWidget* w, const QString& caption, const QString& hint) {
     if (!caption.isNull()) {
-      if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(caption);
-      else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(caption);
-      else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(caption);
+      if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(caption);
+      else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(caption);
+      else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(caption);
     }
     w->setToolTip(hint);
     w->setToolTipDuration(kHintMs);

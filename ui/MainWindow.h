@@ -38,8 +38,8 @@ class TFScanPanel;
 class TSpaceBar;
 
 struct RMainOptions {
-  std::string SettingsFile;          // empty: DefaultSettingsFileName()
-  std::string LogFile;               // empty: the debug log's place on this machine
+  std::string SettingsFile;  // empty: DefaultSettingsFileName()
+  std::string LogFile;       // empty: the debug log's place on this machine
   bool StartUpdateChecker = true;
 };
 
@@ -137,7 +137,7 @@ class TMain : public QMainWindow, private IWindowView {
   std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
   std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
-  bool busy_ = false;       // long work runs: the enable rules wait
+  bool busy_ = false;                       // long work runs: the enable rules wait
 
   // Controls, by the names users of the described window know.
   QWidget* pUp_;

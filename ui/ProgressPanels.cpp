@@ -15,8 +15,7 @@
 
 namespace zelvar {
 
-TFProgressPanel::TFProgressPanel(QWidget* owner, const QString& name, const QString& iconName,
-                                 const std::string& text)
+TFProgressPanel::TFProgressPanel(QWidget* owner, const QString& name, const QString& iconName, const std::string& text)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(name);
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -110,8 +109,7 @@ void TFScanPanel::SetFilesFound(std::int64_t files) {
 }
 
 TFDeletePanel::TFDeletePanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"),
-                      Text(sDeletingFiles, language)),
+    : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"), Text(sDeletingFiles, language)),
       language_(language) {}
 
 void TFDeletePanel::SetRemoved(std::size_t removed) {
@@ -130,8 +128,7 @@ void TFZipPanel::SetProgress(std::uint64_t done, std::uint64_t total) {
 }
 
 TFLoadPanel::TFLoadPanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FLoadPanel"), QStringLiteral("Load"),
-                      Text(sLoadingFromServer, language)),
+    : TFProgressPanel(owner, QStringLiteral("FLoadPanel"), QStringLiteral("Load"), Text(sLoadingFromServer, language)),
       Language(static_cast<std::int32_t>(language)) {}
 
 void TFLoadPanel::SetProgress(std::int32_t percent) {

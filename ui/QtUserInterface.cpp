@@ -87,7 +87,9 @@ void TQtUserInterface::ShowError(const std::string& text) { ShowBox(Kind::Error,
 void TQtUserInterface::ShowMessage(const std::string& text) { ShowBox(Kind::Plain, text); }
 void TQtUserInterface::ShowInfo(const std::string& text) { ShowBox(Kind::Info, text); }
 void TQtUserInterface::ShowWarning(const std::string& text) { ShowBox(Kind::Warning, text); }
-Answer TQtUserInterface::Ask(const std::string& text, Buttons buttons) { return ShowBox(Kind::Question, text, buttons); }
+Answer TQtUserInterface::Ask(const std::string& text, Buttons buttons) {
+  return ShowBox(Kind::Question, text, buttons);
+}
 Answer TQtUserInterface::AskError(const std::string& text) { return ShowBox(Kind::Error, text, Buttons::YesNo); }
 Answer TQtUserInterface::AskWarning(const std::string& text, Buttons buttons) {
   return ShowBox(Kind::Warning, text, buttons);

@@ -29,9 +29,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // So many conflicts are named in the question; the tree shows them all.
 constexpr std::size_t kNamedConflicts = 10;
 
-std::string FileCount(std::size_t files) {
-  return std::to_string(files) + Tr(" файл(ов), ", " file(s), ");
-}
+std::string FileCount(std::size_t files) { return std::to_string(files) + Tr(" файл(ов), ", " file(s), "); }
 
 }  // namespace
 
@@ -116,8 +114,8 @@ void TRestoreWindow::Fill() {
   for (const RRestoreItem& item : planned_.Items) {
     if (item.Action == ERestoreAction::Identical) continue;
     RGroup& group = !client.ClientPath.empty() && item.Path.starts_with(client.ClientPath) ? groups[0]
-                    : !cache.empty() && item.Path.starts_with(cache)                     ? groups[1]
-                                                                                         : groups[2];
+                    : !cache.empty() && item.Path.starts_with(cache)                       ? groups[1]
+                                                                                           : groups[2];
     if (group.Node == nullptr) {
       group.Node = new QTreeWidgetItem(tree_);
       group.Node->setExpanded(true);
@@ -150,10 +148,9 @@ void TRestoreWindow::Fill() {
                              FormatSize(group.Bytes) + ")"));
     group.Node->setExpanded(true);
   }
-  note_->setText(Q(Tr("Архив: ", "Archive: ") + request_.ArchivePath + "\n" +
-                   Tr("Вернётся: ", "Comes back: ") + std::to_string(coming) + Tr(", конфликтов: ", ", conflicts: ") +
-                   std::to_string(conflicts) + Tr(", не может быть восстановлено: ", ", cannot be restored: ") +
-                   std::to_string(refused)));
+  note_->setText(Q(Tr("Архив: ", "Archive: ") + request_.ArchivePath + "\n" + Tr("Вернётся: ", "Comes back: ") +
+                   std::to_string(coming) + Tr(", конфликтов: ", ", conflicts: ") + std::to_string(conflicts) +
+                   Tr(", не может быть восстановлено: ", ", cannot be restored: ") + std::to_string(refused)));
   restore_->setEnabled(coming > 0 || conflicts > 0);
 }
 
@@ -184,13 +181,16 @@ bool TRestoreWindow::Restore() {
   close_->setEnabled(true);
 
   std::string summary = Tr("Восстановлено файлов: ", "Files restored: ") + std::to_string(done_.Restored.size()) +
-                        Tr("\nКонфликтов (оставлены): ", "\nConflicts (kept): ") + std::to_string(done_.Conflicts.size()) +
-                        Tr("\nНе восстановлено: ", "\nNot restored: ") + std::to_string(done_.Skipped.size());
+                        Tr("\nКонфликтов (оставлены): ", "\nConflicts (kept): ") +
+                        std::to_string(done_.Conflicts.size()) + Tr("\nНе восстановлено: ", "\nNot restored: ") +
+                        std::to_string(done_.Skipped.size());
   if (done_.Stopped) summary += Tr("\nОстановлено по запросу.", "\nStopped on request.");
   for (std::size_t i = 0; i < done_.Skipped.size() && i < kNamedConflicts; ++i)
     summary += "\n  " + done_.Skipped[i].Path + " (" + done_.Skipped[i].Reason + ")";
-  if (!done_.ArchiveOk) UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
-  else UI().ShowInfo(summary);
+  if (!done_.ArchiveOk)
+    UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
+  else
+    UI().ShowInfo(summary);
   accept();
   return true;
 }

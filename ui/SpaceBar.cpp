@@ -74,10 +74,9 @@ QString TSpaceBar::HintAt(const QPoint& point) const {
   const std::int64_t total = tree.TotalSize();
   for (const RSegment& s : Segments()) {
     if (!s.Rect.contains(point)) continue;
-    return QString::fromStdString(TextWith(
-        sSpaceSegment, {s.Share.Label, FormatSize(s.Share.Size), FormatSize(total),
-                        std::to_string(PercentOf(s.Share.Size, total)) + "%",
-                        Text(s.Share.Checked ? sSpaceChecked : sSpaceUnchecked)}));
+    return QString::fromStdString(TextWith(sSpaceSegment, {s.Share.Label, FormatSize(s.Share.Size), FormatSize(total),
+                                                           std::to_string(PercentOf(s.Share.Size, total)) + "%",
+                                                           Text(s.Share.Checked ? sSpaceChecked : sSpaceUnchecked)}));
   }
   if (TotalRect().contains(point))
     return QString::fromStdString(
@@ -105,8 +104,10 @@ bool TSpaceBar::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QString hint = HintAt(help->pos());
-    if (hint.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), hint, this);
+    if (hint.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint, this);
     return true;
   }
   return QWidget::event(event);

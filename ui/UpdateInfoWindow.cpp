@@ -31,7 +31,6 @@ void AddFilesNode(QTreeWidgetItem* root, const char* caption, const AFileInfo& f
   for (const RFileInfo& file : files) AddItem(group, file.FileName + " (" + FormatSize(file.Size) + ")");
 }
 
-
 }  // namespace
 
 std::string ServerVersionText(const std::string& versionXml) {
@@ -100,9 +99,10 @@ void TFUpdateInfo::FormShow() {
   tvUpdateInfo_->setUpdatesEnabled(false);
   tvUpdateInfo_->clear();
   const std::string version = ServerVersionText(u.ServerVersionXML);
-  auto* root = new QTreeWidgetItem(tvUpdateInfo_, QStringList(QString::fromStdString(
-                                                       u.ServerVersionXML.empty() ? std::string("Client information not loaded")
-                                                                                  : "Client " + version)));
+  auto* root = new QTreeWidgetItem(
+      tvUpdateInfo_,
+      QStringList(QString::fromStdString(u.ServerVersionXML.empty() ? std::string("Client information not loaded")
+                                                                    : "Client " + version)));
   AddItem(root, "Client version: " + OrElse(u.Client.Version, "unknown"));
   AddItem(root, "Locale version: " + OrElse(u.Locale.Version, "unknown"));
   AddItem(root, "SDContent version: " + OrElse(u.SDContent.Version, "unknown"));

@@ -72,7 +72,8 @@ std::uint64_t MakeTree(const fs::path& root, std::uint64_t bytes, bool smallOnly
         }
     }
     data.resize(size);
-    const fs::path folder = root / "mods" / "1.2.3" / ("mod_" + std::to_string(i % 37)) / ("part_" + std::to_string(i % 5));
+    const fs::path folder =
+        root / "mods" / "1.2.3" / ("mod_" + std::to_string(i % 37)) / ("part_" + std::to_string(i % 5));
     fs::create_directories(folder);
     std::ofstream(folder / ("file_" + std::to_string(i) + ".bin"), std::ios::binary).write(data.data(), data.size());
     total += size;
@@ -156,9 +157,9 @@ void WholeProcess(const zelvar::demo::RDemoClient& client, const fs::path& work,
       TestArchive(cliZip);
       return seconds;
     };
-    const double ratio =
-        zelvar::bench::InterleavedPairs("zelvar backup level " + std::to_string(level) + " vs 7z + sync", runs, cli, ours)
-            .Median;
+    const double ratio = zelvar::bench::InterleavedPairs(
+                             "zelvar backup level " + std::to_string(level) + " vs 7z + sync", runs, cli, ours)
+                             .Median;
     zelvar::bench::PrintGoal("zelvar backup level " + std::to_string(level) + " vs 7z + sync", ratio,
                              level == 0 ? 1.05 : 1.0);
   }
@@ -203,8 +204,10 @@ int main(int argc, char** argv) {
       fs::remove(cliZip);
       // Alternate who goes first, so neither always meets a warmer cache.
       RTiming ours, cli;
-      if (run % 2 == 0) ours = RunOurs(items, oursZip, level), cli = RunCli(tree, cliZip, level);
-      else cli = RunCli(tree, cliZip, level), ours = RunOurs(items, oursZip, level);
+      if (run % 2 == 0)
+        ours = RunOurs(items, oursZip, level), cli = RunCli(tree, cliZip, level);
+      else
+        cli = RunCli(tree, cliZip, level), ours = RunOurs(items, oursZip, level);
       oursWall.push_back(ours.Wall), cliWall.push_back(cli.Wall);
       oursCpu.push_back(ours.Cpu), cliCpu.push_back(cli.Cpu);
       oursSize = fs::file_size(oursZip), cliSize = fs::file_size(cliZip);
@@ -212,9 +215,11 @@ int main(int argc, char** argv) {
       TestArchive(cliZip);
     }
     const double wallRatio = Median(oursWall) / Median(cliWall);
-    std::printf("level %u: ours %.3f s (cpu %.2f s, %.1f MB), 7z %.3f s (cpu %.2f s, %.1f MB), ratio %.3f (goal <= 1.05), cpu ratio %.3f\n",
-                level, Median(oursWall), Median(oursCpu), oursSize / 1e6, Median(cliWall), Median(cliCpu),
-                cliSize / 1e6, wallRatio, Median(oursCpu) / Median(cliCpu));
+    std::printf(
+        "level %u: ours %.3f s (cpu %.2f s, %.1f MB), 7z %.3f s (cpu %.2f s, %.1f MB), ratio %.3f (goal <= 1.05), cpu "
+        "ratio %.3f\n",
+        level, Median(oursWall), Median(oursCpu), oursSize / 1e6, Median(cliWall), Median(cliCpu), cliSize / 1e6,
+        wallRatio, Median(oursCpu) / Median(cliCpu));
   }
   WholeProcess(client, work, runs);
   fs::remove_all(work);

@@ -13,14 +13,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
-#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -28,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 static void MakeTree(const fs::path& root, int files) {
   const int perFolder = 100;
   for (int i = 0; i < files; ++i) {
-    if (i % perFolder == 0) fs::create_directories(root / ("d" + std::to_string(i / 1000)) / ("s" + std::to_string(i / perFolder)));
+    if (i % perFolder == 0)
+      fs::create_directories(root / ("d" + std::to_string(i / 1000)) / ("s" + std::to_string(i / perFolder)));
     std::ofstream(root / ("d" + std::to_string(i / 1000)) / ("s" + std::to_string(i / perFolder)) /
                   ("file" + std::to_string(i) + ".dat"))
         << "x";
@@ -68,14 +69,17 @@ static void WholeProcess(const fs::path& work, int files, int rounds) {
     const std::vector<std::string> rm = {"rm", "-rf", (twin.ClientDir / "mods").string(),
                                          (twin.ClientDir / "res_mods").string()};
     double baseline = 0, subject = 0;
-    if (round % 2 == 0) baseline = zelvar::bench::RunOrDie(rm).Seconds, subject = deletion();
-    else subject = deletion(), baseline = zelvar::bench::RunOrDie(rm).Seconds;
+    if (round % 2 == 0)
+      baseline = zelvar::bench::RunOrDie(rm).Seconds, subject = deletion();
+    else
+      subject = deletion(), baseline = zelvar::bench::RunOrDie(rm).Seconds;
     ratios.push_back(subject / baseline);
   }
   const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
-  std::printf("zelvar --del-internal-mods, its scan taken off, vs rm -rf, %d bulk files: ratio median %.3f "
-              "(min %.3f, max %.3f) over %d pairs (goal <= 1.0)\n",
-              files, spread.Median, spread.Min, spread.Max, rounds);
+  std::printf(
+      "zelvar --del-internal-mods, its scan taken off, vs rm -rf, %d bulk files: ratio median %.3f "
+      "(min %.3f, max %.3f) over %d pairs (goal <= 1.0)\n",
+      files, spread.Median, spread.Min, spread.Max, rounds);
   fs::remove_all(work);
 }
 

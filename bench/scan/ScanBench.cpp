@@ -8,12 +8,12 @@
 //   memory  the peak memory of the whole zelvar process, with --report and without,
 //           against the bytes of the paths the scan lists; and the heap of a fresh scanner
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
+#include "bench/support/WholeProcess.h"
 #include "client/WOTInfoReader.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
-#include "bench/support/WholeProcess.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -45,8 +45,8 @@ struct ROptions {
   fs::path Dir;  // a folder of our own for the generated client
   std::int64_t Files = -1;
   std::int64_t ResFiles = -1;
-  std::int64_t Foreign = 300;      // res/ files the server's lists leave out
-  std::int64_t Official = 30000;   // entries of the server's lists at least
+  std::int64_t Foreign = 300;     // res/ files the server's lists leave out
+  std::int64_t Official = 30000;  // entries of the server's lists at least
   int Runs = 5;
   bool Keep = false;
 };
@@ -113,8 +113,12 @@ std::vector<std::string> ZelvarScan(const RDemoClient& made, bool report) {
 }
 
 std::vector<std::string> FindCommand(const RDemoClient& made) {
-  return {"find", made.ClientDir.string(), made.Preferences.parent_path().string(),
-          (made.Prefix / "drive_c/Games/WoT_ExternalMods").string(), "-printf", "%s\n"};
+  return {"find",
+          made.ClientDir.string(),
+          made.Preferences.parent_path().string(),
+          (made.Prefix / "drive_c/Games/WoT_ExternalMods").string(),
+          "-printf",
+          "%s\n"};
 }
 
 double Timed(const std::vector<std::string>& args) { return zelvar::bench::RunOrDie(args).Seconds; }
@@ -126,15 +130,17 @@ int Speed(const RDemoClient& made, const ROptions& options) {
   const auto find = FindCommand(made), withReport = ZelvarScan(made, true), text = ZelvarScan(made, false);
   using zelvar::bench::InterleavedPairs;
   const double report =
-      InterleavedPairs("zelvar --report vs find", options.Runs, [&] { return Timed(find); },
-                       [&] { return Timed(withReport); })
+      InterleavedPairs(
+          "zelvar --report vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(withReport); })
           .Median;
   const double plain =
-      InterleavedPairs("zelvar text tree vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(text); })
+      InterleavedPairs(
+          "zelvar text tree vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(text); })
           .Median;
-  const double overText = InterleavedPairs("zelvar --report vs text tree", options.Runs, [&] { return Timed(text); },
-                                           [&] { return Timed(withReport); })
-                              .Median;
+  const double overText =
+      InterleavedPairs(
+          "zelvar --report vs text tree", options.Runs, [&] { return Timed(text); }, [&] { return Timed(withReport); })
+          .Median;
   zelvar::bench::PrintGoal("--report vs find", report, options.Files <= 10000 ? 1.3 : 1.0);
   zelvar::bench::PrintGoal("text tree vs find", plain, 1.0);
   zelvar::bench::PrintGoal("--report vs text tree", overText, 1.1);
@@ -152,7 +158,8 @@ std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::i
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(made.ClientDir / "res"))
     if (entry.is_regular_file()) res.push_back(entry.path().string().substr(prefix));
   std::sort(res.begin(), res.end());
-  const std::int64_t every = foreign > 0 ? std::max<std::int64_t>(1, static_cast<std::int64_t>(res.size()) / foreign) : 0;
+  const std::int64_t every =
+      foreign > 0 ? std::max<std::int64_t>(1, static_cast<std::int64_t>(res.size()) / foreign) : 0;
   zelvar::RListInfo* groups[] = {&update.Client, &update.Locale, &update.SDContent, &update.HDContent};
   std::int64_t left = 0, listed = 0;
   for (std::size_t i = 0; i < res.size(); ++i) {
@@ -204,10 +211,10 @@ int Deep(const RDemoClient& made, const ROptions& options) {
     OfflineSettings(deep);
     return Seconds([&] { Scan(client); });
   };
-  const double ratio = zelvar::bench::InterleavedPairs("deep analysis vs none", options.Runs,
-                                                       [&] { return timedScan(false); },
-                                                       [&] { return timedScan(true); })
-                           .Median;
+  const double ratio =
+      zelvar::bench::InterleavedPairs(
+          "deep analysis vs none", options.Runs, [&] { return timedScan(false); }, [&] { return timedScan(true); })
+          .Median;
   zelvar::bench::PrintGoal("deep analysis vs none", ratio, 1.2);
   // What the deep analysis itself costs against a find of the folders it walks: with a
   // full res/ the scan without it walks far fewer files, so the ratio above grows with res/.
@@ -215,11 +222,11 @@ int Deep(const RDemoClient& made, const ROptions& options) {
   for (const char* folder : {"res", "win32", "win64"})
     if (fs::is_directory(made.ClientDir / folder)) find.push_back((made.ClientDir / folder).string());
   find.insert(find.end(), {"-printf", "%s\n"});
-  const double own = zelvar::bench::InterleavedPairs(
-                         "deep analysis's own time vs find of res, win32, win64", options.Runs,
-                         [&] { return zelvar::bench::RunOrDie(find).Seconds; },
-                         [&] { return timedScan(true) - timedScan(false); })
-                         .Median;
+  const double own =
+      zelvar::bench::InterleavedPairs(
+          "deep analysis's own time vs find of res, win32, win64", options.Runs,
+          [&] { return zelvar::bench::RunOrDie(find).Seconds; }, [&] { return timedScan(true) - timedScan(false); })
+          .Median;
   zelvar::bench::PrintGoal("deep analysis's own time vs find", own, 1.0);
   return 0;
 }
@@ -254,8 +261,8 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   const std::int64_t peak = StatusValue("VmHWM:") - rssBefore;
   const std::int64_t paths = PathBytes(scanner->Mods);
   const double ratio = static_cast<double>(peak) / static_cast<double>(paths);
-  std::printf("scan result %d, %lld files listed, path bytes %lld, peak memory growth %lld bytes, ratio %.3f\n",
-              result, static_cast<long long>(FileCount(scanner->Mods)), static_cast<long long>(paths),
+  std::printf("scan result %d, %lld files listed, path bytes %lld, peak memory growth %lld bytes, ratio %.3f\n", result,
+              static_cast<long long>(FileCount(scanner->Mods)), static_cast<long long>(paths),
               static_cast<long long>(peak), ratio);
   std::printf("goal <= 3.0: %s\n", ratio <= 3.0 ? "met" : "missed");
   if (result != zelvar::scFound) return 1;
@@ -269,9 +276,10 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   };
   const double textPeak = peakOf(false), reportPeak = peakOf(true);
   const double textRatio = textPeak / static_cast<double>(paths), reportRatio = reportPeak / static_cast<double>(paths);
-  std::printf("zelvar process peak: text tree %.1f MiB (%.3f of the path bytes), --report %.1f MiB (%.3f), "
-              "report over text %.3f\n",
-              textPeak / 1048576, textRatio, reportPeak / 1048576, reportRatio, reportPeak / textPeak);
+  std::printf(
+      "zelvar process peak: text tree %.1f MiB (%.3f of the path bytes), --report %.1f MiB (%.3f), "
+      "report over text %.3f\n",
+      textPeak / 1048576, textRatio, reportPeak / 1048576, reportRatio, reportPeak / textPeak);
   zelvar::bench::PrintGoal("process peak with --report / path bytes", reportRatio, 2.0);
   zelvar::bench::PrintGoal("process peak with --report / text tree", reportPeak / textPeak, 1.1);
   return 0;
@@ -281,15 +289,24 @@ bool ParseOptions(int argc, char** argv, ROptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--dir" && hasValue) options.Dir = argv[++i];
-    else if (arg == "--files" && hasValue) options.Files = std::atoll(argv[++i]);
-    else if (arg == "--res-files" && hasValue) options.ResFiles = std::atoll(argv[++i]);
-    else if (arg == "--foreign" && hasValue) options.Foreign = std::atoll(argv[++i]);
-    else if (arg == "--official" && hasValue) options.Official = std::atoll(argv[++i]);
-    else if (arg == "--runs" && hasValue) options.Runs = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--keep") options.Keep = true;
-    else if (options.Mode.empty() && (arg == "speed" || arg == "deep" || arg == "memory")) options.Mode = arg;
-    else return false;
+    if (arg == "--dir" && hasValue)
+      options.Dir = argv[++i];
+    else if (arg == "--files" && hasValue)
+      options.Files = std::atoll(argv[++i]);
+    else if (arg == "--res-files" && hasValue)
+      options.ResFiles = std::atoll(argv[++i]);
+    else if (arg == "--foreign" && hasValue)
+      options.Foreign = std::atoll(argv[++i]);
+    else if (arg == "--official" && hasValue)
+      options.Official = std::atoll(argv[++i]);
+    else if (arg == "--runs" && hasValue)
+      options.Runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--keep")
+      options.Keep = true;
+    else if (options.Mode.empty() && (arg == "speed" || arg == "deep" || arg == "memory"))
+      options.Mode = arg;
+    else
+      return false;
   }
   return !options.Mode.empty();
 }
@@ -306,8 +323,8 @@ int main(int argc, char** argv) {
   }
   const bool memory = options.Mode == "memory";
   if (options.Files < 0) options.Files = memory ? 1000000 : 200000;
-  if (options.Dir.empty()) options.Dir = fs::temp_directory_path() / ("zelvar-bench-" + options.Mode + "-" +
-                                                                       std::to_string(getpid()));
+  if (options.Dir.empty())
+    options.Dir = fs::temp_directory_path() / ("zelvar-bench-" + options.Mode + "-" + std::to_string(getpid()));
 
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = options.Dir;
@@ -325,9 +342,12 @@ int main(int argc, char** argv) {
   }
 
   int rc = 0;
-  if (options.Mode == "speed") rc = Speed(made, options);
-  else if (options.Mode == "deep") rc = Deep(made, options);
-  else rc = Memory(made, options);
+  if (options.Mode == "speed")
+    rc = Speed(made, options);
+  else if (options.Mode == "deep")
+    rc = Deep(made, options);
+  else
+    rc = Memory(made, options);
 
   if (!options.Keep) fs::remove_all(made.Prefix);
   return rc;

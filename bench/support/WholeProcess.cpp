@@ -63,16 +63,18 @@ RSpread InterleavedPairs(const std::string& name, int rounds, const std::functio
   std::vector<double> ratios, base, measured;
   for (int round = 0; round < rounds; ++round) {
     double b = 0, s = 0;
-    if (round % 2 == 0) b = baseline(), s = subject();
-    else s = subject(), b = baseline();
+    if (round % 2 == 0)
+      b = baseline(), s = subject();
+    else
+      s = subject(), b = baseline();
     base.push_back(b);
     measured.push_back(s);
     ratios.push_back(s / b);
   }
   const RSpread ratio = SpreadOf(ratios);
-  std::printf("%s: ratio median %.3f (min %.3f, max %.3f) over %d pairs; baseline median %.4f s, subject median %.4f s\n",
-              name.c_str(), ratio.Median, ratio.Min, ratio.Max, rounds, SpreadOf(base).Median,
-              SpreadOf(measured).Median);
+  std::printf(
+      "%s: ratio median %.3f (min %.3f, max %.3f) over %d pairs; baseline median %.4f s, subject median %.4f s\n",
+      name.c_str(), ratio.Median, ratio.Min, ratio.Max, rounds, SpreadOf(base).Median, SpreadOf(measured).Median);
   return ratio;
 }
 
@@ -86,8 +88,9 @@ std::string ZelvarProgram() {
 }
 
 std::vector<std::string> OfflineZelvar(const std::string& clientDir) {
-  return {ZelvarProgram(),         "--wot-path=" + clientDir, "--not-connect-server", "--not-download-extendedlist",
-          "--not-send-stats", "--no-progress"};
+  return {ZelvarProgram(),        "--wot-path=" + clientDir,
+          "--not-connect-server", "--not-download-extendedlist",
+          "--not-send-stats",     "--no-progress"};
 }
 
 }  // namespace zelvar::bench

@@ -24,7 +24,8 @@ static std::string MakeHive(int sections) {
   std::ostringstream out;
   out << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n";
   for (int i = 0; i < sections; ++i) {
-    out << "\n[Software\\\\Classes\\\\CLSID\\\\{" << 10000000 + i << "-70DE-11D0-BD40-00A0C911CE86}\\\\Instance] 1797903585\n"
+    out << "\n[Software\\\\Classes\\\\CLSID\\\\{" << 10000000 + i
+        << "-70DE-11D0-BD40-00A0C911CE86}\\\\Instance] 1797903585\n"
         << "#time=1dd91b552800f3e\n"
         << "\"CLSID\"=\"{1B544C20-FD0B-11CE-8C63-00AA0044B51E}\"\n"
         << "\"FriendlyName\"=\"\\x41c\\x438\\x440 " << i << "\"\n"
@@ -63,9 +64,10 @@ int main(int argc, char** argv) {
   }
   const double lookup = Seconds(start) / lookups;
 
-  std::printf("keys: %d, bytes: %zu\ngrep -c: %.4f s\nread: %.4f s\nread and index: %.4f s\nratio: %.3f (goal <= 20)\n"
-              "one value lookup: %.2f us\n",
-              sections, text.size(), baseline, reading, ours, ours / baseline, lookup * 1e6);
+  std::printf(
+      "keys: %d, bytes: %zu\ngrep -c: %.4f s\nread: %.4f s\nread and index: %.4f s\nratio: %.3f (goal <= 20)\n"
+      "one value lookup: %.2f us\n",
+      sections, text.size(), baseline, reading, ours, ours / baseline, lookup * 1e6);
   fs::remove(file);
   return found == static_cast<std::size_t>(lookups) ? 0 : 1;
 }

@@ -62,10 +62,10 @@ RCurlFunctions LoadCurl() {
   f.MultiPerform = library->Export<decltype(f.MultiPerform)>("curl_multi_perform");
   f.MultiPoll = library->Export<decltype(f.MultiPoll)>("curl_multi_poll");
   f.MultiInfoRead = library->Export<decltype(f.MultiInfoRead)>("curl_multi_info_read");
-  f.Loaded = f.GlobalInit && f.EasyInit && f.EasyCleanup && f.EasyPerform && f.EasySetopt && f.EasyGetinfo &&
-             f.Free && f.SlistAppend && f.SlistFreeAll && f.Url && f.UrlCleanup && f.UrlGet && f.UrlSet &&
-             f.MultiInit && f.MultiCleanup && f.MultiAddHandle && f.MultiRemoveHandle && f.MultiPerform &&
-             f.MultiPoll && f.MultiInfoRead;
+  f.Loaded = f.GlobalInit && f.EasyInit && f.EasyCleanup && f.EasyPerform && f.EasySetopt && f.EasyGetinfo && f.Free &&
+             f.SlistAppend && f.SlistFreeAll && f.Url && f.UrlCleanup && f.UrlGet && f.UrlSet && f.MultiInit &&
+             f.MultiCleanup && f.MultiAddHandle && f.MultiRemoveHandle && f.MultiPerform && f.MultiPoll &&
+             f.MultiInfoRead;
   return f;
 }
 

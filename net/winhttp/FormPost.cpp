@@ -10,8 +10,9 @@ bool PostForm(const RFormPost& post, const std::atomic<bool>* cancel) {
     std::vector<std::string> headers = post.Headers;
     headers.push_back("Content-Type: application/x-www-form-urlencoded");
     if (!post.UserAgent.empty()) headers.push_back("User-Agent: " + post.UserAgent);
-    TWinHttpRequest request(post.URL, L"POST", headers,
-                            {static_cast<std::int32_t>(post.ConnectTimeoutMs), static_cast<std::int32_t>(post.ReadTimeoutMs), 5});
+    TWinHttpRequest request(
+        post.URL, L"POST", headers,
+        {static_cast<std::int32_t>(post.ConnectTimeoutMs), static_cast<std::int32_t>(post.ReadTimeoutMs), 5});
     if (!request.Send(EncodeForm(post.Fields))) return false;
     char buffer[4096];
     for (;;) {

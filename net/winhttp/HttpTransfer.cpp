@@ -51,8 +51,10 @@ class TWatch {
     while (!wake_.wait_for(lock, kWatchInterval, [this] { return done_; })) {
       const auto now = Clock::now();
       Ending verdict = Ending::Done;
-      if (StopAsked(options_)) verdict = Ending::Stopped;
-      else if (now >= deadline_) verdict = Ending::TimedOut;
+      if (StopAsked(options_))
+        verdict = Ending::Stopped;
+      else if (now >= deadline_)
+        verdict = Ending::TimedOut;
       else if (options_.MinRate > 0 && options_.MinRateWindow > 0 &&
                now - windowStart >= std::chrono::milliseconds(options_.MinRateWindow)) {
         if (received_ - windowBytes < options_.MinRate * options_.MinRateWindow / 1000) verdict = Ending::TimedOut;
@@ -96,8 +98,8 @@ RAttempt RunAttempt(const TransferOptions& options, const TransferSink& sink, Cl
   if (!request.Send()) return ended(Ending::Failed);
   const std::int64_t length = request.ContentLength();
   if (length > options.MaxSize) return ended(Ending::TooLarge);
-  const std::size_t size = options.BufferSize > 0 ? std::clamp<std::size_t>(options.BufferSize, 1024, kMaxBufferSize)
-                                                  : kDefaultBufferSize;
+  const std::size_t size =
+      options.BufferSize > 0 ? std::clamp<std::size_t>(options.BufferSize, 1024, kMaxBufferSize) : kDefaultBufferSize;
   std::vector<char> buffer(size);
   std::int64_t received = 0;
   attempt.Started = true;
@@ -118,7 +120,6 @@ RAttempt RunAttempt(const TransferOptions& options, const TransferSink& sink, Cl
   }
   return ended(Ending::Done);
 }
-
 
 }  // namespace
 

@@ -25,8 +25,8 @@ RIURI ParseURI(const std::string& url) {
   result.Host = text(parts.lpszHostName, parts.dwHostNameLength);
   // Only a port written in the address, as libcurl's parser gives it.
   const std::string authority = url.substr(0, url.find_first_of("/?#", url.find("//") + 2));
-  if (authority.find(':', authority.rfind('@') == std::string::npos ? authority.find("//") + 2 : authority.rfind('@')) !=
-      std::string::npos)
+  if (authority.find(':', authority.rfind('@') == std::string::npos ? authority.find("//") + 2
+                                                                    : authority.rfind('@')) != std::string::npos)
     result.Port = std::to_string(parts.nPort);
   result.Path = text(parts.lpszUrlPath, parts.dwUrlPathLength);
   if (result.Path.empty()) result.Path = "/";

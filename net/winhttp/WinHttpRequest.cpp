@@ -61,7 +61,8 @@ TWinHttpRequest::TWinHttpRequest(const std::string& url, const wchar_t* method, 
   const std::wstring wideUrl = Wide(url);
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
-  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+  parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+      static_cast<DWORD>(-1);
   if (!WinHttpCrackUrl(wideUrl.c_str(), 0, 0, &parts)) {
     Fail();
     return;
@@ -77,7 +78,8 @@ TWinHttpRequest::TWinHttpRequest(const std::string& url, const wchar_t* method, 
   path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
   if (path.empty()) path = L"/";
 
-  session_.reset(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  session_.reset(
+      WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session_ && !Fail()) return;
   const int connect = limits.ConnectTimeout >= 0 ? limits.ConnectTimeout : 60000;
   const int read = limits.ReadTimeout >= 0 ? limits.ReadTimeout : 0;  // 0: no limit

@@ -138,7 +138,8 @@ RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string&
     return r;
   }
   close(fd);
-  const int moved = mayReplace ? rename(temporary.c_str(), target.c_str()) : RenameNoReplace(temporary.c_str(), target.c_str());
+  const int moved =
+      mayReplace ? rename(temporary.c_str(), target.c_str()) : RenameNoReplace(temporary.c_str(), target.c_str());
   if (moved != 0) return Failure(mayReplace ? "cannot replace" : "cannot create", target);
   FlushFolderOf(target);
   return {true, {}, {}};

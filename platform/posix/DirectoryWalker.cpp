@@ -3,10 +3,10 @@
 #include "core/FolderPath.h"
 
 #include <dirent.h>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace zelvar {
 namespace {

@@ -11,8 +11,7 @@ std::string SystemSevenZipLibrary() { return "/usr/lib/p7zip/7z.so"; }
 
 TDynamicLibrary::~TDynamicLibrary() { Close(); }
 
-TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)) {}
+TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
 
 TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
   if (this != &other) {
@@ -37,8 +36,6 @@ void TDynamicLibrary::Close() {
   if (m_handle != nullptr) dlclose(std::exchange(m_handle, nullptr));
 }
 
-void* TDynamicLibrary::Symbol(const char* name) const {
-  return m_handle != nullptr ? dlsym(m_handle, name) : nullptr;
-}
+void* TDynamicLibrary::Symbol(const char* name) const { return m_handle != nullptr ? dlsym(m_handle, name) : nullptr; }
 
 }  // namespace zelvar

@@ -68,8 +68,7 @@ std::string UserShortDateToday() {
   const UserLocale locale(LC_TIME_MASK);
   if (locale.Valid()) {
     const std::string format(locale.Info(D_FMT));
-    if (!format.empty() && strftime_l(text, sizeof text, format.c_str(), &local, locale.Get()) > 0 &&
-        UsableText(text))
+    if (!format.empty() && strftime_l(text, sizeof text, format.c_str(), &local, locale.Get()) > 0 && UsableText(text))
       return text;
   }
   std::strftime(text, sizeof text, "%d.%m.%Y", &local);

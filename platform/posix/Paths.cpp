@@ -44,8 +44,7 @@ std::string GetTempDir() {
 std::string HomeDir() {
   std::string home = EnvFolder("HOME");
   if (!home.empty()) return home;
-  if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr)
-    return WithSeparator(pw->pw_dir);
+  if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr) return WithSeparator(pw->pw_dir);
   return {};
 }
 

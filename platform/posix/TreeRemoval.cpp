@@ -1,11 +1,11 @@
 #include "platform/TreeRemoval.h"
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <string>
 
 namespace zelvar {
 namespace {

@@ -96,9 +96,9 @@ std::vector<std::string> SteamLibraries() {
     const std::string library = WithSeparator(real.string());
     if (std::find(libraries.begin(), libraries.end(), library) == libraries.end()) libraries.push_back(library);
   };
-  for (const char* root : {".steam/steam/", ".steam/root/", ".local/share/Steam/",
-                           ".var/app/com.valvesoftware.Steam/.local/share/Steam/",
-                           ".var/app/com.valvesoftware.Steam/data/Steam/"}) {
+  for (const char* root :
+       {".steam/steam/", ".steam/root/", ".local/share/Steam/", ".var/app/com.valvesoftware.Steam/.local/share/Steam/",
+        ".var/app/com.valvesoftware.Steam/data/Steam/"}) {
     const std::string steam = home + root;
     if (!IsDirectory(steam)) continue;
     add(steam);

@@ -41,7 +41,8 @@ class THiveCache {
     PHive hive;
     RFileText text = ReadFileCapped(path, kHiveFileCap);
     if (text.Status == ReadStatus::Ok)
-      if (auto parsed = TWineHive::Parse(std::move(text.Text))) hive = std::make_shared<const TWineHive>(std::move(*parsed));
+      if (auto parsed = TWineHive::Parse(std::move(text.Text)))
+        hive = std::make_shared<const TWineHive>(std::move(*parsed));
     std::lock_guard lock(mutex_);
     auto& entry = entries_[path];
     bytes_ -= std::min<std::size_t>(bytes_, entry.Size);
@@ -87,12 +88,14 @@ class TWinePrefixRegistry final : public TRegistry {
  public:
   explicit TWinePrefixRegistry(std::string prefix) : prefix_(std::move(prefix)) {}
 
-  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& name) const override {
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key,
+                                        const std::string& name) const override {
     auto value = ReadValue(root, key, name);
     return value ? RegistryString(*value) : std::nullopt;
   }
 
-  std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key, const std::string& name) const override {
+  std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key,
+                                         const std::string& name) const override {
     auto value = ReadValue(root, key, name);
     return value ? RegistryDword(*value) : std::nullopt;
   }
@@ -108,9 +111,8 @@ class TWinePrefixRegistry final : public TRegistry {
     for (const auto& [hive, path] : Sources(root, key)) {
       if (!hive) continue;
       for (std::string& name : hive->SubkeyNames(path)) {
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-          return EqualsNoCase(n, name);
-        });
+        const bool known =
+            std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
         if (!known) names.push_back(std::move(name));
       }
     }
@@ -124,7 +126,9 @@ class TWinePrefixRegistry final : public TRegistry {
     return native;
   }
 
-  std::string ToWindowsPath(const std::string& nativePath) const override { return NativeToWindows(prefix_, nativePath); }
+  std::string ToWindowsPath(const std::string& nativePath) const override {
+    return NativeToWindows(prefix_, nativePath);
+  }
   std::string WinePrefix() const override { return prefix_; }
 
  private:

@@ -12,12 +12,14 @@ namespace zelvar {
 namespace {
 
 RWriteResult Failure(const std::string& what, const std::string& path, DWORD code = GetLastError()) {
-  return {false, what + " " + path + ": " + SystemMessage(code), std::error_code(static_cast<int>(code), std::system_category())};
+  return {false, what + " " + path + ": " + SystemMessage(code),
+          std::error_code(static_cast<int>(code), std::system_category())};
 }
 
 bool Flush(const std::string& path) {
-  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool flushed = FlushFileBuffers(file) != 0;
   CloseHandle(file);
@@ -38,8 +40,8 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, st
   std::vector<std::string> removed;
   const std::string base = folder.empty() ? std::string("./") : (folder.back() == '/' ? folder : folder + "/");
   WIN32_FIND_DATAW data{};
-  HANDLE find = FindFirstFileExW(WidePath(base + ".*.tmp").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                 nullptr, 0);
+  HANDLE find =
+      FindFirstFileExW(WidePath(base + ".*.tmp").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) return removed;
   const std::int64_t self = CurrentProcessId();
   do {
@@ -61,7 +63,8 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
 
 RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
   const std::string temp = TemporaryNameBeside(path);
-  HANDLE file = CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failure("cannot create", temp);
   auto fail = [&](const char* what, DWORD code) {
     RWriteResult r = Failure(what, temp, code);

@@ -2,11 +2,11 @@
 
 #include "platform/win32/WideText.h"
 
-#include <windows.h>
 #include <dbghelp.h>
+#include <windows.h>
 
-#include <atomic>
 #include <cxxabi.h>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>

@@ -1,8 +1,8 @@
 #include "platform/DirectoryWalker.h"
 
 #include "core/FolderPath.h"
-#include "platform/win32/FileAttributes.h"
 #include "platform/WindowsPathForm.h"
+#include "platform/win32/FileAttributes.h"
 #include "platform/win32/WideText.h"
 
 #include <windows.h>
@@ -114,7 +114,8 @@ bool TDirectoryReader::Next(RDirEntry& entry) {
 
 TDirectoryReader TDirectoryReader::OpenChild(std::string_view name) const {
   Handle* h = AsHandle(handle_);
-  if (h == nullptr || name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." || name == "..")
+  if (h == nullptr || name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." ||
+      name == "..")
     return {};
   return TDirectoryReader(OpenFolder(h->folder + std::string(name), true));
 }

@@ -14,8 +14,7 @@ std::string SystemSevenZipLibrary() { return {}; }
 
 TDynamicLibrary::~TDynamicLibrary() { Close(); }
 
-TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)) {}
+TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
 
 TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
   if (this != &other) {
@@ -30,9 +29,9 @@ bool TDynamicLibrary::Open(const std::string& path, std::string* error) {
   // Never the current folder: a bare name is a system library from System32, a path is
   // that file, which finds what it needs in its own folder.
   const bool bare = path.find_first_of("/\\") == std::string::npos;
-  m_handle = LoadLibraryExW(bare ? Wide(path).c_str() : WidePath(path).c_str(), nullptr,
-                            bare ? LOAD_LIBRARY_SEARCH_SYSTEM32
-                                 : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  m_handle = LoadLibraryExW(
+      bare ? Wide(path).c_str() : WidePath(path).c_str(), nullptr,
+      bare ? LOAD_LIBRARY_SEARCH_SYSTEM32 : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (m_handle == nullptr && error != nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
   return m_handle != nullptr;
 }

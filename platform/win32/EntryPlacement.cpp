@@ -64,18 +64,21 @@ HANDLE OpenParent(const std::string& root, const TPlacePath& path, bool make, st
       return INVALID_HANDLE_VALUE;
     }
   // The root is the program's choice: a link there is followed.
-  THandle folder(CreateFileW(WidePath(root).c_str(), kFolderAccess, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  THandle folder(CreateFileW(WidePath(root).c_str(), kFolderAccess,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!folder.Valid()) {
     const DWORD code = GetLastError();
-    if ((code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) || make) error = Reason("cannot open " + root, code);
+    if ((code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) || make)
+      error = Reason("cannot open " + root, code);
     return INVALID_HANDLE_VALUE;
   }
   std::string reached = root;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     reached += "/" + path[i];
     DWORD code = 0;
-    THandle next(OpenBelow(folder.Get(), path[i], kFolderAccess, make ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, code));
+    THandle next(
+        OpenBelow(folder.Get(), path[i], kFolderAccess, make ? FILE_OPEN_IF : FILE_OPEN, FILE_DIRECTORY_FILE, code));
     RHandleFacts facts;
     if (!next.Valid() && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) && !make)
       return INVALID_HANDLE_VALUE;
@@ -128,7 +131,8 @@ RPlacedState InspectPlace(const std::string& root, const TPlacePath& path) {
   RHandleFacts facts;
   if (!entry.Valid() || !FactsOf(entry.Get(), facts)) {
     if (entry.Valid()) code = GetLastError();
-    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) state.Error = Reason("cannot examine " + path.back(), code);
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+      state.Error = Reason("cannot examine " + path.back(), code);
     return state;
   }
   // Windows has no mode bits: the type, and write permission unless the file is read-only.
@@ -138,8 +142,14 @@ RPlacedState InspectPlace(const std::string& root, const TPlacePath& path) {
       state.Mode = facts.ReadOnly ? (kFileMode & ~0222u) : kFileMode;
       state.Size = facts.Size;
       break;
-    case EntryKind::Folder: state.Kind = EPlacedKind::Folder; state.Mode = kFolderMode; break;
-    case EntryKind::Link: state.Kind = EPlacedKind::Link; state.Mode = kLinkMode; break;
+    case EntryKind::Folder:
+      state.Kind = EPlacedKind::Folder;
+      state.Mode = kFolderMode;
+      break;
+    case EntryKind::Link:
+      state.Kind = EPlacedKind::Link;
+      state.Mode = kLinkMode;
+      break;
     case EntryKind::Other: state.Kind = EPlacedKind::Other; break;
   }
   return state;

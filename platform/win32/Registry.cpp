@@ -32,7 +32,8 @@ class TKey {
 };
 
 // A value's type and bytes; none when absent or larger than a registry value should be.
-std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std::string& key, const std::string& name) {
+std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std::string& key,
+                                                            const std::string& name) {
   const TKey opened(root, key);
   if (opened.Get() == nullptr) return std::nullopt;
   const std::wstring valueName = Wide(name);
@@ -40,7 +41,8 @@ std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std
   DWORD size = 0;
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::vector<BYTE> data(size);
-    const LONG status = RegQueryValueExW(opened.Get(), valueName.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &size);
+    const LONG status =
+        RegQueryValueExW(opened.Get(), valueName.c_str(), nullptr, &type, data.empty() ? nullptr : data.data(), &size);
     if (status == ERROR_SUCCESS && (!data.empty() || size == 0)) {
       data.resize(size);
       return std::make_pair(type, std::move(data));
@@ -52,7 +54,8 @@ std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std
 
 class TSystemRegistry final : public TRegistry {
  public:
-  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key, const std::string& name) const override {
+  std::optional<std::string> ReadString(RegistryRoot root, const std::string& key,
+                                        const std::string& name) const override {
     for (const auto& [hive, path] : Sources(root, key)) {
       auto value = RawValue(hive, path, name);
       if (!value) continue;
@@ -64,7 +67,8 @@ class TSystemRegistry final : public TRegistry {
     return std::nullopt;
   }
 
-  std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key, const std::string& name) const override {
+  std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key,
+                                         const std::string& name) const override {
     for (const auto& [hive, path] : Sources(root, key)) {
       auto value = RawValue(hive, path, name);
       if (!value) continue;
@@ -118,7 +122,8 @@ class TSystemRegistry final : public TRegistry {
     switch (root) {
       case RegistryRoot::CurrentUser: return {{HKEY_CURRENT_USER, key}};
       case RegistryRoot::LocalMachine: return {{HKEY_LOCAL_MACHINE, key}};
-      case RegistryRoot::ClassesRoot: return {{HKEY_CURRENT_USER, kClasses + key}, {HKEY_LOCAL_MACHINE, kClasses + key}};
+      case RegistryRoot::ClassesRoot:
+        return {{HKEY_CURRENT_USER, kClasses + key}, {HKEY_LOCAL_MACHINE, kClasses + key}};
     }
     return {};
   }

@@ -49,7 +49,9 @@ enum class Want { Folder, NotFolder, Any };
 
 HANDLE OpenBelow(HANDLE parent, std::string_view name, ACCESS_MASK access, Want want, DWORD& error) {
   return zelvar::OpenBelow(parent, name, access, FILE_OPEN,
-                           want == Want::Folder ? FILE_DIRECTORY_FILE : want == Want::NotFolder ? FILE_NON_DIRECTORY_FILE : 0,
+                           want == Want::Folder      ? FILE_DIRECTORY_FILE
+                           : want == Want::NotFolder ? FILE_NON_DIRECTORY_FILE
+                                                     : 0,
                            error);
 }
 
@@ -66,10 +68,11 @@ DWORD DeleteOpened(HANDLE handle) {
 }  // namespace
 
 TRemovalFolder TRemovalFolder::OpenRoot(const std::string& path, RRemovalStatus& status) {
-  HANDLE handle = path.empty() ? INVALID_HANDLE_VALUE
-                               : CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = path.empty()
+                      ? INVALID_HANDLE_VALUE
+                      : CreateFileW(WidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   status = StatusOf(handle == INVALID_HANDLE_VALUE ? (path.empty() ? ERROR_PATH_NOT_FOUND : GetLastError()) : 0);
   return TRemovalFolder(handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle));
 }
@@ -112,8 +115,8 @@ RRemovalStatus TRemovalFolder::List(std::vector<RRemovalEntry>& entries) const {
         RRemovalEntry entry;
         entry.Name = Narrow(name);
         // A reparse point's tag stands where the extended-attribute size would.
-        entry.Kind = KindOfAttributes(record->FileAttributes,
-                                      (record->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? record->EaSize : 0);
+        entry.Kind = KindOfAttributes(
+            record->FileAttributes, (record->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? record->EaSize : 0);
         if (entry.Kind == EntryKind::Folder)
           entry.Identity = {self.dwVolumeSerialNumber, static_cast<std::uint64_t>(record->FileId.QuadPart)};
         entries.push_back(std::move(entry));

@@ -33,7 +33,8 @@ std::string ReadAll(const fs::path& p) {
 
 // args is shell text, written by the tests themselves.
 // stdoutTarget: where standard output goes instead of a file that is read back.
-RunResult RunZelvar(const std::string& args, const std::string& environment = "", const std::string& stdoutTarget = "") {
+RunResult RunZelvar(const std::string& args, const std::string& environment = "",
+                    const std::string& stdoutTarget = "") {
   // Each run its own folder: ctest runs these cases side by side.
   const test::TempTree tree;
   const fs::path dir = tree.Path();
@@ -69,8 +70,7 @@ TEST(Road, AnUnparsableLineIsReportedOnceThenTheWindowRoadFails) {
   EXPECT_EQ(Count(r.out, "Parse error at this position"), 1u) << r.out;
   EXPECT_TRUE(r.out.starts_with("Parse error at this position:  --del-all\n")) << r.out;
   EXPECT_NE(r.out.find("\n--wine-prefix=\t\n--help\t\n--version\t\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("the command line could not be read and there is no display for the window"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("the command line could not be read and there is no display for the window"), std::string::npos)
       << r.err;
 }
 
@@ -118,8 +118,8 @@ TEST(Road, AMissingWindowProgramIsReportedAsNoWindow) {
   const fs::path dir = tree.Path();
   const fs::path lonely = dir / "zelvar";
   fs::copy_file(ZELVAR_EXE, lonely);
-  const std::string command = "env DISPLAY=:99 LC_ALL=C '" + lonely.string() + "' 2>'" +
-                              (dir / "err").string() + "' >/dev/null";
+  const std::string command =
+      "env DISPLAY=:99 LC_ALL=C '" + lonely.string() + "' 2>'" + (dir / "err").string() + "' >/dev/null";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kExitNoWindow);
@@ -135,8 +135,9 @@ TEST(Road, OutputThatCannotBeWrittenExitsWith12AndSaysWhy) {
   demo::RDemoClientOptions options;
   options.Target = tree.Path("prefix");
   const demo::RDemoClient client = demo::MakeDemoClient(options);
-  const std::string scan = "--not-connect-server --not-download-extendedlist --not-send-stats --no-progress --wot-path='" +
-                           client.ClientDir.string() + "'";
+  const std::string scan =
+      "--not-connect-server --not-download-extendedlist --not-send-stats --no-progress --wot-path='" +
+      client.ClientDir.string() + "'";
   struct Case {
     std::string args, stdoutTarget, reason;
   };

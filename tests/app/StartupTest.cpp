@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 
 class SevenZipCopy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(root / "bin");
-  }
+  void SetUp() override { fs::create_directories(root / "bin"); }
   void TearDown() override {
     SevenZipDllPath.clear();
     SevenZipDllExtracted = false;
@@ -57,7 +55,8 @@ TEST_F(SevenZipCopy, ShutdownRemovesOnlyACopyOfItsOwn) {
     bool otherFileInFolder;
     bool fileLeft, folderLeft;
   };
-  for (const Case c : {Case{false, false, true, true}, Case{true, false, false, false}, Case{true, true, false, true}}) {
+  for (const Case c :
+       {Case{false, false, true, true}, Case{true, false, false, false}, Case{true, true, false, true}}) {
     const fs::path folder = root / "{GUID}";
     fs::create_directories(folder);
     Touch(folder / "7z.so");
@@ -86,8 +85,10 @@ class LocalTimeUTC : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz) setenv("TZ", saved.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz)
+      setenv("TZ", saved.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   std::string saved;

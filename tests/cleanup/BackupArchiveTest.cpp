@@ -7,17 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 
 #include "cleanup/ArchiveTarget.h"
 #include "cleanup/BackupManifest.h"
 #include "cleanup/SevenZipReader.h"
+#include "core/FolderPath.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
-#include "core/FolderPath.h"
 #include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
@@ -36,9 +36,15 @@ using ::testing::UnorderedElementsAreArray;
 using Names = std::vector<std::string>;
 
 const Names kMainFiles{
-    "WorldOfTanks/WorldOfTanks.exe",     "WorldOfTanks/win32/WorldOfTanks.exe", "WorldOfTanks/win64/WorldOfTanks.exe",
-    "WorldOfTanks/paths.xml",            "WorldOfTanks/version.xml",            "WorldOfTanks/game_info.xml",
-    "WorldOfTanks/WoTLauncher.exe",      "WorldOfTanks/WoTLauncher.cfg",        "WorldOfTanks/7z.dll",
+    "WorldOfTanks/WorldOfTanks.exe",
+    "WorldOfTanks/win32/WorldOfTanks.exe",
+    "WorldOfTanks/win64/WorldOfTanks.exe",
+    "WorldOfTanks/paths.xml",
+    "WorldOfTanks/version.xml",
+    "WorldOfTanks/game_info.xml",
+    "WorldOfTanks/WoTLauncher.exe",
+    "WorldOfTanks/WoTLauncher.cfg",
+    "WorldOfTanks/7z.dll",
     "zelvar-backup.json",  // not a main file, but in every archive
 };
 
@@ -224,7 +230,8 @@ TEST_F(BackupArchiveTest, CategoriesNotFoundOrGoneAddNothing) {
   const RBackupResult result =
       Run(TBackupSet().Add(BackupCategory::Mods).Add(BackupCategory::GameCache).Add(BackupCategory::Replays));
   ASSERT_TRUE(result.Ok) << result.Message;
-  EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(Join(kMainFiles, {"WorldOfTanks/replays/a.wotreplay"})));
+  EXPECT_THAT(test::ZipNames(Archive()),
+              UnorderedElementsAreArray(Join(kMainFiles, {"WorldOfTanks/replays/a.wotreplay"})));
 }
 
 TEST_F(BackupArchiveTest, ClientLayouts) {
@@ -339,7 +346,8 @@ TEST_F(BackupArchiveTest, TwoFilesThatWouldShareAnEntryFailTheBackup) {
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);  // an earlier archive
   const RBackupResult r = Run(TBackupSet().Add(BackupCategory::ResMods));
   EXPECT_FALSE(r.Ok);
-  EXPECT_NE(r.Message.find("share the archive entry WorldOfTanks/res_mods/1.2.3/А.txt"), std::string::npos) << r.Message;
+  EXPECT_NE(r.Message.find("share the archive entry WorldOfTanks/res_mods/1.2.3/А.txt"), std::string::npos)
+      << r.Message;
   EXPECT_THAT(test::ZipNames(Archive()), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
 }
 
@@ -381,9 +389,10 @@ TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) 
   EXPECT_THAT(names, Not(Contains("WorldOfTanks/res_mods/.svn/entries")));
 
   const test::TempTree restored;
-  ASSERT_EQ(test::RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Archive()))
-                .ExitCode,
-            0);
+  ASSERT_EQ(
+      test::RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Archive()))
+          .ExitCode,
+      0);
   for (const auto& n : dotted)
     EXPECT_EQ(test::ReadFile(restored.Path() + "WorldOfTanks/" + n), test::ReadFile(Client() + n)) << n;
 
@@ -409,8 +418,8 @@ TEST_F(BackupArchiveTest, TheDescriptionMatchesTheEntriesAsWritten) {
   const std::optional<RBackupManifest> manifest = ParseBackupManifest(text, error);
   ASSERT_TRUE(manifest) << error;
   EXPECT_EQ(manifest->Client["ClientPath"], Client());
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_LT(std::llabs(now - manifest->CreatedNs), 60'000'000'000LL);
 
   ASSERT_EQ(manifest->Entries.size(), entries.size() - 1);
@@ -429,8 +438,9 @@ TEST_F(BackupArchiveTest, TheDescriptionMatchesTheEntriesAsWritten) {
     ASSERT_EQ(lstat(described.Path.c_str(), &source), 0) << described.Path;
     EXPECT_EQ(static_cast<std::uint32_t>(source.st_mode), described.Mode);
   }
-  const auto big = std::find_if(manifest->Entries.begin(), manifest->Entries.end(),
-                                [](const RManifestEntry& e) { return e.Entry == "WorldOfTanks/mods/1.2.3/big.wotmod"; });
+  const auto big = std::find_if(manifest->Entries.begin(), manifest->Entries.end(), [](const RManifestEntry& e) {
+    return e.Entry == "WorldOfTanks/mods/1.2.3/big.wotmod";
+  });
   ASSERT_NE(big, manifest->Entries.end());
   EXPECT_EQ(big->Path, Client() + "mods/1.2.3/big.wotmod");
   const auto link = std::find_if(manifest->Entries.begin(), manifest->Entries.end(),

@@ -14,11 +14,23 @@ TEST(BackupManifest, ReadsBackWhatItWrotePathsOfAnyBytesIncluded) {
   written.Client["ClientPath"] = "/games/World_of_Tanks/";
   written.CreatedNs = 1766629800123456789LL;
   written.Entries = {
-      {"WorldOfTanks/mods/1.2.3/a.wotmod", "/games/World_of_Tanks/mods/1.2.3/a.wotmod", 123, true,
-       1766620000000000100LL, 0100644, false, {}},
+      {"WorldOfTanks/mods/1.2.3/a.wotmod",
+       "/games/World_of_Tanks/mods/1.2.3/a.wotmod",
+       123,
+       true,
+       1766620000000000100LL,
+       0100644,
+       false,
+       {}},
       // A code page 1251 name, which JSON cannot hold as it is.
-      {"WorldOfTanks/res_mods/Мод.txt", "/games/World_of_Tanks/res_mods/\xCC\xEE\xE4.txt", 0, true, -1000, 0100444,
-       false, {}},
+      {"WorldOfTanks/res_mods/Мод.txt",
+       "/games/World_of_Tanks/res_mods/\xCC\xEE\xE4.txt",
+       0,
+       true,
+       -1000,
+       0100444,
+       false,
+       {}},
       {"WorldOfTanks/mods/link", "/games/World_of_Tanks/mods/link", 6, false, 0, 0120777, true, "../\xFF"},
   };
   const std::string text = BackupManifestText(written);

@@ -9,8 +9,8 @@ namespace zelvar {
 namespace {
 
 std::string Members(const TBackupSet& set) {
-  static const char* const kNames[] = {"mods", "resmods", "pathsxml", "external", "cache",
-                                       "updates", "logs", "screenshots", "replays"};
+  static const char* const kNames[] = {"mods",    "resmods", "pathsxml",    "external", "cache",
+                                       "updates", "logs",    "screenshots", "replays"};
   std::string text;
   for (int i = 0; i < kCategoryCount; ++i)
     if (set.Has(static_cast<Category>(i))) text += std::string(text.empty() ? "" : " ") + kNames[i];
@@ -36,7 +36,8 @@ TEST(BackupSetTest, OptionRule) {
   RSettingsGlobals all = others;
   all.BackupInternalMods = true;
   EXPECT_EQ(Members(BackupSetForDeletion(all, TDeleteSet().Add(DeleteCategory::GameCache))), "cache");
-  EXPECT_EQ(Members(BackupSetForDeletion(all, TDeleteSet::All())), "mods resmods external cache logs screenshots replays");
+  EXPECT_EQ(Members(BackupSetForDeletion(all, TDeleteSet::All())),
+            "mods resmods external cache logs screenshots replays");
   EXPECT_EQ(Members(BackupSetForDeletion(internal, TDeleteSet::All())), "mods resmods");
 }
 

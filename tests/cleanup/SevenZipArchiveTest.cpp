@@ -56,10 +56,9 @@ TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
   const RArchiveResult result = WriteZipArchive(kLibrary, Zip(), items, options);
   ASSERT_TRUE(result.Ok) << result.Message;
   EXPECT_TRUE(ArchiveIsSound(Zip()));
-  EXPECT_THAT(test::ZipNames(Zip()),
-              ElementsAre("WorldOfTanks/mods/1.2.3/big.log", "Disk D/Mods/x.swf",
-                          "WorldOfTanks/res_mods/Привет мир.txt", "WorldOfTanks/mods/empty/",
-                          "WorldOfTanks/mods/link.log"));
+  EXPECT_THAT(test::ZipNames(Zip()), ElementsAre("WorldOfTanks/mods/1.2.3/big.log", "Disk D/Mods/x.swf",
+                                                 "WorldOfTanks/res_mods/Привет мир.txt", "WorldOfTanks/mods/empty/",
+                                                 "WorldOfTanks/mods/link.log"));
 
   auto entries = test::ZipEntries(Zip());
   EXPECT_EQ(entries["WorldOfTanks/mods/1.2.3/big.log"].Method.substr(0, 3), "d64");
@@ -70,7 +69,8 @@ TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
   EXPECT_EQ(entries["WorldOfTanks/mods/link.log"].Mode.front(), 'l');
 
   const test::TempTree restored;
-  ASSERT_EQ(RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Zip())).ExitCode, 0);
+  ASSERT_EQ(
+      RunCommand("cd " + test::ShellQuoted(restored.Path()) + " && unzip -q " + test::ShellQuoted(Zip())).ExitCode, 0);
   EXPECT_EQ(ReadFile(restored.Path() + "WorldOfTanks/mods/1.2.3/big.log"), log);
   EXPECT_EQ(ReadFile(restored.Path() + "Disk D/Mods/x.swf"), noise);
   EXPECT_EQ(ReadFile(restored.Path() + "WorldOfTanks/res_mods/Привет мир.txt"), "текст");
@@ -90,7 +90,8 @@ TEST_F(SevenZipArchiveTest, TrailingEntriesFromMemorySeeTheItemsAsExamined) {
     seen = examined;
     return std::vector<RMemoryItem>{{"about.json", std::make_shared<const std::string>("{\"n\":2}")}};
   };
-  ASSERT_TRUE(WriteZipArchive(kLibrary, Zip(), {{Source("a.txt"), "a.txt", false}, {Source("l"), "l", false}}, options).Ok);
+  ASSERT_TRUE(
+      WriteZipArchive(kLibrary, Zip(), {{Source("a.txt"), "a.txt", false}, {Source("l"), "l", false}}, options).Ok);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].Size, 12u);
   EXPECT_EQ(seen[0].Mode, 0100600u);

@@ -34,8 +34,10 @@ std::map<std::string, std::pair<std::uint64_t, std::uint32_t>> SevenZipListing(c
   std::istringstream lines(RunCommand("7z l -slt " + ShellQuoted(zip)).Output);
   std::string line, path, size;
   while (std::getline(lines, line)) {
-    if (line.starts_with("Path = ")) path = line.substr(7);
-    else if (line.starts_with("Size = ")) size = line.substr(7);
+    if (line.starts_with("Path = "))
+      path = line.substr(7);
+    else if (line.starts_with("Size = "))
+      size = line.substr(7);
     else if (line.starts_with("CRC = ") && line.size() > 6)
       out[path] = {std::stoull(size), static_cast<std::uint32_t>(std::stoul(line.substr(6), nullptr, 16))};
   }
@@ -45,8 +47,7 @@ std::map<std::string, std::pair<std::uint64_t, std::uint32_t>> SevenZipListing(c
 // Keeps what it is given in memory, with the verdict.
 class TMemorySink final : public IZipEntrySink {
  public:
-  TMemorySink(std::map<std::string, std::string>& bytes, std::map<std::string, std::string>& verdicts,
-              std::string path)
+  TMemorySink(std::map<std::string, std::string>& bytes, std::map<std::string, std::string>& verdicts, std::string path)
       : m_bytes(bytes), m_verdicts(verdicts), m_path(std::move(path)) {}
   bool Write(const char* data, std::size_t size) override {
     m_bytes[m_path].append(data, size);
@@ -96,9 +97,8 @@ class SevenZipReaderTest : public ::testing::Test {
                             std::map<std::string, std::string>& verdicts) {
     std::vector<std::uint32_t> all;
     for (const auto& e : reader.Entries()) all.push_back(e.Index);
-    return reader.Extract(all, [&](const RZipEntryInfo& e) {
-      return std::make_unique<TMemorySink>(bytes, verdicts, e.Path);
-    });
+    return reader.Extract(
+        all, [&](const RZipEntryInfo& e) { return std::make_unique<TMemorySink>(bytes, verdicts, e.Path); });
   }
 
   std::unique_ptr<test::TempTree> m_source = std::make_unique<test::TempTree>();
@@ -114,7 +114,8 @@ TEST_F(SevenZipReaderTest, ListsTestsAndExtractsOurArchives) {
     ASSERT_TRUE(reader);
     std::vector<std::string> paths;
     for (const auto& e : reader->Entries()) paths.push_back(e.Path);
-    EXPECT_THAT(paths, ElementsAre("mods/big.log", "Disk D/x.swf", "res_mods/Привет.txt", "mods/empty", "mods/link.log"));
+    EXPECT_THAT(paths,
+                ElementsAre("mods/big.log", "Disk D/x.swf", "res_mods/Привет.txt", "mods/empty", "mods/link.log"));
 
     const auto judged = SevenZipListing(Zip());
     struct stat source {};
@@ -160,7 +161,8 @@ TEST_F(SevenZipReaderTest, ListsTestsAndExtractsOurArchives) {
 TEST_F(SevenZipReaderTest, ReadsInfoZipArchivesWithLinks) {
   WriteFile(Source("tree/a.txt"), "alpha");
   fs::create_symlink("a.txt", Source("tree/l"));
-  ASSERT_EQ(RunCommand("cd " + ShellQuoted(Source("tree")) + " && zip -q -y " + ShellQuoted(Zip()) + " a.txt l").ExitCode, 0);
+  ASSERT_EQ(
+      RunCommand("cd " + ShellQuoted(Source("tree")) + " && zip -q -y " + ShellQuoted(Zip()) + " a.txt l").ExitCode, 0);
   const auto reader = OpenZip();
   ASSERT_TRUE(reader);
   ASSERT_EQ(reader->Entries().size(), 2u);

@@ -29,11 +29,13 @@ TEST(SevenZipTextTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     std::string Bytes;
     std::wstring Wide;
   } cases[] = {
-      {"a\xFF" "b", L"a" + r + L"b"},             // a byte that never starts a character
-      {"\xC3", r},                                // cut short at the end
-      {"\xC3(", r + L"("},                        // a lead byte without its continuation
-      {"\xC0\xAF", r + r},                        // an overlong '/', which must never become a separator
-      {"\xED\xA0\x80", r + r + r},                // a UTF-16 surrogate
+      {"a\xFF"
+       "b",
+       L"a" + r + L"b"},                            // a byte that never starts a character
+      {"\xC3", r},                                  // cut short at the end
+      {"\xC3(", r + L"("},                          // a lead byte without its continuation
+      {"\xC0\xAF", r + r},                          // an overlong '/', which must never become a separator
+      {"\xED\xA0\x80", r + r + r},                  // a UTF-16 surrogate
       {"\xCF\xE0\xEF\xEA\xE0", r + r + r + r + r},  // code page 1251 text
   };
   for (const auto& c : cases) EXPECT_EQ(WideFromUtf8(c.Bytes), c.Wide);

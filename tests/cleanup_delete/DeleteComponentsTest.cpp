@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "tests/support/EndedProcess.h"
-#include "tests/support/TempTree.h"
 #include "core/Statistics.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
+#include "tests/support/EndedProcess.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 class RecordingSender : public IStatisticsSender {
  public:
-  void SendEvent(const std::string& category, const std::string& action, const std::string&, std::int32_t value) override {
+  void SendEvent(const std::string& category, const std::string& action, const std::string&,
+                 std::int32_t value) override {
     events.push_back(category + "/" + action + "/" + std::to_string(value));
   }
   void SendScreenView(const std::string&) override {}
@@ -85,8 +86,12 @@ class DeleteTest : public ::testing::Test {
     RPathsXML& p = mods.ModifiedPathsXML;
     p.Found = true;
     p.FileName = t.File("pfx/drive_c/WoT/paths.xml", "old");
-    p.Lines = {"<root>", "<Path>./res_mods/1.26.1.0</Path>", "<Path>/elsewhere/mods</Path>",
-               "<Path>./missing</Path>", "<Path>./existing</Path>", "</root>"};
+    p.Lines = {"<root>",
+               "<Path>./res_mods/1.26.1.0</Path>",
+               "<Path>/elsewhere/mods</Path>",
+               "<Path>./missing</Path>",
+               "<Path>./existing</Path>",
+               "</root>"};
     t.Folder("pfx/drive_c/WoT/existing");
     p.Records = {{2, true, t.Path("pfx/drive_c/ext/pack"), true},
                  {3, false, client.ClientPath + "missing", true},
@@ -188,7 +193,7 @@ TEST_F(DeleteTest, ReadOnlyPathsXmlEndsTheSequenceBeforeTheLaterCategories) {
   EXPECT_EQ(r.Message, "Cannot create file " + mods.ModifiedPathsXML.FileName);
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "old");
   EXPECT_FALSE(t.Exists("pfx/drive_c/WoT/mods/1.26.1.0/a.wotmod"));  // before paths.xml: done
-  EXPECT_TRUE(t.Exists("pfx/drive_c/ext/pack/deep/e.pkg"));                      // after it: untouched
+  EXPECT_TRUE(t.Exists("pfx/drive_c/ext/pack/deep/e.pkg"));          // after it: untouched
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/replays/r1.wotreplay"));
 }
 

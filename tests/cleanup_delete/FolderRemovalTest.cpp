@@ -195,8 +195,8 @@ TEST_F(RemoverTest, AnEntryTheSystemRefusesIsReportedWithItsReason) {
   auto run = [&] {
     if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(2);
     DeleteTree("client/replays");
-    const bool reported = log.Failed == std::vector<RRemovalIssue>{{t.Path("client/replays/keep/r.wotreplay"),
-                                                                    "permission denied"}};
+    const bool reported =
+        log.Failed == std::vector<RRemovalIssue>{{t.Path("client/replays/keep/r.wotreplay"), "permission denied"}};
     const bool rest = !fs::exists(t.Path("client/replays/free.wotreplay")) && fs::exists(t.Path("client/replays/keep"));
     _exit(reported && rest ? 0 : 1);
   };

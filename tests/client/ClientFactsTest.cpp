@@ -58,7 +58,8 @@ TEST(VersionXml, OddElements) {
       {"<version>v</version>", true, "v", "", "", "v"},
       {"<version>v.</version>", true, "v.", "", "", "v."},
       {"<version> v.1.0 unterminated", true, " v.1.0 unterminated", "1.0", "", "v.1.0 unterminated"},
-      {"\r\n<version>\tv.1.0.0.1 #9\r\n</version>\r\n", true, "\tv.1.0.0.1 #9\r\n", "1.0.0.1", "9", "v.1.0.0.1 build 9"},
+      {"\r\n<version>\tv.1.0.0.1 #9\r\n</version>\r\n", true, "\tv.1.0.0.1 #9\r\n", "1.0.0.1", "9",
+       "v.1.0.0.1 build 9"},
   };
   for (const RCase& c : cases) {
     RWOTInfo info;
@@ -122,7 +123,8 @@ class Packages : public testing::Test {
 TEST_F(Packages, OnlyThoseThatPathsXmlNames) {
   fs::copy_file(test::RealClientFixture("1.30.0.0_RU_Lesta/paths.xml"), info.PathsXML);
   FillPackageLists(info);
-  EXPECT_EQ(info.Packages, (SArray{Package("01_karelia.pkg"), Package("shaders.pkg"), Package("shared_content-part1.pkg")}));
+  EXPECT_EQ(info.Packages,
+            (SArray{Package("01_karelia.pkg"), Package("shaders.pkg"), Package("shared_content-part1.pkg")}));
   EXPECT_EQ(info.NumberedPackages, SArray{Package("01_karelia.pkg")});
   // HD packages count only as shared ones, and only by name or leading digit.
   EXPECT_EQ(info.SharedPackages, (SArray{Package("01_karelia.pkg"), Package("01_karelia_hd.pkg"),

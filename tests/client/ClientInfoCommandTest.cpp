@@ -39,12 +39,13 @@ TEST_F(ClientInfoCommand, PrintsTheRecordUnderItsFieldNames) {
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   const std::vector<std::string> expected = {
-      "Version", "Build", "FlatLayout", "ExeVersion", "ExeSize", "VersionText", "VersionRaw", "ClientPath",
-      "ClientDir", "WOTExe", "GameExe", "Win32Path", "Win64Path", "Win32Exe", "Win64Exe", "IsWargaming",
-      "IsLesta", "GameInfoXML", "AppTypeXML", "HasLauncher", "LauncherExe", "Packages", "NumberedPackages",
-      "SharedPackages", "HasHDPackages", "ResModsPath", "ResModsDir", "ModsPath", "ModsDir", "PathsXML",
-      "VersionXML", "PreferencesXML", "SevenZipDLL", "PythonLog", "ReplaysPath", "XVMConfig", "XVMConfigSample",
-      "IsCommonTest", "WGCExe", "LGCExe", "ReadError", "WinePrefix"};
+      "Version",         "Build",          "FlatLayout",  "ExeVersion",  "ExeSize",          "VersionText",
+      "VersionRaw",      "ClientPath",     "ClientDir",   "WOTExe",      "GameExe",          "Win32Path",
+      "Win64Path",       "Win32Exe",       "Win64Exe",    "IsWargaming", "IsLesta",          "GameInfoXML",
+      "AppTypeXML",      "HasLauncher",    "LauncherExe", "Packages",    "NumberedPackages", "SharedPackages",
+      "HasHDPackages",   "ResModsPath",    "ResModsDir",  "ModsPath",    "ModsDir",          "PathsXML",
+      "VersionXML",      "PreferencesXML", "SevenZipDLL", "PythonLog",   "ReplaysPath",      "XVMConfig",
+      "XVMConfigSample", "IsCommonTest",   "WGCExe",      "LGCExe",      "ReadError",        "WinePrefix"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(json["ClientPath"], client);
   EXPECT_EQ(json["Version"], "1.30.0.0");
@@ -68,8 +69,10 @@ TEST_F(ClientInfoCommand, NotLocatedIsAFailureWithTheRecordStillPrinted) {
 
 TEST_F(ClientInfoCommand, TheGivenPrefixAloneIsSearched) {
   auto registering = [](const std::string& location) {
-    return TRegFile().Key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.EU.PRODUCTION")
-        .String("InstallLocation", location).Text();
+    return TRegFile()
+        .Key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.EU.PRODUCTION")
+        .String("InstallLocation", location)
+        .Text();
   };
   MakePrefix(dir.Path() / "home/.wine", registering("C:\\Games\\Home"));
   WriteFile(dir.Path() / "home/.wine/drive_c/Games/Home/WorldOfTanks.exe");

@@ -54,7 +54,8 @@ TEST_F(RegisteredClients, EntriesInTheirOrderThenTheReplayAssociation) {
     if (step.RemoveBefore) fs::remove_all(Games() / step.RemoveBefore);
     const PRegistry registry = PrefixRegistry(prefix.string());
     ASSERT_TRUE(registry);
-    EXPECT_EQ(FindRegisteredClient(*registry), step.Winner) << "after removing " << (step.RemoveBefore ? step.RemoveBefore : "-");
+    EXPECT_EQ(FindRegisteredClient(*registry), step.Winner)
+        << "after removing " << (step.RemoveBefore ? step.RemoveBefore : "-");
     const RWOTInfo info = GetWOTInfo("");
     EXPECT_EQ(info.WOTExe, step.Winner);
     EXPECT_EQ(info.WinePrefix, step.Winner.empty() ? "" : prefix.string() + "/");
@@ -143,8 +144,10 @@ TEST(RegisteredClientsInPrefixes, TheFirstPrefixThatKnowsAClientWins) {
   test::TEnvironment env;
   env.IsolateHome(dir.Path() / "home");
   auto registering = [](const std::string& entry, const std::string& location) {
-    return TRegFile().Key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry)
-        .String("InstallLocation", location).Text();
+    return TRegFile()
+        .Key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry)
+        .String("InstallLocation", location)
+        .Text();
   };
   MakePrefix(dir.Path() / "home/.wine", registering("WOT.NA.PRODUCTION", "C:\\Games\\NA"));
   MakePrefix(dir.Path() / "home/Games/world-of-tanks", registering("LGC-WOT.RU.PRODUCTION", "C:\\Games\\RU"));

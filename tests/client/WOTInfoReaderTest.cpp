@@ -28,9 +28,9 @@ class ClientTree : public testing::Test {
 
 TEST_F(ClientTree, AnyPathIntoTheClientResolvesToItsFolder) {
   const std::string root = Client("games/WoT", {"WorldOfTanks.exe", "WoTLauncher.exe", "win64/WorldOfTanks.exe"});
-  for (const std::string given : {"games/WoT", "games/WoT/", "games/WoT/win64", "games/WoT/win64/",
-                                  "games/WoT/WorldOfTanks.exe", "games/WoT/WoTLauncher.exe",
-                                  "games/WoT/win64/WorldOfTanks.exe", "games/WoT/not-there.exe"}) {
+  for (const std::string given :
+       {"games/WoT", "games/WoT/", "games/WoT/win64", "games/WoT/win64/", "games/WoT/WorldOfTanks.exe",
+        "games/WoT/WoTLauncher.exe", "games/WoT/win64/WorldOfTanks.exe", "games/WoT/not-there.exe"}) {
     const RWOTInfo info = GetWOTInfo(dir / given);
     EXPECT_EQ(info.ClientPath, root) << given;
     EXPECT_EQ(info.ClientDir, root.substr(0, root.size() - 1)) << given;
@@ -46,9 +46,9 @@ TEST_F(ClientTree, AnyPathIntoTheClientResolvesToItsFolder) {
 TEST_F(ClientTree, PathsThatLocateNothing) {
   Client("games/WoT", {"WorldOfTanks.exe", "WoTLauncher.exe"});
   Client("win32games/WoT", {"WorldOfTanks.exe"});
-  for (const std::string given : {"games/WoT/WorldOfTanks.EXE",  // capitals: a folder that is not there
-                                  "games/missing/", "games/missing/WorldOfTanks.exe",
-                                  "win32games/WoT/"}) {         // cut back a level by its name
+  for (const std::string given :
+       {"games/WoT/WorldOfTanks.EXE",  // capitals: a folder that is not there
+        "games/missing/", "games/missing/WorldOfTanks.exe", "win32games/WoT/"}) {  // cut back a level by its name
     const RWOTInfo info = GetWOTInfo(dir / given);
     EXPECT_EQ(info.ClientPath, "") << given;
     EXPECT_EQ(info.WOTExe, "") << given;
@@ -80,7 +80,12 @@ TEST_F(ClientTree, BitnessFolders) {
   };
   const RCase cases[] = {
       {"flat", {"WorldOfTanks.exe"}, true, "WorldOfTanks.exe", false, false},
-      {"both", {"WorldOfTanks.exe", "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe"}, false, "win32/WorldOfTanks.exe", true, true},
+      {"both",
+       {"WorldOfTanks.exe", "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe"},
+       false,
+       "win32/WorldOfTanks.exe",
+       true,
+       true},
       {"only64", {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"}, false, "win64/WorldOfTanks.exe", false, true},
       {"only32", {"WorldOfTanks.exe", "win32/WorldOfTanks.exe"}, false, "win32/WorldOfTanks.exe", true, false},
       {"empty", {"WorldOfTanks.exe", "win32/readme.txt", "win64/readme.txt"}, false, "", false, false},
@@ -193,7 +198,8 @@ TEST_F(ClientTree, AnUnreadableFileStopsTheRecordWithReadError) {
   EXPECT_EQ(version.AppTypeXML, "");  // filled after version.xml
 
   // Folders where the files should be are no files, and no error either.
-  const std::string folders = Client("folders", {"WorldOfTanks.exe", "paths.xml/x", "version.xml/x", "game_info.xml/x"});
+  const std::string folders =
+      Client("folders", {"WorldOfTanks.exe", "paths.xml/x", "version.xml/x", "game_info.xml/x"});
   const RWOTInfo odd = GetWOTInfo(folders);
   EXPECT_FALSE(odd.ReadError);
   EXPECT_EQ(odd.VersionRaw, "");
@@ -218,8 +224,8 @@ TEST_F(ClientTree, WindowsPathsGoThroughThePrefix) {
   fs::copy_file(test::RealClientFixture("1.22.1.0_CT/version.xml"), root + "version.xml");
   WriteFile(prefix / "drive_c/users/root/AppData/Roaming/Wargaming.net/WorldOfTanks/preferences_ct.xml");
 
-  for (const char* given : {"C:\\Games\\World_of_Tanks\\WorldOfTanks.exe", "c:/games/world_of_tanks/",
-                            "C:\\GAMES\\World_of_Tanks"}) {
+  for (const char* given :
+       {"C:\\Games\\World_of_Tanks\\WorldOfTanks.exe", "c:/games/world_of_tanks/", "C:\\GAMES\\World_of_Tanks"}) {
     const RWOTInfo info = GetWOTInfo(given);
     EXPECT_EQ(info.ClientPath, root) << given;
     EXPECT_EQ(info.WinePrefix, prefix.string() + "/") << given;
@@ -237,7 +243,8 @@ TEST_F(ClientTree, WindowsPathsGoThroughThePrefix) {
 // Steam keeps the game in steamapps/common and its prefix in compatdata/<app id>/pfx.
 TEST_F(ClientTree, ASteamClientRunsInItsAppPrefix) {
   const fs::path steamapps = dir.Path() / "SteamLibrary/steamapps";
-  const std::string root = Client("SteamLibrary/steamapps/common/World of Tanks", {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"});
+  const std::string root =
+      Client("SteamLibrary/steamapps/common/World of Tanks", {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"});
   WriteFile(steamapps / "appmanifest_1407200.acf",
             "\"AppState\"\n{\n\t\"appid\"\t\t\"1407200\"\n\t\"installdir\"\t\t\"World of Tanks\"\n}\n");
   const fs::path prefix = steamapps / "compatdata/1407200/pfx";

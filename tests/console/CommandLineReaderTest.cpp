@@ -73,10 +73,8 @@ TEST_P(ParseTable, GivesTheOptionValues) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLineReader, ParseTable,
     ::testing::Values(
-        ParseCase{"--wot-path=x", true, "x", false, {}},
-        ParseCase{"--WOT-PATH=x", true, "x", false, {}},
-        ParseCase{"/wot-path=x", true, "x", false, {}},
-        ParseCase{"/Wot-Path x", true, "x", false, {}},
+        ParseCase{"--wot-path=x", true, "x", false, {}}, ParseCase{"--WOT-PATH=x", true, "x", false, {}},
+        ParseCase{"/wot-path=x", true, "x", false, {}}, ParseCase{"/Wot-Path x", true, "x", false, {}},
         ParseCase{"--wot-path x", true, "x", false, {}},
         // "/" where a value is awaited begins the value, not an option.
         ParseCase{"--wot-path=/games/wot/WorldOfTanks.exe", true, "/games/wot/WorldOfTanks.exe", false, {}},
@@ -84,22 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"--no-progress --no-progress", true, "", true, {}},
         ParseCase{"--no-progress --disable-no-progress", true, "", false, {}},
         ParseCase{"--DISABLE-no-progress --Enable-No-Progress", true, "", true, {}},
-        ParseCase{"--enable-wot-path --disable-xyz", true, "", false, {}},
-        ParseCase{"-abc", true, "", false, {}},
-        ParseCase{"-", false, "", false, {}},
-        ParseCase{"--no-progress -", false, "", false, {}},
-        ParseCase{"--xyz", false, "", false, {}},
-        ParseCase{"--no-progress --xyz=1", false, "", false, {}},
-        ParseCase{"--", false, "", false, {}},
-        ParseCase{"\"--wot-path=x\"", true, "", false, {"--wot-path=x"}},
+        ParseCase{"--enable-wot-path --disable-xyz", true, "", false, {}}, ParseCase{"-abc", true, "", false, {}},
+        ParseCase{"-", false, "", false, {}}, ParseCase{"--no-progress -", false, "", false, {}},
+        ParseCase{"--xyz", false, "", false, {}}, ParseCase{"--no-progress --xyz=1", false, "", false, {}},
+        ParseCase{"--", false, "", false, {}}, ParseCase{"\"--wot-path=x\"", true, "", false, {"--wot-path=x"}},
         ParseCase{"'--no-progress'", true, "", false, {"--no-progress"}},
         ParseCase{"--wot-path=\"a b\" --no-progress", true, "a b", true, {}},
         ParseCase{"--wot-path 'say \"hi\"'", true, "say \"hi\"", false, {}},
         ParseCase{"--wot-path=\"open to the end", true, "open to the end", false, {}},
-        ParseCase{"--wot-path=\"\"", true, "", false, {}},
-        ParseCase{"--wot-path= --no-progress", true, "", true, {}},
-        ParseCase{"--wot-path", true, "", false, {}},
-        ParseCase{"--no-progress=yes", true, "", true, {"yes"}},
+        ParseCase{"--wot-path=\"\"", true, "", false, {}}, ParseCase{"--wot-path= --no-progress", true, "", true, {}},
+        ParseCase{"--wot-path", true, "", false, {}}, ParseCase{"--no-progress=yes", true, "", true, {"yes"}},
         ParseCase{"one 'two words' \"three\"", true, "", false, {"one", "two words", "three"}},
         ParseCase{"  --no-progress   x  ", true, "", true, {"x"}}));
 
@@ -127,19 +119,15 @@ TEST_P(IntTable, ConvertsSignedDecimals) {
   EXPECT_TRUE(r.reader.Existed("backup-compress-ratio"));
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLineReader, IntTable,
-                         ::testing::Values(IntCase{"--backup-compress-ratio=5", true, 5},
-                                           IntCase{"--backup-compress-ratio 7", true, 7},
-                                           IntCase{"--backup-compress-ratio='-3'", true, -3},
-                                           IntCase{"--backup-compress-ratio=+3", true, 3},
-                                           IntCase{"--backup-compress-ratio=2147483647", true, 2147483647},
-                                           IntCase{"--backup-compress-ratio", true, 0},
-                                           IntCase{"--backup-compress-ratio=x", false, 0},
-                                           IntCase{"--backup-compress-ratio=\"x\"", false, 0},
-                                           IntCase{"--backup-compress-ratio=''", false, 0},
-                                           IntCase{"--backup-compress-ratio=2147483648", false, 0},
-                                           IntCase{"--backup-compress-ratio=5x", false, 0},
-                                           IntCase{"--backup-compress-ratio=++5", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineReader, IntTable,
+    ::testing::Values(
+        IntCase{"--backup-compress-ratio=5", true, 5}, IntCase{"--backup-compress-ratio 7", true, 7},
+        IntCase{"--backup-compress-ratio='-3'", true, -3}, IntCase{"--backup-compress-ratio=+3", true, 3},
+        IntCase{"--backup-compress-ratio=2147483647", true, 2147483647}, IntCase{"--backup-compress-ratio", true, 0},
+        IntCase{"--backup-compress-ratio=x", false, 0}, IntCase{"--backup-compress-ratio=\"x\"", false, 0},
+        IntCase{"--backup-compress-ratio=''", false, 0}, IntCase{"--backup-compress-ratio=2147483648", false, 0},
+        IntCase{"--backup-compress-ratio=5x", false, 0}, IntCase{"--backup-compress-ratio=++5", false, 0}));
 
 TEST(CommandLineReader, DefaultsAndFoundAreReset) {
   ConsoleReader r;
@@ -204,7 +192,8 @@ TEST(CommandLineReader, WithoutDeclaredOptionsTheMessageSaysSo) {
   std::string message;
   reader.OnError = [&](const std::string& m) { message = m; };
   EXPECT_FALSE(reader.ParseText("--x"));
-  EXPECT_EQ(message, "Parse error at this position: \r\nyou are not allowed to use command line options starting with -");
+  EXPECT_EQ(message,
+            "Parse error at this position: \r\nyou are not allowed to use command line options starting with -");
   EXPECT_TRUE(reader.ParseText("plain words"));
 }
 

@@ -38,37 +38,32 @@ TEST_P(JoinTable, WritesWhatTheShellSplit) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLineText, JoinTable,
-    ::testing::Values(
-        JoinCase{{}, ""},
-        JoinCase{{"--no-progress", "--del-all"}, "--no-progress --del-all"},
-        // One word with blanks: only the value after "=" is quoted.
-        JoinCase{{"--wot-path=/g/World of Tanks/WorldOfTanks.exe", "--del-all"},
-                 "--wot-path=\"/g/World of Tanks/WorldOfTanks.exe\" --del-all"},
-        JoinCase{{"/wot-path=/g/a b"}, "/wot-path=\"/g/a b\""},
-        JoinCase{{"--wot-path", "/g/a b"}, "--wot-path \"/g/a b\""},
-        JoinCase{{"--wot-path=say \"hi\" now"}, "--wot-path='say \"hi\" now'"},
-        JoinCase{{"a b"}, "\"a b\""},
-        JoinCase{{"/g/a=b c/x"}, "\"/g/a=b c/x\""},
-        JoinCase{{"--bad name=x y"}, "\"--bad name=x y\""},
-        // Words the shell split stay unquoted, so a path still grows over them.
-        JoinCase{{"--wot-path=/g/World", "of", "Tanks/WorldOfTanks.exe", "--del-all"},
-                 "--wot-path=/g/World of Tanks/WorldOfTanks.exe --del-all"},
-        JoinCase{{"--wot-path", "/g/World", "of", "Tanks"}, "--wot-path /g/World of Tanks"},
-        // A value the shell ended right before an option is complete.
-        JoinCase{{"--backup-path=/tmp/bak", "--backup-all"}, "--backup-path=\"/tmp/bak\" --backup-all"},
-        JoinCase{{"--backup-path", "/tmp/bak", "--backup-all"}, "--backup-path \"/tmp/bak\" --backup-all"},
-        JoinCase{{"--wot-path=x\"y'z", "--del-all"}, "--wot-path=x\"y'z --del-all"},
-        // A value that begins with "-" is a value, not an option.
-        JoinCase{{"--report=-"}, "--report=\"-\""},
-        JoinCase{{"--report", "-"}, "--report \"-\""},
-        JoinCase{{"--backup-compress-ratio=-5"}, "--backup-compress-ratio=\"-5\""},
-        JoinCase{{"--wot-path", "--del-all"}, "--wot-path --del-all"},
-        JoinCase{{"-"}, "-"},
-        // Quotes the person passed on to the reader stay the reader's.
-        JoinCase{{"--backup-path='/tmp/bak'", "--del-all"}, "--backup-path='/tmp/bak' --del-all"},
-        JoinCase{{"\"--wot-path=x y\""}, "\"--wot-path=x y\""},
-        JoinCase{{""}, "\"\""},
-        JoinCase{{"--wot-path="}, "--wot-path="}));
+    ::testing::Values(JoinCase{{}, ""}, JoinCase{{"--no-progress", "--del-all"}, "--no-progress --del-all"},
+                      // One word with blanks: only the value after "=" is quoted.
+                      JoinCase{{"--wot-path=/g/World of Tanks/WorldOfTanks.exe", "--del-all"},
+                               "--wot-path=\"/g/World of Tanks/WorldOfTanks.exe\" --del-all"},
+                      JoinCase{{"/wot-path=/g/a b"}, "/wot-path=\"/g/a b\""},
+                      JoinCase{{"--wot-path", "/g/a b"}, "--wot-path \"/g/a b\""},
+                      JoinCase{{"--wot-path=say \"hi\" now"}, "--wot-path='say \"hi\" now'"},
+                      JoinCase{{"a b"}, "\"a b\""}, JoinCase{{"/g/a=b c/x"}, "\"/g/a=b c/x\""},
+                      JoinCase{{"--bad name=x y"}, "\"--bad name=x y\""},
+                      // Words the shell split stay unquoted, so a path still grows over them.
+                      JoinCase{{"--wot-path=/g/World", "of", "Tanks/WorldOfTanks.exe", "--del-all"},
+                               "--wot-path=/g/World of Tanks/WorldOfTanks.exe --del-all"},
+                      JoinCase{{"--wot-path", "/g/World", "of", "Tanks"}, "--wot-path /g/World of Tanks"},
+                      // A value the shell ended right before an option is complete.
+                      JoinCase{{"--backup-path=/tmp/bak", "--backup-all"}, "--backup-path=\"/tmp/bak\" --backup-all"},
+                      JoinCase{{"--backup-path", "/tmp/bak", "--backup-all"},
+                               "--backup-path \"/tmp/bak\" --backup-all"},
+                      JoinCase{{"--wot-path=x\"y'z", "--del-all"}, "--wot-path=x\"y'z --del-all"},
+                      // A value that begins with "-" is a value, not an option.
+                      JoinCase{{"--report=-"}, "--report=\"-\""}, JoinCase{{"--report", "-"}, "--report \"-\""},
+                      JoinCase{{"--backup-compress-ratio=-5"}, "--backup-compress-ratio=\"-5\""},
+                      JoinCase{{"--wot-path", "--del-all"}, "--wot-path --del-all"}, JoinCase{{"-"}, "-"},
+                      // Quotes the person passed on to the reader stay the reader's.
+                      JoinCase{{"--backup-path='/tmp/bak'", "--del-all"}, "--backup-path='/tmp/bak' --del-all"},
+                      JoinCase{{"\"--wot-path=x y\""}, "\"--wot-path=x y\""}, JoinCase{{""}, "\"\""},
+                      JoinCase{{"--wot-path="}, "--wot-path="}));
 
 TEST(CommandLineText, AWordWithBlanksAndBothQuotesCannotBeWritten) {
   const RCommandLineText line = JoinArguments({"--no-error", "--wot-path=it's \"x\""});

@@ -42,7 +42,8 @@ TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
     EXPECT_TRUE(c.outcome.Parsed);
     EXPECT_EQ(c.outcome.ExitCode, kExitSuccess);
     for (const RConsoleOption& option : ConsoleOptions()) {
-      std::string shown = std::string("  --") + option.Name + (option.ValueName ? std::string("=") + option.ValueName : "");
+      std::string shown =
+          std::string("  --") + option.Name + (option.ValueName ? std::string("=") + option.ValueName : "");
       EXPECT_NE(c.out.find(shown + " "), std::string::npos) << shown;
       EXPECT_NE(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish), std::string::npos);
     }
@@ -63,9 +64,10 @@ TEST(ConsoleRun, VersionAndHelpWinOverEverythingElse) {
 }
 
 TEST(ConsoleRun, AnUnparsableLineGoesBackToStartUpWithOneMessage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--xyz"}, {"-", "--help"}, {"--backup-compress-ratio=x", "--version"},
-        {"--wot-path=it's \"x\"", "--help"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--xyz"},
+                                               {"-", "--help"},
+                                               {"--backup-compress-ratio=x", "--version"},
+                                               {"--wot-path=it's \"x\"", "--help"}}) {
     const Captured c = RunCaptured(args);
     EXPECT_FALSE(c.outcome.Parsed) << args[0];
     EXPECT_EQ(c.outcome.ExitCode, kExitUsage);
@@ -73,8 +75,9 @@ TEST(ConsoleRun, AnUnparsableLineGoesBackToStartUpWithOneMessage) {
         << c.out << c.err;
   }
   const Captured unknown = RunCaptured({"--xyz", "--del-all"});
-  EXPECT_TRUE(unknown.out.starts_with("Parse error at this position:  --del-all\n"
-                                      "The following command line options are valid: \n\n--no-progress\t\n"));
+  EXPECT_TRUE(
+      unknown.out.starts_with("Parse error at this position:  --del-all\n"
+                              "The following command line options are valid: \n\n--no-progress\t\n"));
 }
 
 TEST(ConsoleRun, AMissingClientIsReportedUnlessErrorsAreSilenced) {

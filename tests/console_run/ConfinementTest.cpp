@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tests/console_run/DemoClientRun.h"
 
@@ -60,7 +60,9 @@ TEST_F(ConfinementTest, TargetsOutsideTheGameWorldAreListedRefusedAndKept) {
 
   const nlohmann::json r = DeleteAll();
   // A value ending in ".." names its folder with a separator: compared without.
-  auto plain = [](std::string path) { return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path; };
+  auto plain = [](std::string path) {
+    return path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+  };
   std::set<std::string> outside, refused;
   for (const auto& record : r["ModifiedPathsXML"]["Records"])
     if (record.value("Outside", false)) outside.insert(plain(record["Path"].get<std::string>()));
@@ -72,7 +74,8 @@ TEST_F(ConfinementTest, TargetsOutsideTheGameWorldAreListedRefusedAndKept) {
     EXPECT_EQ(outside.count(folder), 1u) << target.Value;
     EXPECT_EQ(refused.count(folder), 1u) << target.Value;
   }
-  for (const auto& file : r["ExternalMods"]["Files"]) EXPECT_EQ(file.get<std::string>().find("keep.txt"), std::string::npos);
+  for (const auto& file : r["ExternalMods"]["Files"])
+    EXPECT_EQ(file.get<std::string>().find("keep.txt"), std::string::npos);
   // The game's own external mods on drive C stay a target like before.
   EXPECT_FALSE(fs::exists(client.Prefix / "drive_c/Games/WoT_ExternalMods"));
 }

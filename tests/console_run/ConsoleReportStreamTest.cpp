@@ -20,8 +20,8 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
   // Names the plain fast path must not take: a quote, a backslash, a control byte, a byte
   // that is not UTF-8, and Cyrillic.
   const auto mods = client.ClientDir / "mods" / "1.26.1.0";
-  for (const std::string name : {"quote\"d.wotmod", "back\\slash.wotmod", "tab\tand\x01.wotmod",
-                                 "bad\xff\xfe.wotmod", "мод.wotmod"})
+  for (const std::string name :
+       {"quote\"d.wotmod", "back\\slash.wotmod", "tab\tand\x01.wotmod", "bad\xff\xfe.wotmod", "мод.wotmod"})
     std::ofstream(mods / name) << "x";
   Settings().ConnectToGameServer = false;
   Settings().DownloadExtendedList = false;

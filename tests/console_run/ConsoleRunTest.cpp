@@ -12,22 +12,21 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <nlohmann/json.hpp>
 
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/console_run/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
-#include "tests/console_run/DemoClientRun.h"
 
 namespace zelvar {
 namespace {
-
 
 namespace fs = std::filesystem;
 
@@ -35,9 +34,9 @@ std::string Output(const std::string& command) { return test::RunShellCommand(co
 
 class ConsoleRunTest : public test::TDemoClientRun {
  protected:
-
   int Console(std::vector<std::string> args) {
-    for (const char* quiet : {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
+    for (const char* quiet :
+         {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
       args.emplace_back(quiet);
     args.push_back("--wot-path=" + client.ClientDir.string());
     return RunConsole(args).ExitCode;
@@ -58,7 +57,8 @@ TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
   for (const char* category : {"ModsFolder", "ResModsFolder", "ExternalMods", "CacheFolder", "UpdatesFiles", "LogFiles",
                                "ScreenshotFiles", "ReplayFiles"}) {
     EXPECT_TRUE(r[category]["Found"]) << category;
-    for (const char* key : {"Name", "Folder", "Files", "Folders", "Size"}) EXPECT_TRUE(r[category].contains(key)) << key;
+    for (const char* key : {"Name", "Folder", "Files", "Folders", "Size"})
+      EXPECT_TRUE(r[category].contains(key)) << key;
   }
   EXPECT_TRUE(r["ModifiedPathsXML"]["Found"]);
   EXPECT_FALSE(r.contains("Deleted"));
@@ -68,8 +68,9 @@ TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
 
 TEST_F(ConsoleRunTest, BackupAllWithTheCacheDeletionArchivesTheMainFilesAndTheCacheOnly) {
   const std::string archive = t.Path("bak/x.zip");
-  ASSERT_EQ(Console({"--backup-all", "--del-cache-folder", "--backup-path=" + t.Path("bak"), "--backup-file-name=x.zip"}),
-            kExitSuccess);
+  ASSERT_EQ(
+      Console({"--backup-all", "--del-cache-folder", "--backup-path=" + t.Path("bak"), "--backup-file-name=x.zip"}),
+      kExitSuccess);
   EXPECT_NE(Output("unzip -t '" + archive + "'").find("No errors detected"), std::string::npos);
   const std::string names = Output("zipinfo -1 '" + archive + "'");
   EXPECT_NE(names.find("WorldOfTanks/WorldOfTanks.exe"), std::string::npos);
@@ -123,7 +124,7 @@ TEST_F(ConsoleRunTest, AReadOnlyPathsXmlStopsTheDeletionWithItsOwnCode) {
   fs::permissions(client.ClientDir / "paths.xml", fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(Console({"--del-all"}), kExitDeleteFailed);
   EXPECT_FALSE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));  // before paths.xml
-  EXPECT_TRUE(InClient("replays"));                                     // after it
+  EXPECT_TRUE(InClient("replays"));                                      // after it
 }
 
 TEST_F(ConsoleRunTest, CtrlCDuringTheScanStopsBeforeAnythingIsBackedUpOrDeleted) {
@@ -155,11 +156,13 @@ TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
   const std::string marker = "    <Path>C:/Games/WoT_ExternalMods</Path>\n";
   ASSERT_NE(text.find(marker), std::string::npos);
   text.replace(text.find(marker), marker.size(),
-               marker + "    <Path>./paths.xml</Path>\n    <Path>./WorldOfTanks.exe</Path>\n"
-                        "    <Path>./version.xml</Path>\n    <Path>./win64</Path>\n"
-                        "    <Path>C:/Games/World_of_Tanks/res</Path>\n    <Path>./res/packages</Path>\n"
-                        "    <Path>C:\\users\\demo</Path>\n    <Path>C:\\users</Path>\n"
-                        "    <Path>C:\\windows</Path>\n    <Path>Z:" + t.Path("prefix/dosdevices") + "</Path>\n");
+               marker +
+                   "    <Path>./paths.xml</Path>\n    <Path>./WorldOfTanks.exe</Path>\n"
+                   "    <Path>./version.xml</Path>\n    <Path>./win64</Path>\n"
+                   "    <Path>C:/Games/World_of_Tanks/res</Path>\n    <Path>./res/packages</Path>\n"
+                   "    <Path>C:\\users\\demo</Path>\n    <Path>C:\\users</Path>\n"
+                   "    <Path>C:\\windows</Path>\n    <Path>Z:" +
+                   t.Path("prefix/dosdevices") + "</Path>\n");
   std::ofstream(pathsXml) << text;
   const std::string documents = t.File("prefix/drive_c/users/demo/Documents/thesis.odt", "years of work");
   const std::string system = t.File("prefix/drive_c/windows/system32/kernel32.dll", "wine");

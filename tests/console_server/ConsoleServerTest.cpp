@@ -27,7 +27,6 @@
 namespace zelvar {
 namespace {
 
-
 namespace fs = std::filesystem;
 
 class ConsoleServerTest : public test::TDemoClientRun {
@@ -37,7 +36,8 @@ class ConsoleServerTest : public test::TDemoClientRun {
 
     for (const std::string group : {"locale_ru", "sdcontent", "hdcontent"}) {
       t.File("src/" + group + "/res/packages/" + group + ".pkg", group);
-      ASSERT_TRUE(testing::MakeTorrent(t.Path("src/" + group), t.Path("root/wot/wot_1.26.1.546_" + group + ".torrent")));
+      ASSERT_TRUE(
+          testing::MakeTorrent(t.Path("src/" + group), t.Path("root/wot/wot_1.26.1.546_" + group + ".torrent")));
     }
     t.File("root/wot/wot_1.26.1.546_client/version.xml", t.Read("prefix/drive_c/Games/World_of_Tanks/version.xml"));
     // The server's paths.xml is the client's without the two lines the demo's mods added.
@@ -59,7 +59,6 @@ class ConsoleServerTest : public test::TDemoClientRun {
     std::string gameInfo = test::ReadWholeFile(client.ClientDir / "game_info.xml");
     gameInfo.replace(gameInfo.find("http://127.0.0.1:9/"), 19, server->Base() + "/");
     std::ofstream(client.ClientDir / "game_info.xml") << gameInfo;
-
   }
 
   // After the server's lists were made, foreign files arrive in the game's own folders.
@@ -88,10 +87,10 @@ class ConsoleServerTest : public test::TDemoClientRun {
   }
 
   void Answer(const std::string& group, const std::string& torrent, bool withTorrentsTag) {
-    t.File("root/answers/" + group + ".xml",
-           "<?xml version=\"1.0\"?>\n<integrity_check>\n" + std::string(withTorrentsTag ? "<torrents>\n" : "") +
-               "  <file>{base}/wot/" + torrent + "</file>\n" + (withTorrentsTag ? "</torrents>\n" : "") +
-               "</integrity_check>\n");
+    t.File("root/answers/" + group + ".xml", "<?xml version=\"1.0\"?>\n<integrity_check>\n" +
+                                                 std::string(withTorrentsTag ? "<torrents>\n" : "") +
+                                                 "  <file>{base}/wot/" + torrent + "</file>\n" +
+                                                 (withTorrentsTag ? "</torrents>\n" : "") + "</integrity_check>\n");
   }
 
   std::unique_ptr<testing::LoopbackServer> server;
@@ -127,7 +126,8 @@ TEST_F(ConsoleServerTest, DeepAnalysisFindsTheForeignFilesAndTheReportShowsTheSe
 // <Paths> never becomes the client's paths.xml.
 TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
   t.File("src/short/win64/WorldOfTanks.exe", test::ReadWholeFile(client.ClientDir / "win64/WorldOfTanks.exe"));
-  t.File("src/short/res/text/lc_messages/menu.mo", test::ReadWholeFile(client.ClientDir / "res/text/lc_messages/menu.mo"));
+  t.File("src/short/res/text/lc_messages/menu.mo",
+         test::ReadWholeFile(client.ClientDir / "res/text/lc_messages/menu.mo"));
   ASSERT_TRUE(testing::MakeTorrent(t.Path("src/short"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
   t.File("root/wot/wot_1.26.1.546_client/paths.xml", "<root><Paths></Paths></root>\n");
   const auto gameFiles = [&] {

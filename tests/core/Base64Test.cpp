@@ -13,8 +13,14 @@ TEST(Base64, KnownVectorsBothWays) {
   };
   // RFC 4648, section 10, and bytes that use "+" and "/".
   const Case cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "+/+/"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xFB\xFF\xBF", "+/+/"},
       {std::string("\0\0", 2), "AAA="},
   };
   for (const Case& c : cases) {
@@ -39,7 +45,8 @@ TEST(Base64, ToleratesWhatHandEditingLeaves) {
 }
 
 TEST(Base64, RejectsWhatIsNotBase64) {
-  for (const char* text : {"Z", "Zm9vY", "Zg=", "Zg===", "=Zg=", "Zg==Zg==", "Zm9v!", "Zm-v", "Zm_v", "\xD0\x90\xD0\x90"})
+  for (const char* text :
+       {"Z", "Zm9vY", "Zg=", "Zg===", "=Zg=", "Zg==Zg==", "Zm9v!", "Zm-v", "Zm_v", "\xD0\x90\xD0\x90"})
     EXPECT_FALSE(Base64Decode(text).has_value()) << text;
 }
 

@@ -66,7 +66,9 @@ TEST_F(SizeFormat, PairTakesItsUnitFromTheWhole) {
 
 TEST_F(SizeFormat, SeparatorOfSeveralBytesAndEmptyOne) {
   SetDecimalSeparator("\xD9\xAB");  // U+066B, the Arabic decimal separator
-  EXPECT_EQ(FormatSize(1536), "1\xD9\xAB" "50 Kb");
+  EXPECT_EQ(FormatSize(1536),
+            "1\xD9\xAB"
+            "50 Kb");
   SetDecimalSeparator("");
   EXPECT_EQ(DecimalSeparator(), ".");
 }

@@ -1,6 +1,6 @@
+#include "TestEnvironment.h"
 #include "core/Format.h"
 #include "platform/Locale.h"
-#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 using test::ScopedEnvironment;
 
 void ClearLocaleVariables(ScopedEnvironment& env) {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANG", "LANGUAGE"}) env.Set(name, std::nullopt);
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANG", "LANGUAGE"})
+    env.Set(name, std::nullopt);
 }
 
 TEST(SystemLanguage, RussianOnlyWhenTheFirstSetVariableNamesRussian) {
@@ -25,16 +26,11 @@ TEST(SystemLanguage, RussianOnlyWhenTheFirstSetVariableNamesRussian) {
     bool russian;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "ru_RU.UTF-8", true},
-      {nullptr, nullptr, "ru", true},
-      {nullptr, nullptr, "ru_UA.UTF-8@euro", true},
-      {nullptr, nullptr, "uk_UA.UTF-8", false},
-      {nullptr, nullptr, "en_US.UTF-8", false},
-      {nullptr, nullptr, "rue_SK", false},
-      {nullptr, nullptr, nullptr, false},
-      {nullptr, "ru_RU.UTF-8", "en_US.UTF-8", true},
-      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", false},
-      {"", "", "ru_RU.UTF-8", true},  // empty counts as unset
+      {nullptr, nullptr, "ru_RU.UTF-8", true},      {nullptr, nullptr, "ru", true},
+      {nullptr, nullptr, "ru_UA.UTF-8@euro", true}, {nullptr, nullptr, "uk_UA.UTF-8", false},
+      {nullptr, nullptr, "en_US.UTF-8", false},     {nullptr, nullptr, "rue_SK", false},
+      {nullptr, nullptr, nullptr, false},           {nullptr, "ru_RU.UTF-8", "en_US.UTF-8", true},
+      {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", false},   {"", "", "ru_RU.UTF-8", true},  // empty counts as unset
       {"ru_RU.KOI8-R", nullptr, "en_US", true},
   };
   for (const Case& c : cases) {
@@ -65,10 +61,8 @@ TEST_F(UserLocale, DecimalSeparatorFollowsTheNumberCategory) {
     const char* separator;
   };
   const Case cases[] = {
-      {"LANG", "ru_RU.UTF-8", ","},
-      {"LC_NUMERIC", "ru_RU.UTF-8", ","},
-      {"LC_ALL", "ru_RU.UTF-8", ","},
-      {"LANG", "C", "."},
+      {"LANG", "ru_RU.UTF-8", ","},        {"LC_NUMERIC", "ru_RU.UTF-8", ","},
+      {"LC_ALL", "ru_RU.UTF-8", ","},      {"LANG", "C", "."},
       {"LANG", "xx_XX.UTF-8", "."},  // not installed
       {"LC_MESSAGES", "ru_RU.UTF-8", "."},
   };

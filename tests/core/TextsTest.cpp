@@ -61,7 +61,8 @@ TEST(TextTable, FixedTextsStandAsGiven) {
   const Case cases[] = {
       {sVersionLine, "Версия: %s", "Version: %s"},
       {sClientCorrupted, "Клиент повреждён, запустите проверку игры",
-       "\xD0\xA1" "lient is corrupted, run the game check"},
+       "\xD0\xA1"
+       "lient is corrupted, run the game check"},
       {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
       {sFileNotFound, "Файл %s не найден!", "File %s not found!"},
       {sOptions, " Параметры: ", " Options: "},

@@ -29,21 +29,26 @@ TEST(Utf16ToUtf8, PairsBecomeOneCodePointAndLoneHalvesTheReplacement) {
     std::u16string units;
     const char* utf8;
   } cases[] = {
-      {u"\u041C\u043E\u0434", "\xD0\x9C\xD0\xBE\xD0\xB4"},          // "Мод"
-      {std::u16string{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},            // one pair
-      {std::u16string{0xD83D, u'a'}, "\xEF\xBF\xBD" "a"},               // a high half alone
-      {std::u16string{u'a', 0xDE00}, "a\xEF\xBF\xBD"},                  // a low half alone
-      {std::u16string{0xD83D}, "\xEF\xBF\xBD"},                         // a high half at the end
+      {u"\u041C\u043E\u0434", "\xD0\x9C\xD0\xBE\xD0\xB4"},   // "Мод"
+      {std::u16string{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},  // one pair
+      {std::u16string{0xD83D, u'a'},
+       "\xEF\xBF\xBD"
+       "a"},                                            // a high half alone
+      {std::u16string{u'a', 0xDE00}, "a\xEF\xBF\xBD"},  // a low half alone
+      {std::u16string{0xD83D}, "\xEF\xBF\xBD"},         // a high half at the end
   };
   for (const Case& c : cases) EXPECT_EQ(Utf16ToUtf8(c.units), c.utf8);
 }
 
 // Paths go to Windows in this form: Cyrillic and emoji names must come back unchanged.
 TEST(Utf8ToUtf16, RoundTripsAndIllFormedBytesBecomeTheReplacement) {
-  for (const char* text : {"", "C:/Games/\xD0\x9C\xD0\xB8\xD1\x80 \xD1\x82\xD0\xB0\xD0\xBD\xD0\xBA\xD0\xBE\xD0\xB2", "\xF0\x9F\x98\x80.wotmod"})
+  for (const char* text : {"", "C:/Games/\xD0\x9C\xD0\xB8\xD1\x80 \xD1\x82\xD0\xB0\xD0\xBD\xD0\xBA\xD0\xBE\xD0\xB2",
+                           "\xF0\x9F\x98\x80.wotmod"})
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(text)), text);
   EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), (std::u16string{0xD83D, 0xDE00}));
-  EXPECT_EQ(Utf8ToUtf16("a\xC0\xAF" "b\xE2\x82"), (std::u16string{u'a', 0xFFFD, 0xFFFD, u'b', 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(Utf8ToUtf16("a\xC0\xAF"
+                        "b\xE2\x82"),
+            (std::u16string{u'a', 0xFFFD, 0xFFFD, u'b', 0xFFFD, 0xFFFD}));
 }
 
 }  // namespace

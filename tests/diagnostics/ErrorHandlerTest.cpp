@@ -52,7 +52,8 @@ class ErrorHandlerTest : public ::testing::Test {
   void TearDown() override { SetUserInterface(nullptr); }
   std::string LogFile() const { return t.Path("logs/zelvar_debug.log"); }
   TErrorHandler Handler() const {
-    return TErrorHandler(LogFile(), {{"Name", "Debian GNU/Linux 12"}, {"CPUCount", "2"}}, {{"Name", "/usr/bin/zelvar"}});
+    return TErrorHandler(LogFile(), {{"Name", "Debian GNU/Linux 12"}, {"CPUCount", "2"}},
+                         {{"Name", "/usr/bin/zelvar"}});
   }
   TempTree t;
   ScriptedUI ui;
@@ -109,14 +110,14 @@ TEST_F(ErrorHandlerTest, HaltEndsTheProgramWithoutAReportOrABox) {
 
 TEST_F(ErrorHandlerTest, TheLogIsAppendedInTheFilesOwnEncoding) {
   const std::string cyrillic = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";  // "Ошибка" in UTF-8
-  const std::string oshEmoji = "\xD0\x9E\xD1\x88\xF0\x9F\x98\x80";  // "Ош" and U+1F600
+  const std::string oshEmoji = "\xD0\x9E\xD1\x88\xF0\x9F\x98\x80";                  // "Ош" and U+1F600
   struct Case {
     std::string existing;
     std::string text;
     std::string added;
   } cases[] = {
-      {"\xEF\xBB\xBFold\r\n", cyrillic, cyrillic},                         // UTF-8 with its mark
-      {"old\r\n", cyrillic, "\xCE\xF8\xE8\xE1\xEA\xE0"},                    // code page 1251
+      {"\xEF\xBB\xBFold\r\n", cyrillic, cyrillic},                                           // UTF-8 with its mark
+      {"old\r\n", cyrillic, "\xCE\xF8\xE8\xE1\xEA\xE0"},                                     // code page 1251
       {std::string("\xFF\xFEo\0", 4), "\xD0\x9E\xD1\x88", std::string("\x1E\x04H\x04", 4)},  // UTF-16LE: "Ош"
       // UTF-16BE; a code point beyond 16 bits becomes a surrogate pair.
       {std::string("\xFE\xFF\0o", 4), oshEmoji, std::string("\x04\x1E\x04H\xD8\x3D\xDE\x00", 8)},

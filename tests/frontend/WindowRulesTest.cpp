@@ -45,7 +45,8 @@ TEST_F(ClientInPrefix, TheRememberedPathIsTheClientFoundNotTheTextItWasFoundBy) 
   EXPECT_EQ(RememberedClientPath(client, folder + "WorldOfTanks.exe"), client.WOTExe);
   EXPECT_EQ(RememberedClientPath(client, folder), client.WOTExe);
   // The user's Windows form stays when it names this client; the built-in default does not.
-  EXPECT_EQ(RememberedClientPath(client, "C:\\Games\\Tanks EU\\WorldOfTanks.exe"), "C:\\Games\\Tanks EU\\WorldOfTanks.exe");
+  EXPECT_EQ(RememberedClientPath(client, "C:\\Games\\Tanks EU\\WorldOfTanks.exe"),
+            "C:\\Games\\Tanks EU\\WorldOfTanks.exe");
   EXPECT_EQ(RememberedClientPath(client, RSettingsGlobals{}.GameFileName), client.WOTExe);
   EXPECT_EQ(RememberedClientPath(RWOTInfo{}, folder), "");
 
@@ -88,12 +89,9 @@ TEST(WindowRules, DeleteAndBackupNowNeedFoundComponentsWithACheckedOne) {
     const char* Caption;
   };
   const RCase cases[] = {
-      {csFound, true, true, true, true, "Delete + Zip"},
-      {csFound, true, false, true, false, "Delete"},
-      {csFound, false, true, false, false, "Delete + Zip"},
-      {csNothingFound, true, true, false, false, "Delete + Zip"},
-      {csKnown, true, true, false, false, "Delete + Zip"},
-      {csNoClient, true, true, false, false, "Delete + Zip"},
+      {csFound, true, true, true, true, "Delete + Zip"},    {csFound, true, false, true, false, "Delete"},
+      {csFound, false, true, false, false, "Delete + Zip"}, {csNothingFound, true, true, false, false, "Delete + Zip"},
+      {csKnown, true, true, false, false, "Delete + Zip"},  {csNoClient, true, true, false, false, "Delete + Zip"},
   };
   for (const RCase& c : cases) {
     RWindowFacts facts;

@@ -45,18 +45,19 @@ TEST(ReadGameInfo, TakesEveryFieldFromItsLine) {
   EXPECT_EQ(scan.SDContentAvailable, "1.26.1.0_5");
   EXPECT_EQ(scan.HDContentInstalled, "unknown");
   EXPECT_EQ(scan.HDContentAvailable, "unknown");
-  EXPECT_EQ(scan.UpdateURLs, (std::vector<std::string>{"http://update.example.net/", "https://mirror.example.net/wot/"}));
+  EXPECT_EQ(scan.UpdateURLs,
+            (std::vector<std::string>{"http://update.example.net/", "https://mirror.example.net/wot/"}));
 }
 
 TEST(ReadGameInfo, FirstMatchingTestDecidesAndFailuresKeepWhatWasRead) {
   TempTree t;
   RWOTScan scan;
   ReadGameInfo(t.File("a.xml",
-                       "<chain_id_to_switch>sd1_hd0</chain_id_to_switch>\n"
-                       "<id>ID</id> <localization>EN</localization>\n"  // the id test comes first
-                       "<value>http://a.example/</value>\n"
-                       "<value>http://unclosed.example/\n"
-                       "<localization>EN</localization>\n"),
+                      "<chain_id_to_switch>sd1_hd0</chain_id_to_switch>\n"
+                      "<id>ID</id> <localization>EN</localization>\n"  // the id test comes first
+                      "<value>http://a.example/</value>\n"
+                      "<value>http://unclosed.example/\n"
+                      "<localization>EN</localization>\n"),
                scan);
   EXPECT_TRUE(scan.Error);
   EXPECT_EQ(scan.ChainID, "sd1_hd0");

@@ -14,7 +14,9 @@
 namespace zelvar {
 
 // Readable failure messages for file lists.
-inline void PrintTo(const RFileInfo& file, std::ostream* os) { *os << "{\"" << file.FileName << "\", " << file.Size << "}"; }
+inline void PrintTo(const RFileInfo& file, std::ostream* os) {
+  *os << "{\"" << file.FileName << "\", " << file.Size << "}";
+}
 
 }  // namespace zelvar
 

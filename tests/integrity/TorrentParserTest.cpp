@@ -5,15 +5,15 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/support/TempTree.h"
 #include "TestTorrents.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 
 namespace {
 
-using testing::MakeTorrent;
 using test::TempTree;
+using testing::MakeTorrent;
 
 struct Case {
   const char* what;
@@ -21,7 +21,6 @@ struct Case {
   bool ok;
   AFileInfo files;
 };
-
 
 std::string Repeat(const std::string& s, std::size_t n) {
   std::string out;
@@ -38,23 +37,24 @@ TEST(TorrentParser, ReadsTheGrammarAsDescribed) {
       {"the name may be only the suffix", "d4:infod6:lengthi1e4:name8:.torrentee", true, {{"", 1}}},
       {"single file without a name", "d4:infod6:lengthi5eee", true, {{"", 5}}},
       {"files without an info wrapper", "d5:filesld6:lengthi7e4:pathl1:a1:beeee", true, {{"a/b", 7}}},
-      {"the root name is not prefixed",
-       "d4:infod5:filesld6:lengthi3e4:pathl1:xeee4:name4:rootee", true, {{"x", 3}}},
+      {"the root name is not prefixed", "d4:infod5:filesld6:lengthi3e4:pathl1:xeee4:name4:rootee", true, {{"x", 3}}},
       {"missing length is 0, missing path is skipped",
-       "d5:filesld4:pathl1:aeed6:lengthi9eed6:lengthi2e4:pathl1:beeee", true, {{"a", 0}, {"b", 2}}},
+       "d5:filesld4:pathl1:aeed6:lengthi9eed6:lengthi2e4:pathl1:beeee",
+       true,
+       {{"a", 0}, {"b", 2}}},
       {"an empty path list gives an empty name", "d5:filesld6:lengthi1e4:pathleeee", true, {{"", 1}}},
       {"a minus sign anywhere makes it negative", "d6:lengthi4-2e4:name1:fe", true, {{"f", -42}}},
       {"a length given as a string reads 0", "d6:length2:424:name1:fe", true, {{"f", 0}}},
       {"a name given as an integer reads empty", "d6:lengthi1e4:namei5ee", true, {{"", 1}}},
       {"a path element given as an integer reads empty",
-       "d5:filesld6:lengthi1e4:pathl1:ai3e1:beeee", true, {{"a//b", 1}}},
-      {"an unknown type byte stores nothing for its key",
-       "d4:namex6:lengthi8ee", true, {{"", 8}}},
+       "d5:filesld6:lengthi1e4:pathl1:ai3e1:beeee",
+       true,
+       {{"a//b", 1}}},
+      {"an unknown type byte stores nothing for its key", "d4:namex6:lengthi8ee", true, {{"", 8}}},
       {"the later of two equal keys wins", "d6:lengthi1e6:lengthi2e4:name1:ae", true, {{"a", 2}}},
       {"keys are case-sensitive", "d6:Lengthi1e4:name1:ae", true, {}},
       {"a dictionary with neither length nor files", "d4:infod4:name1:aee", true, {}},
-      {"unknown bytes inside a list are skipped",
-       "d5:filesld6:lengthi1e4:pathl1:a?1:beeee", true, {{"a/b", 1}}},
+      {"unknown bytes inside a list are skipped", "d5:filesld6:lengthi1e4:pathl1:a?1:beeee", true, {{"a/b", 1}}},
       {"data ending inside the root keeps what was read", "d6:lengthi6e4:name1:a", true, {{"a", 6}}},
       {"a separator other than ':' is accepted", "d6_lengthi6e4:name1:ae", true, {{"a", 6}}},
       {"an empty key stores nothing", "d0:i1e6:lengthi3ee", true, {{"", 3}}},
@@ -156,7 +156,8 @@ TEST(TorrentParser, AgreesWithTransmissionOnRealTorrents) {
   ASSERT_EQ(files.size(), expected.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ("client/" + files[i].FileName, expected[i]);
-    EXPECT_EQ(files[i].Size, static_cast<std::int64_t>(std::filesystem::file_size(t.Path("client/" + files[i].FileName))))
+    EXPECT_EQ(files[i].Size,
+              static_cast<std::int64_t>(std::filesystem::file_size(t.Path("client/" + files[i].FileName))))
         << files[i].FileName;
   }
 

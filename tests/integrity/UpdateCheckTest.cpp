@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/TempTree.h"
 #include "TestTorrents.h"
 #include "core/Language.h"
 #include "core/Texts.h"
@@ -14,14 +13,15 @@
 #include "integrity/GameInfo.h"
 #include "net/Http.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/TempTree.h"
 
 namespace zelvar {
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LoopbackServer;
 using test::TempTree;
+using testing::LoopbackServer;
 
 const std::string kReal = ZELVAR_FIXTURES_DIR "/real/StranikS-Scan_WorldOfTanks-Decompiled/";
 
@@ -112,10 +112,10 @@ class UpdateServerTest : public ::testing::Test {
     ASSERT_TRUE(testing::MakeTorrent(t.Path("src/" + group), t.Path("root/wot/wot_1.26.1.0_" + group + ".torrent")));
   }
   void WriteAnswer(const std::string& group, const std::string& torrent, bool withTorrentsTag = false) {
-    t.File("root/answers/" + group + ".xml",
-            "<?xml version=\"1.0\"?>\n<integrity_check>\n" + std::string(withTorrentsTag ? "<torrents>\n" : "") +
-                "  <file>{base}/wot/" + torrent + "</file>\n" + (withTorrentsTag ? "</torrents>\n" : "") +
-                "</integrity_check>\n");
+    t.File("root/answers/" + group + ".xml", "<?xml version=\"1.0\"?>\n<integrity_check>\n" +
+                                                 std::string(withTorrentsTag ? "<torrents>\n" : "") +
+                                                 "  <file>{base}/wot/" + torrent + "</file>\n" +
+                                                 (withTorrentsTag ? "</torrents>\n" : "") + "</integrity_check>\n");
   }
   std::vector<std::string> Requests() const {
     std::istringstream lines(RequestString(InitBrowserRequest(server->Base() + "/_log")).Text);
@@ -152,18 +152,15 @@ TEST_F(UpdateServerTest, CompleteCheckFillsEveryGroup) {
   EXPECT_EQ(result.Localization, "ru");
 
   // The dead first address is left for the live one, which then gets every request.
-  const std::string query = "/api/v2/integrity_check/?protocol_version=1.7&game_id=WOT.RU.PRODUCTION&chain_id=sd3_hd3"
-                            "&locale_lang=ru&";
-  EXPECT_EQ(Requests(), (std::vector<std::string>{query + "client_check_version=1.26.1.0_5",
-                                                  "/wot/wot_1.26.1.0_client.torrent",
-                                                  "/wot/wot_1.26.1.0_client/version.xml",
-                                                  "/wot/wot_1.26.1.0_client/paths.xml",
-                                                  query + "locale_check_version=1.26.1.0_5",
-                                                  "/wot/wot_1.26.1.0_locale_ru.torrent",
-                                                  query + "sdcontent_check_version=1.26.1.0_5",
-                                                  "/wot/wot_1.26.1.0_sdcontent.torrent",
-                                                  query + "hdcontent_check_version=1.26.1.0_5",
-                                                  "/wot/wot_1.26.1.0_hdcontent.torrent"}));
+  const std::string query =
+      "/api/v2/integrity_check/?protocol_version=1.7&game_id=WOT.RU.PRODUCTION&chain_id=sd3_hd3"
+      "&locale_lang=ru&";
+  EXPECT_EQ(Requests(), (std::vector<std::string>{
+                            query + "client_check_version=1.26.1.0_5", "/wot/wot_1.26.1.0_client.torrent",
+                            "/wot/wot_1.26.1.0_client/version.xml", "/wot/wot_1.26.1.0_client/paths.xml",
+                            query + "locale_check_version=1.26.1.0_5", "/wot/wot_1.26.1.0_locale_ru.torrent",
+                            query + "sdcontent_check_version=1.26.1.0_5", "/wot/wot_1.26.1.0_sdcontent.torrent",
+                            query + "hdcontent_check_version=1.26.1.0_5", "/wot/wot_1.26.1.0_hdcontent.torrent"}));
 }
 
 TEST_F(UpdateServerTest, UnknownGroupsAreNotAsked) {
@@ -258,9 +255,10 @@ class CheckUpdateServerTest : public UpdateServerTest {
     LanguageIndex = 1;
     WOTUpdate() = RWOTUpdate{};
     client.GameInfoXML = t.File("client/game_info.xml",
-                                 "<id>WOT.RU.PRODUCTION</id>\n<localization>RU</localization>\n"
-                                 "<version name=\"client\" installed=\"1.26.1.0_5\"/>\n"
-                                 "<value>" + server->Base() + "</value>\n");
+                                "<id>WOT.RU.PRODUCTION</id>\n<localization>RU</localization>\n"
+                                "<version name=\"client\" installed=\"1.26.1.0_5\"/>\n"
+                                "<value>" +
+                                    server->Base() + "</value>\n");
     client.VersionRaw = " v.1.26.1.0 #546 ";
   }
   void TearDown() override {

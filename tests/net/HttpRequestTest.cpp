@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "core/StopRequest.h"
@@ -183,8 +183,10 @@ TEST_F(HttpTest, StopRequestEndsADrippingTransferWithinASecond) {
     std::thread transfer([&] { result.set_value(RequestStream(download, stream)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto stopped = std::chrono::steady_clock::now();
-    if (processWide) RequestStop();
-    else stop = true;
+    if (processWide)
+      RequestStop();
+    else
+      stop = true;
     std::future<RIFileResult> done = result.get_future();
     const bool inTime = done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
     transfer.join();
@@ -233,8 +235,8 @@ TEST_F(HttpTest, BodyBeyondTheCapIsRefusedWhole) {
     bool refused;
   };
   constexpr std::int64_t kCap = 100000;
-  for (const Case& c : {Case{"/big?n=100000", false}, Case{"/big?n=100001", true},
-                        Case{"/bignolength?n=100000", false}, Case{"/bignolength?n=100001", true}}) {
+  for (const Case& c : {Case{"/big?n=100000", false}, Case{"/big?n=100001", true}, Case{"/bignolength?n=100000", false},
+                        Case{"/bignolength?n=100001", true}}) {
     RIRequest text = Page(c.route);
     text.MaxSize = kCap;
     const RIStringResult result = RequestString(text);
@@ -335,10 +337,11 @@ TEST_F(HttpTest, ProxyComesFromTheEnvironment) {
 TEST(HttpsTest, UntrustedCertificateIsRefused) {
   const test::TempTree tree;
   const fs::path pem = tree.Path("server.pem");
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                           "-addext subjectAltName=IP:127.0.0.1 -keyout '" + pem.string() + "' -out '" +
-                           pem.string() + ".crt' 2>/dev/null && cat '" + pem.string() + ".crt' >> '" +
-                           pem.string() + "'";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      pem.string() + "' -out '" + pem.string() + ".crt' 2>/dev/null && cat '" + pem.string() + ".crt' >> '" +
+      pem.string() + "'";
   ASSERT_EQ(std::system(make.c_str()), 0);
   {
     LoopbackServer server(kScript, "--cert '" + pem.string() + "'");

@@ -10,8 +10,7 @@ class LoopbackServer {
  public:
   // script: relative to the source folder; arguments are passed as they stand.
   explicit LoopbackServer(const std::string& script, const std::string& arguments = {}) {
-    const std::string command =
-        "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 60 " + arguments;
+    const std::string command = "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 60 " + arguments;
     pipe_ = popen(command.c_str(), "r");
     if (!pipe_ || std::fscanf(pipe_, "%d %d", &port_, &deadPort_) != 2) port_ = deadPort_ = 0;
   }
@@ -26,9 +25,7 @@ class LoopbackServer {
   std::string Url(const std::string& path, const char* scheme = "http") const {
     return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
   }
-  std::string DeadUrl(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(deadPort_) + path;
-  }
+  std::string DeadUrl(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(deadPort_) + path; }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:

@@ -44,7 +44,10 @@ TEST(DecodeUTF8Body, KeepsValidTextAndReplacesEachBrokenByte) {
   const std::string r = "\xEF\xBF\xBD";
   const Case cases[] = {
       {"plain", "abc", "abc"},
-      {"mark dropped", "\xEF\xBB\xBF" "abc", "abc"},
+      {"mark dropped",
+       "\xEF\xBB\xBF"
+       "abc",
+       "abc"},
       {"only the first mark", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
       {"two to four bytes", "Мир \xE2\x82\xAC \xF0\x9F\x98\x80", "Мир \xE2\x82\xAC \xF0\x9F\x98\x80"},
       {"stray continuation", "a\x80z", "a" + r + "z"},

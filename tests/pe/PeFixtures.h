@@ -18,11 +18,11 @@ std::string ReadPeFixture(std::string_view name, std::string_view arch);
 
 // File offsets inside a test executable whose resource directories have one entry each.
 struct PeOffsets {
-  std::size_t PeHeader = 0;           // "PE\0\0"
+  std::size_t PeHeader = 0;  // "PE\0\0"
   std::size_t OptionalHeader = 0;
-  std::size_t ResourceSection = 0;    // the .rsrc entry of the section table
+  std::size_t ResourceSection = 0;  // the .rsrc entry of the section table
   std::size_t ResourceRoot = 0;
-  std::size_t TypeEntry = 0;          // the first entry of each directory level
+  std::size_t TypeEntry = 0;  // the first entry of each directory level
   std::size_t NameEntry = 0;
   std::size_t LanguageEntry = 0;
   std::size_t DataEntry = 0;

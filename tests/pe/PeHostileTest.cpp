@@ -86,8 +86,8 @@ const Damage kDamages[] = {
     {"unknown optional header magic", [](auto& b, auto& o) { Put16(b, o.OptionalHeader, 0x107); }, "", ""},
     {"data directories end before the resource entry",
      [](auto& b, auto& o) { Put32(b, o.OptionalHeader + (b[o.OptionalHeader + 1] == 2 ? 108 : 92), 2); }, "", ""},
-    {"resource section's data beyond the end",
-     [](auto& b, auto& o) { Put32(b, o.ResourceSection + 20, 0x7FFFFFFF); }, "", ""},
+    {"resource section's data beyond the end", [](auto& b, auto& o) { Put32(b, o.ResourceSection + 20, 0x7FFFFFFF); },
+     "", ""},
     {"resource section ends inside the version block",
      [](auto& b, auto& o) {
        auto inside = static_cast<std::uint32_t>(o.VersionData - o.ResourceRoot + 8);
@@ -109,8 +109,8 @@ const Damage kDamages[] = {
        Put32(b, o.LanguageEntry + 4, kSubdirectory | static_cast<std::uint32_t>(o.LanguageEntry - 16 - o.ResourceRoot));
      },
      "", ""},
-    {"language entry takes the root for a data entry", [](auto& b, auto& o) { Put32(b, o.LanguageEntry + 4, 0); },
-     "", ""},
+    {"language entry takes the root for a data entry", [](auto& b, auto& o) { Put32(b, o.LanguageEntry + 4, 0); }, "",
+     ""},
     {"directory offset beyond the section",
      [](auto& b, auto& o) { Put32(b, o.TypeEntry + 4, kSubdirectory | 0x7FFFFFF0); }, "", ""},
     {"absurd entry count", [](auto& b, auto& o) { Put16(b, o.ResourceRoot + 14, 0xFFFF); }, "", ""},
@@ -123,8 +123,7 @@ const Damage kDamages[] = {
     {"root block shorter than its header", [](auto& b, auto& o) { Put16(b, o.VersionData, 4); }, "", ""},
     {"zero-length string information block", [](auto& b, auto&) { Put16(b, Block(b, u"StringFileInfo"), 0); }, "",
      kVersion},
-    {"string table overruns its parent", [](auto& b, auto&) { Put16(b, Block(b, u"041904E3"), 0xFFFF); }, "",
-     kVersion},
+    {"string table overruns its parent", [](auto& b, auto&) { Put16(b, Block(b, u"041904E3"), 0xFFFF); }, "", kVersion},
     {"fixed information with a wrong signature", [](auto& b, auto& o) { Put32(b, o.VersionData + 40, 0xFEEF04BE); },
      kDescription, ""},
     {"fixed information shorter than its structure", [](auto& b, auto& o) { Put16(b, o.VersionData + 2, 51); },

@@ -90,8 +90,8 @@ TEST(PeVersionParse, KeepsEveryStringTableInFileOrder) {
 TEST(PeVersionParse, StringTableKeyPutsLanguageFirstInUpperCase) {
   RPeVersionInfo info;
   EXPECT_EQ(StringTableKey(info), "040904E4");
-  for (auto [translation, key] : {std::pair{0x04B00409u, "040904B0"}, {0x0000000Au, "000A0000"},
-                                  {0xFFFFABCDu, "ABCDFFFF"}}) {
+  for (auto [translation, key] :
+       {std::pair{0x04B00409u, "040904B0"}, {0x0000000Au, "000A0000"}, {0xFFFFABCDu, "ABCDFFFF"}}) {
     info.Translation = translation;
     EXPECT_EQ(StringTableKey(info), key) << std::hex << translation;
   }
@@ -99,8 +99,7 @@ TEST(PeVersionParse, StringTableKeyPutsLanguageFirstInUpperCase) {
 
 TEST(PeVersionParse, OnlyTheFirstTableWithTheKeyIsSearched) {
   RPeVersionInfo info;
-  info.StringTables = {{"040904E4", {{"CompanyName", "first"}}},
-                       {"040904E4", {{"FileDescription", "second"}}}};
+  info.StringTables = {{"040904E4", {{"CompanyName", "first"}}}, {"040904E4", {{"FileDescription", "second"}}}};
   EXPECT_EQ(QueryVersionString(info, "040904E4", "CompanyName"), "first");
   EXPECT_EQ(QueryVersionString(info, "040904E4", "FileDescription"), std::nullopt);
   EXPECT_EQ(QueryVersionString(info, "041904E3", "CompanyName"), std::nullopt);

@@ -125,7 +125,8 @@ TEST(RemoveStaleTemporaryFiles, ATargetNameLimitsThemToItsOwn) {
   const std::string dead = std::to_string(test::EndedProcessId());
   t.File(".paths.xml.zelvar-" + dead + "-0.tmp");
   t.File(".Zelvar.json.zelvar-" + dead + "-0.tmp");
-  EXPECT_EQ(RemoveStaleTemporaryFiles(t.Path(), "paths.xml"), std::vector<std::string>{".paths.xml.zelvar-" + dead + "-0.tmp"});
+  EXPECT_EQ(RemoveStaleTemporaryFiles(t.Path(), "paths.xml"),
+            std::vector<std::string>{".paths.xml.zelvar-" + dead + "-0.tmp"});
   EXPECT_TRUE(fs::exists(t.Path(".Zelvar.json.zelvar-" + dead + "-0.tmp")));
 }
 

@@ -22,7 +22,7 @@ TEST(WindowsPathKey, EveryFormOfAFolderGivesOneKey) {
       {"C:/", "c:/"},
       {"c:\\", "c:/"},
       {"\\\\?\\C:\\", "c:/"},
-      {"C:/..", "c:/"},  // never above the drive's root
+      {"C:/..", "c:/"},                                                                // never above the drive's root
       {"C:/\xD0\x98\xD0\x93\xD0\xA0\xD0\xAB", "c:/\xD0\xB8\xD0\xB3\xD1\x80\xD1\x8B"},  // "ИГРЫ" folds as Windows does
       {"\\\\?\\UNC\\Server\\Share\\Dir", "//server/share/dir"},
       {"//server/share/dir/..", "//server/share"},
@@ -51,7 +51,8 @@ TEST(LongPathForm, AbsolutePathsGetThePrefixWithDotsFoldedOthersOnlyBackslashes)
 
 TEST(IsWindowsDrivePath, OnlyALetterColonAndASeparatorOrNothing) {
   for (const char* yes : {"C:", "c:/x", "Z:\\", "\\\\?\\C:\\x"}) EXPECT_TRUE(IsWindowsDrivePath(yes)) << yes;
-  for (const char* no : {"", "C", "1:/x", "CC:/x", "C:x", "/c:/x", "mods/c:"}) EXPECT_FALSE(IsWindowsDrivePath(no)) << no;
+  for (const char* no : {"", "C", "1:/x", "CC:/x", "C:x", "/c:/x", "mods/c:"})
+    EXPECT_FALSE(IsWindowsDrivePath(no)) << no;
 }
 
 }  // namespace

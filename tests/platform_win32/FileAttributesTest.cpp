@@ -12,8 +12,8 @@ namespace {
 TEST(KindOfAttributes, NameSurrogatesAreLinksDataReparsePointsWhatTheyHold) {
   constexpr DWORD kDir = FILE_ATTRIBUTE_DIRECTORY;
   constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
-  constexpr DWORD kDedup = 0x80000013;       // IO_REPARSE_TAG_DEDUP: a data reparse point
-  constexpr DWORD kCloud = 0x9000001A;       // IO_REPARSE_TAG_CLOUD_1: OneDrive's placeholders
+  constexpr DWORD kDedup = 0x80000013;  // IO_REPARSE_TAG_DEDUP: a data reparse point
+  constexpr DWORD kCloud = 0x9000001A;  // IO_REPARSE_TAG_CLOUD_1: OneDrive's placeholders
   struct Case {
     DWORD attributes, tag;
     EntryKind kind;

@@ -23,8 +23,8 @@ TEST(WindowsRemovalGuard, HoldsForEveryFormOfTheClientAndItsParents) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const std::string drive = client.substr(0, 2);  // "C:"
   for (const std::string& form :
-       {client, backslashed, upper, "\\\\?\\" + backslashed, client + "mods/..", tree.Path("Games"), tree.Path("games\\"),
-        tree.Path(), drive, drive + "/", drive + "\\", "\\\\?\\" + drive + "\\"})
+       {client, backslashed, upper, "\\\\?\\" + backslashed, client + "mods/..", tree.Path("Games"),
+        tree.Path("games\\"), tree.Path(), drive, drive + "/", drive + "\\", "\\\\?\\" + drive + "\\"})
     EXPECT_TRUE(guard.IsProtected(form)) << form;
   for (const std::string& free : {client + "mods", client + "res_mods/1.0", tree.Path("Games2")})
     EXPECT_FALSE(guard.IsProtected(free)) << free;

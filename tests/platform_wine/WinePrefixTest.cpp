@@ -110,7 +110,8 @@ TEST_F(WinePaths, SteamGameFolderBelongsToItsAppPrefix) {
 }
 
 TEST(WineDrivePath, Recognised) {
-  for (const char* yes : {"C:", "C:\\", "c:/games", "Z:\\", "\\\\?\\D:\\x"}) EXPECT_TRUE(IsWindowsDrivePath(yes)) << yes;
+  for (const char* yes : {"C:", "C:\\", "c:/games", "Z:\\", "\\\\?\\D:\\x"})
+    EXPECT_TRUE(IsWindowsDrivePath(yes)) << yes;
   for (const char* no : {"", "C", "CC:\\", "1:\\", "C:games", "/home/user", "\\\\server\\share", "Games\\WoT"})
     EXPECT_FALSE(IsWindowsDrivePath(no)) << no;
 }
@@ -131,10 +132,11 @@ TEST(KnownWinePrefixes, InSearchOrderEachOnce) {
   // A Steam library listed in libraryfolders.vdf, World of Tanks' app and a non-Steam shortcut.
   const fs::path steam = home / ".local/share/Steam";
   const fs::path library = dir.Path() / "games disk/SteamLibrary";
-  WriteFile(steam / "steamapps/libraryfolders.vdf",
-            "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
-                library.string() + "\"\n\t}\n}\n");
-  WriteFile(library / "steamapps/appmanifest_1407200.acf", "\"AppState\"{\"appid\" \"1407200\" \"name\" \"World of Tanks\"}");
+  WriteFile(steam / "steamapps/libraryfolders.vdf", "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                                        steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                                        library.string() + "\"\n\t}\n}\n");
+  WriteFile(library / "steamapps/appmanifest_1407200.acf",
+            "\"AppState\"{\"appid\" \"1407200\" \"name\" \"World of Tanks\"}");
   WriteFile(library / "steamapps/appmanifest_570.acf", "\"AppState\"{\"appid\" \"570\" \"name\" \"Dota 2\"}");
   MakePrefix(library / "steamapps/compatdata/570/pfx", {});
   MakePrefix(library / "steamapps/compatdata/1407200/pfx", {});

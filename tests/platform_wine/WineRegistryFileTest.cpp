@@ -40,33 +40,34 @@ TEST_P(WineValueLine, DecodesAsWineWroteIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, WineValueLine,
-    testing::Values(
-        RValueCase{"backslash and quote", R"("v"="C:\\Games\\\"WoT\"\\")", "C:\\Games\\\"WoT\"\\"},
-        RValueCase{"C escapes", R"("v"="a\tb\nc\rd\ae")", "a\tb\nc\rd\ae"},
-        RValueCase{"three hex digits", R"("v"="\x41c\x438\x440 2024")", "Мир 2024"},
-        // Four digits exactly when the next character is itself a hex digit.
-        RValueCase{"four hex digits before a digit", R"("v"="\x044b2024")", "ы2024"},
-        RValueCase{"surrogate pair", R"("v"="\xd83d\xde00")", "\xF0\x9F\x98\x80"},
-        RValueCase{"lone surrogate", R"("v"="a\xd83db")", "a\xEF\xBF\xBD" "b"},
-        RValueCase{"octal below 32", R"("v"="a\001b")", std::string("a\001b")},
-        RValueCase{"\\x without digits is x", R"("v"="\xyz")", "xyz"},
-        RValueCase{"unknown escape keeps the character", R"("v"="\[key\]")", "[key]"},
-        RValueCase{"raw byte above 127 read as Latin-1", "\"v\"=\"caf\xE9\"", "café"},
-        RValueCase{"expandable string", R"("v"=str(2):"%USERPROFILE%\\AppData")", "%USERPROFILE%\\AppData"},
-        RValueCase{"expandable string as UTF-16LE bytes, unterminated",
-                   R"("v"=hex(2):43,00,3a,00,5c,00,1c,04,38,04,40,04)", "C:\\Мир"},
-        RValueCase{"UTF-16LE bytes stop at the first NUL", R"("v"=hex(2):41,00,00,00,42,00,00,00)", "A"},
-        RValueCase{"hex data over continuation lines",
-                   "\"v\"=hex(2):43,00,3a,00,\\\n  5c,00,47,00,\\\n  00,00", "C:\\G"},
-        RValueCase{"plain string as hex(1)", R"("v"=hex(1):4f,00,4b,00,00,00)", "OK"},
-        RValueCase{"CR LF line end", "\"v\"=\"crlf\"\r", "crlf"},
-        RValueCase{"dword is no string", R"("v"=dword:0000002a)", std::nullopt},
-        RValueCase{"multi-string is no string", R"("v"=str(7):"a\0b\0")", std::nullopt},
-        RValueCase{"binary is no string", R"("v"=hex:01,02)", std::nullopt},
-        RValueCase{"missing closing quote", R"("v"="C:\\Games)", std::nullopt},
-        RValueCase{"bad hex byte", R"("v"=hex(2):4g,00)", std::nullopt},
-        RValueCase{"unknown data form", R"("v"=qword:1)", std::nullopt},
-        RValueCase{"value name in another case", R"("V"="upper")", "upper"}),
+    testing::Values(RValueCase{"backslash and quote", R"("v"="C:\\Games\\\"WoT\"\\")", "C:\\Games\\\"WoT\"\\"},
+                    RValueCase{"C escapes", R"("v"="a\tb\nc\rd\ae")", "a\tb\nc\rd\ae"},
+                    RValueCase{"three hex digits", R"("v"="\x41c\x438\x440 2024")", "Мир 2024"},
+                    // Four digits exactly when the next character is itself a hex digit.
+                    RValueCase{"four hex digits before a digit", R"("v"="\x044b2024")", "ы2024"},
+                    RValueCase{"surrogate pair", R"("v"="\xd83d\xde00")", "\xF0\x9F\x98\x80"},
+                    RValueCase{"lone surrogate", R"("v"="a\xd83db")",
+                               "a\xEF\xBF\xBD"
+                               "b"},
+                    RValueCase{"octal below 32", R"("v"="a\001b")", std::string("a\001b")},
+                    RValueCase{"\\x without digits is x", R"("v"="\xyz")", "xyz"},
+                    RValueCase{"unknown escape keeps the character", R"("v"="\[key\]")", "[key]"},
+                    RValueCase{"raw byte above 127 read as Latin-1", "\"v\"=\"caf\xE9\"", "café"},
+                    RValueCase{"expandable string", R"("v"=str(2):"%USERPROFILE%\\AppData")", "%USERPROFILE%\\AppData"},
+                    RValueCase{"expandable string as UTF-16LE bytes, unterminated",
+                               R"("v"=hex(2):43,00,3a,00,5c,00,1c,04,38,04,40,04)", "C:\\Мир"},
+                    RValueCase{"UTF-16LE bytes stop at the first NUL", R"("v"=hex(2):41,00,00,00,42,00,00,00)", "A"},
+                    RValueCase{"hex data over continuation lines",
+                               "\"v\"=hex(2):43,00,3a,00,\\\n  5c,00,47,00,\\\n  00,00", "C:\\G"},
+                    RValueCase{"plain string as hex(1)", R"("v"=hex(1):4f,00,4b,00,00,00)", "OK"},
+                    RValueCase{"CR LF line end", "\"v\"=\"crlf\"\r", "crlf"},
+                    RValueCase{"dword is no string", R"("v"=dword:0000002a)", std::nullopt},
+                    RValueCase{"multi-string is no string", R"("v"=str(7):"a\0b\0")", std::nullopt},
+                    RValueCase{"binary is no string", R"("v"=hex:01,02)", std::nullopt},
+                    RValueCase{"missing closing quote", R"("v"="C:\\Games)", std::nullopt},
+                    RValueCase{"bad hex byte", R"("v"=hex(2):4g,00)", std::nullopt},
+                    RValueCase{"unknown data form", R"("v"=qword:1)", std::nullopt},
+                    RValueCase{"value name in another case", R"("V"="upper")", "upper"}),
     [](const testing::TestParamInfo<RValueCase>& info) {
       std::string name;
       for (const char* p = info.param.What; *p != '\0'; ++p)
@@ -155,7 +156,8 @@ TEST(WineHive, ReadsTheFilesWineWrote) {
   EXPECT_EQ(text(*user, uninstall + "{1EAC1D02-C6AC-4FA6-9A44-96258C37C812ru}_is1", "InstallLocation"),
             "C:\\Games\\World_of_Tanks_RU\\");
   EXPECT_EQ(text(*user, uninstall + "{1EAC1D02-C6AC-4FA6-9A44-96258C37C812RU}_IS1", "comments"), "line \"one\"\\two");
-  EXPECT_EQ(RegistryDword(*user->Value(uninstall + "{1EAC1D02-C6AC-4FA6-9A44-96258C37C812ru}_is1", "EstimatedSize")), 42u);
+  EXPECT_EQ(RegistryDword(*user->Value(uninstall + "{1EAC1D02-C6AC-4FA6-9A44-96258C37C812ru}_is1", "EstimatedSize")),
+            42u);
   EXPECT_EQ(text(*user, "Software\\Zelvar\\Expand", "Unterminated"), "C:\\Games\\Мир танков\\");
   EXPECT_EQ(text(*user, "Software\\Zelvar\\танки", "имя"), "Значение 2024");
   EXPECT_EQ(text(*user, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData"),
@@ -167,7 +169,8 @@ TEST(WineHive, ReadsTheFilesWineWrote) {
   ASSERT_TRUE(link);
   EXPECT_EQ(link->Type, 6u);
   // The UTF-16 bytes run over four lines joined by trailing backslashes.
-  EXPECT_EQ(RegistryString(RRegistryValue{kRegExpandString, link->Bytes}), "\\Registry\\Machine\\Software\\Classes\\AppId");
+  EXPECT_EQ(RegistryString(RRegistryValue{kRegExpandString, link->Bytes}),
+            "\\Registry\\Machine\\Software\\Classes\\AppId");
 }
 
 TEST(WineHive, DamagedFileNeverCrashes) {
@@ -194,8 +197,8 @@ TEST(WineHive, DamagedFileNeverCrashes) {
   ASSERT_NE(at, std::string::npos);
   auto cut = TWineHive::Parse(text.substr(0, at + 6));
   ASSERT_TRUE(cut);
-  EXPECT_FALSE(cut->Value("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LGC-WOT.RU.PRODUCTION",
-                          "InstallLocation"));
+  EXPECT_FALSE(
+      cut->Value("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LGC-WOT.RU.PRODUCTION", "InstallLocation"));
 }
 
 }  // namespace
@@ -208,10 +211,10 @@ TEST(FoldCase, LettersOfTheScriptsInUseAndNothingElse) {
   const std::pair<std::string, std::string> cases[] = {
       {"WorldOfTanks.EXE", "worldoftanks.exe"},
       {"МИР ТАНКОВ Ёж", "мир танков ёж"},
-      {"ÀÉÎÕÜ ×", "àéîõü ×"},        // the multiplication sign is no letter
+      {"ÀÉÎÕÜ ×", "àéîõü ×"},  // the multiplication sign is no letter
       {"ΑΒΓ", "αβγ"},
-      {"Ґ Ѣ Ӂ", "ґ ѣ ӂ"},            // extended Cyrillic pairs on both sides of U+04C0
-      {"ß ẞ 日本", "ß ẞ 日本"},      // left as they are
+      {"Ґ Ѣ Ӂ", "ґ ѣ ӂ"},                                        // extended Cyrillic pairs on both sides of U+04C0
+      {"ß ẞ 日本", "ß ẞ 日本"},                                  // left as they are
       {std::string("A\xff\xc3(Z"), std::string("a\xff\xc3(z")},  // ill-formed bytes kept
   };
   for (const auto& [text, folded] : cases) {

@@ -16,12 +16,15 @@ namespace fs = std::filesystem;
 
 TEST(PrefixRegistry, ClassesRootIsTheUsersOverTheMachines) {
   test::TTempDir dir;
-  MakePrefix(dir.Path() / "pfx",
-             TRegFile().Key("Software\\Classes\\lgc\\DefaultIcon").String("", "user lgc").Text(),
+  MakePrefix(dir.Path() / "pfx", TRegFile().Key("Software\\Classes\\lgc\\DefaultIcon").String("", "user lgc").Text(),
              TRegFile("REGISTRY\\\\Machine")
-                 .Key("Software\\Classes\\lgc\\DefaultIcon").String("", "machine lgc").String("Extra", "machine only")
-                 .Key("Software\\Classes\\wgc\\DefaultIcon").String("", "machine wgc")
-                 .Key("Software\\Microsoft\\Windows NT\\CurrentVersion").String("ProductName", "Microsoft Windows 10")
+                 .Key("Software\\Classes\\lgc\\DefaultIcon")
+                 .String("", "machine lgc")
+                 .String("Extra", "machine only")
+                 .Key("Software\\Classes\\wgc\\DefaultIcon")
+                 .String("", "machine wgc")
+                 .Key("Software\\Microsoft\\Windows NT\\CurrentVersion")
+                 .String("ProductName", "Microsoft Windows 10")
                  .Text());
   const PRegistry registry = PrefixRegistry(dir / "pfx");
   ASSERT_TRUE(registry);
@@ -41,8 +44,9 @@ TEST(PrefixRegistry, ClassesRootIsTheUsersOverTheMachines) {
 
 TEST(PrefixRegistry, ADamagedOrMissingHiveReadsAsAbsentAndSparesTheOther) {
   test::TTempDir dir;
-  MakePrefix(dir.Path() / "pfx", {},
-             TRegFile("REGISTRY\\\\Machine").Key("Software\\Classes\\wgc\\DefaultIcon").String("", "machine wgc").Text());
+  MakePrefix(
+      dir.Path() / "pfx", {},
+      TRegFile("REGISTRY\\\\Machine").Key("Software\\Classes\\wgc\\DefaultIcon").String("", "machine wgc").Text());
   WriteFile(dir.Path() / "pfx/user.reg", std::string("\x00\xff garbage [[[ \"\\", 16));
   const PRegistry registry = PrefixRegistry(dir / "pfx");
   ASSERT_TRUE(registry);

@@ -43,7 +43,8 @@ class TTempDir {
  public:
   TTempDir() {
     std::random_device random;
-    root_ = fs::canonical(fs::temp_directory_path()) / ("zelvar-h3-" + std::to_string(random()) + std::to_string(random()));
+    root_ =
+        fs::canonical(fs::temp_directory_path()) / ("zelvar-h3-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(root_);
   }
   ~TTempDir() {
@@ -66,8 +67,10 @@ class TEnvironment {
  public:
   ~TEnvironment() {
     for (auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     SetWinePrefixOption("");
   }
@@ -76,8 +79,10 @@ class TEnvironment {
       const char* old = std::getenv(name.c_str());
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   // A home of its own and no prefix named by the environment or the command line.
   void IsolateHome(const fs::path& home) {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
 
 #include "cleanup/BackupRestore.h"
 #include "client/WOTInfoReader.h"
@@ -82,7 +82,8 @@ class RestoreTest : public test::TDemoClientRun {
   }
 
   int Run(std::vector<std::string> args) {
-    args.insert(args.end(), {"--not-send-stats", "--no-progress", "--not-connect-server", "--not-download-extendedlist"});
+    args.insert(args.end(),
+                {"--not-send-stats", "--no-progress", "--not-connect-server", "--not-download-extendedlist"});
     return RunConsole(args).ExitCode;
   }
 
@@ -131,8 +132,10 @@ TEST_F(RestoreTest, ACleanupComesBackWholeAndADryRunChangesNothing) {
   const TSnapshot after = Snapshot(client.Prefix, kNotBackedUp);
   for (const auto& [path, state] : before) {
     const auto found = after.find(path);
-    if (found == after.end()) ADD_FAILURE() << "not restored: " << path;
-    else EXPECT_EQ(found->second, state) << path;
+    if (found == after.end())
+      ADD_FAILURE() << "not restored: " << path;
+    else
+      EXPECT_EQ(found->second, state) << path;
   }
   for (const auto& entry : after) EXPECT_TRUE(before.contains(entry.first)) << "new: " << entry.first;
   EXPECT_EQ(test::ReadWholeFile(client.ClientDir / "paths.xml").find("ModPack") != std::string::npos, true)
@@ -201,7 +204,8 @@ TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
   const std::string version = "WorldOfTanks/version.xml=" + test::ReadWholeFile(client.ClientDir / "version.xml");
   const std::string manifest =
       R"(zelvar-backup.json={"Version":1,"Client":{},"Created":"2026-12-25T02:30:00Z","Entries":[)"
-      R"({"Entry":"WorldOfTanks/mods/m.txt","Path":")" + outside + R"(m.txt","Size":1,"Mode":33188}]})";
+      R"({"Entry":"WorldOfTanks/mods/m.txt","Path":")" +
+      outside + R"(m.txt","Size":1,"Mode":33188}]})";
   struct Case {
     const char* what;
     std::vector<std::string> entries;
@@ -217,8 +221,9 @@ TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
   fs::create_symlink(outside, client.ClientDir / "mods/planted");
   for (const Case& c : cases) {
     const std::string archive = t.Path(std::string("hostile-") + std::to_string(&c - cases) + ".zip");
-    std::string command = "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") +
-                          " " + test::ShellQuoted(archive);
+    std::string command = "python3 " +
+                          test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
+                          test::ShellQuoted(archive);
     for (const std::string& entry : c.entries) command += " " + test::ShellQuoted(entry);
     ASSERT_EQ(test::RunShellCommand(command).ExitCode, 0) << c.what;
     const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitRestoreIncomplete);

@@ -64,8 +64,8 @@ TEST(ExtendedListSource, AnUnusableLocalCopyLeadsToTheDownload) {
       R"({"system":{"version":"1.0"},)",
       "not json",
       // Nested too deeply to be copied safely.
-      R"({"system":{"version":"1.0"},"files":["local.log"],"x":)" + std::string(60000, '[') +
-          std::string(60000, ']') + "}",
+      R"({"system":{"version":"1.0"},"files":["local.log"],"x":)" + std::string(60000, '[') + std::string(60000, ']') +
+          "}",
   };
   for (const std::string& text : unusable) {
     TempTree tree;
@@ -173,7 +173,8 @@ TEST_F(ApplyExtendedListTest, EntriesThatLeaveTheClientFolderAreSkipped) {
   const std::string outside = tree.Path("outside");
   EXPECT_THAT(Apply(R"({"folders":["", ".", "./", "..", "../outside", ")" + outside + R"(", "escape", "inner/../..",
                                   "C:\\Windows", "inner/escape"],
-                        "files":["../outside/secret.txt", ")" + outside + R"(/secret.txt", "escape/secret.txt",
+                        "files":["../outside/secret.txt", ")" +
+                    outside + R"(/secret.txt", "escape/secret.txt",
                                  "inner/escape/*.txt", "../outside/*.txt", "inner/../../outside/secret.txt"]})"),
               IsEmpty());
   // A link named by a files entry is listed itself, and removed as a link.
@@ -188,7 +189,8 @@ namespace {
 
 // The list we ship names places inside the client only, and each of them is found.
 TEST(ShippedExtendedList, IsUsableAndEveryEntryIsFoundInsideTheClient) {
-  const std::optional<std::string> text = ReadTextFile(std::string(ZELVAR_SOURCE_DIR) + "/data/ExtendedList.json", 1 << 20);
+  const std::optional<std::string> text =
+      ReadTextFile(std::string(ZELVAR_SOURCE_DIR) + "/data/ExtendedList.json", 1 << 20);
   ASSERT_TRUE(text);
   const TExtendedListDocument document = ParseExtendedList(*text);
   ASSERT_TRUE(IsUsableExtendedList(document));

@@ -52,8 +52,8 @@ TEST(FolderWalk, ListsEveryFileAndEachFolderAfterEverythingBelowIt) {
               UnorderedElementsAre("mods/a.wotmod", "mods/1.0/b.wotmod", "mods/1.0/deep/er/c.txt"));
   EXPECT_EQ(c.Size, 9);
   const std::vector<std::string> folders = Relative(c.Folders, tree);
-  EXPECT_THAT(folders, UnorderedElementsAre("mods/", "mods/1.0/", "mods/1.0/deep/", "mods/1.0/deep/er/",
-                                            "mods/empty/"));
+  EXPECT_THAT(folders,
+              UnorderedElementsAre("mods/", "mods/1.0/", "mods/1.0/deep/", "mods/1.0/deep/er/", "mods/empty/"));
   EXPECT_EQ(folders.back(), "mods/");
   EXPECT_LT(IndexOf(folders, "mods/1.0/deep/er/"), IndexOf(folders, "mods/1.0/deep/"));
   EXPECT_LT(IndexOf(folders, "mods/1.0/deep/"), IndexOf(folders, "mods/1.0/"));
@@ -151,10 +151,27 @@ TEST(FolderWalk, StopsTheCurrentFolderWhenAListIsFull) {
 // What each extension walker takes, and which folder names it stays out of.
 TEST(ExtensionWalkers, CollectByExtensionAndSkipTheGameFoldersByExactName) {
   TempTree tree;
-  for (const char* name : {"error.LOG", "res_mods.log", "a.bak", "b.$??", "c.$ab", "d.~~~", "e.temp", "noext",
-                           "Res/inside.log", "Updates/u.tmp", "win64/w.old", "res/skip.log", "mods/skip.log",
-                           "res_mods/skip.log", "deep/res/skip.log", "shot.jpeg", "shot.JPG", "shot.webp",
-                           "replays/r.wotreplay", "root.WOTREPLAY", "res_mods/1.0/r.wotreplay"})
+  for (const char* name : {"error.LOG",
+                           "res_mods.log",
+                           "a.bak",
+                           "b.$??",
+                           "c.$ab",
+                           "d.~~~",
+                           "e.temp",
+                           "noext",
+                           "Res/inside.log",
+                           "Updates/u.tmp",
+                           "win64/w.old",
+                           "res/skip.log",
+                           "mods/skip.log",
+                           "res_mods/skip.log",
+                           "deep/res/skip.log",
+                           "shot.jpeg",
+                           "shot.JPG",
+                           "shot.webp",
+                           "replays/r.wotreplay",
+                           "root.WOTREPLAY",
+                           "res_mods/1.0/r.wotreplay"})
     tree.File(std::string("client/") + name);
   const std::string client = tree.Path("client/");
   Collected logs, images, replays;
@@ -162,10 +179,10 @@ TEST(ExtensionWalkers, CollectByExtensionAndSkipTheGameFoldersByExactName) {
   ScanImageFiles(client, images.Files, images.Folders, images.Size);
   ScanReplayFiles(client, replays.Files, replays.Folders, replays.Size);
 
-  EXPECT_THAT(Relative(logs.Files, tree),
-              UnorderedElementsAre("client/error.LOG", "client/res_mods.log", "client/a.bak", "client/b.$??",
-                                   "client/d.~~~", "client/e.temp", "client/Res/inside.log", "client/Updates/u.tmp",
-                                   "client/win64/w.old"));
+  EXPECT_THAT(
+      Relative(logs.Files, tree),
+      UnorderedElementsAre("client/error.LOG", "client/res_mods.log", "client/a.bak", "client/b.$??", "client/d.~~~",
+                           "client/e.temp", "client/Res/inside.log", "client/Updates/u.tmp", "client/win64/w.old"));
   EXPECT_THAT(Relative(images.Files, tree), UnorderedElementsAre("client/shot.jpeg", "client/shot.JPG"));
   EXPECT_THAT(Relative(replays.Files, tree),
               UnorderedElementsAre("client/replays/r.wotreplay", "client/root.WOTREPLAY"));
@@ -205,8 +222,8 @@ TEST(ExtensionWalkers, LogsAndReplaysFromOneWalkMatchTheirOwnWalks) {
     ScanLogAndReplayFiles(client, logs, replays);
     ScanLogFiles(client, ownLogs.Files, ownLogs.Folders, ownLogs.Size);
     ScanReplayFiles(client, ownReplays.Files, ownReplays.Folders, ownReplays.Size);
-    SCOPED_TRACE(::testing::Message() << "caps " << caps.logFiles << "/" << caps.logFolders << " "
-                                      << caps.replayFiles << "/" << caps.replayFolders);
+    SCOPED_TRACE(::testing::Message() << "caps " << caps.logFiles << "/" << caps.logFolders << " " << caps.replayFiles
+                                      << "/" << caps.replayFolders);
     EXPECT_EQ(logs.Files.Items, ownLogs.Files.Items);
     EXPECT_EQ(logs.Folders.Items, ownLogs.Folders.Items);
     EXPECT_EQ(logs.Size, ownLogs.Size);

@@ -69,13 +69,24 @@ TEST(NamePattern, MatchesTheWayTheWindowsEnumerationDoes) {
     bool matches;
   };
   const Case cases[] = {
-      {"xvm.log", "*.log", true},      {"XVM.LOG", "*.log", true},      {"xvm.log.1", "*.log", false},
-      {"a.log", "?.log", true},        {"ab.log", "?.log", false},      {"ж.log", "?.log", true},
-      {"noext", "*.*", true},          {"a.b.c", "*.*", true},          {"abc", "a*.*", true},
-      {"xvm-stat.log", "xvm*.log", true}, {"log", "*.log", false},      {"anything", "*", true},
-      {"aaab", "*a*b", true},          {"aaac", "*a*b", false},         {"", "*", true},
+      {"xvm.log", "*.log", true},
+      {"XVM.LOG", "*.log", true},
+      {"xvm.log.1", "*.log", false},
+      {"a.log", "?.log", true},
+      {"ab.log", "?.log", false},
+      {"ж.log", "?.log", true},
+      {"noext", "*.*", true},
+      {"a.b.c", "*.*", true},
+      {"abc", "a*.*", true},
+      {"xvm-stat.log", "xvm*.log", true},
+      {"log", "*.log", false},
+      {"anything", "*", true},
+      {"aaab", "*a*b", true},
+      {"aaac", "*a*b", false},
+      {"", "*", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(MatchesNamePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesNamePattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
 }
 
 TEST(FileNames, ExtensionComesFromTheNamesLastDot) {

@@ -65,8 +65,13 @@ TEST(PathsXmlAnalysis, ProtectedFoldersAreRecordedButNeverWalked) {
   tree.Folder("prefix/dosdevices");
   tree.Link(tree.Path("users"), "prefix/dosdevices/d:");
   tree.Link("/", "prefix/dosdevices/z:");
-  const std::vector<std::string> dangerous = {"/./", home, tree.Path("users"), client, tree.Path("games"),
-                                              tree.Path("games/client/./"), tree.Path("prefix/dosdevices/d:/"),
+  const std::vector<std::string> dangerous = {"/./",
+                                              home,
+                                              tree.Path("users"),
+                                              client,
+                                              tree.Path("games"),
+                                              tree.Path("games/client/./"),
+                                              tree.Path("prefix/dosdevices/d:/"),
                                               tree.Path("prefix/dosdevices/z:/")};
   std::vector<std::string> lines;
   for (const std::string& path : dangerous) lines.push_back("<Path>" + path + "</Path>");

@@ -62,7 +62,8 @@ TEST(PathsXmlAnalysis, CannotJudgeAFileWithoutAMarkerOrWithAnEmptyValue) {
         &judged);
   EXPECT_FALSE(judged) << "no ./mods marker";
 
-  const RPathsXML xml = Judge(PathsXmlText({"<Path>/nowhere/first</Path>", "<Path></Path>"}), ContextFor("/c/"), &judged);
+  const RPathsXML xml =
+      Judge(PathsXmlText({"<Path>/nowhere/first</Path>", "<Path></Path>"}), ContextFor("/c/"), &judged);
   EXPECT_FALSE(judged);
   ASSERT_EQ(xml.Records.size(), 1u) << "records before the failing line stay";
   EXPECT_EQ(xml.Records[0].Line, 2);
@@ -85,15 +86,17 @@ TEST(PathsXmlAnalysis, RecordsForeignLinesAndMissingStandardEntries) {
   tree.File("ext/mod/a.wotmod", "1234");
   tree.File("ext/mod/sub/b.xml", "12");
   tree.File("ext/single.pkg", "123");
-  const std::string text = PathsXmlText({
-      "<Path>" + tree.Path("ext/mod") + "</Path>",               // 2: foreign folder
-      "<Path>" + tree.Path("ext/missing") + "</Path>",           // 3: foreign, missing: not a folder
-      "<Path>" + tree.Path("ext//single.pkg") + "</Path>",       // 4: foreign file, doubled '/'
-      "<Package>./res/packages/gone.pkg</Package>",              // 5: standard, missing file
-      "<Package>./res/packages/gone_hd.pkg</Package>",           // 6: optional HD package
-      "<Package>./res/packages/x_hd-part2.pkg</Package>",        // 7: optional HD package
-      "<Path>./res_mods/0.9.123</Path>",                         // 8: missing version folder
-  }, 0);
+  const std::string text = PathsXmlText(
+      {
+          "<Path>" + tree.Path("ext/mod") + "</Path>",          // 2: foreign folder
+          "<Path>" + tree.Path("ext/missing") + "</Path>",      // 3: foreign, missing: not a folder
+          "<Path>" + tree.Path("ext//single.pkg") + "</Path>",  // 4: foreign file, doubled '/'
+          "<Package>./res/packages/gone.pkg</Package>",         // 5: standard, missing file
+          "<Package>./res/packages/gone_hd.pkg</Package>",      // 6: optional HD package
+          "<Package>./res/packages/x_hd-part2.pkg</Package>",   // 7: optional HD package
+          "<Path>./res_mods/0.9.123</Path>",                    // 8: missing version folder
+      },
+      0);
   bool judged = false;
   RPathsXML xml = Judge(text, ContextFor(client), &judged);
   ASSERT_TRUE(judged);
@@ -121,8 +124,7 @@ TEST(PathsXmlAnalysis, RecordsForeignLinesAndMissingStandardEntries) {
   EXPECT_THAT(external.Files.Items, UnorderedElementsAre(tree.Path("ext/mod/a.wotmod"), tree.Path("ext/mod/sub/b.xml"),
                                                          tree.Path("ext/single.pkg")));
   EXPECT_EQ(external.Size, 4 + 2 + 3);
-  EXPECT_THAT(external.Folders.Items,
-              ElementsAre(tree.Path("ext/mod/sub/"), tree.Path("ext/mod/"), tree.Path("ext/")));
+  EXPECT_THAT(external.Folders.Items, ElementsAre(tree.Path("ext/mod/sub/"), tree.Path("ext/mod/"), tree.Path("ext/")));
   EXPECT_TRUE(external.Found);
 }
 
@@ -133,9 +135,9 @@ TEST(PathsXmlAnalysis, NormalisesBackslashesAndDoubledSeparatorsBeforeTesting) {
   tree.File("client/mods/1.26.1.0/x");
   tree.File("client/res/packages/a.pkg");
   bool judged = false;
-  const RPathsXML xml = Judge(PathsXmlText({"<Path>.\\res_mods\\\\1.26.1.0</Path>",
-                                            "<Path>./res//packages\\\\a.pkg</Path>"}, 0),
-                              ContextFor(client), &judged);
+  const RPathsXML xml =
+      Judge(PathsXmlText({"<Path>.\\res_mods\\\\1.26.1.0</Path>", "<Path>./res//packages\\\\a.pkg</Path>"}, 0),
+            ContextFor(client), &judged);
   ASSERT_TRUE(judged);
   // ".\" is not "./", so the first line is foreign; the second is standard and exists.
   ASSERT_EQ(xml.Records.size(), 1u);

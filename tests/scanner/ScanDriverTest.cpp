@@ -2,7 +2,6 @@
 #include "scanner/ModsScaner.h"
 
 #include "ScanFixture.h"
-#include "tests/support/Unprivileged.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
@@ -10,6 +9,7 @@
 #include "integrity/UpdateCheck.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ using test::MakeClient;
 using test::PathsXmlText;
 using test::TempTree;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
 class RecordingSender final : public IStatisticsSender {
@@ -91,13 +91,15 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
       {"no paths.xml", [](RWOTInfo& c, const TempTree&) { std::filesystem::remove(c.PathsXML); }, nullptr},
       {"no res_mods version folder", [](RWOTInfo& c, const TempTree&) { c.ResModsDir.clear(); }, nullptr},
       {"paths.xml of 49 lines",
-       [](RWOTInfo& c, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 40)); (void)c; }, "paths.xml"},
+       [](RWOTInfo& c, const TempTree& t) {
+         t.File("client/paths.xml", PathsXmlText({}, 40));
+         (void)c;
+       },
+       "paths.xml"},
       {"paths.xml of 70,000 lines",
        [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}, 70000)); }, "65538"},
       {"paths.xml over 16 MB",
-       [](RWOTInfo&, const TempTree& t) {
-         t.File("client/paths.xml", PathsXmlText({}) + std::string(16 << 20, ' '));
-       },
+       [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({}) + std::string(16 << 20, ' ')); },
        "16"},
       {"paths.xml that cannot be judged",
        [](RWOTInfo&, const TempTree& t) { t.File("client/paths.xml", PathsXmlText({"<Path/>"})); }, "paths.xml"},
@@ -240,8 +242,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   update.Client.Files = {{"res\\audio\\official.bnk", 1}, {"win64\\WorldOfTanks.exe", 1}};
   update.SDContent.Files = {{"res/audio/twice.bnk", 1}};
   update.HDContent.Files = {{"RES\\audio\\TWICE.bnk", 1}};
-  for (int i = 0; i < 50; ++i)
-    update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+  for (int i = 0; i < 50; ++i) update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
   update.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
   ServerAnswers(update);
 
@@ -289,8 +290,9 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
     EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
     // The scanner shows nothing itself: the warning is for the console or the window.
     EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_EQ(scanner.ServerWarning(),
-              TextWith(sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
+    EXPECT_EQ(
+        scanner.ServerWarning(),
+        TextWith(sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
   }
   SetUserInterface(nullptr);
 }
@@ -440,9 +442,9 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   tree.Link(tree.Path("data"), "prefix/dosdevices/g:");
   tree.Link("/", "prefix/dosdevices/z:");
   test::TempTree clientTree;  // MakeClient lays the client out below its own root
-  RWOTInfo c = test::MakeClient(clientTree, PathsXmlText({"<Path>G:\\Git\\mod_offhangar_legacy</Path>",
-                                                          "<Path>g:/</Path>", "<Path>Z:\\</Path>",
-                                                          "<Path>Z:\\.</Path>", "<Path>C:\\Games\\Mod</Path>"}));
+  RWOTInfo c = test::MakeClient(
+      clientTree, PathsXmlText({"<Path>G:\\Git\\mod_offhangar_legacy</Path>", "<Path>g:/</Path>", "<Path>Z:\\</Path>",
+                                "<Path>Z:\\.</Path>", "<Path>C:\\Games\\Mod</Path>"}));
   tree.File("prefix/drive_c/Games/Mod/m.py", "1");
   c.WinePrefix = tree.Path("prefix/");
   TModsScaner scanner;

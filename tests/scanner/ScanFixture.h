@@ -42,7 +42,8 @@ inline RWOTInfo MakeClient(const TempTree& tree, const std::string& pathsXml = P
   c.IsWargaming = true;
   c.VersionRaw = " v.1.26.1.0 #546 ";
   c.VersionText = "v.1.26.1.0 build 546";
-  c.VersionXML = tree.File("client/version.xml", "<version.xml><version>" + c.VersionRaw + "</version></version.xml>\n");
+  c.VersionXML =
+      tree.File("client/version.xml", "<version.xml><version>" + c.VersionRaw + "</version></version.xml>\n");
   c.PathsXML = tree.File("client/paths.xml", pathsXml);
   c.ResModsDir = tree.Folder("client/res_mods/1.26.1.0");
   c.ResModsDir.pop_back();

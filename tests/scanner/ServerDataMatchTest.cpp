@@ -69,7 +69,11 @@ TEST_F(ServerDataMatchTest, ListsOfAnotherVersionOrWithoutTheClientsPackagesAreN
        "the server's version <unknown> is not the client's v.1.26.1.0 #546"},
       {"one package unlisted", [](RWOTUpdate& s) { s.SDContent.Files.erase(s.SDContent.Files.begin()); },
        "res/packages/p0.pkg is not in the server's lists"},
-      {"short lists", [](RWOTUpdate& s) { s.SDContent.Files.clear(); s.Client.Files.resize(1); },
+      {"short lists",
+       [](RWOTUpdate& s) {
+         s.SDContent.Files.clear();
+         s.Client.Files.resize(1);
+       },
        "res/packages/p0.pkg and 48 more packages are not in the server's lists"},
   };
   for (const Case& c : cases) {
@@ -91,13 +95,16 @@ TEST_F(ServerDataMatchTest, TheServersPathsXmlStaysOnlyWhenItCouldBeTheClientsOw
   std::string noValue = server.ServerPathsXML;
   noValue.replace(noValue.find("./res/packages/gui-part1.pkg"), 28, "");
   std::string otherFolder = server.ServerPathsXML;
-  for (std::size_t at; (at = otherFolder.find("1.26.1.0")) != std::string::npos;) otherFolder.replace(at, 8, "1.26.0.0");
+  for (std::size_t at; (at = otherFolder.find("1.26.1.0")) != std::string::npos;)
+    otherFolder.replace(at, 8, "1.26.0.0");
   const Case cases[] = {
       {"the client's version", server.ServerPathsXML, ""},
-      {"merely <Paths>", "<root><Paths></Paths></root>", "the server's paths.xml is not one the game could have written"},
+      {"merely <Paths>", "<root><Paths></Paths></root>",
+       "the server's paths.xml is not one the game could have written"},
       {"a judged line without a value", noValue, "the server's paths.xml is not one the game could have written"},
       {"49 lines", PathsXmlText({}, 40), "the server's paths.xml is not one the game could have written"},
-      {"another version folder", otherFolder, "the server's paths.xml does not name the client's version folder 1.26.1.0"},
+      {"another version folder", otherFolder,
+       "the server's paths.xml does not name the client's version folder 1.26.1.0"},
   };
   for (const Case& c : cases) {
     server.ServerPathsXML = c.text;

@@ -26,9 +26,7 @@ class DemoClientTest : public testing::TestWithParam<bool> {
     Settings().DownloadExtendedList = false;
     Settings().SendStatistics = false;
   }
-  void TearDown() override {
-    Settings() = saved_;
-  }
+  void TearDown() override { Settings() = saved_; }
 
   test::TempTree tree_;
   const fs::path dir_ = tree_.Path("demo");
@@ -72,10 +70,9 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Publishers, DemoClientTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Lesta" : "Wargaming");
-                         });
+INSTANTIATE_TEST_SUITE_P(Publishers, DemoClientTest, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "Lesta" : "Wargaming");
+});
 
 TEST_P(DemoClientTest, RefusesAFolderThatHoldsSomething) {
   fs::create_directories(dir_);

@@ -72,13 +72,13 @@ TEST(ScanReport, ShapeThatScriptsRelyOn) {
   EXPECT_EQ(report["ReplayFiles"]["Found"], false);
 
   const json& pathsXml = report["ModifiedPathsXML"];
-  EXPECT_EQ(pathsXml, (json{{"Found", true},
-                            {"Name", "Modified \"paths.xml\""},
-                            {"FileName", "/wot/paths.xml"},
-                            {"Records", json::array({{{"Line", 4},
-                                                      {"External", true},
-                                                      {"Path", "/wot/ModPack/gui/"},
-                                                      {"IsFolder", true}}})}}));
+  EXPECT_EQ(
+      pathsXml,
+      (json{{"Found", true},
+            {"Name", "Modified \"paths.xml\""},
+            {"FileName", "/wot/paths.xml"},
+            {"Records",
+             json::array({{{"Line", 4}, {"External", true}, {"Path", "/wot/ModPack/gui/"}, {"IsFolder", true}}})}}));
 }
 
 TEST(ScanReport, SizesBeyondFourGigabytesStayExact) {

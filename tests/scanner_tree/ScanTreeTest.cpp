@@ -210,7 +210,7 @@ TEST_P(ScanTreeClicks, CascadeSettingsAndRootCaption) {
   const ClickCase& c = GetParam();
   const RMods mods = ClickMods();
   RSettingsGlobals selections;
-  selections.SelectedGameCache = true;      // categories without a node keep their settings
+  selections.SelectedGameCache = true;  // categories without a node keep their settings
   selections.SelectedScreenshots = false;
   TScanTree tree = BuildTree(mods, Client(), selections);
 
@@ -220,8 +220,8 @@ TEST_P(ScanTreeClicks, CascadeSettingsAndRootCaption) {
     tree.Toggle(node, selections);
   }
 
-  const std::int32_t order[] = {ntRoot, ntInternalMods, ntModsFolder, ntResModsFolder,
-                                ntExternalMods, ntLogFiles, ntReplays};
+  const std::int32_t order[] = {ntRoot,         ntInternalMods, ntModsFolder, ntResModsFolder,
+                                ntExternalMods, ntLogFiles,     ntReplays};
   std::string states;
   for (std::int32_t type : order) states += Mark(tree.Nodes[tree.NodeOf(type)].State);
   EXPECT_EQ(states, c.states);
@@ -238,11 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ClickCase{"UncheckGroup", {ntInternalMods}, "~...xx.", "12.00/31.00 Kb"},
                     ClickCase{"CheckReplays", {ntReplays}, "xxxxxxx", "31.00/31.00 Kb"},
                     ClickCase{"UncheckMods", {ntModsFolder}, "~~.xxx.", "14.00/31.00 Kb"},
-                    ClickCase{"UncheckModsThenGroupChecksBoth", {ntModsFolder, ntInternalMods}, "~xxxxx.",
-                              "15.00/31.00 Kb"},
+                    ClickCase{
+                        "UncheckModsThenGroupChecksBoth", {ntModsFolder, ntInternalMods}, "~xxxxx.", "15.00/31.00 Kb"},
                     ClickCase{"UncheckEveryCategory",
                               {ntModsFolder, ntResModsFolder, ntExternalMods, ntLogFiles},
-                              ".......", "0.00/31.00 Kb"},
+                              ".......",
+                              "0.00/31.00 Kb"},
                     ClickCase{"CheckPartialRoot", {ntRoot}, "xxxxxxx", "31.00/31.00 Kb"},
                     ClickCase{"RootTwice", {ntRoot, ntRoot}, ".......", "0.00/31.00 Kb"},
                     ClickCase{"LeafClickChangesNothing", {ntLeaf, ntLeaf}, "~xxxxx.", "15.00/31.00 Kb"}),
@@ -308,27 +309,28 @@ constexpr RNodeLook kNavy{RColor{0, 0, 128}, false};
 constexpr RNodeLook kPurple{RColor{128, 0, 128}, false};
 constexpr RNodeLook kGreen{RColor{0, 128, 0}, false};
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, ScanTreeLook,
-    testing::Values(LookCase{ntRoot, 3, kBold}, LookCase{ntRoot, 1, kBold}, LookCase{ntInternalMods, 3, kMaroon},
-                    LookCase{ntModsFolder, 3, kMaroon}, LookCase{ntResModsFolder, 3, kMaroon},
-                    LookCase{ntPathsXml, 3, kMaroon}, LookCase{ntExternalMods, 3, kNavy},
-                    LookCase{ntCache, 3, kPurple}, LookCase{ntUpdates, 3, kPurple}, LookCase{ntLogFiles, 3, kGreen},
-                    LookCase{ntScreenshots, 3, kGreen}, LookCase{ntReplays, 3, kGreen}, LookCase{ntLeaf, 3, kPlain},
-                    LookCase{ntRoot, 0, {RColor{255, 0, 0}, false}},
-                    LookCase{ntRoot, 2, {RColor{0, 0, 255}, false}}),
-    [](const testing::TestParamInfo<LookCase>& info) {
-      const std::int32_t type = info.param.type;
-      return (type == ntLeaf ? std::string("Leaf") : "Type" + std::to_string(type)) + "State" +
-             std::to_string(info.param.clientState);
-    });
+INSTANTIATE_TEST_SUITE_P(Rule, ScanTreeLook,
+                         testing::Values(LookCase{ntRoot, 3, kBold}, LookCase{ntRoot, 1, kBold},
+                                         LookCase{ntInternalMods, 3, kMaroon}, LookCase{ntModsFolder, 3, kMaroon},
+                                         LookCase{ntResModsFolder, 3, kMaroon}, LookCase{ntPathsXml, 3, kMaroon},
+                                         LookCase{ntExternalMods, 3, kNavy}, LookCase{ntCache, 3, kPurple},
+                                         LookCase{ntUpdates, 3, kPurple}, LookCase{ntLogFiles, 3, kGreen},
+                                         LookCase{ntScreenshots, 3, kGreen}, LookCase{ntReplays, 3, kGreen},
+                                         LookCase{ntLeaf, 3, kPlain}, LookCase{ntRoot, 0, {RColor{255, 0, 0}, false}},
+                                         LookCase{ntRoot, 2, {RColor{0, 0, 255}, false}}),
+                         [](const testing::TestParamInfo<LookCase>& info) {
+                           const std::int32_t type = info.param.type;
+                           return (type == ntLeaf ? std::string("Leaf") : "Type" + std::to_string(type)) + "State" +
+                                  std::to_string(info.param.clientState);
+                         });
 
 TEST(ScanTreeHint, EachTypeItsOwnTextAndNoneForLeaves) {
-  const std::pair<std::int32_t, TextId> hints[] = {
-      {ntRoot, sNodeSummary},       {ntInternalMods, sNodeModsFolders}, {ntModsFolder, sNodeMods},
-      {ntResModsFolder, sNodeResMods}, {ntPathsXml, sNodePathsXml},     {ntExternalMods, sNodeExternalMods},
-      {ntCache, sNodeCache},        {ntUpdates, sNodeUpdates},          {ntLogFiles, sNodeTempFiles},
-      {ntScreenshots, sNodeScreenshots}, {ntReplays, sNodeReplays}};
+  const std::pair<std::int32_t, TextId> hints[] = {{ntRoot, sNodeSummary},       {ntInternalMods, sNodeModsFolders},
+                                                   {ntModsFolder, sNodeMods},    {ntResModsFolder, sNodeResMods},
+                                                   {ntPathsXml, sNodePathsXml},  {ntExternalMods, sNodeExternalMods},
+                                                   {ntCache, sNodeCache},        {ntUpdates, sNodeUpdates},
+                                                   {ntLogFiles, sNodeTempFiles}, {ntScreenshots, sNodeScreenshots},
+                                                   {ntReplays, sNodeReplays}};
   for (const auto& [type, text] : hints) EXPECT_EQ(HintOf(type), text) << type;
   EXPECT_EQ(HintOf(ntLeaf), std::nullopt);
   EXPECT_EQ(HintOf(11), std::nullopt);

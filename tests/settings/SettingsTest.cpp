@@ -64,7 +64,8 @@ class SettingsFile : public ::testing::Test {
   // A file as the Windows program writes it, with one value replaced: `key` is the
   // dotted key and `json` its new value as JSON text.
   std::string WindowsFileWith(const std::string& key, const std::string& json) {
-    SettingsJson object = SettingsJson::parse(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json").substr(3));
+    SettingsJson object = SettingsJson::parse(
+        ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json").substr(3));
     SettingsJson* node = &object;
     for (std::size_t start = 0;;) {
       const std::size_t dot = key.find('.', start);
@@ -226,8 +227,9 @@ TEST_F(SettingsFile, AChosenBackupFolderTakesTheNameMadeAtStartUp) {
 }
 
 TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {
-  const std::pair<const char*, int> cases[] = {{"9", 7}, {"300", 7}, {"3", 3}, {"0", 0}, {"7", 7}, {"-1", 7},
-                                               {"259", 3}, {"2.9", 2}, {"\"4\"", 4}, {"null", 1}, {"\"x\"", 1}};
+  const std::pair<const char*, int> cases[] = {{"9", 7},     {"300", 7},  {"3", 3},    {"0", 0},
+                                               {"7", 7},     {"-1", 7},   {"259", 3},  {"2.9", 2},
+                                               {"\"4\"", 4}, {"null", 1}, {"\"x\"", 1}};
   for (const auto& [json, ratio] : cases) {
     Settings() = StartUpGlobals();
     LoadText(WindowsFileWith("system.options.backup.compressratioindex", json));
@@ -236,7 +238,7 @@ TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {
 }
 
 TEST_F(SettingsFile, SelectionsReadAsNumbersOrBooleans) {
-  const std::pair<const char*, bool> cases[] = {{"-1", true}, {"0", false}, {"true", true}, {"false", false},
+  const std::pair<const char*, bool> cases[] = {{"-1", true}, {"0", false},   {"true", true},   {"false", false},
                                                 {"5", true},  {"0.0", false}, {"\"yes\"", true}};
   for (const auto& [json, selected] : cases) {
     Settings() = StartUpGlobals();
@@ -250,7 +252,7 @@ TEST_F(SettingsFile, SelectionsAreNotReadWhenTheyAreNotToBeRemembered) {
   LoadText(text);
   EXPECT_FALSE(Settings().SaveSelectedComponents);
   const RSettingsGlobals defaults;
-  EXPECT_EQ(Settings().SelectedMods, defaults.SelectedMods);  // the file says 0
+  EXPECT_EQ(Settings().SelectedMods, defaults.SelectedMods);                // the file says 0
   EXPECT_EQ(Settings().SelectedScreenshots, defaults.SelectedScreenshots);  // the file says -1
   EXPECT_EQ(Settings().SelectedReplays, defaults.SelectedReplays);
 }
@@ -352,7 +354,8 @@ TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
 // Damaged copies of a real file: whatever the damage, Load neither throws nor leaves a
 // value that the rest of the program cannot take.
 TEST_F(SettingsFile, DamagedFilesNeverBreakTheLoad) {
-  const std::string original = ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json");
+  const std::string original =
+      ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json");
   std::mt19937 random(20261222);
   for (int round = 0; round < 300; ++round) {
     std::string damaged = original;

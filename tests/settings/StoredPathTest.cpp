@@ -27,9 +27,9 @@ TEST(StoredPath, WhatCodePage1251HoldsIsStoredAsTheWindowsProgramDid) {
 TEST(StoredPath, EveryOtherPathSurvivesUnchanged) {
   const std::string paths[] = {
       "/home/игрок/Documents/Zelvar/Backup.zip",
-      "/home/ä/日本/😀.zip",                  // outside the code page
-      "/home/user/\xFF\xFE broken \xC3",     // bytes that are not UTF-8
-      "п»їstarts like the mark",             // would read back as the other form
+      "/home/ä/日本/😀.zip",               // outside the code page
+      "/home/user/\xFF\xFE broken \xC3",  // bytes that are not UTF-8
+      "п»їstarts like the mark",          // would read back as the other form
       "\xEF\xBB\xBF",
   };
   for (const std::string& path : paths) {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "tests/support/LoopbackServer.h"
 #include "net/FormPost.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace zelvar {
 namespace {
@@ -35,9 +35,18 @@ TEST(HitFieldsTest, FollowTheProtocolsOrderAndLeaveOutEmptyOnes) {
   event.Action = "Create";
   event.Label = "Zip";
   event.Value = 0;
-  EXPECT_EQ(HitFields(event), (Fields{{"v", "1"}, {"tid", "UA-1-1"}, {"cid", "0000ABCD-0000EF01"}, {"an", "Zelvar"},
-                                      {"aid", "1"}, {"aiid", "Debian GNU/Linux 12 (bookworm)"}, {"ul", "ENG"},
-                                      {"t", "event"}, {"ec", "Backup"}, {"ea", "Create"}, {"el", "Zip"}, {"ev", "0"}}));
+  EXPECT_EQ(HitFields(event), (Fields{{"v", "1"},
+                                      {"tid", "UA-1-1"},
+                                      {"cid", "0000ABCD-0000EF01"},
+                                      {"an", "Zelvar"},
+                                      {"aid", "1"},
+                                      {"aiid", "Debian GNU/Linux 12 (bookworm)"},
+                                      {"ul", "ENG"},
+                                      {"t", "event"},
+                                      {"ec", "Backup"},
+                                      {"ea", "Create"},
+                                      {"el", "Zip"},
+                                      {"ev", "0"}}));
   event.Value = -1;
   event.Label.clear();
   Fields f = HitFields(event);
@@ -75,9 +84,10 @@ TEST(GoogleAnalyticsTest, PostsQueuedHitsToTheCollectAddress) {
   EXPECT_NE(got[0].find("User-Agent: Zelvar/0.1.0.1\r\n"), std::string::npos);
   EXPECT_NE(got[0].find("Accept-Charset: windows-1251\r\n"), std::string::npos);
   EXPECT_NE(got[0].find("application/x-www-form-urlencoded"), std::string::npos);
-  EXPECT_EQ(Body(got[0]),
-            "v=1&tid=UA-1-1&cid=0000ABCD-0000EF01&an=Zelvar&av=0.1.0.1&aid=1&aiid=Debian%20GNU%2FLinux%2012%20%28bookworm%29"
-            "&ul=ENG&t=event&ec=Application&ea=Run&el=Linux");
+  EXPECT_EQ(
+      Body(got[0]),
+      "v=1&tid=UA-1-1&cid=0000ABCD-0000EF01&an=Zelvar&av=0.1.0.1&aid=1&aiid=Debian%20GNU%2FLinux%2012%20%28bookworm%29"
+      "&ul=ENG&t=event&ec=Application&ea=Run&el=Linux");
   EXPECT_NE(Body(got[1]).find("&t=screenview&cd=ConsoleWindow"), std::string::npos);
 }
 

@@ -95,8 +95,8 @@ class LoopbackServer {
         if (expected != std::string::npos && request.size() >= expected) break;
       }
       const std::string body = handler_ ? handler_(request) : std::string();
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + body;
+      const std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
       (void)!write(client, reply.data(), reply.size());
       close(client);
       std::lock_guard<std::mutex> guard(lock_);

@@ -56,7 +56,9 @@ class ComponentsTreeTest : public testing::Test {
   const TScanTree& Tree() const { return model_.Tree(); }
   TCheckState StateOf(std::int32_t type) const { return Tree().Nodes[Tree().NodeOf(type)].State; }
   QModelIndex IndexOf(std::int32_t type) const { return model_.IndexOf(Tree().NodeOf(type)); }
-  QModelIndex FirstLeafOf(std::int32_t type) const { return model_.IndexOf(Tree().Nodes[Tree().NodeOf(type)].Children[0]); }
+  QModelIndex FirstLeafOf(std::int32_t type) const {
+    return model_.IndexOf(Tree().Nodes[Tree().NodeOf(type)].Children[0]);
+  }
 
   QPoint CheckBoxOf(const QModelIndex& index) {
     QStyleOptionViewItem option;

@@ -162,7 +162,8 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
     ui_.Answers({reply});
     w.aDeleteExecute();
     ASSERT_EQ(ui_.Questions().size(), asked + 1);
-    EXPECT_TRUE(ui_.Questions().back().Text.starts_with("Backup file already exists and will be overwritten. Continue?"));
+    EXPECT_TRUE(
+        ui_.Questions().back().Text.starts_with("Backup file already exists and will be overwritten. Continue?"));
     EXPECT_EQ(ui_.Questions().back().Choice, Buttons::YesNo);
     EXPECT_EQ(fs::exists(ModFile()), reply == Answer::No);
     EXPECT_EQ(fs::last_write_time(chosen) == before, reply == Answer::No);

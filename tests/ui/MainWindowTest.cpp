@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 using MainWindowTest = WindowFixture;
 
 // On its box: a wide check box is not hit right of its caption.
-void ClickCheckBox(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2)); }
+void ClickCheckBox(QAbstractButton* box) {
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+}
 
 TEST_F(MainWindowTest, WithoutScanAtStartTheTreeShowsThePromptUntilAFileIsDropped) {
   Demo();
@@ -113,8 +115,8 @@ TEST_F(MainWindowTest, TheBackupFileDialogAddsZipUnlessTheNameEndsWithIt) {
     const char* Chosen;
     const char* Result;
   };
-  for (const RCase& c : {RCase{"backup", "backup.zip"}, RCase{"backup.ZIP", "backup.ZIP"},
-                         RCase{"b.zip.txt", "b.zip.txt.zip"}}) {
+  for (const RCase& c :
+       {RCase{"backup", "backup.zip"}, RCase{"backup.ZIP", "backup.ZIP"}, RCase{"b.zip.txt", "b.zip.txt.zip"}}) {
     w.RunFileDialog = [&](TW7OpenSaveFileDialog& d) {
       EXPECT_TRUE(d.IsSaveDialog());
       EXPECT_EQ(d.Filter, "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
@@ -279,7 +281,8 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   ticker.start(5);
   const auto start = std::chrono::steady_clock::now();
   w.ScanClient(Demo().ClientDir.string() + "/");
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(w.ClientState(), 3);
   // A scan on the window's own thread would let hardly a tick through.
   ASSERT_GT(ms, 200) << "the generated client scanned too fast to tell";

@@ -124,7 +124,8 @@ TEST_F(NewUserWindowTest, TheLayoutHoldsAtItsMinimumSizeInBothLanguages) {
       for (QWidget* child : w.findChild<QWidget*>(area)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) shown.push_back(child);
       for (QWidget* a : shown) {
-        SCOPED_TRACE(std::string(area) + "/" + a->objectName().toStdString() + " in language " + std::to_string(language));
+        SCOPED_TRACE(std::string(area) + "/" + a->objectName().toStdString() + " in language " +
+                     std::to_string(language));
         // A size set on the control itself is what it needs; else its text decides.
         const QSize needs(a->minimumWidth() > 0 ? a->minimumWidth() : a->minimumSizeHint().width(),
                           a->minimumHeight() > 0 ? a->minimumHeight() : a->minimumSizeHint().height());
@@ -162,8 +163,9 @@ TEST_F(NewUserWindowTest, WhatThisBuildCannotDoIsShownOffWithTheReason) {
   Settings().SendStatistics = Settings().AutoCheckUpdate = Settings().DownloadExtendedList = true;
   TMain& w = Open();
   w.pMenuPopup();
-  const std::pair<const char*, TextId> items[] = {
-      {"PMSendStatistics", sNoStatisticsId}, {"PMAutoCheckUpdate", sNoUpdateAddress}, {"PMExtListDownload", sNoExtendedListAddress}};
+  const std::pair<const char*, TextId> items[] = {{"PMSendStatistics", sNoStatisticsId},
+                                                  {"PMAutoCheckUpdate", sNoUpdateAddress},
+                                                  {"PMExtListDownload", sNoExtendedListAddress}};
   for (const auto& [name, why] : items) {
     QAction* item = w.findChild<QAction*>(name);
     EXPECT_FALSE(item->isEnabled()) << name;

@@ -10,8 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -70,7 +70,8 @@ TEST(SummaryBox, TheExtraButtonIsReportedOnlyWhenChosen) {
 TEST(FileDialogs, FiltersBecomeQtNameFiltersWithTheirPatternsLast) {
   EXPECT_EQ(QtNameFilters("Archive-files (*.zip)|*.zip|All files (*.*)|*.*"),
             QStringList({"Archive-files (*.zip) (*.zip)", "All files (*.*) (*.*)"}));
-  EXPECT_EQ(QtNameFilters("WorldOfTanks (*.exe)|WorldOfTanks.exe"), QStringList({"WorldOfTanks (*.exe) (WorldOfTanks.exe)"}));
+  EXPECT_EQ(QtNameFilters("WorldOfTanks (*.exe)|WorldOfTanks.exe"),
+            QStringList({"WorldOfTanks (*.exe) (WorldOfTanks.exe)"}));
   EXPECT_TRUE(QtNameFilters("").isEmpty());
 }
 

@@ -54,14 +54,16 @@ TEST_F(RestoreWindowTest, ShowsWhatComesBackAndRestoresItReplacingConflictsWhenT
   ASSERT_TRUE(window.Plan());
   QTreeWidget* tree = window.Tree();
   ASSERT_GE(tree->topLevelItemCount(), 2);
-  EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith("Client folder (")) << tree->topLevelItem(0)->text(0).toStdString();
+  EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith("Client folder ("))
+      << tree->topLevelItem(0)->text(0).toStdString();
   bool conflictMarked = false;
   for (int g = 0; g < tree->topLevelItemCount(); ++g)
     for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
       conflictMarked = conflictMarked || tree->topLevelItem(g)->child(i)->text(0) ==
                                              QString::fromStdString(mod.string() + "  — other content here, kept");
   EXPECT_TRUE(conflictMarked);
-  EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods") && !fs::exists(Demo().ClientDir / "mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"))
+  EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods") &&
+              !fs::exists(Demo().ClientDir / "mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"))
       << "planning writes nothing";
 
   ui_.Answers({Answer::Yes});

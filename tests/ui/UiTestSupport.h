@@ -125,7 +125,9 @@ class TTempFolder {
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
 
-  std::filesystem::path Path(const std::string& relative = {}) const { return relative.empty() ? root_ : root_ / relative; }
+  std::filesystem::path Path(const std::string& relative = {}) const {
+    return relative.empty() ? root_ : root_ / relative;
+  }
 
  private:
   std::filesystem::path root_;

@@ -52,7 +52,9 @@ class WindowFixture : public testing::Test {
   }
 
   const demo::RDemoClient& Demo(std::int64_t bulkFiles = 0) {
-    if (!demo_) demo_ = std::make_unique<demo::RDemoClient>(demo::MakeDemoClient({temp_.Path() / "prefix", bulkFiles, 0, "demo"}));
+    if (!demo_)
+      demo_ =
+          std::make_unique<demo::RDemoClient>(demo::MakeDemoClient({temp_.Path() / "prefix", bulkFiles, 0, "demo"}));
     return *demo_;
   }
   std::string ClientExe() { return (Demo().ClientDir / "WorldOfTanks.exe").string(); }

@@ -78,7 +78,9 @@ class WebUpdateTest : public ::testing::Test {
 };
 
 TEST_F(WebUpdateTest, OffersTheNewerReleaseWithItsChangeList) {
-  LoopbackServer server(Files({{"/Zelvar.upd", "\xEF\xBB\xBF" "254\r\n1.3.5.254\r\n dl/Zelvar.zip \r\n"},
+  LoopbackServer server(Files({{"/Zelvar.upd",
+                                "\xEF\xBB\xBF"
+                                "254\r\n1.3.5.254\r\n dl/Zelvar.zip \r\n"},
                                {"/UpdateInfo_en.upd", "- faster scans"}}));
   TWebUpdate checker("253", server.Base(), "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd", 1, main.Poster());
   checker.Start();
@@ -116,8 +118,7 @@ TEST_F(WebUpdateTest, ACheckerDestroyedWhileItsWorkerWaitsDeliversNothing) {
     return std::string("254\n1.3.5.254\n");
   });
   {
-    TWebUpdate checker("253", server.Base(), "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd", 1,
-                       main.Poster());
+    TWebUpdate checker("253", server.Base(), "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd", 1, main.Poster());
     checker.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }

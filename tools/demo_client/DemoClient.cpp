@@ -91,11 +91,11 @@ std::vector<RPackage> Packages() {
   for (int part = 2; part >= 1; --part)
     packages.push_back({"shared_content_hd-part" + std::to_string(part) + ".pkg", "hd"});
   packages.push_back({"shaders.pkg", "sandbox,sd,hd"});
-  static constexpr std::array kMaps = {"01_karelia",    "02_malinovka", "03_campania_big", "04_himmelsdorf",
-                                       "05_prohorovka", "06_ensk",      "07_lakeville",    "08_ruinberg",
-                                       "10_hills",      "11_murovanka", "13_erlenberg",    "14_siegfried_line",
-                                       "17_munchen",    "18_cliff",     "19_monastery",    "23_westfeld",
-                                       "28_desert",     "29_el_hallouf", "31_airfield",    "33_fjord"};
+  static constexpr std::array kMaps = {"01_karelia",    "02_malinovka",  "03_campania_big", "04_himmelsdorf",
+                                       "05_prohorovka", "06_ensk",       "07_lakeville",    "08_ruinberg",
+                                       "10_hills",      "11_murovanka",  "13_erlenberg",    "14_siegfried_line",
+                                       "17_munchen",    "18_cliff",      "19_monastery",    "23_westfeld",
+                                       "28_desert",     "29_el_hallouf", "31_airfield",     "33_fjord"};
   for (const char* map : kMaps) {
     packages.push_back({std::string(map) + ".pkg", "sd,hd"});
     packages.push_back({std::string(map) + "_hd.pkg", "hd"});
@@ -133,7 +133,9 @@ std::string GameInfoXml(bool lesta) {
          "<protocol name=\"game_info\" version=\"5.0\" wgc_publisher_id=\"" + (lesta ? "lesta" : "wargaming") +
          "\">\n"
          "  <game>\n"
-         "    <id>" + (lesta ? "WOT.RU.PRODUCTION" : "WOT.EU.PRODUCTION") + "</id>\n"
+         "    <id>" +
+         (lesta ? "WOT.RU.PRODUCTION" : "WOT.EU.PRODUCTION") +
+         "</id>\n"
          "    <localization>RU</localization>\n"
          "    <chain_id_to_switch>sd3_hd3</chain_id_to_switch>\n"
          "    <part_versions>\n"
@@ -162,8 +164,8 @@ struct RPublisher {
 };
 constexpr RPublisher kWargaming = {"Wargaming.net Game Center", "ProgramData\\Wargaming.net\\GameCenter\\wgc.exe",
                                    "WOT.EU.PRODUCTION", "Wargaming.net/WorldOfTanks"};
-constexpr RPublisher kLesta = {"Lesta Game Center", "ProgramData\\Lesta\\GameCenter\\lgc.exe",
-                               "LGC-WOT.RU.PRODUCTION", "Lesta/MirTankov"};
+constexpr RPublisher kLesta = {"Lesta Game Center", "ProgramData\\Lesta\\GameCenter\\lgc.exe", "LGC-WOT.RU.PRODUCTION",
+                               "Lesta/MirTankov"};
 
 std::string NativeBelowDriveC(std::string windowsPath) {
   std::replace(windowsPath.begin(), windowsPath.end(), '\\', '/');
@@ -183,8 +185,9 @@ std::string RegText(const std::string& text) {
 std::string UserReg(const std::string& user, const RPublisher& publisher) {
   const std::string home = "C:\\\\users\\\\" + user;
   std::string text = RegistryHeader("\\\\User\\\\S-1-5-21-0-0-0-1000");
-  text += "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1734825600\n"
-          "#time=1db53f0c0a6e2a0\n";
+  text +=
+      "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\Shell Folders] 1734825600\n"
+      "#time=1db53f0c0a6e2a0\n";
   text += "\"AppData\"=\"" + home + "\\\\AppData\\\\Roaming\"\n";
   text += "\"Local AppData\"=\"" + home + "\\\\AppData\\\\Local\"\n";
   text += "\"Personal\"=\"" + home + "\\\\Documents\"\n";
@@ -225,7 +228,8 @@ void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const
   writer.Text(client / "version.xml", VersionXml());
   writer.Text(client / "paths.xml", PathsXml(packages));
   writer.Text(client / "game_info.xml", GameInfoXml(lesta));
-  writer.Text(client / "app_type.xml", "<protocol name=\"app_type\" version=\"3.8\">\n  <app_type>wgc</app_type>\n</protocol>\n");
+  writer.Text(client / "app_type.xml",
+              "<protocol name=\"app_type\" version=\"3.8\">\n  <app_type>wgc</app_type>\n</protocol>\n");
   for (const RPackage& package : packages) writer.Sized(client / "res/packages" / package.Name, sizes.Next(64 << 20));
   writer.Sized(client / "res/audioww2/audio_mods.xml", 4096);
   writer.Sized(client / "res/text/lc_messages/menu.mo", 200000);
@@ -233,8 +237,9 @@ void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const
 
 void MakeMods(TWriter& writer, TSizes& sizes, const fs::path& client, const fs::path& external) {
   const fs::path mods = client / "mods" / kVersion;
-  for (const char* mod : {"com.modxvm.xfw_10.8.1.wotmod", "com.modxvm.xvm_11.3.0.wotmod", "me.poliroid.modslist_1.5.0.wotmod",
-                          "izeberg.modssettingsapi_1.6.3.wotmod", "demo.battle_hits_0.9.wotmod"})
+  for (const char* mod :
+       {"com.modxvm.xfw_10.8.1.wotmod", "com.modxvm.xvm_11.3.0.wotmod", "me.poliroid.modslist_1.5.0.wotmod",
+        "izeberg.modssettingsapi_1.6.3.wotmod", "demo.battle_hits_0.9.wotmod"})
     writer.Sized(mods / mod, sizes.Next(4 << 20));
   writer.Text(client / "mods/configs/poliroid/modslist.json", "{\"enabled\": true}\n");
   const fs::path resMods = client / "res_mods" / kVersion;
@@ -257,8 +262,7 @@ void MakeOtherCategories(TWriter& writer, TSizes& sizes, const fs::path& client,
   writer.Text(client / "paths.xml.bak", "<root></root>\n");
   writer.Text(client / "win64/WorldOfTanks.exe.tmp", "");
   for (const char* replay : {"20241103_1201_ussr-R04_T-34_05_prohorovka.wotreplay",
-                             "20241104_2015_germany-G04_PzVI_Tiger_I_01_karelia.wotreplay",
-                             "temp.wotreplay"})
+                             "20241104_2015_germany-G04_PzVI_Tiger_I_01_karelia.wotreplay", "temp.wotreplay"})
     writer.Sized(client / "replays" / replay, sizes.Next(3 << 20));
   for (const char* shot : {"shot_001.jpg", "shot_002.png", "shot_003.JPG"})
     writer.Sized(client / "screenshots" / shot, sizes.Next(2 << 20));

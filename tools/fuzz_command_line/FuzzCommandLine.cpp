@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> args(1);
   for (char c : bytes) {
-    if (c == '\0') args.emplace_back();
-    else args.back() += c;
+    if (c == '\0')
+      args.emplace_back();
+    else
+      args.back() += c;
   }
   const zelvar::RCommandLineText line = zelvar::JoinArguments(args);
   for (const std::string& text : {line.Text, bytes}) {

@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zelvar::SettingsJson defaults = zelvar::MakeSettingsObject("01.01.2026");
-  const zelvar::RSOResult parsed = zelvar::ParseSuperObject(std::string_view(reinterpret_cast<const char*>(data), size));
+  const zelvar::RSOResult parsed =
+      zelvar::ParseSuperObject(std::string_view(reinterpret_cast<const char*>(data), size));
   if (parsed.Error) return 0;
   const zelvar::SettingsJson object(*parsed.Data);
   (void)zelvar::FindDotted(object, "system.settingsfile.version");
