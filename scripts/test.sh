@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, builds with the sanitizers and runs every test through ctest; checks
-# the portable layers for new clang-tidy findings; then builds the suites that start
-# threads with ThreadSanitizer and runs them again there; then cross-builds the Windows
-# program and runs its tests under Wine; then builds both packages and tries them.
+# Sets everything up; checks that every C++ file has the house format; builds with the
+# sanitizers and runs every test through ctest; checks the portable layers for new
+# clang-tidy findings; then builds the suites that start threads with ThreadSanitizer and
+# runs them again there; then cross-builds the Windows program and runs its tests under
+# Wine; then builds both packages and tries them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/format.sh --check || { echo "these files are not formatted: run scripts/format.sh" >&2; exit 1; }
 scripts/build.sh debug
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
