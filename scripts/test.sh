@@ -19,7 +19,9 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/ts
   ctest --test-dir build/tsan --output-on-failure -j "$(nproc)" "$@"
 
 scripts/build.sh windows
-ctest --test-dir build/windows --output-on-failure -j "$(nproc)" "$@"
+# Under heavy load a Wine start now and then ends at once, before the test runs (no output,
+# a few hundredths of a second): such a test gets two more tries; a real failure still fails.
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat until-pass:3 "$@"
 
 scripts/package.sh
 scripts/check-packages.sh
