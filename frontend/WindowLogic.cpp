@@ -387,6 +387,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
     return true;
   }
   std::vector<std::string> captions;
+  captions.reserve(actions.size());
   for (const TSummaryAction action : actions)
     captions.emplace_back(action == TSummaryAction::Restore ? Tr("Восстановить…", "Restore…")
                                                             : Tr("Открыть папку", "Open folder"));
