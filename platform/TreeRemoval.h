@@ -49,11 +49,18 @@ class TRemovalFolder {
   static TRemovalFolder OpenRoot(const std::string& path, RRemovalStatus& status);
 
   TRemovalFolder() = default;
-  TRemovalFolder(TRemovalFolder&& other) noexcept;
-  TRemovalFolder& operator=(TRemovalFolder&& other) noexcept;
+  TRemovalFolder(TRemovalFolder&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  TRemovalFolder& operator=(TRemovalFolder&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = other.handle_;
+      other.handle_ = -1;
+    }
+    return *this;
+  }
   TRemovalFolder(const TRemovalFolder&) = delete;
   TRemovalFolder& operator=(const TRemovalFolder&) = delete;
-  ~TRemovalFolder();
+  ~TRemovalFolder() { Close(); }
 
   bool IsOpen() const { return handle_ >= 0; }
 
@@ -70,6 +77,7 @@ class TRemovalFolder {
 
  private:
   explicit TRemovalFolder(std::intptr_t handle) : handle_(handle) {}
+  // The one part of a handle's life that is the system's own.
   void Close();
   std::intptr_t handle_ = -1;  // a descriptor here, a handle on Windows
 };

@@ -77,19 +77,6 @@ TRemovalFolder TRemovalFolder::OpenRoot(const std::string& path, RRemovalStatus&
   return TRemovalFolder(handle == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(handle));
 }
 
-TRemovalFolder::TRemovalFolder(TRemovalFolder&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
-
-TRemovalFolder& TRemovalFolder::operator=(TRemovalFolder&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = -1;
-  }
-  return *this;
-}
-
-TRemovalFolder::~TRemovalFolder() { Close(); }
-
 void TRemovalFolder::Close() {
   if (handle_ >= 0) CloseHandle(AsHandle(handle_));
   handle_ = -1;
