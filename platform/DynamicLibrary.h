@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace zelvar {
 
@@ -13,9 +14,15 @@ std::string SystemSevenZipLibrary();
 class TDynamicLibrary {
  public:
   TDynamicLibrary() = default;
-  ~TDynamicLibrary();
-  TDynamicLibrary(TDynamicLibrary&& other) noexcept;
-  TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
+  ~TDynamicLibrary() { Close(); }
+  TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+  TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept {
+    if (this != &other) {
+      Close();
+      m_handle = std::exchange(other.m_handle, nullptr);
+    }
+    return *this;
+  }
   TDynamicLibrary(const TDynamicLibrary&) = delete;
   TDynamicLibrary& operator=(const TDynamicLibrary&) = delete;
 

@@ -9,18 +9,6 @@ namespace zelvar {
 std::string SevenZipLibraryName() { return "7z.so"; }
 std::string SystemSevenZipLibrary() { return "/usr/lib/p7zip/7z.so"; }
 
-TDynamicLibrary::~TDynamicLibrary() { Close(); }
-
-TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-
-TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_handle = std::exchange(other.m_handle, nullptr);
-  }
-  return *this;
-}
-
 bool TDynamicLibrary::Open(const std::string& path, std::string* error) {
   Close();
   dlerror();

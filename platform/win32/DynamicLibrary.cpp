@@ -12,18 +12,6 @@ namespace zelvar {
 std::string SevenZipLibraryName() { return "7z.dll"; }
 std::string SystemSevenZipLibrary() { return {}; }
 
-TDynamicLibrary::~TDynamicLibrary() { Close(); }
-
-TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-
-TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_handle = std::exchange(other.m_handle, nullptr);
-  }
-  return *this;
-}
-
 bool TDynamicLibrary::Open(const std::string& path, std::string* error) {
   Close();
   // Never the current folder: a bare name is a system library from System32, a path is
