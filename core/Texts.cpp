@@ -46,7 +46,7 @@ constexpr TextPair kPairs[] = {
      "Graphic files from the folder \"World_of_Tanks\\screenshots\""},
     {sNodeReplays, "Файлы реплеев из папки \"World_of_Tanks\\replays\"",
      "Replay files from the folder \"World_of_Tanks\\replays\""},
-    {sDebugMode, "Режим отладки", "Debug mode"},
+    {sDebugMode, "Режим тестирования", "Debug mode"},
     {sOptions, " Параметры: ", " Options: "},
     {sKeepPreferences, "Сохранять \"preferences.xml\" и \"xvm\\tokens\"",
      "Store \"preferences.xml\" and \"xvm\\tokens\""},
