@@ -20,8 +20,8 @@ class TZelvarApplication : public QApplication {
   static TErrorHandler* Handler;
 };
 
-// Reports the exception in flight to the handler; ends the event loop when the user
-// (or the handler) says so. Call it from a catch block.
-void ReportEscapedException(TErrorHandler& handler, std::exception_ptr error);
+// Reports the exception to the handler and brings the window back to the front; ends the
+// event loop when the user (or the handler) says so.
+void ReportEscapedExceptionAndRaise(TErrorHandler& handler, std::exception_ptr error);
 
 }  // namespace zelvar

@@ -1,6 +1,6 @@
 #include "platform/ThrowSite.h"
+#include "platform/TypeNames.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <elf.h>
 
@@ -55,12 +55,6 @@ std::string ElfFunctionAt(const std::string& file, std::uint64_t value) {
   return {};
 }
 
-std::string Demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
-
 }  // namespace
 
 RCodeSymbol LookupCodeAddress(std::uintptr_t address) {
@@ -71,7 +65,7 @@ RCodeSymbol LookupCodeAddress(std::uintptr_t address) {
   if (info.dli_fname != nullptr && *info.dli_fname != '\0') symbol.Module = info.dli_fname;
   symbol.Offset = address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
   if (info.dli_sname != nullptr) {
-    symbol.Procedure = Demangled(info.dli_sname);
+    symbol.Procedure = DemangledName(info.dli_sname);
     return symbol;
   }
   // Not exported: the module's full symbol table, where the file still has one. A shared
@@ -79,7 +73,7 @@ RCodeSymbol LookupCodeAddress(std::uintptr_t address) {
   if (info.dli_fname != nullptr) {
     const std::string name = ElfFunctionAt(info.dli_fname, symbol.Offset);
     const std::string absolute = name.empty() ? ElfFunctionAt(info.dli_fname, address) : name;
-    if (!absolute.empty()) symbol.Procedure = Demangled(absolute.c_str());
+    if (!absolute.empty()) symbol.Procedure = DemangledName(absolute.c_str());
   }
   return symbol;
 }

@@ -1,11 +1,11 @@
 #include "platform/ThrowSite.h"
+#include "platform/TypeNames.h"
 
 #include "platform/win32/WideText.h"
 
 #include <dbghelp.h>
 #include <windows.h>
 
-#include <cxxabi.h>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -19,12 +19,6 @@ std::atomic<std::uintptr_t> gLastThrowAddress{0};
 std::uintptr_t LastThrowAddress() { return gLastThrowAddress.load(); }
 
 namespace {
-
-std::string Demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
 
 // The symbol engine reads the module's own tables (the exports, or a mingw build's
 // COFF symbols); nothing is fetched from a symbol server.
@@ -42,7 +36,7 @@ std::string FunctionAt(std::uintptr_t address) {
   symbol->MaxNameLen = MAX_SYM_NAME;
   DWORD64 displacement = 0;
   if (!SymFromAddr(GetCurrentProcess(), address, &displacement, symbol)) return {};
-  return Demangled(symbol->Name);
+  return DemangledName(symbol->Name);
 }
 
 }  // namespace
