@@ -31,8 +31,8 @@ RWriteResult WriteFileAtomically(const std::string& path, const std::function<vo
 // The temporary file stays where it was on failure.
 RWriteResult ReplaceWithFlushed(const std::string& temporary, const std::string& target, bool mayReplace = true);
 
-// A temporary file name beside path, unique to this process and call:
-// ".<name>.zelvar-<pid>-<n>.tmp".
+// A temporary file name beside path, unique to this process and call, and short whatever
+// path's own name is (see TemporaryName.h).
 std::string TemporaryNameBeside(const std::string& path);
 
 // Removes from folder the temporary files of that shape whose process no longer runs (a

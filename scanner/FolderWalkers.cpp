@@ -2,6 +2,7 @@
 
 #include "client/PathText.h"
 #include "client/Preferences.h"
+#include "platform/TemporaryName.h"
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
 
@@ -20,6 +21,10 @@ namespace zelvar {
 namespace {
 
 bool IsGameFolderName(std::string_view name) { return name == "mods" || name == "res_mods" || name == "res"; }
+
+// A file an atomic write of Zelvar's is making (or a killed run left): never a mod of the
+// client's, and the sweep removes the stale ones.
+bool IsOwnTemporary(const RDirEntry& entry) { return entry.Kind == EntryKind::File && IsTemporaryName(entry.Name); }
 
 // Where one walk puts what it accepts. A walk may fill several at once (each with its own
 // cap): each is filled exactly as a walk of its own would fill it.
@@ -137,7 +142,7 @@ class TWalk {
       path_.append(entry.Name).push_back('/');
       Observe();
       Walk(openChild(), depth + 1);
-    } else {
+    } else if (!IsOwnTemporary(entry)) {
       path_.append(entry.Name);
       const unsigned taken = accept_(std::string_view(path_), std::string_view(entry.Name));
       for (std::size_t i = 0; i < N; ++i) {
@@ -240,6 +245,8 @@ class TParallelWalk {
           child->Dir = node.Dir.OpenChild(entry.Name);
           item.Child = nodes_.size();
           nodes_.push_back(std::move(child));
+        } else if (IsOwnTemporary(entry)) {
+          continue;
         } else {
           item.File = node.Path + entry.Name;
           item.Size = node.Dir.SizeOf(entry);
@@ -379,7 +386,7 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
   RDirEntry entry;
   std::string path = folder;
   while (!files.IsFull() && dir.Next(entry)) {
-    if (entry.Kind == EntryKind::Folder || !MatchesNamePattern(entry.Name, pattern)) continue;
+    if (entry.Kind == EntryKind::Folder || IsOwnTemporary(entry) || !MatchesNamePattern(entry.Name, pattern)) continue;
     path.resize(folder.size());
     path += entry.Name;
     if (TakeOfficialFile(RelativePath(path, clientPathLength), official)) continue;

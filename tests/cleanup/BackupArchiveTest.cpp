@@ -460,6 +460,19 @@ TEST_F(BackupArchiveTest, AFreshNameNeverReplacesAFileThatAppearedMeanwhile) {
   EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
 }
 
+// A name of 255 bytes, the most a file system takes, for the archive and for a file in it:
+// the archive's temporary file beside it stays short.
+TEST_F(BackupArchiveTest, NamesOfTheLongestLengthAreWrittenAndArchived) {
+  const std::string longFile = std::string(248, 'f') + ".wotmod";
+  WriteFile(Client() + "mods/1.2.3/" + longFile, "long");
+  m_control.Archive = m_out.Path() + "Zelvar/" + std::string(251, 'a') + ".zip";
+  const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_TRUE(test::ArchiveIsSound(m_control.Archive));
+  EXPECT_THAT(result.ArchivedSources, Contains(Client() + "mods/1.2.3/" + longFile));
+  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", FileNameOf(m_control.Archive)), IsEmpty());
+}
+
 TEST_F(BackupArchiveTest, TemporaryFilesOfKilledRunsGoBeforeTheBackup) {
   const std::string folder = m_out.Path() + "Zelvar/";
   const std::string dead = ".Backup_1.zip.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp";

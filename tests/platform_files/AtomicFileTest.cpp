@@ -1,5 +1,7 @@
+#include "core/FolderPath.h"
 #include "platform/AtomicFile.h"
 #include "platform/Process.h"
+#include "platform/TemporaryName.h"
 
 #include "tests/support/EndedProcess.h"
 #include "tests/support/TempTree.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
@@ -97,6 +100,15 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
     std::string Name;
     bool Removed;
   } cases[] = {
+      {TemporaryName("paths.xml", std::stoll(dead), 0), true},
+      {TemporaryName(std::string(255, 'n'), std::stoll(dead), 12), true},
+      {TemporaryName("paths.xml", 1, 0), false},  // init still runs
+      {TemporaryName("paths.xml", CurrentProcessId(), 3), false},
+      {".zelvar-0123abcd-" + dead + "-0.tmp.bak", false},
+      {".zelvar-0123abcg-" + dead + "-0.tmp", false},  // no hash
+      {".zelvar-0123abcd" + dead + "-0.tmp", false},
+      {".zelvar-0123abcd-" + dead + ".tmp", false},
+      // The longer form earlier versions wrote.
       {".paths.xml.zelvar-" + dead + "-0.tmp", true},
       {".Backup_25.12.2026-021500.zip.zelvar-" + dead + "-17.tmp", true},
       {".paths.xml.zelvar-1-0.tmp", false},  // init still runs
@@ -113,7 +125,7 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
   fs::create_symlink(t.Path("paths.xml"), t.Path(".link.zelvar-" + dead + "-0.tmp"));
 
   const std::vector<std::string> removed = RemoveStaleTemporaryFiles(t.Path());
-  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_EQ(removed.size(), 4u);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(t.Path(c.Name)), !c.Removed) << c.Name;
   EXPECT_TRUE(fs::is_directory(t.Path(".res.zelvar-" + dead + "-0.tmp")));
   EXPECT_TRUE(fs::is_symlink(t.Path(".link.zelvar-" + dead + "-0.tmp")));
@@ -122,12 +134,35 @@ TEST(RemoveStaleTemporaryFiles, RemovesOnlyOurTemporaryFilesOfEndedProcesses) {
 
 TEST(RemoveStaleTemporaryFiles, ATargetNameLimitsThemToItsOwn) {
   TempTree t;
-  const std::string dead = std::to_string(test::EndedProcessId());
-  t.File(".paths.xml.zelvar-" + dead + "-0.tmp");
-  t.File(".Zelvar.json.zelvar-" + dead + "-0.tmp");
-  EXPECT_EQ(RemoveStaleTemporaryFiles(t.Path(), "paths.xml"),
-            std::vector<std::string>{".paths.xml.zelvar-" + dead + "-0.tmp"});
-  EXPECT_TRUE(fs::exists(t.Path(".Zelvar.json.zelvar-" + dead + "-0.tmp")));
+  const std::int64_t dead = test::EndedProcessId();
+  const std::string older = ".paths.xml.zelvar-" + std::to_string(dead) + "-0.tmp";
+  t.File(older);
+  t.File(TemporaryName("paths.xml", dead, 1));
+  t.File(TemporaryName("Zelvar.json", dead, 2));
+  t.File(".Zelvar.json.zelvar-" + std::to_string(dead) + "-0.tmp");
+  std::vector<std::string> removed = RemoveStaleTemporaryFiles(t.Path(), "paths.xml");
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{older, TemporaryName("paths.xml", dead, 1)}));
+  EXPECT_EQ(EntriesIn(t.Path()), 2u);
+}
+
+// The longest name a file system takes still gets a temporary file beside it, and the
+// sweep and the scan still know that file for Zelvar's own.
+TEST(TemporaryNames, StayShortWhateverTheTargetsName) {
+  TempTree t;
+  for (const std::string& name : {std::string(255, 'x'), std::string(254, 'x') + "y", std::string("paths.xml")}) {
+    const std::string temporary = FileNameOf(TemporaryNameBeside(t.Path(name)));
+    EXPECT_LE(temporary.size(), 48u) << temporary;
+    EXPECT_TRUE(IsTemporaryName(temporary)) << temporary;
+    EXPECT_EQ(TemporaryOwner(temporary, name), CurrentProcessId()) << temporary;
+    EXPECT_EQ(TemporaryOwner(temporary, name + "z"), 0) << temporary;
+    const RWriteResult written = WriteFileAtomically(t.Path(name), "bytes");
+    ASSERT_TRUE(written.Ok) << written.Error;
+    EXPECT_EQ(t.Read(name), "bytes");
+  }
+  EXPECT_EQ(EntriesIn(t.Path()), 3u) << "no temporary file left";
+  EXPECT_FALSE(IsTemporaryName(".zelvar-backup.json"));
+  EXPECT_FALSE(IsTemporaryName("zelvar-0123abcd-12-0.tmp"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scanner/FolderWalkers.h"
 
 #include "ScanFixture.h"
+#include "platform/TemporaryName.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
@@ -112,6 +113,34 @@ TEST(FolderWalk, AStartFolderThatIsALinkIsNotEnteredUnlessFollowingIsAsked) {
   EXPECT_THAT(Relative(refused.Files, tree), IsEmpty());
   EXPECT_THAT(Relative(refused.Folders, tree), ElementsAre("linked/"));
   EXPECT_THAT(Relative(followed.Files, tree), ElementsAre("linked/x.log"));
+}
+
+// Zelvar's own temporary files (a write in progress, or one a killed run left) are never a
+// mod or a log of the client's, in whichever walk; a link of that name is not Zelvar's.
+TEST(FolderWalk, ZelvarsOwnTemporaryFilesAreNeverListed) {
+  TempTree tree;
+  const std::string live = TemporaryName("paths.xml", 1, 0);
+  const std::string dead = TemporaryName(std::string(255, 'm'), 4000000, 7);
+  const std::string older = ".big.wotmod.zelvar-4000000-3.tmp";
+  for (const char* folder : {"client/", "client/mods/1.0/", "client/mods/1.0/deep/"}) {
+    for (const std::string& name : {live, dead, older}) tree.File(std::string(folder) + name, "partial");
+    tree.File(std::string(folder) + "real.tmp", "1");
+  }
+  tree.Link(tree.Path("client/real.tmp"), "client/mods/1.0/" + TemporaryName("x", 4000000, 1));
+  Collected mods, logs;
+  ScanFolder(tree.Path("client/mods/"), mods.Files, mods.Folders, mods.Size);
+  ScanLogFiles(tree.Path("client/"), logs.Files, logs.Folders, logs.Size, StartLink::Refuse);
+  TFilesList masked;
+  std::int64_t maskedSize = 0;
+  TOfficialFiles none;
+  ScanMask(tree.Path("client/*.tmp"), 0, masked, maskedSize, none);
+
+  EXPECT_THAT(Relative(mods.Files, tree),
+              UnorderedElementsAre("client/mods/1.0/real.tmp", "client/mods/1.0/deep/real.tmp",
+                                   "client/mods/1.0/" + TemporaryName("x", 4000000, 1)));
+  EXPECT_EQ(mods.Size, 2);
+  EXPECT_THAT(Relative(logs.Files, tree), ElementsAre("client/real.tmp"));
+  EXPECT_THAT(Relative(masked, tree), ElementsAre("client/real.tmp"));
 }
 
 // A folder the walk cannot read is listed, its reason kept, and the walk goes on; a
