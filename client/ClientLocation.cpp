@@ -36,12 +36,12 @@ std::string GameCenterPath(const std::vector<PRegistry>& registries, const RGame
   return {};
 }
 
-// A named executable that exists, taken back to the client's root when the path runs
-// through a win32/win64 folder (by the text, as the game's installers are matched).
+// A named executable that exists, taken back to the client's root when it lies in the
+// client's win32/win64 folder.
 std::string ClientExeFrom(const std::string& native) {
   if (!FileExists(native)) return {};
   const std::string exe = AbsolutePath(native);
-  return HasBitnessFolderAsSeenByTheGame(exe) ? ParentFolder(ExtractFilePath(exe)) + kClientExe : exe;
+  return IsBitnessFolder(ExtractFilePath(exe)) ? ParentFolder(ExtractFilePath(exe)) + kClientExe : exe;
 }
 
 template <typename Find>

@@ -1,6 +1,6 @@
 #include "client/PathText.h"
 
-#include "platform/WinePrefix.h"
+#include "core/AsciiCase.h"
 
 #include <algorithm>
 
@@ -46,15 +46,11 @@ std::string AbsolutePath(const std::string& path) {
   return absolute;
 }
 
-bool HasBitnessFolder(std::string_view path) {
-  return path.find("win32") != std::string_view::npos || path.find("win64") != std::string_view::npos;
-}
-
-bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath) {
-  const std::string prefix = WinePrefixHolding(nativePath);
-  if (prefix.empty()) return HasBitnessFolder(nativePath);
-  const std::string windows = NativeToWindows(prefix, nativePath);
-  return HasBitnessFolder(windows.empty() ? nativePath.substr(std::min(prefix.size(), nativePath.size())) : windows);
+bool IsBitnessFolder(std::string_view folder) {
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.remove_suffix(1);
+  const auto slash = folder.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? folder : folder.substr(slash + 1);
+  return SameTextAscii(name, "win32") || SameTextAscii(name, "win64");
 }
 
 std::string ChangeExtension(const std::string& path, const std::string& extension) {

@@ -19,12 +19,10 @@ std::string ParentFolder(std::string_view folder);
 // A relative path joined to the working folder (empty text is that folder itself, with
 // the separator); an absolute path unchanged.
 std::string AbsolutePath(const std::string& path);
-// The game's own 32- and 64-bit folders are recognised by this text anywhere in a path.
-bool HasBitnessFolder(std::string_view path);
-// The same rule on the path as the programs inside its Wine prefix see it (its Windows
-// form), so that the prefix's own location ("~/Games/wot-win64/") never counts; outside
-// any prefix, on the path itself.
-bool HasBitnessFolderAsSeenByTheGame(const std::string& nativePath);
+// The game's own 32- and 64-bit folders: a folder named exactly "win32" or "win64" (any
+// letter case). Only such a folder directly holding the program is stepped out of; a
+// folder above the client whose name merely holds the text ("win32games") is not one.
+bool IsBitnessFolder(std::string_view folder);
 // The path with its extension replaced (or, without one, with extension appended).
 std::string ChangeExtension(const std::string& path, const std::string& extension);
 

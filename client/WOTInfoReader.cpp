@@ -63,12 +63,12 @@ std::string CandidateFolder(const std::string& given, const std::string& native)
   const bool windowsForm = IsWindowsDrivePath(given);
   if (ExtractFileExt(given, windowsForm ? "\\/" : "/") == ".exe") {
     std::string candidate = ExtractFilePath(native);
-    if (HasBitnessFolderAsSeenByTheGame(candidate)) candidate = ParentFolder(candidate);
+    if (IsBitnessFolder(candidate)) candidate = ParentFolder(candidate);
     return DirectoryExists(candidate) ? IncludeTrailingSeparator(AbsolutePath(candidate)) : std::string();
   }
   if (!DirectoryExists(native)) return {};
   std::string candidate = IncludeTrailingSeparator(native);
-  if (HasBitnessFolderAsSeenByTheGame(candidate)) candidate = ParentFolder(candidate);
+  if (IsBitnessFolder(candidate)) candidate = ParentFolder(candidate);
   return IncludeTrailingSeparator(AbsolutePath(candidate));
 }
 

@@ -161,5 +161,25 @@ TEST(RegisteredClientsInPrefixes, TheFirstPrefixThatKnowsAClientWins) {
   EXPECT_EQ(lutris.WinePrefix, (dir.Path() / "home/Games/world-of-tanks/").string());
 }
 
+// An installer's location below a folder whose name holds "win32" is the client itself;
+// one that names the client's win64 folder leads back to the client.
+TEST(RegisteredClientsInPrefixes, OnlyTheBitnessFolderItselfLeadsBack) {
+  test::TTempDir dir;
+  test::TEnvironment env;
+  env.IsolateHome(dir.Path() / "home");
+  const fs::path prefix = dir.Path() / "home/.wine";
+  for (const char* location : {"C:\\win32games\\World_of_Tanks", "C:\\win32games\\World_of_Tanks\\Win64\\"}) {
+    MakePrefix(prefix, TRegFile()
+                           .Key("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.EU.PRODUCTION")
+                           .String("InstallLocation", location)
+                           .Text());
+    WriteFile(prefix / "drive_c/win32games/World_of_Tanks/WorldOfTanks.exe");
+    WriteFile(prefix / "drive_c/win32games/World_of_Tanks/Win64/WorldOfTanks.exe");
+    EXPECT_EQ(GetWOTInfo("").WOTExe, (prefix / "drive_c/win32games/World_of_Tanks/WorldOfTanks.exe").string())
+        << location;
+    fs::remove_all(prefix);
+  }
+}
+
 }  // namespace
 }  // namespace zelvar

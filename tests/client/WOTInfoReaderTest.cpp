@@ -45,10 +45,8 @@ TEST_F(ClientTree, AnyPathIntoTheClientResolvesToItsFolder) {
 
 TEST_F(ClientTree, PathsThatLocateNothing) {
   Client("games/WoT", {"WorldOfTanks.exe", "WoTLauncher.exe"});
-  Client("win32games/WoT", {"WorldOfTanks.exe"});
-  for (const std::string given :
-       {"games/WoT/WorldOfTanks.EXE",  // capitals: a folder that is not there
-        "games/missing/", "games/missing/WorldOfTanks.exe", "win32games/WoT/"}) {  // cut back a level by its name
+  for (const std::string given : {"games/WoT/WorldOfTanks.EXE",  // capitals: a folder that is not there
+                                  "games/missing/", "games/missing/WorldOfTanks.exe"}) {
     const RWOTInfo info = GetWOTInfo(dir / given);
     EXPECT_EQ(info.ClientPath, "") << given;
     EXPECT_EQ(info.WOTExe, "") << given;
@@ -58,16 +56,48 @@ TEST_F(ClientTree, PathsThatLocateNothing) {
   EXPECT_FALSE(GetWOTInfo(dir / "games/WoT/WorldOfTanks.EXE").HasLauncher);
 }
 
+// Only a folder named win32 or win64 (any case) that holds the program is stepped out of;
+// "win32" or "win64" inside the name of a folder above the client, or of the prefix, is
+// just a name.
+TEST_F(ClientTree, OnlyTheBitnessFolderItselfIsSteppedOutOf) {
+  struct RCase {
+    const char* Client;  // made with WorldOfTanks.exe and win64/WorldOfTanks.exe
+    const char* Given;   // relative to the client
+  };
+  const RCase cases[] = {
+      {"win32games/World_of_Tanks", ""},
+      {"win32games/World_of_Tanks", "WorldOfTanks.exe"},
+      {"win32games/World_of_Tanks", "win64/"},
+      {"win32games/World_of_Tanks", "win64/WorldOfTanks.exe"},
+      {"D/win64/World_of_Tanks", ""},
+      {"Games/wot-win64/drive_c/win32games/WoT", "WorldOfTanks.exe"},
+      {"Games/World_of_Tanks_win64", ""},
+      {"Games/World_of_Tanks_win64", "win64"},
+      {"Games/Upper", "WIN64/WorldOfTanks.exe"},
+      {"Games/Upper", "Win32/"},
+  };
+  for (const RCase& c : cases) {
+    const std::string root = Client(c.Client, {"WorldOfTanks.exe", "win64/WorldOfTanks.exe"});
+    fs::create_directories(dir.Path() / c.Client / "WIN64");
+    fs::create_directories(dir.Path() / c.Client / "Win32");
+    const RWOTInfo info = GetWOTInfo(root + c.Given);
+    EXPECT_EQ(info.ClientPath, root) << c.Client << " + " << c.Given;
+    EXPECT_TRUE(IsClientLocated(info)) << c.Client << " + " << c.Given;
+  }
+  // A folder whose name merely holds the text is no bitness folder, so its program is the
+  // client's own: "win64x" with WorldOfTanks.exe in it is a client of its own.
+  const std::string named = Client("Games/WoT/win64x", {"WorldOfTanks.exe"});
+  EXPECT_EQ(GetWOTInfo(named + "WorldOfTanks.exe").ClientPath, named);
+}
+
 TEST_F(ClientTree, ThePrefixsOwnNameNeverCountsAsABitnessFolder) {
-  // A Lutris prefix named after the game's 64-bit build; inside it the rule still holds.
+  // A Lutris prefix named after the game's 64-bit build.
   const fs::path prefix = dir.Path() / "Games/wot-win64";
   MakePrefix(prefix, "");
   const std::string root = Client("Games/wot-win64/drive_c/Games/World_of_Tanks", {"WorldOfTanks.exe"});
-  Client("Games/wot-win64/drive_c/win32games/WoT", {"WorldOfTanks.exe"});
   for (const std::string given : {"Games/wot-win64/drive_c/Games/World_of_Tanks/",
                                   "Games/wot-win64/drive_c/Games/World_of_Tanks/WorldOfTanks.exe"})
     EXPECT_EQ(GetWOTInfo(dir / given).ClientPath, root) << given;
-  EXPECT_EQ(GetWOTInfo(dir / "Games/wot-win64/drive_c/win32games/WoT/").ClientPath, "");
 }
 
 TEST_F(ClientTree, BitnessFolders) {
