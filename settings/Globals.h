@@ -57,6 +57,7 @@ struct RSettingsGlobals {
   int WindowTop = 0;
   int WindowWidth = 0;
   int WindowHeight = 0;
+  bool WindowMaximized = false;
 
   bool operator==(const RSettingsGlobals&) const = default;
 };

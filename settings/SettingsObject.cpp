@@ -163,7 +163,12 @@ SettingsJson MakeSettingsObject(const std::string& date) {
         {"systemregistry", g.SearchInRegistry}}},
       {"autocheckupdate", g.AutoCheckUpdate},
       {"sendstatistics", g.SendStatistics},
-      {"window", {{"left", g.WindowLeft}, {"top", g.WindowTop}, {"width", g.WindowWidth}, {"height", g.WindowHeight}}},
+      {"window",
+       {{"left", g.WindowLeft},
+        {"top", g.WindowTop},
+        {"width", g.WindowWidth},
+        {"height", g.WindowHeight},
+        {"maximized", g.WindowMaximized}}},
   };
 
   SettingsJson settingsFile = {{"version", std::string(kSettingsFormatVersion)}, {"date", date}};
@@ -231,6 +236,7 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
   g.WindowTop = size("top", g.WindowTop);
   g.WindowWidth = std::max(0, size("width", g.WindowWidth));
   g.WindowHeight = std::max(0, size("height", g.WindowHeight));
+  g.WindowMaximized = read.Boolean(options + "window.maximized", g.WindowMaximized);
 }
 
 }  // namespace zelvar

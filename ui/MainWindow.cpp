@@ -6,6 +6,7 @@
 #include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
+#include "frontend/WindowPlacement.h"
 #include "platform/Shell.h"
 #include "settings/ProgramVersion.h"
 #include "ui/BackgroundWork.h"
@@ -31,10 +32,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace zelvar {
 namespace {
@@ -219,9 +224,9 @@ void TMain::CreateControls() {
 
   model_ = new TComponentsModel([this] { return logic_.ClientState(); }, this);
   tree_ = new TComponentsView(model_, central);
-  // A few rows and room for both scroll bars even in the smallest window: a smaller area
-  // drops its scroll bars and leaves the rest of the list out of reach.
-  tree_->setMinimumHeight(120);
+  // A few rows and room for both scroll bars even in the smallest window (a smaller area
+  // drops its scroll bars), small enough that the window fits a 1080-line screen at 200 %.
+  tree_->setMinimumHeight(64);
   column->addWidget(tree_, 1);
   connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
   spaceBar_ = new TSpaceBar(model_, central);
@@ -367,23 +372,31 @@ void TMain::ApplyMinimumSize() {
 void TMain::RestoreGeometry() {
   const RSettingsGlobals& s = Settings();
   if (s.WindowWidth <= 0 || s.WindowHeight <= 0) return;
-  QRect kept(s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight);
-  kept.setSize(kept.size().expandedTo(minimumSize()));
-  // A place on a screen that is no longer there would put the window out of reach.
-  bool visible = false;
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(kept)) visible = true;
-  resize(kept.size());
-  if (visible) move(kept.topLeft());
+  // The frame is not known before the window is shown: room for a title bar keeps it on
+  // the screen too.
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  std::vector<RPlaceRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect a = screen->availableGeometry();
+    areas.push_back({a.x(), a.y() + titleBar, a.width(), std::max(0, a.height() - titleBar)});
+  }
+  const RPlaceRect placed = PlaceKeptWindow({s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight}, areas,
+                                            minimumWidth(), minimumHeight());
+  // The window's own area, as it was kept: moving the frame there would creep by its size.
+  setGeometry(placed.Left, placed.Top, placed.Width, placed.Height);
+  if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMain::KeepGeometry() {
   RSettingsGlobals& s = Settings();
+  // The normal geometry even when maximised, so that leaving the maximised state later
+  // gives the size the user chose.
   const QRect kept = normalGeometry().isValid() ? normalGeometry() : geometry();
   s.WindowLeft = kept.x();
   s.WindowTop = kept.y();
   s.WindowWidth = kept.width();
   s.WindowHeight = kept.height();
+  s.WindowMaximized = isMaximized();
 }
 
 void TMain::ShowCaption() { setWindowTitle(Q(logic_.Caption())); }

@@ -65,6 +65,36 @@ TEST_F(NewUserWindowTest, TheWindowsSizeAndPlaceComeBackAfterARestart) {
   EXPECT_EQ(second.size(), QSize(520, 700));
 }
 
+// Kept and restored are the same rectangle, so the window does not creep at each start.
+TEST_F(NewUserWindowTest, ThePlaceComesBackUnchangedAfterThreeRestarts) {
+  TMain& first = Open();
+  first.setGeometry(120, 90, 500, 640);
+  first.close();
+  window_.reset();
+  const RSettingsGlobals kept = Settings();
+  for (int restart = 0; restart < 3; ++restart) {
+    TMain& again = Open();
+    EXPECT_EQ(again.geometry(), QRect(120, 90, 500, 640)) << restart;
+    again.close();
+    window_.reset();
+  }
+  EXPECT_EQ(Settings().WindowLeft, kept.WindowLeft);
+  EXPECT_EQ(Settings().WindowTop, kept.WindowTop);
+}
+
+// A size kept at another scale, larger than the screen, opens within it; the smallest
+// window fits a 1080-line screen at 200 %.
+TEST_F(NewUserWindowTest, AKeptSizeLargerThanTheScreenOpensOnIt) {
+  Settings().WindowLeft = 40;
+  Settings().WindowTop = 30;
+  Settings().WindowWidth = 5000;
+  Settings().WindowHeight = 5000;
+  TMain& w = Open();
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().width() << "x" << w.geometry().height();
+  EXPECT_LE(w.minimumHeight(), 500);
+}
+
 TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsTheChecks) {
   TMain& w = OpenScanned();
   auto* bar = w.findChild<TSpaceBar*>("pbSpace");
