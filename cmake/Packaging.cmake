@@ -25,8 +25,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zelvar developers <maintainers@zelvar.invalid>")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  # Opening folders and addresses goes through xdg-open; the game's launchers run in Wine.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, wine")
+  # Opening folders and addresses goes through xdg-open; the game's launchers run in Wine;
+  # Qt's own buttons and dialogs speak Russian with its translations.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, wine, qt6-translations-l10n")
   # The libraries the programs link come from dpkg-shlibdeps; libcurl is loaded at run
   # time and 7-Zip's library is p7zip's, so those two are named here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -13,6 +13,7 @@
 #include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
+#include "ui/QtTranslations.h"
 #include "ui/RestoreWindow.h"
 #include "ui/SpaceBar.h"
 
@@ -290,6 +291,7 @@ void TMain::CreateControls() {
 }
 
 void TMain::ApplyLanguage() {
+  UseQtTranslations(LanguageIndex);
   auto set = [](QWidget* w, const QString& caption, const QString& hint) {
     if (!caption.isNull()) {
       if (auto* b = qobject_cast<QAbstractButton*>(w))

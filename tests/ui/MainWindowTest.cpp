@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -168,6 +169,17 @@ TEST_F(MainWindowTest, TheFlagShowsTheLanguageAndSwitchesItAtOnce) {
   Control("sbLangRUS")->click();
   EXPECT_EQ(LanguageIndex, 1);
   EXPECT_EQ(Control("bScan")->text().toStdString(), "Scan");
+}
+
+// Qt's own buttons and dialogs speak the window's language too.
+TEST_F(MainWindowTest, QtsStandardTextsFollowTheLanguage) {
+  Open();
+  auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&').toStdString(); };
+  Control("sbLangENG")->click();
+  ASSERT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(yes(), "Да") << "is qt6-translations-l10n installed?";
+  Control("sbLangRUS")->click();
+  EXPECT_EQ(yes(), "Yes");
 }
 
 TEST_F(MainWindowTest, TheSettingsMenuShowsTheSettingsAndWritesThem) {
