@@ -1,5 +1,7 @@
 #include "ui/ComponentsModel.h"
 
+#include "frontend/ReadableColour.h"
+
 #include "settings/Globals.h"
 #include "ui/HintText.h"
 
@@ -83,7 +85,8 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole: {
       const RNodeLook look = NodeLook(tree_, node, clientState_());
       if (!look.Color) return {};
-      return QBrush(QColor(look.Color->R, look.Color->G, look.Color->B));
+      const RColor shown = ReadableOn(*look.Color, base_);
+      return QBrush(QColor(shown.R, shown.G, shown.B));
     }
     case Qt::FontRole: {
       if (!NodeLook(tree_, node, clientState_()).Bold) return {};
@@ -93,6 +96,12 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
     }
     default: return {};
   }
+}
+
+void TComponentsModel::SetBase(RColor base) {
+  if (base == base_) return;
+  base_ = base;
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::ForegroundRole});
 }
 
 bool TComponentsModel::setData(const QModelIndex& index, const QVariant&, int role) {

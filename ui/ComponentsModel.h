@@ -18,6 +18,8 @@ class TComponentsModel : public QAbstractItemModel {
 
   void SetTree(TScanTree tree);
   const TScanTree& Tree() const { return tree_; }
+  // The background the view draws the nodes on: their colours are made readable on it.
+  void SetBase(RColor base);
   // Sets a node's state with the cascade, as a user's change does.
   void SetNodeState(int node, TCheckState state);
 
@@ -43,6 +45,7 @@ class TComponentsModel : public QAbstractItemModel {
 
   std::function<int()> clientState_;
   TScanTree tree_;
+  RColor base_{255, 255, 255};
   std::vector<int> topLevel_;
 };
 

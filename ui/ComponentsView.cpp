@@ -1,5 +1,7 @@
 #include "ui/ComponentsView.h"
 
+#include "frontend/ReadableColour.h"
+
 #include "core/Texts.h"
 #include "ui/PlainItemDelegate.h"
 
@@ -8,6 +10,15 @@
 #include <QPainter>
 
 namespace zelvar {
+
+namespace {
+
+RColor ColourOf(const QColor& c) {
+  return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+          static_cast<std::uint8_t>(c.blue())};
+}
+
+}  // namespace
 
 QRect PromptRect(const QRect& client) {
   QRect r = client.adjusted(20, 0, -20, 0);
@@ -29,6 +40,10 @@ TComponentsView::TComponentsView(TComponentsModel* model, QWidget* parent) : QTr
   setItemDelegate(new TPlainItemDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  UsePalette();
+}
+
+void TComponentsView::UsePalette() {
   // No highlight at all, the branch area's included: colours carry meaning here.
   QPalette plain = palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -36,6 +51,17 @@ TComponentsView::TComponentsView(TComponentsModel* model, QWidget* parent) : QTr
     plain.setColor(group, QPalette::HighlightedText, plain.color(group, QPalette::Text));
   }
   setPalette(plain);
+  model_->SetBase(ColourOf(plain.color(QPalette::Base)));
+}
+
+void TComponentsView::changeEvent(QEvent* event) {
+  QTreeView::changeEvent(event);
+  // A style or colour scheme chosen while the window is open.
+  if (event->type() == QEvent::StyleChange || (event->type() == QEvent::PaletteChange && !settingPalette_)) {
+    settingPalette_ = true;
+    UsePalette();
+    settingPalette_ = false;
+  }
 }
 
 void TComponentsView::ShowTree(TScanTree tree) {
@@ -60,8 +86,11 @@ void TComponentsView::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(viewport());
-  painter.fillRect(event->rect(), Qt::white);
-  painter.setPen(QColor(128, 128, 128));
+  // The view's own background (white in a light style), the prompt grey on it.
+  const QColor base = palette().color(QPalette::Base);
+  const RColor grey = ReadableOn({128, 128, 128}, ColourOf(base));
+  painter.fillRect(event->rect(), base);
+  painter.setPen(QColor(grey.R, grey.G, grey.B));
   painter.drawText(PromptRect(viewport()->rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    QString::fromStdString(Text(sPathHint)));
 }

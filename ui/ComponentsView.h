@@ -26,11 +26,15 @@ class TComponentsView : public QTreeView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ApplyExpansion(const QModelIndex& parent);
+  // The palette without a highlight, and the model told the base it draws on.
+  void UsePalette();
 
   TComponentsModel* model_;
+  bool settingPalette_ = false;  // our own setPalette sends a palette change too
 };
 
 // The rectangle of the prompt's text within a client area.

@@ -1,6 +1,7 @@
 // What a first-time user meets: the client found again after a restart, honest messages,
 // the chart of the space, a layout that holds at its smallest size.
 #include "core/Texts.h"
+#include "frontend/ReadableColour.h"
 #include "scanner/SpaceShares.h"
 #include "settings/Settings.h"
 #include "tests/ui/WindowFixture.h"
@@ -8,15 +9,20 @@
 #include "ui/SpaceBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace zelvar::test {
 namespace {
@@ -93,6 +99,43 @@ TEST_F(NewUserWindowTest, AKeptSizeLargerThanTheScreenOpensOnIt) {
   const QRect screen = w.screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().width() << "x" << w.geometry().height();
   EXPECT_LE(w.minimumHeight(), 500);
+}
+
+// A dark style: every coloured node reads on the tree's base, and the empty tree's prompt
+// is drawn on that base, not on white.
+TEST_F(NewUserWindowTest, ADarkPaletteKeepsTheTreeReadable) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+  QApplication::setPalette(dark);
+  TMain& w = OpenScanned();
+  TComponentsView& view = *w.Tree();
+  const QColor base = view.palette().color(QPalette::Base);
+  auto rgb = [](const QColor& c) {
+    return RColor{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                  static_cast<std::uint8_t>(c.blue())};
+  };
+  int coloured = 0;
+  std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
+    for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+      const QModelIndex i = view.model()->index(row, 0, parent);
+      const QVariant brush = i.data(Qt::ForegroundRole);
+      if (brush.isValid()) {
+        ++coloured;
+        EXPECT_GE(ContrastRatio(rgb(brush.value<QBrush>().color()), rgb(base)), 4.5)
+            << i.data().toString().toStdString();
+      }
+      visit(i);
+    }
+  };
+  visit({});
+  EXPECT_GE(coloured, 4);
+  view.ShowPathPrompt = true;
+  const QImage prompt = view.viewport()->grab().toImage();
+  EXPECT_EQ(prompt.pixelColor(2, 2), base);
+  QApplication::setPalette(before);
 }
 
 TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsTheChecks) {

@@ -1,7 +1,9 @@
 // zelvar-render-window <output-dir>: the main window after a scan of the demo client, in
 // Russian and in English, as main_ru.png and main_en.png (and at the smallest size the
-// window allows, main_ru_min.png and main_en_min.png), and the scan panel and the server
-// information window (runs on the offscreen platform when there is no display).
+// window allows, main_ru_min.png and main_en_min.png), once more in a dark palette
+// (main_ru_dark.png, main_en_dark.png), and the scan panel and the server information
+// window (runs on the offscreen platform when there is no display; QT_SCALE_FACTOR=2
+// renders at 200 %).
 #include "core/Language.h"
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPalette>
 #include <QPixmap>
 #include <QTimer>
 
@@ -32,6 +35,23 @@ class TSilentInterface : public zelvar::IUserInterface {
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
   zelvar::Answer Ask(const std::string&, zelvar::Buttons) override { return zelvar::Answer::No; }
 };
+
+// A dark colour scheme like the desktops' dark styles.
+QPalette DarkPalette() {
+  QPalette p = QApplication::palette();
+  const QColor window(0x35, 0x35, 0x35), base(0x2d, 0x2d, 0x2d), text(0xee, 0xee, 0xee);
+  p.setColor(QPalette::Window, window);
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Base, base);
+  p.setColor(QPalette::AlternateBase, window);
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Button, window);
+  p.setColor(QPalette::ButtonText, text);
+  p.setColor(QPalette::ToolTipBase, base);
+  p.setColor(QPalette::ToolTipText, text);
+  p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+  return p;
+}
 
 // The window at its default size as png, and at the smallest size it allows as minimumPng.
 bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png,
@@ -103,11 +123,16 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     const zelvar::demo::RDemoClient demo = zelvar::demo::MakeDemoClient({work / "prefix", 0, 0, "demo"});
     if (!RenderExtras(out)) code = 1;
-    for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru"}, {1, "main_en"}}) {
-      const fs::path png = out / (std::string(name) + ".png");
-      if (!Render(work, demo.ClientDir, language, png, out / (std::string(name) + "_min.png"))) {
-        std::fprintf(stderr, "zelvar-render-window: could not write %s\n", png.c_str());
-        code = 1;
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+      QApplication::setPalette(dark ? DarkPalette() : light);
+      for (auto [language, name] : {std::pair<std::uint16_t, const char*>{0, "main_ru"}, {1, "main_en"}}) {
+        const std::string stem = std::string(name) + (dark ? "_dark" : "");
+        const fs::path png = out / (stem + ".png");
+        if (!Render(work, demo.ClientDir, language, png, out / (stem + "_min.png"))) {
+          std::fprintf(stderr, "zelvar-render-window: could not write %s\n", png.c_str());
+          code = 1;
+        }
       }
     }
   } catch (const std::exception& e) {
