@@ -117,6 +117,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       result.ArchivePath = archive;
       result.Entries = items.Items.size() + 1;  // with the description
       result.Items = std::move(items.Items);
+      result.LeftOut = std::move(items.LeftOut);
       return result;
     }
     if (!folder.empty()) fs::create_directories(folder, ec);
@@ -128,6 +129,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     RemoveStaleTemporaryFiles(Utf8Path(folder));
 
     std::vector<RExpectedEntry> expected;
+    RBackupCheck check;
     RArchiveOptions options;
     options.Method = level == 0 ? ArchiveMethod::Copy : ArchiveMethod::Deflate64;
     options.Level = level;
@@ -135,19 +137,26 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     options.Stop = control.Stop;
     options.ReplaceExisting = control.ReplaceExisting;
     options.Trailing = [&](const std::vector<RExaminedItem>& examined) { return Describe(examined, client, expected); };
+    // Tested before it takes the archive's place: a failed test keeps no archive and leaves
+    // an earlier one as it was.
+    options.BeforePlacing = [&](const std::string& written) {
+      check = CheckBackupArchive(SevenZipDllPath, written, expected, control.Stop);
+      return check.Ok ? std::string() : check.Message;
+    };
     const RArchiveResult written = WriteZipArchive(SevenZipDllPath, archive, items.Items, options);
-    result.Canceled = written.Canceled;
+    result.Canceled = written.Canceled || check.Canceled;
     result.Message = written.Message;
     if (!written.Ok) return result;
+    result.Ok = true;
+    result.Tested = true;
     result.ArchivePath = archive;
-
-    RBackupCheck check = CheckBackupArchive(SevenZipDllPath, archive, expected, control.Stop);
-    result.Ok = check.Ok;
-    result.Canceled = check.Canceled;
-    result.Message = check.Message;
-    result.Tested = check.Ok;
-    result.Entries = check.Ok ? items.Items.size() + 1 : 0;
-    if (check.Ok) result.ArchivedSources = std::move(check.Sources);
+    result.Entries = items.Items.size() + 1;
+    for (std::size_t i = 0; i < items.Items.size(); ++i) {
+      const std::string& source = items.Items[i].SourcePath;
+      if (check.Sources.count(source) != 0)
+        result.ArchivedSources.emplace(source, i < written.Identities.size() ? written.Identities[i] : std::nullopt);
+    }
+    result.LeftOut = std::move(items.LeftOut);
   } catch (const std::exception& e) {
     result = RBackupResult{};
     result.Message = std::string("cannot create the backup: ") + e.what();

@@ -5,8 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "cleanup/BackupItems.h"
@@ -44,7 +45,7 @@ struct RBackupControl {
 };
 
 struct RBackupResult {
-  bool Ok = false;  // written and tested
+  bool Ok = false;  // written and tested; a backup that is not Ok leaves no archive behind
   bool Canceled = false;
   std::string Message;              // what failed, for the log; the caller shows its own message
   std::string ArchivePath;          // the archive written (dry: to be written)
@@ -52,15 +53,20 @@ struct RBackupResult {
   std::vector<RArchiveItem> Items;  // a dry run's entries, without the description
   // The archive was opened again and every entry's CRC checked.
   bool Tested = false;
-  // The native paths whose entries are in the tested archive: only these may be deleted.
-  std::unordered_set<std::string> ArchivedSources;
+  // The native paths whose entries are in the tested archive, each with the file or link
+  // as its entry holds it: only these may be deleted, and only while they are still that.
+  // Unset: the file changed while it was read, so its entry vouches for nothing.
+  std::unordered_map<std::string, std::optional<RFileIdentity>> ArchivedSources;
+  // Files the archive leaves out on their own, with the reason; the rest went in.
+  std::vector<RLeftOut> LeftOut;
 };
 
 // Writes the archive control.Archive names at control.Level, through the library at
 // SevenZipDllPath. Each included category takes part only when the scan found it. The
 // archive's last entry, "zelvar-backup.json", describes every other entry (see
 // BackupManifest.h). An existing archive of that name is replaced only by a complete new
-// one. The written archive is then opened again and tested; Ok only when it passed.
+// one, and only once it was opened again and tested: Ok only when it passed, and an
+// archive that fails its test is never kept.
 // Temporary files that killed runs left in the archive's folder are removed first.
 RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                   const RBackupControl& control = {});

@@ -1,38 +1,39 @@
 #include "cleanup/BackupFolderTree.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/PathText.h"
 #include "core/FolderPath.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/FileReader.h"
 
 namespace zelvar {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemList& items, bool withDotFolders) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec == std::errc::no_such_file_or_directory) return {};  // removed since the scan
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::directory_entry& entry = *it;
-    const std::string name = Utf8Path(entry.path().filename());
-    std::error_code typeError;
-    // The type comes from the folder read itself; a link is never followed.
-    const fs::file_type type = entry.symlink_status(typeError).type();
-    if (typeError) continue;  // vanished since the folder was read
-    if (type == fs::file_type::directory) {
-      if (name.front() == '.' && !withDotFolders) continue;
-      std::string problem = Walk(entry.path(), prefix + name + "/", items, withDotFolders);
+std::string CannotRead(const std::string& folder, const std::error_code& error) {
+  return "cannot read the folder " + folder + ": " + error.message();
+}
+
+// Through the walker the scan and the removal use, so the backup sees the very names they
+// see; the kinds come from the folder read itself, and a link is never entered.
+std::string Walk(TDirectoryReader& folder, const std::string& path, const std::string& prefix, TBackupItemList& items,
+                 bool withDotFolders) {
+  RDirEntry entry;
+  while (folder.Next(entry)) {
+    const std::string child = path + "/" + entry.Name;
+    if (entry.Kind == EntryKind::Folder) {
+      if (entry.Name.front() == '.' && !withDotFolders) continue;
+      TDirectoryReader sub = folder.OpenChild(entry.Name);
+      if (!sub.IsOpen()) {
+        if (sub.ReadError()) return CannotRead(child, sub.ReadError());
+        continue;  // gone since the listing, or a link in its place: the removal does not enter it either
+      }
+      std::string problem = Walk(sub, child, prefix + entry.Name + "/", items, withDotFolders);
       if (!problem.empty()) return problem;
-    } else if (type == fs::file_type::regular || type == fs::file_type::symlink) {
-      items.Add(Utf8Path(entry.path()), prefix + name);
+    } else if (entry.Kind == EntryKind::File || entry.Kind == EntryKind::Link) {
+      items.Add(child, prefix + entry.Name);
     }
     // Pipes, sockets and devices hold no file content to keep.
   }
-  if (ec) return "cannot read the folder " + Utf8Path(folder) + ": " + ec.message();
+  if (folder.ReadError()) return CannotRead(path, folder.ReadError());
   return {};
 }
 
@@ -41,17 +42,21 @@ std::string Walk(const fs::path& folder, const std::string& prefix, TBackupItemL
 std::string AddFolderTree(const std::string& folder, const std::string& prefix, TBackupItemList& items,
                           bool withDotFolders) {
   const std::string root = WithoutTrailingSeparators(folder);
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(FsPath(root), ec);
-  if (status.type() == fs::file_type::not_found) return {};
-  if (ec) return "cannot read the folder " + root + ": " + ec.message();
-  if (status.type() == fs::file_type::symlink) {
+  REntryFacts facts;
+  std::string reason;
+  const EntryStatus status = InspectEntry(root, facts, reason);
+  if (status == EntryStatus::Missing) return {};  // removed since the scan
+  if (status != EntryStatus::Ok && facts.Kind != EntryKind::Link)
+    return "cannot read the folder " + root + ": " + reason;
+  if (facts.Kind == EntryKind::Link) {
     // The whole folder is a link: keep the link, as the deletion removes only the link.
     items.Add(root, WithoutTrailingSeparators(prefix));
     return {};
   }
-  if (status.type() != fs::file_type::directory) return {};
-  return Walk(FsPath(root), prefix, items, withDotFolders);
+  if (facts.Kind != EntryKind::Folder) return {};
+  TDirectoryReader reader = TDirectoryReader::Open(root);
+  if (!reader.IsOpen()) return reader.ReadError() ? CannotRead(root, reader.ReadError()) : std::string();
+  return Walk(reader, root, prefix, items, withDotFolders);
 }
 
 }  // namespace zelvar

@@ -1,17 +1,13 @@
 #include "cleanup/BackupItems.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/BackupPaths.h"
 #include "client/PathText.h"
 #include "core/CodePage1251.h"
 #include "core/Utf8.h"
+#include "platform/FileReader.h"
 
 namespace zelvar {
-
-namespace fs = std::filesystem;
 
 std::string CacheArchiveFolder(const std::string& cacheFolder) {
   // Lesta's client keeps its cache elsewhere; extracting into the roaming folder must put
@@ -39,6 +35,10 @@ std::string ReadableArchivePath(const std::string& archivePath) {
 
 void TBackupItemList::Add(const std::string& source, std::string archivePath) {
   if (source == m_excluded || !m_error.empty()) return;
+  if (source.find('\\') != std::string::npos) {
+    LeaveOut(source, kReasonBackslashName);
+    return;
+  }
   archivePath = ReadableArchivePath(archivePath);
   auto [at, added] = m_sourceOf.emplace(archivePath, source);
   if (!added) {
@@ -47,6 +47,10 @@ void TBackupItemList::Add(const std::string& source, std::string archivePath) {
     return;
   }
   m_items.push_back(RArchiveItem{source, std::move(archivePath), false});
+}
+
+void TBackupItemList::LeaveOut(const std::string& source, std::string reason) {
+  if (source != m_excluded) m_leftOut.push_back({source, std::move(reason)});
 }
 
 namespace {
@@ -59,14 +63,19 @@ class TCollector {
   // One file; a path that is empty or names nothing adds nothing.
   void AddFile(const std::string& path, const std::string& archivePath) {
     if (!m_error.empty() || path.empty()) return;
-    std::error_code ec;
-    const fs::file_type type = fs::symlink_status(FsPath(path), ec).type();
-    if (type == fs::file_type::not_found) return;
-    if (ec) {
-      m_error = "cannot read " + path + ": " + ec.message();
+    REntryFacts facts;
+    std::string reason;
+    const EntryStatus status = InspectEntry(path, facts, reason);
+    if (status == EntryStatus::Missing) return;
+    if (status != EntryStatus::Ok && facts.Kind == EntryKind::Link) {
+      m_items.LeaveOut(path, "cannot read the link: " + reason);
       return;
     }
-    if (type == fs::file_type::regular || type == fs::file_type::symlink) m_items.Add(path, archivePath);
+    if (status != EntryStatus::Ok) {
+      m_error = "cannot read " + path + ": " + reason;
+      return;
+    }
+    if (facts.Kind == EntryKind::File || facts.Kind == EntryKind::Link) m_items.Add(path, archivePath);
   }
 
   void AddMainFile(const std::string& path, const std::string& archiveFolder) {
@@ -91,8 +100,8 @@ class TCollector {
 
   RBackupItems Finish() {
     if (m_error.empty()) m_error = m_items.Error();
-    if (!m_error.empty()) return RBackupItems{{}, m_error};
-    return RBackupItems{std::move(m_items.Items()), {}};
+    if (!m_error.empty()) return RBackupItems{{}, {}, m_error};
+    return RBackupItems{std::move(m_items.Items()), std::move(m_items.LeftOut()), {}};
   }
 
  private:

@@ -18,15 +18,31 @@ namespace zelvar {
 // empty when no drive reaches it.
 using TWindowsPathOf = std::function<std::string(const std::string& nativePath)>;
 
+// A file the backup leaves out on its own while the rest goes in; it then stays on the
+// disk, whatever the deletion was asked.
+struct RLeftOut {
+  std::string Path;
+  std::string Reason;
+  friend bool operator==(const RLeftOut&, const RLeftOut&) = default;
+};
+
+inline constexpr const char* kReasonBackslashName =
+    "a backslash in its name, which a ZIP archive reads as a folder separator";
+
 // Collects entries in order; the same file named twice (say as an external mod inside
 // res_mods) is added once, so plain extraction never asks to overwrite. Two different
 // files that would share one entry name fail the collection: extraction would keep only
-// one of them. One path, the archive being written, is never added.
+// one of them. One path, the archive being written, is never added. A path with a
+// backslash (a legal name character here) is left out on its own: every unzip would
+// extract it under another name.
 class TBackupItemList {
  public:
   explicit TBackupItemList(std::string excludedSource) : m_excluded(std::move(excludedSource)) {}
   void Add(const std::string& source, std::string archivePath);
+  // A file that goes into no entry, with the reason.
+  void LeaveOut(const std::string& source, std::string reason);
   std::vector<RArchiveItem>& Items() { return m_items; }
+  std::vector<RLeftOut>& LeftOut() { return m_leftOut; }
   // The first collision, or empty.
   const std::string& Error() const { return m_error; }
 
@@ -34,6 +50,7 @@ class TBackupItemList {
   std::string m_excluded;
   std::unordered_map<std::string, std::string> m_sourceOf;  // archive path -> source
   std::vector<RArchiveItem> m_items;
+  std::vector<RLeftOut> m_leftOut;
   std::string m_error;
 };
 
@@ -48,7 +65,8 @@ std::string CacheArchiveFolder(const std::string& cacheFolder);
 
 struct RBackupItems {
   std::vector<RArchiveItem> Items;
-  std::string Error;  // a file or folder that exists but cannot be read; Items is then empty
+  std::vector<RLeftOut> LeftOut;  // files left out on their own
+  std::string Error;              // a file or folder that exists but cannot be read; Items is then empty
 };
 
 // Files that do not exist are passed over; one that exists but cannot be examined fails

@@ -1,65 +1,57 @@
 #include "cleanup/CleanupOperation.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "client/PathText.h"
 #include "core/FolderPath.h"
+#include "platform/DirectoryWalker.h"
 
 namespace zelvar {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 bool StopSet(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
 
 std::int64_t SizeOnDisk(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(FsPath(path), ec);
-  if (ec || !fs::is_regular_file(status)) return 0;
-  const auto size = fs::file_size(FsPath(path), ec);
-  return ec ? 0 : static_cast<std::int64_t>(size);
+  const std::int64_t size = FileSizeOf(path);
+  return size < 0 ? 0 : size;
 }
 
-// The listed bytes of the deleted categories, less what is still there: scanned sizes, so
-// no file is looked at again when the whole deletion went through.
+// A real run counts what the removal took, file by file, as it was when it went: a file
+// that someone else removed meanwhile frees nothing of ours. A dry run counts the listed
+// bytes of the deleted categories, less what would stay.
 std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& deletion) {
   const RRemovalLog& log = deletion.Log;
-  const bool everythingWent =
-      !request.DryRun && !deletion.Error && !deletion.Stopped && log.Failed.empty() && log.Refused.empty() &&
-      !(request.Delete.Has(Category::GameCache) && (request.KeepPreferences || request.KeepXVMTokens));
+  if (!request.DryRun) return static_cast<std::int64_t>(log.RemovedBytes);
   std::unordered_set<std::string> wouldGo;
-  if (request.DryRun)
-    for (const std::string& path : log.Removed) wouldGo.insert(WithoutTrailingSeparators(path));
+  for (const std::string& path : log.Removed) wouldGo.insert(WithoutTrailingSeparators(path));
   std::int64_t freed = 0;
   for (const RCategory& c : kCategories) {
     if (c.List == nullptr || !request.Delete.Has(c.Id)) continue;
     const RList& list = request.Mods->*c.List;
     if (!list.Found) continue;
     freed += list.Size;
-    if (everythingWent) continue;
-    for (const std::string& file : list.Files.Items) {
-      const bool stayed = request.DryRun ? wouldGo.count(file) == 0 : true;
-      if (stayed) freed -= SizeOnDisk(file);
-    }
+    for (const std::string& file : list.Files.Items)
+      if (wouldGo.count(file) == 0) freed -= SizeOnDisk(file);
   }
   return freed < 0 ? 0 : freed;
 }
 
 // What the tested archive vouches for. A file of a category that was archived goes only
-// when its entry is in the archive; categories the user chose not to archive (or that are
-// never archived, the update downloads) go as asked.
+// when its entry is in the archive and the file is still what was read into it; categories
+// the user chose not to archive (or that are never archived, the update downloads) go as
+// asked.
 class TBackedUp {
  public:
-  TBackedUp(const RCleanupRequest& request, const RBackupResult& backup) {
+  TBackedUp(const RCleanupRequest& request, const RBackupResult& backup) : dryRun_(request.DryRun) {
     if (request.DryRun) {
-      for (const RArchiveItem& item : backup.Items) sources_.insert(item.SourcePath);
+      for (const RArchiveItem& item : backup.Items) sources_.emplace(item.SourcePath, std::nullopt);
     } else {
       sources_ = backup.ArchivedSources;
     }
+    for (const RLeftOut& left : backup.LeftOut) leftOut_.emplace(left.Path, left.Reason);
     const RMods& mods = *request.Mods;
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr || !request.BackupCategories.Has(c.Id) || !request.Delete.Has(c.Id)) continue;
@@ -75,16 +67,24 @@ class TBackedUp {
     }
   }
 
-  bool MayGo(const std::string& path) const {
-    if (sources_.count(path) != 0) return true;
-    if (listed_.count(path) != 0) return false;
+  RArchiveWord Word(const std::string& path) const {
+    using Verdict = RArchiveWord::Verdict;
+    if (const auto found = sources_.find(path); found != sources_.end()) {
+      if (dryRun_) return {};
+      if (!found->second) return {Verdict::Changed, {}, {}};
+      return {Verdict::GoIfSame, *found->second, {}};
+    }
+    if (const auto left = leftOut_.find(path); left != leftOut_.end()) return {Verdict::Keep, {}, left->second};
+    if (listed_.count(path) != 0) return {Verdict::Keep, {}, {}};
     for (const std::string& folder : folders_)
-      if (path.starts_with(folder)) return false;
-    return true;
+      if (path.starts_with(folder)) return {Verdict::Keep, {}, {}};
+    return {};
   }
 
  private:
-  std::unordered_set<std::string> sources_;
+  bool dryRun_ = false;
+  std::unordered_map<std::string, std::optional<RFileIdentity>> sources_;
+  std::unordered_map<std::string, std::string> leftOut_;
   std::unordered_set<std::string> listed_;
   std::vector<std::string> folders_;
 };
@@ -146,7 +146,7 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   std::shared_ptr<const TBackedUp> backedUp;
   if (result.BackupAsked) {
     backedUp = std::make_shared<const TBackedUp>(request, result.Backup);
-    options.InBackup = [backedUp](const std::string& path) { return backedUp->MayGo(path); };
+    options.Archived = [backedUp](const std::string& path) { return backedUp->Word(path); };
   }
   // Asked before each entry: a stop ends the deletion between two of them.
   if (request.Stop != nullptr) options.StopRequested = [stop = request.Stop] { return stop->load(); };

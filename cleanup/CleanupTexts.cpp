@@ -13,6 +13,14 @@ std::string FilesAndSize(std::int64_t files, std::int64_t size) {
 
 std::string ArchiveLine(const std::string& path) { return Tr("Архив: ", "Archive: ") + path + "\n"; }
 
+// What a backup that only archives left out on its own; a deletion names them as refused.
+std::string LeftOutLines(const RCleanupResult& result) {
+  std::string text;
+  for (const RLeftOut& left : result.Backup.LeftOut)
+    text += "  - " + left.Path + Tr(" (не в архиве: ", " (not in the archive: ") + left.Reason + ")\n";
+  return text;
+}
+
 }  // namespace
 
 std::string PlanText(const RCleanupPlan& plan, bool dryRun) {
@@ -38,11 +46,15 @@ std::string BackupFailedText(const RCleanupResult& result, bool deleting) {
                               : Tr("Не удалось создать бэкап, операция отменена.",
                                    "Could not create the backup, the operation was canceled.");
   if (!result.Backup.Message.empty()) text += std::string("\n") + Tr("Причина: ", "Reason: ") + result.Backup.Message;
+  // A backup that failed keeps no archive: the user must not take a file left behind for one.
+  text += std::string("\n") + Tr("Архив не сохранён; прежний файл с этим именем не тронут.",
+                                 "No archive was kept; an earlier file of that name is as it was.");
   return text;
 }
 
 std::string SummaryText(const RCleanupResult& result, bool dryRun) {
-  if (!result.Deleted) return result.ArchivePath.empty() ? std::string() : ArchiveLine(result.ArchivePath);
+  if (!result.Deleted)
+    return result.ArchivePath.empty() ? std::string() : ArchiveLine(result.ArchivePath) + LeftOutLines(result);
   const RRemovalLog& log = result.Deletion.Log;
   std::string text = Tr(dryRun ? "Будет удалено: " : "Удалено: ", dryRun ? "To be removed: " : "Removed: ") +
                      std::to_string(log.Removed.size()) + Tr(", не удалось удалить: ", ", could not be removed: ") +

@@ -63,7 +63,7 @@ class TDeleteRun {
         remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
     result_.Log.OnRemoved = options.OnRemoved;
-    result_.Log.InBackup = options.InBackup;
+    result_.Log.Archived = options.Archived;
     result_.Log.StopRequested = options.StopRequested;
   }
 

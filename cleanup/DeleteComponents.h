@@ -35,9 +35,10 @@ struct RDeleteOptions {
   std::vector<std::string> KeepFiles;
   // Asked before every entry; true ends the sequence at once.
   std::function<bool()> StopRequested;
-  // When set, a file or link it does not accept is not removed but refused ("not in the
-  // tested backup archive"); a folder then goes only when it is empty after its files.
-  std::function<bool(const std::string& nativePath)> InBackup;
+  // When set, what the tested archive says of each file or link before it goes: what it
+  // lacks is refused, what differs from its copy stays ("changed since the backup"); a
+  // folder then goes only when it is empty after its files.
+  std::function<RArchiveWord(const std::string& nativePath)> Archived;
   // After each file, link or folder removed, with the count so far (the deleting thread).
   std::function<void(std::size_t removed)> OnRemoved;
 };

@@ -74,8 +74,14 @@ bool TFolderRemover::RemoveLeaf(const TRemovalFolder& parent, const std::string&
     Refuse(path, kReasonKeptFile);
     return false;
   }
-  if (log_.InBackup && !log_.InBackup(path)) {
-    Refuse(path, kReasonNotInBackup);
+  using Verdict = RArchiveWord::Verdict;
+  const RArchiveWord word = log_.Archived ? log_.Archived(path) : RArchiveWord{};
+  if (word.Says == Verdict::Keep) {
+    Refuse(path, word.Reason.empty() ? std::string(kReasonNotInBackup) : word.Reason);
+    return false;
+  }
+  if (word.Says == Verdict::Changed) {
+    Fail(path, kReasonChangedSinceBackup);
     return false;
   }
   if (log_.DryRun) {
@@ -83,13 +89,16 @@ bool TFolderRemover::RemoveLeaf(const TRemovalFolder& parent, const std::string&
     if (log_.RemovedSet.count(path) == 0) Removed(path);
     return true;
   }
-  const RRemovalStatus status = parent.RemoveFile(name);
+  std::uint64_t bytes = 0;
+  const RRemovalStatus status =
+      parent.RemoveFile(name, word.Says == Verdict::GoIfSame ? &word.Identity : nullptr, &bytes);
   if (status.Ok()) {
+    log_.RemovedBytes += bytes;
     Removed(path);
     return true;
   }
   if (status.Outcome == ERemovalOutcome::Gone) return true;  // another run, the game: no failure
-  Fail(path, status.Reason);
+  Fail(path, status.Outcome == ERemovalOutcome::Different ? std::string(kReasonChangedSinceBackup) : status.Reason);
   return false;
 }
 

@@ -5,6 +5,7 @@
 // the disk, what stayed and why.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,7 @@ namespace zelvar {
 // Why an entry stayed.
 inline constexpr const char* kReasonChanged = "changed since the scan";
 inline constexpr const char* kReasonNotInBackup = "not in the tested backup archive";
+inline constexpr const char* kReasonChangedSinceBackup = "changed since the backup";
 inline constexpr const char* kReasonProtected = "protected folder";
 inline constexpr const char* kReasonKeptFile = "kept file";
 inline constexpr const char* kReasonOutside = "outside the game's folders";
@@ -28,6 +30,19 @@ struct RRemovalIssue {
   friend bool operator==(const RRemovalIssue&, const RRemovalIssue&) = default;
 };
 
+// What the tested archive says of a file or link about to be removed.
+struct RArchiveWord {
+  enum class Verdict : std::uint8_t {
+    Go,        // not the archive's business (a category not archived, a dry run)
+    GoIfSame,  // the archive holds it as Identity: it goes only while it is still that
+    Keep,      // the archive lacks it: refused, with Reason (kReasonNotInBackup when empty)
+    Changed,   // the archive holds a copy that is not the file as it is: it stays, failed
+  };
+  Verdict Says = Verdict::Go;
+  RFileIdentity Identity;
+  std::string Reason;
+};
+
 struct RRemovalLog {
   bool DryRun = false;                         // log what would go, remove nothing
   std::vector<std::string> Removed;            // files, links and folders removed (or, dry, to be removed)
@@ -35,12 +50,14 @@ struct RRemovalLog {
   std::vector<RRemovalIssue> Refused;          // not to be removed: protected, kept, outside, not backed up
   bool Stopped = false;                        // StopRequested ended the removal between two entries
   std::unordered_set<std::string> RemovedSet;  // for the dry run's emptiness test
+  std::uint64_t RemovedBytes = 0;              // of the regular files removed, as they were when they went
 
   // After each removal, with the count so far; called on the deleting thread.
   std::function<void(std::size_t removed)> OnRemoved;
-  // When set, a file or link it does not accept is refused (kReasonNotInBackup); a folder
-  // then goes only when it is empty after its files.
-  std::function<bool(const std::string& nativePath)> InBackup;
+  // When set, asked of each file and link: what the archive lacks is refused, what differs
+  // from the archive's copy fails (kReasonChangedSinceBackup); a folder then goes only
+  // when it is empty after its files.
+  std::function<RArchiveWord(const std::string& nativePath)> Archived;
   // Asked before each entry; true stops the removal there.
   std::function<bool()> StopRequested;
   // A test seam: after a folder's entries are listed, before any of them is removed.

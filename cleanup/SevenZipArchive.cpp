@@ -9,6 +9,7 @@
 #include "cleanup/SevenZipText.h"
 #include "client/PathText.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileReader.h"
 
 namespace zelvar {
 
@@ -27,15 +28,15 @@ FileTime ToFileTime(std::int64_t unixNs) {
   return FileTime{static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
 }
 
-std::int64_t UnixNs(fs::file_time_type time) {
-  const auto system = std::chrono::file_clock::to_sys(time);
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(system.time_since_epoch()).count();
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
-std::uint32_t ModeOf(fs::file_type type, fs::perms perms) {
-  const std::uint32_t bits = static_cast<std::uint32_t>(perms) & 07777u;
-  if (type == fs::file_type::directory) return kFolderType | bits;
-  if (type == fs::file_type::symlink) return kLinkType | bits;
+std::uint32_t ModeOf(EntryKind kind, std::uint32_t permissions) {
+  const std::uint32_t bits = permissions & 07777u;
+  if (kind == EntryKind::Folder) return kFolderType | bits;
+  if (kind == EntryKind::Link) return kLinkType | bits;
   return kFileType | bits;
 }
 
@@ -64,44 +65,36 @@ bool ValidArchivePath(const std::string& path) {
 
 std::string Examine(const RArchiveItem& item, RExaminedItem& out) {
   if (!ValidArchivePath(item.ArchivePath)) return "not a usable archive path: \"" + item.ArchivePath + "\"";
-  const fs::path source = FsPath(item.SourcePath);
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(source, ec);
-  if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
+  REntryFacts facts;
+  std::string reason;
+  const EntryStatus status = InspectEntry(item.SourcePath, facts, reason);
+  if (status == EntryStatus::Missing) return "cannot read " + item.SourcePath + ": it is gone";
+  if (status != EntryStatus::Ok)
+    return (facts.Kind == EntryKind::Link ? "cannot read the link " : "cannot read ") + item.SourcePath + ": " + reason;
   out.Item = &item;
   out.IsFolder = item.IsFolder;
-  out.IsLink = status.type() == fs::file_type::symlink;
-  if (item.IsFolder != (status.type() == fs::file_type::directory) && !out.IsLink)
+  out.IsLink = facts.Kind == EntryKind::Link;
+  if (item.IsFolder != (facts.Kind == EntryKind::Folder) && !out.IsLink)
     return item.SourcePath + (item.IsFolder ? " is not a folder" : " is not a file");
-  if (!item.IsFolder && !out.IsLink && status.type() != fs::file_type::regular)
-    return item.SourcePath + " is not a regular file";
+  if (!item.IsFolder && !out.IsLink && facts.Kind != EntryKind::File) return item.SourcePath + " is not a regular file";
   if (out.IsLink && item.IsFolder) out.IsFolder = false;  // stored as the link itself
-  out.Mode = ModeOf(status.type(), status.permissions());
-
-  if (out.IsLink) {
-    auto target = std::make_shared<std::string>(Utf8Path(fs::read_symlink(source, ec)));
-    if (ec) return "cannot read the link " + item.SourcePath + ": " + ec.message();
-    out.Size = target->size();
-    out.Bytes = std::move(target);
-    const auto time = fs::last_write_time(source, ec);  // the target's; a dangling link has none
-    if (!ec) out.HasTime = true, out.ModifiedNs = UnixNs(time);
-    return {};
-  }
-  if (!out.IsFolder) {
-    out.Size = fs::file_size(source, ec);
-    if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
-  }
-  const auto time = fs::last_write_time(source, ec);
-  if (ec) return "cannot read " + item.SourcePath + ": " + ec.message();
+  out.Mode = ModeOf(facts.Kind, facts.Mode);
+  out.Identity = facts.Identity;
   out.HasTime = true;
-  out.ModifiedNs = UnixNs(time);
+  out.ModifiedNs = facts.Identity.ModifiedNs;
+  if (out.IsLink) {
+    out.Bytes = std::make_shared<const std::string>(std::move(facts.LinkText));
+    out.Size = out.Bytes->size();
+  } else if (!out.IsFolder) {
+    out.Size = facts.Identity.Size;
+  }
   return {};
 }
 
 // The entries that follow the items, with the time of writing.
 std::string AddTrailing(std::vector<RMemoryItem> trailing, std::vector<RExaminedItem>& items,
                         std::vector<std::string>& paths) {
-  const std::int64_t now = UnixNs(fs::file_time_type::clock::now());
+  const std::int64_t now = NowNs();
   for (RMemoryItem& memory : trailing) {
     if (!ValidArchivePath(memory.ArchivePath)) return "not a usable archive path: \"" + memory.ArchivePath + "\"";
     RExaminedItem item;
@@ -203,7 +196,7 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
         return kOk;
       }
       HResult error = kFail;
-      TFileInStream* file = TFileInStream::Open(item.Item->SourcePath, m_context, &error);
+      TFileInStream* file = TFileInStream::OpenSource(item.Item->SourcePath, index, m_context, &error);
       if (file == nullptr) return error;
       *stream = file;
       return kOk;
@@ -278,8 +271,8 @@ struct TTemporaryFile {
   }
 };
 
-RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message)}; }
-RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled"}; }
+RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message), {}}; }
+RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled", {}}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
                                       const std::vector<RExaminedItem>& items,
@@ -290,7 +283,7 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
   result = SetArchiveProperties(library, *archive.Get(), options);
   if (result != kOk) return Failure("the 7-Zip library refused the method or level: " + DescribeHResult(result));
 
-  RStreamContext context{std::make_shared<TErrorNote>(), options.Stop};
+  RStreamContext context{std::make_shared<TErrorNote>(), options.Stop, std::make_shared<TReadLedger>(items.size())};
   TTemporaryFile temporary{TemporaryNameBeside(archivePath)};
   TFileOutStream* file = TFileOutStream::Create(temporary.Path, context);
   if (file == nullptr) return Failure(context.Errors->First());
@@ -303,6 +296,10 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
   output.Reset();
 
   if (result == kOk && closed) {
+    if (options.BeforePlacing) {
+      std::string problem = options.BeforePlacing(temporary.Path);
+      if (!problem.empty()) return Failure(std::move(problem));
+    }
     std::error_code ec;
     // A replaced archive keeps the permission bits its owner gave it.
     const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
@@ -311,7 +308,16 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
     const RWriteResult moved = ReplaceWithFlushed(temporary.Path, archivePath, options.ReplaceExisting);
     if (!moved.Ok) return Failure(moved.Error);
     temporary.Keep = true;
-    return RArchiveResult{true, false, {}};
+    RArchiveResult written{true, false, {}, context.Read->Take()};
+    for (std::size_t i = 0; i < written.Identities.size(); ++i) {
+      const RExaminedItem& item = items[i];
+      std::optional<RFileIdentity>& identity = written.Identities[i];
+      if (item.IsFolder || item.Item == nullptr)
+        identity.reset();
+      else if (item.IsLink || (item.Size == 0 && !identity))
+        identity = item.Identity;  // its text came from memory, or there was nothing to read
+    }
+    return written;
   }
   if (result == kAbort || context.StopRequested()) return Canceled();
   std::string noted = context.Errors->First();

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/FileIdentity.h"
 
 namespace zelvar {
 
@@ -33,6 +36,7 @@ struct RExaminedItem {
   std::uint32_t Mode = 0;  // POSIX type and permission bits
   bool HasTime = false;
   std::int64_t ModifiedNs = 0;  // Unix time in nanoseconds
+  RFileIdentity Identity;       // of a file or link, as examined
 };
 
 enum class ArchiveMethod { Copy, Deflate64 };
@@ -50,19 +54,26 @@ struct RArchiveOptions {
   std::function<std::vector<RMemoryItem>(const std::vector<RExaminedItem>&)> Trailing;
   // False: a file that appears at archivePath meanwhile is never replaced; the write fails.
   bool ReplaceExisting = true;
+  // Called with the complete archive, still under its temporary name, before it takes
+  // archivePath's place: a text it gives fails the write, and the temporary file goes.
+  std::function<std::string(const std::string& written)> BeforePlacing;
 };
 
 struct RArchiveResult {
   bool Ok = false;
   bool Canceled = false;
   std::string Message;  // what failed, naming the file or the library's code
+  // Per item, in the items' order: the file or link as its entry holds it. Unset for a
+  // folder and for a file that changed while it was read: that entry vouches for nothing.
+  std::vector<std::optional<RFileIdentity>> Identities;
 };
 
 // Writes the items, in their order, to archivePath. The archive goes to a temporary file
 // beside archivePath, which replaces archivePath only when it is complete: on any failure
 // an earlier archive of that name is left untouched and no temporary file remains. The
 // folder of archivePath must exist. A symbolic link is stored as a link (its target text
-// with the link's mode), never followed. libraryPath names 7-Zip's library.
+// with the link's mode), never followed. Every source is read through the platform's file
+// reader under its exact name. libraryPath names 7-Zip's library.
 RArchiveResult WriteZipArchive(const std::string& libraryPath, const std::string& archivePath,
                                const std::vector<RArchiveItem>& items, const RArchiveOptions& options);
 

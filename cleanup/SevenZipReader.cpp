@@ -289,7 +289,7 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     if (result != kOk || !state->Archive)
       return failed("the 7-Zip library made no ZIP reader: " + DescribeHResult(result));
 
-    RStreamContext context{std::make_shared<TErrorNote>(), control.Stop};
+    RStreamContext context{std::make_shared<TErrorNote>(), control.Stop, {}};
     HResult openError = kFail;
     TFileInStream* file = TFileInStream::Open(archivePath, context, &openError);
     if (file == nullptr) return ROpened{nullptr, context.Errors->First()};

@@ -52,18 +52,61 @@ bool SeekTarget(std::uint64_t current, std::uint64_t size, std::int64_t offset, 
 
 // --- source files
 
+void TReadLedger::Record(std::uint32_t index, const RFileIdentity& identity) noexcept {
+  std::lock_guard lock(m_guard);
+  if (index < m_read.size()) m_read[index] = identity;
+}
+
+std::vector<std::optional<RFileIdentity>> TReadLedger::Take() {
+  std::lock_guard lock(m_guard);
+  return std::move(m_read);
+}
+
+namespace {
+
+void NoteReason(TErrorNote& errors, const char* what, const std::string& path, const std::string& reason) noexcept {
+  try {
+    errors.Note(std::string(what) + " " + path + ": " + reason);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 TFileInStream* TFileInStream::Open(const std::string& path, RStreamContext context, HResult* error) {
-  auto* stream = new TFileInStream(path, std::move(context));
-  errno = 0;
-  stream->m_file.open(FsPath(path), std::ios::in | std::ios::binary);
-  if (!stream->m_file.is_open()) {
-    const int code = LastSystemError();
-    NoteFailure(*stream->m_context.Errors, "cannot open", path, code);
-    *error = HResultFromErrno(code);
+  context.Read.reset();
+  return OpenFile(path, 0, std::move(context), error, TFileReader::Link::Follow);
+}
+
+TFileInStream* TFileInStream::OpenSource(const std::string& path, std::uint32_t index, RStreamContext context,
+                                         HResult* error) {
+  return OpenFile(path, index, std::move(context), error, TFileReader::Link::Refuse);
+}
+
+TFileInStream* TFileInStream::OpenFile(const std::string& path, std::uint32_t index, RStreamContext context,
+                                       HResult* error, TFileReader::Link link) {
+  auto* stream = new TFileInStream(path, index, std::move(context));
+  std::string reason;
+  stream->m_file = TFileReader::Open(path, reason, link);
+  if (!stream->m_file.IsOpen() || !stream->m_file.Identity(stream->m_opened, reason)) {
+    NoteReason(*stream->m_context.Errors, "cannot open", path, reason);
+    *error = kFail;
     stream->Release();
     return nullptr;
   }
   return stream;
+}
+
+TFileInStream::~TFileInStream() {
+  try {
+    std::string reason;
+    RFileIdentity now;
+    if (m_context.Read && m_file.IsOpen() && m_readUpTo >= m_opened.Size && m_file.Identity(now, reason) &&
+        now == m_opened)
+      m_context.Read->Record(m_index, m_opened);
+  } catch (...) {
+    // Unrecorded, the file only stays where it is.
+  }
 }
 
 HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* processed) {
@@ -71,16 +114,15 @@ HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* proce
   if (m_context.StopRequested()) return kAbort;
   if (size == 0) return kOk;
   try {
-    errno = 0;
-    m_file.read(static_cast<char*>(data), static_cast<std::streamsize>(size));
-    const auto got = static_cast<std::uint32_t>(m_file.gcount());
-    if (m_file.bad() || (m_file.fail() && !m_file.eof())) {
-      const int code = LastSystemError();
-      NoteFailure(*m_context.Errors, "cannot read", m_path, code);
-      return HResultFromErrno(code);
+    std::string reason;
+    const std::int64_t got = m_file.Read(data, size, reason);
+    if (got < 0) {
+      NoteReason(*m_context.Errors, "cannot read", m_path, reason);
+      return kFail;
     }
-    if (m_file.eof()) m_file.clear();  // a later Seek must still work
-    if (processed != nullptr) *processed = got;
+    if (m_position <= m_readUpTo) m_readUpTo = std::max(m_readUpTo, m_position + static_cast<std::uint64_t>(got));
+    m_position += static_cast<std::uint64_t>(got);
+    if (processed != nullptr) *processed = static_cast<std::uint32_t>(got);
     return kOk;
   } catch (...) {
     NoteFailure(*m_context.Errors, "cannot read", m_path, EIO);
@@ -90,20 +132,23 @@ HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* proce
 
 HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) {
   try {
-    m_file.clear();
-    const auto current = static_cast<std::uint64_t>(static_cast<std::streamoff>(m_file.tellg()));
+    std::string reason;
     std::uint64_t size = 0;
     if (origin == 2) {
-      m_file.seekg(0, std::ios::end);
-      size = static_cast<std::uint64_t>(static_cast<std::streamoff>(m_file.tellg()));
+      RFileIdentity now;
+      if (!m_file.Identity(now, reason)) {
+        NoteReason(*m_context.Errors, "cannot seek in", m_path, reason);
+        return kFail;
+      }
+      size = now.Size;
     }
     std::uint64_t target = 0;
-    if (!SeekTarget(current, size, offset, origin, &target)) return kInvalidFunction;
-    m_file.seekg(static_cast<std::streamoff>(target), std::ios::beg);
-    if (m_file.fail()) {
-      NoteFailure(*m_context.Errors, "cannot seek in", m_path, LastSystemError());
+    if (!SeekTarget(m_position, size, offset, origin, &target)) return kInvalidFunction;
+    if (!m_file.Seek(target, reason)) {
+      NoteReason(*m_context.Errors, "cannot seek in", m_path, reason);
       return kFail;
     }
+    m_position = target;
     if (newPosition != nullptr) *newPosition = target;
     return kOk;
   } catch (...) {

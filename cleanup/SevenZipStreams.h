@@ -7,9 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cleanup/SevenZipObjects.h"
+#include "platform/FileReader.h"
 
 namespace zelvar::sevenzip {
 
@@ -24,30 +27,57 @@ class TErrorNote {
   std::string m_first;
 };
 
+// What each source file was as the library read it, by item index: recorded only when a
+// stream read the whole file and the file was, at the end, the one that was opened. A file
+// without a record may be torn in the archive: its entry vouches for nothing.
+class TReadLedger {
+ public:
+  explicit TReadLedger(std::size_t items) : m_read(items) {}
+  void Record(std::uint32_t index, const RFileIdentity& identity) noexcept;
+  std::vector<std::optional<RFileIdentity>> Take();
+
+ private:
+  std::mutex m_guard;
+  std::vector<std::optional<RFileIdentity>> m_read;
+};
+
 // What a stream needs to report and to stop.
 struct RStreamContext {
   std::shared_ptr<TErrorNote> Errors;
   const std::atomic<bool>* Stop = nullptr;  // set: reads give kAbort
+  std::shared_ptr<TReadLedger> Read;        // where source streams record what they read
   bool StopRequested() const { return Stop != nullptr && Stop->load(std::memory_order_relaxed); }
 };
 
 class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialInStream, IID_IInStream};
-  // A new stream (count 1) over the file, or null with the failure noted and its code in *error.
+  // A new stream (count 1) over the file, or null with the failure noted and its code in
+  // *error. A source file (item index of the archive being written) is opened as itself, a
+  // link in its place does not open; an archive being read may be reached through links.
   static TFileInStream* Open(const std::string& path, RStreamContext context, HResult* error);
+  static TFileInStream* OpenSource(const std::string& path, std::uint32_t index, RStreamContext context,
+                                   HResult* error);
 
   HResult Z7_CALL Read(void* data, std::uint32_t size, std::uint32_t* processed) override;
   HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
 
  private:
   friend class TComObject<TFileInStream, IInStream7>;
-  TFileInStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
-  ~TFileInStream() = default;
+  static TFileInStream* OpenFile(const std::string& path, std::uint32_t index, RStreamContext context, HResult* error,
+                                 TFileReader::Link link);
+  TFileInStream(std::string path, std::uint32_t index, RStreamContext context)
+      : m_path(std::move(path)), m_index(index), m_context(std::move(context)) {}
+  // Records the file in the ledger when it was read whole and did not change meanwhile.
+  ~TFileInStream();
 
   std::string m_path;
+  std::uint32_t m_index = 0;
   RStreamContext m_context;
-  std::ifstream m_file;
+  TFileReader m_file;
+  RFileIdentity m_opened;  // the file as it was opened
+  std::uint64_t m_position = 0;
+  std::uint64_t m_readUpTo = 0;  // every byte before this one was read
 };
 
 // Bytes held in memory: a link's target text, or an entry made in memory. Shared, not

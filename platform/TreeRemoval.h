@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "platform/DirectoryWalker.h"
+#include "platform/FileIdentity.h"
 
 namespace zelvar {
-
-// What a file system says makes an entry itself: device and inode here, volume and file
-// id where folders are handles.
-struct RNodeIdentity {
-  std::uint64_t Volume = 0;
-  std::uint64_t Node = 0;
-  friend bool operator==(const RNodeIdentity&, const RNodeIdentity&) = default;
-};
 
 struct RRemovalEntry {
   std::string Name;
@@ -28,11 +21,12 @@ struct RRemovalEntry {
 };
 
 enum class ERemovalOutcome : std::uint8_t {
-  Done,      // removed, or opened
-  Gone,      // nothing of that name any more: no failure
-  Changed,   // not what the listing saw (a link or another folder in its place)
-  NotEmpty,  // a folder that still holds entries
-  Failed,    // the system refused; Reason says why
+  Done,       // removed, or opened
+  Gone,       // nothing of that name any more: no failure
+  Changed,    // not what the listing saw (a link or another folder in its place)
+  Different,  // a file that is not the version it was expected to be (written or touched since)
+  NotEmpty,   // a folder that still holds entries
+  Failed,     // the system refused; Reason says why
 };
 
 struct RRemovalStatus {
@@ -71,7 +65,11 @@ class TRemovalFolder {
   // A subfolder by name, never through a link; with expected, only that very folder.
   TRemovalFolder OpenChild(std::string_view name, const RNodeIdentity* expected, RRemovalStatus& status) const;
   // Removes a file, link or other non-folder entry; a folder of that name is Changed.
-  RRemovalStatus RemoveFile(std::string_view name) const;
+  // With expected, only that very version of it (Different otherwise), compared through
+  // this folder just before it goes. removedBytes, when given, gets the size of the
+  // regular file removed (0 for anything else).
+  RRemovalStatus RemoveFile(std::string_view name, const RFileIdentity* expected = nullptr,
+                            std::uint64_t* removedBytes = nullptr) const;
   // Removes an empty subfolder (NotEmpty otherwise); a link of that name is Changed.
   RRemovalStatus RemoveFolder(std::string_view name) const;
 

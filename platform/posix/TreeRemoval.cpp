@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/posix/StatFacts.h"
+
 namespace zelvar {
 namespace {
 
@@ -40,17 +42,6 @@ RRemovalStatus StatusOf(int error) {
     case EEXIST: return {ERemovalOutcome::NotEmpty, ReasonOf(error)};
     default: return {ERemovalOutcome::Failed, ReasonOf(error)};
   }
-}
-
-EntryKind KindOfMode(mode_t mode) {
-  if (S_ISREG(mode)) return EntryKind::File;
-  if (S_ISDIR(mode)) return EntryKind::Folder;
-  if (S_ISLNK(mode)) return EntryKind::Link;
-  return EntryKind::Other;
-}
-
-RNodeIdentity IdentityOf(const struct stat& st) {
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
@@ -99,8 +90,8 @@ RRemovalStatus TRemovalFolder::List(std::vector<RRemovalEntry>& entries) const {
           entry.Kind = EntryKind::Other;
           break;
         }
-        entry.Kind = KindOfMode(st.st_mode);
-        if (entry.Kind == EntryKind::Folder) entry.Identity = IdentityOf(st);
+        entry.Kind = KindOfStatMode(st.st_mode);
+        if (entry.Kind == EntryKind::Folder) entry.Identity = NodeIdentityOf(st);
         break;
       }
       default: entry.Kind = EntryKind::Other; break;
@@ -118,8 +109,8 @@ RRemovalStatus TRemovalFolder::Inspect(std::string_view name, RRemovalEntry& ent
   struct stat st;
   if (fstatat(Fd(handle_), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOf(errno);
   entry.Name = n;
-  entry.Kind = KindOfMode(st.st_mode);
-  entry.Identity = entry.Kind == EntryKind::Folder ? IdentityOf(st) : RNodeIdentity{};
+  entry.Kind = KindOfStatMode(st.st_mode);
+  entry.Identity = entry.Kind == EntryKind::Folder ? NodeIdentityOf(st) : RNodeIdentity{};
   return {};
 }
 
@@ -138,7 +129,7 @@ TRemovalFolder TRemovalFolder::OpenChild(std::string_view name, const RNodeIdent
       status = StatusOf(errno);
       return {};
     }
-    if (!(IdentityOf(st) == *expected)) {
+    if (!(NodeIdentityOf(st) == *expected)) {
       status = StatusOf(ENOTDIR);
       return {};
     }
@@ -147,9 +138,22 @@ TRemovalFolder TRemovalFolder::OpenChild(std::string_view name, const RNodeIdent
   return child;
 }
 
-RRemovalStatus TRemovalFolder::RemoveFile(std::string_view name) const {
+RRemovalStatus TRemovalFolder::RemoveFile(std::string_view name, const RFileIdentity* expected,
+                                          std::uint64_t* removedBytes) const {
   const std::string n(name);
-  return StatusOf(unlinkat(Fd(handle_), n.c_str(), 0) != 0 ? errno : 0);
+  std::uint64_t bytes = 0;
+  if (expected != nullptr || removedBytes != nullptr) {
+    // Looked at through this very folder just before it goes: what changed stays.
+    struct stat st;
+    if (fstatat(Fd(handle_), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return StatusOf(errno);
+    if (S_ISDIR(st.st_mode)) return StatusOf(EISDIR);
+    if (expected != nullptr && !(FileIdentityOf(st) == *expected))
+      return {ERemovalOutcome::Different, "not the version expected"};
+    if (S_ISREG(st.st_mode)) bytes = static_cast<std::uint64_t>(st.st_size);
+  }
+  if (unlinkat(Fd(handle_), n.c_str(), 0) != 0) return StatusOf(errno);
+  if (removedBytes != nullptr) *removedBytes = bytes;
+  return {};
 }
 
 RRemovalStatus TRemovalFolder::RemoveFolder(std::string_view name) const {

@@ -44,6 +44,11 @@ bool FactsOf(HANDLE handle, RHandleFacts& facts) {
   facts.Identity = {info.dwVolumeSerialNumber,
                     (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   facts.Size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  // FILETIME counts 100-ns ticks from 1601-01-01 UTC.
+  constexpr std::int64_t kTicksTo1970 = 116444736000000000LL;
+  const auto ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                               info.ftLastWriteTime.dwLowDateTime);
+  facts.ModifiedNs = (ticks - kTicksTo1970) * 100;
   facts.ReadOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   return true;
 }

@@ -22,7 +22,11 @@ struct RHandleFacts {
   EntryKind Kind = EntryKind::Other;
   RNodeIdentity Identity;  // volume serial and file id
   std::uint64_t Size = 0;
+  std::int64_t ModifiedNs = 0;  // the last write, Unix time in nanoseconds
   bool ReadOnly = false;
+
+  // The version of the entry these facts describe, as the backup and the removal compare it.
+  RFileIdentity Version() const { return {Identity, Size, ModifiedNs}; }
 };
 
 // What an opened entry is; false with GetLastError() set when the system does not tell.

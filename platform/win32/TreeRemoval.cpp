@@ -55,14 +55,54 @@ HANDLE OpenBelow(HANDLE parent, std::string_view name, ACCESS_MASK access, Want 
                            error);
 }
 
+// Where the system has them: the name goes at once, even while an indexer or a virus
+// scanner holds the file open (so its folder can go too), and a read-only file goes as
+// on Linux. Older systems and file systems without them refuse the request.
+constexpr DWORD kDispositionDelete = 0x1, kDispositionPosix = 0x2, kDispositionIgnoreReadOnly = 0x10;
+struct RDispositionEx {
+  DWORD Flags;
+};
+// The class's number on Windows 10 1607 and later; the headers name it only for builds
+// that need those systems.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+
+bool SetBasicAttributes(HANDLE handle, DWORD attributes) {
+  FILE_BASIC_INFO basic{};  // times of 0 are left as they are
+  basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+DWORD MarkForDeletion(HANDLE handle) {
+  RDispositionEx extended{kDispositionDelete | kDispositionPosix | kDispositionIgnoreReadOnly};
+  if (SetFileInformationByHandle(handle, kFileDispositionInfoEx, &extended, sizeof extended)) return ERROR_SUCCESS;
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  FILE_BASIC_INFO basic{};
+  if (error != ERROR_ACCESS_DENIED || !GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+      (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0)
+    return error;
+  // The read-only bit cleared through the same handle, and put back if the entry stays.
+  if (!SetBasicAttributes(handle, basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY)) return error;
+  if (SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)) return ERROR_SUCCESS;
+  const DWORD again = GetLastError();
+  SetBasicAttributes(handle, basic.FileAttributes);
+  return again;
+}
+
 // Marks an opened entry for deletion; it goes when the handle closes.
 DWORD DeleteOpened(HANDLE handle) {
-  FILE_DISPOSITION_INFO disposition{TRUE};
-  const DWORD error = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition)
-                          ? ERROR_SUCCESS
-                          : GetLastError();
+  const DWORD error = MarkForDeletion(handle);
   CloseHandle(handle);
   return error;
+}
+
+// Opened to be deleted, with the right to clear its read-only bit where the system lets.
+HANDLE OpenForDeletion(HANDLE parent, std::string_view name, Want want, DWORD& error) {
+  HANDLE handle = OpenBelow(parent, name, DELETE | FILE_WRITE_ATTRIBUTES, want, error);
+  if (handle == INVALID_HANDLE_VALUE && error == ERROR_ACCESS_DENIED)
+    handle = OpenBelow(parent, name, DELETE, want, error);
+  return handle;
 }
 
 }  // namespace
@@ -152,21 +192,29 @@ TRemovalFolder TRemovalFolder::OpenChild(std::string_view name, const RNodeIdent
   return child;
 }
 
-RRemovalStatus TRemovalFolder::RemoveFile(std::string_view name) const {
+RRemovalStatus TRemovalFolder::RemoveFile(std::string_view name, const RFileIdentity* expected,
+                                          std::uint64_t* removedBytes) const {
   DWORD error = 0;
-  HANDLE handle = OpenBelow(AsHandle(handle_), name, DELETE, Want::Any, error);
+  HANDLE handle = OpenForDeletion(AsHandle(handle_), name, Want::Any, error);
   if (handle == INVALID_HANDLE_VALUE) return StatusOf(error);
   RFacts facts;
   if (!FactsOf(handle, facts) || facts.Kind == EntryKind::Folder) {
     CloseHandle(handle);
     return kChanged;
   }
-  return StatusOf(DeleteOpened(handle));
+  // Judged by the very handle that deletes it.
+  if (expected != nullptr && !(facts.Version() == *expected)) {
+    CloseHandle(handle);
+    return {ERemovalOutcome::Different, "not the version expected"};
+  }
+  const RRemovalStatus status = StatusOf(DeleteOpened(handle));
+  if (status.Ok() && removedBytes != nullptr) *removedBytes = facts.Kind == EntryKind::File ? facts.Size : 0;
+  return status;
 }
 
 RRemovalStatus TRemovalFolder::RemoveFolder(std::string_view name) const {
   DWORD error = 0;
-  HANDLE handle = OpenBelow(AsHandle(handle_), name, DELETE, Want::Folder, error);
+  HANDLE handle = OpenForDeletion(AsHandle(handle_), name, Want::Folder, error);
   if (handle == INVALID_HANDLE_VALUE) return StatusOf(error);
   RFacts facts;
   if (!FactsOf(handle, facts) || facts.Kind != EntryKind::Folder) {

@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <unordered_map>
+
+#include "platform/FileReader.h"
 
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
@@ -170,13 +174,57 @@ TEST_F(RemoverTest, WhatTheBackupLacksStaysAndSoDoesItsFolder) {
   t.File("client/mods/a/in.wotmod");
   t.File("client/mods/a/out.wotmod");
   t.File("client/mods/b/in.txt");
-  log.InBackup = [](const std::string& path) { return path.find("/in.") != std::string::npos; };
+  log.Archived = [](const std::string& path) {
+    return path.find("/in.") != std::string::npos ? RArchiveWord{} : RArchiveWord{RArchiveWord::Verdict::Keep, {}, {}};
+  };
   DeleteTree("client/mods");
   EXPECT_TRUE(t.Exists("client/mods/a/out.wotmod"));
   EXPECT_FALSE(t.Exists("client/mods/a/in.wotmod"));
   EXPECT_FALSE(t.Exists("client/mods/b"));
   EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client/mods/a/out.wotmod"), kReasonNotInBackup}}));
   EXPECT_TRUE(log.Failed.empty());
+}
+
+// The archive vouches for each file as it was read; between the archive's test and the
+// removal the game writes some of them again. Only what is still the archived version goes.
+TEST_F(RemoverTest, AFileChangedSinceTheBackupStaysAndIsReported) {
+  const char* names[] = {"same.txt", "rewritten.json", "grown.pkg", "touched.xml", "replaced.txt"};
+  std::unordered_map<std::string, RFileIdentity> archived;
+  for (const char* name : names) {
+    const std::string path = t.File(std::string("client/mods/1.0/") + name, "old bytes");
+    // Well in the past, so that a write now is a new modification time on any clock.
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    REntryFacts facts;
+    std::string reason;
+    ASSERT_EQ(InspectEntry(path, facts, reason), EntryStatus::Ok) << reason;
+    archived[path] = facts.Identity;
+  }
+  log.Archived = [&](const std::string& path) {
+    const auto found = archived.find(path);
+    return found == archived.end() ? RArchiveWord{RArchiveWord::Verdict::Keep, {}, {}}
+                                   : RArchiveWord{RArchiveWord::Verdict::GoIfSame, found->second, {}};
+  };
+  log.AfterListing = [this](const std::string& folder) {
+    if (folder != t.Path("client/mods/1.0")) return;
+    t.File("client/mods/1.0/rewritten.json", "new bytes");  // as many bytes as before
+    t.File("client/mods/1.0/grown.pkg", "old bytes and a megabyte more");
+    fs::last_write_time(t.Path("client/mods/1.0/touched.xml"), fs::file_time_type::clock::now());
+    t.File("replacement", "old bytes");
+    fs::last_write_time(t.Path("replacement"), fs::last_write_time(t.Path("client/mods/1.0/replaced.txt")));
+    fs::rename(t.Path("replacement"), t.Path("client/mods/1.0/replaced.txt"));
+  };
+  DeleteTree("client/mods");
+  EXPECT_FALSE(t.Exists("client/mods/1.0/same.txt"));
+  std::vector<RRemovalIssue> expected;
+  for (const char* name : {"grown.pkg", "replaced.txt", "rewritten.json", "touched.xml"}) {
+    EXPECT_TRUE(t.Exists(std::string("client/mods/1.0/") + name)) << name;
+    expected.push_back({t.Path(std::string("client/mods/1.0/") + name), kReasonChangedSinceBackup});
+  }
+  std::vector<RRemovalIssue> failed = log.Failed;
+  std::sort(failed.begin(), failed.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
+  EXPECT_EQ(failed, expected);
+  EXPECT_TRUE(log.Refused.empty());
+  EXPECT_EQ(log.RemovedBytes, std::string("old bytes").size());
 }
 
 // An ordinary user cannot empty a folder without write access. Tests may run as root,

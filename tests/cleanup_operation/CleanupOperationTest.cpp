@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "cleanup/CleanupTexts.h"
 #include "client/WOTInfoReader.h"
@@ -18,6 +21,12 @@ namespace zelvar {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Write(const fs::path& file, std::string_view content) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+  return file.string();
+}
 
 class CleanupOperationTest : public test::TDemoClientRun {
  protected:
@@ -171,6 +180,76 @@ TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchive
   bool refused = false;
   for (const RRemovalIssue& issue : result.Deletion.Log.Refused) refused = refused || issue.Path == late;
   EXPECT_TRUE(refused);
+}
+
+// The seam between the archive's test and the removal: what the game writes there is not
+// what the archive holds, so it stays, named, and the run is incomplete.
+TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) {
+  const fs::path mods = client.ClientDir / "mods/1.26.1.0";
+  const std::string same = Write(mods / "same.wotmod", "kept as archived");
+  const std::string rewritten = Write(mods / "configs/modslist.json", "{\"enabled\": true}");
+  const std::string grown = Write(mods / "big.wotmod", std::string(4096, 'p'));
+  const std::string touched = Write(mods / "touched.wotmod", "untouched bytes");
+  for (const std::string& file : {same, rewritten, grown, touched})
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  RCleanupRequest request = Request(TCategorySet().Add(Category::Mods), true);
+  request.OnDeletionStart = [&] {
+    Write(rewritten, "{\"enabled\": fals}");  // as many bytes, others
+    Write(grown, std::string(4096 + (1 << 20), 'p'));
+    fs::last_write_time(touched, fs::file_time_type::clock::now());
+  };
+  const RCleanupResult result = RunCleanup(request);
+  ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_FALSE(fs::exists(same));
+  EXPECT_FALSE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));
+  std::vector<std::string> failed;
+  for (const RRemovalIssue& issue : result.Deletion.Log.Failed) {
+    EXPECT_EQ(issue.Reason, kReasonChangedSinceBackup) << issue.Path;
+    failed.push_back(issue.Path);
+  }
+  std::sort(failed.begin(), failed.end());
+  std::vector<std::string> changed{rewritten, grown, touched};
+  std::sort(changed.begin(), changed.end());
+  EXPECT_EQ(failed, changed);
+  for (const std::string& file : changed) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(result.Incomplete());
+  EXPECT_NE(SummaryText(result, false).find(kReasonChangedSinceBackup), std::string::npos);
+}
+
+// Names that are legal here but hard for a ZIP: a backslash is left out on its own, with
+// its reason, and stays; a line feed and bytes that are not UTF-8 go in and then go.
+TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOwn) {
+  const fs::path mods = client.ClientDir / "mods/1.26.1.0";
+  const std::string backslash = Write(mods / "back\\slash.wotmod", "backslash");
+  const std::string newline = Write(mods / "new\nline.wotmod", "newline");
+  const std::string notUtf8 = Write(mods / "\xCC\xEE\xE4.wotmod", "cp1251");
+  const RCleanupResult result = RunCleanup(Request(TCategorySet().Add(Category::Mods), true));
+  ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
+  EXPECT_EQ(result.Backup.LeftOut, (std::vector<RLeftOut>{{backslash, kReasonBackslashName}}));
+  EXPECT_EQ(result.Backup.ArchivedSources.count(newline), 1u);
+  EXPECT_EQ(result.Backup.ArchivedSources.count(notUtf8), 1u);
+  EXPECT_NE(test::RunShellCommand("unzip -tq '" + result.ArchivePath + "'").Output.find("No errors"),
+            std::string::npos);
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_TRUE(fs::exists(backslash));
+  EXPECT_FALSE(fs::exists(newline));
+  EXPECT_FALSE(fs::exists(notUtf8));
+  EXPECT_EQ(result.Deletion.Log.Refused, (std::vector<RRemovalIssue>{{backslash, kReasonBackslashName}}));
+}
+
+// Someone else removed a replay between the scan and the deletion: it frees nothing of ours.
+TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
+  const RList& replays = scanner.Mods.ReplayFiles;
+  ASSERT_GE(replays.Files.Count(), 2);
+  const std::string gone = replays.Files.Items[0];
+  const auto goneSize = static_cast<std::int64_t>(fs::file_size(gone));
+  RCleanupRequest request = Request(TCategorySet().Add(Category::Replays), false);
+  request.OnDeletionStart = [&] { fs::remove(gone); };
+  const RCleanupResult result = RunCleanup(request);
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_FALSE(result.Incomplete());
+  EXPECT_EQ(result.BytesFreed, replays.Size - goneSize);
 }
 
 TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
