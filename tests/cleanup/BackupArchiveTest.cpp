@@ -469,7 +469,7 @@ TEST_F(BackupArchiveTest, NamesOfTheLongestLengthAreWrittenAndArchived) {
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
   ASSERT_TRUE(result.Ok) << result.Message;
   EXPECT_TRUE(test::ArchiveIsSound(m_control.Archive));
-  EXPECT_THAT(result.ArchivedSources, Contains(Client() + "mods/1.2.3/" + longFile));
+  EXPECT_EQ(result.ArchivedSources.count(Client() + "mods/1.2.3/" + longFile), 1u);
   EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", FileNameOf(m_control.Archive)), IsEmpty());
 }
 
