@@ -70,8 +70,10 @@ constexpr TextPair kPairs[] = {
      "Delete all marked mods and third-party files (if the archiving option is enabled, a backup of the files "
      "will be created beforehand)"},
     {sLaunchGameCenter, "Запустить Game Center", "Launch Game Center"},
-    {sLaunchGameCenterHint, "Приложение для распространения и запуска игр от Wargaming.Net",
-     "Application for distribution and launch of the games from Wargaming.Net"},
+    {sLaunchGameCenterHint,
+     "Приложение для распространения и запуска игр от Wargaming.Net. Zelvar закроется, когда оно запустится.",
+     "Application for distribution and launch of the games from Wargaming.Net. Zelvar closes once it has "
+     "started."},
     {sDownloadClient, "Скачать клиент WOT", "Download WOT Client"},
     {sDownloadClientHint, "Установщик игры с официального сайта", "Game installer from the official site"},
     {sDownloadWGCheck, "Скачать WGCheck", "Download WGCheck"},
@@ -171,10 +173,10 @@ constexpr TextPair kPairs[] = {
     {sLanguageEnglishHint, "Язык: английский. Нажмите, чтобы переключить на русский",
      "Language: English. Click to switch to Russian"},
     {sBackupBoxesNote,
-     "Флажки выше задают, что войдёт в бэкап по кнопке архива; \"Удалить + Zip\" архивирует отмеченное в "
-     "дереве.",
-     "The boxes above choose what the zip button backs up now; \"Delete + Zip\" archives what is checked in "
-     "the tree."},
+     "Флажки выше выбирают, что сохранит кнопка архива (если в дереве что-то отмечено); \"Удалить + Zip\" "
+     "архивирует отмеченное.",
+     "The zip button backs up what the boxes above choose once something in the tree is checked; \"Delete + "
+     "Zip\" archives what is checked."},
     {sServerUnreachable, "Сервер обновлений игры недоступен: глубокий анализ файлов не выполнен.",
      "The game's update server could not be reached: no in-depth analysis of the files."},
     {sServerListsMismatchLine,
@@ -237,6 +239,29 @@ std::string TextWith(TextId id, std::initializer_list<std::string_view> values) 
     if (at == std::string::npos) break;
     text.replace(at, 2, value);
     at += value.size();
+  }
+  return text;
+}
+
+std::string PublisherText(TextId id, bool lesta) { return PublisherText(id, lesta, LanguageIndex); }
+
+std::string PublisherText(TextId id, bool lesta, unsigned language) {
+  std::string text = Text(id, language);
+  if (!lesta) return text;
+  struct RSwap {
+    TextId Id;
+    std::string_view From, To;
+  };
+  static constexpr RSwap kSwaps[] = {
+      {sServerDownloadFailed, "WG", "Lesta"},
+      {sKeepPreferencesHint, "Wargaming.net", "Lesta"},
+      {sKeepPreferencesHint, "WorldOfTanks", "MirTankov"},
+      {sLaunchGameCenterHint, "Wargaming.Net", "Lesta Games"},
+  };
+  for (const RSwap& swap : kSwaps) {
+    if (swap.Id != id) continue;
+    for (std::size_t at = text.find(swap.From); at != std::string::npos; at = text.find(swap.From, at + swap.To.size()))
+      text.replace(at, swap.From.size(), swap.To);
   }
   return text;
 }

@@ -101,8 +101,9 @@ TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
     CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
-                      [this](const std::string& server, bool reached) {
-                        if (serverNotice_.Answered(server, reached)) UI().ShowWarning(Text(sServerDownloadFailed));
+                      [this, lesta = client.IsLesta](const std::string& server, bool reached) {
+                        if (serverNotice_.Answered(server, reached))
+                          UI().ShowWarning(PublisherText(sServerDownloadFailed, lesta));
                       });
     return WOTUpdate();
   };
@@ -120,7 +121,7 @@ void TWindowLogic::LoadSettings(const std::string& fileName) {
 }
 
 void TWindowLogic::Closing() {
-  if (!saveOnClose_ || !settings_) return;
+  if (!settings_) return;
   try {
     settings_->Save();
   } catch (const ESettingsWriteError& e) {
@@ -298,8 +299,7 @@ bool TWindowLogic::StartGameCenter() {
     UI().ShowError(StartFailureText(program));
     return false;
   }
-  // The launcher takes over: the program ends at once, without saving its settings.
-  saveOnClose_ = false;
+  // The launcher takes over and the window closes; its settings are saved as at any close.
   return true;
 }
 

@@ -115,7 +115,6 @@ class TWindowLogic {
   RBuildFeatures build_;
   std::unique_ptr<TErrorHandler> errorHandler_;
   std::unique_ptr<TSettings> settings_;
-  bool saveOnClose_ = true;
   TModsScaner scanner_;
   TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
   TServerNotice serverNotice_;

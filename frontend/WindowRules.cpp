@@ -48,6 +48,8 @@ RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& se
   a.OpenMods = a.OpenGame;
   a.OpenResMods = a.OpenGame;
   a.HomeSite = !facts.Build.HomePage.empty();
+  a.KeepPreferencesHint = PublisherText(sKeepPreferencesHint, c.IsLesta, facts.Language);
+  a.GameCenterHint = PublisherText(sLaunchGameCenterHint, c.IsLesta, facts.Language);
   return a;
 }
 

@@ -44,6 +44,9 @@ struct RActionStates {
   bool OpenMods = false;
   bool OpenResMods = false;
   bool HomeSite = false;  // shown only when the build has a home page
+  // Hints that name the client's own publisher and its per-user folder.
+  std::string KeepPreferencesHint;
+  std::string GameCenterHint;
 };
 
 RActionStates ActionStates(const RWindowFacts& facts, const RSettingsGlobals& settings);

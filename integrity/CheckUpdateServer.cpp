@@ -23,7 +23,7 @@ void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLo
   }
   const std::string address = scan.UpdateURLs.empty() ? std::string() : scan.UpdateURLs.front();
   if (onServerAnswer) onServerAnswer(address, !WOTUpdate().Error);
-  if (WOTUpdate().Error && !onServerAnswer) UI().ShowWarning(Text(sServerDownloadFailed));
+  if (WOTUpdate().Error && !onServerAnswer) UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
   if (onLoadFinish) onLoadFinish();
 }
 

@@ -10,6 +10,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/WinePrefix.h"
 #include "ui/BackgroundWork.h"
+#include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
 #include "ui/UpdateInfoWindow.h"
@@ -167,6 +168,8 @@ void TMain::UpdateActions() {
   aDelete_->setEnabled(a.Delete);
   aDelete_->setText(Q(a.DeleteCaption));
   aWOTCheck_->setEnabled(a.GameCenter);
+  bWGCStart_->setToolTip(QString::fromStdString(WrapHint(a.GameCenterHint)));
+  cbNotDelPrefAndXVMTokens_->setToolTip(QString::fromStdString(WrapHint(a.KeepPreferencesHint)));
   aCollapse_->setEnabled(a.FoldTree);
   aExpand_->setEnabled(a.FoldTree);
 

@@ -91,6 +91,20 @@ TEST(TextTable, TextWithFillsEachPlaceholderOnceInOrder) {
   LanguageIndex = saved;
 }
 
+// A Lesta client's texts name Lesta, its server and its folder; nothing of Wargaming's is left.
+TEST(TextTable, PublisherTextsNameTheClientsOwnPublisher) {
+  for (const unsigned language : {0u, 1u})
+    for (const TextId id : {sServerDownloadFailed, sKeepPreferencesHint, sLaunchGameCenterHint}) {
+      const std::string lesta = PublisherText(id, true, language);
+      EXPECT_NE(lesta.find("Lesta"), std::string::npos) << lesta;
+      for (const char* wargaming : {"WG ", "WG.", "Wargaming", "WorldOfTanks"})
+        EXPECT_EQ(lesta.find(wargaming), std::string::npos) << lesta;
+      EXPECT_EQ(PublisherText(id, false, language), Text(id, language));
+    }
+  EXPECT_NE(PublisherText(sKeepPreferencesHint, true, 1).find("MirTankov"), std::string::npos);
+  EXPECT_EQ(PublisherText(sScan, true, 1), "Scan");
+}
+
 TEST(TextTable, FollowsTheLanguageIndex) {
   const std::uint16_t saved = LanguageIndex;
   LanguageIndex = 0;

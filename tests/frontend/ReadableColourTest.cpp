@@ -22,7 +22,8 @@ std::vector<RColor> TreeColours() {
 TEST(ReadableColourTest, EveryTreeColourReadsOnDarkBasesAndStaysAsDescribedOnWhite) {
   const std::vector<RColor> colours = TreeColours();
   ASSERT_GE(colours.size(), 5u);
-  for (const RColor base : {RColor{0x2d, 0x2d, 0x2d}, RColor{0x1e, 0x1e, 0x1e}, RColor{0, 0, 0}, RColor{0x35, 0x35, 0x3a}})
+  for (const RColor base :
+       {RColor{0x2d, 0x2d, 0x2d}, RColor{0x1e, 0x1e, 0x1e}, RColor{0, 0, 0}, RColor{0x35, 0x35, 0x3a}})
     for (const RColor c : colours) {
       const RColor shown = ReadableOn(c, base);
       EXPECT_GE(ContrastRatio(shown, base), 4.5) << int(c.R) << "," << int(c.G) << "," << int(c.B);

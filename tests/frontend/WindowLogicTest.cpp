@@ -249,14 +249,14 @@ TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
   EXPECT_EQ(logic_.Caption(), "Zelvar [Debug mode]");
 }
 
-// Game Center takes over: the settings are not written when the window then closes.
-TEST_F(WindowLogicTest, AfterGameCenterStartedClosingWritesNoSettings) {
+// Game Center takes over and the window closes: what the user set is kept all the same.
+TEST_F(WindowLogicTest, AfterGameCenterStartedClosingWritesTheSettings) {
   const std::string file = (temp_.Path() / "Zelvar.json").string();
   logic_.LoadSettings(file);
   logic_.ScanFolder(folder_);
   ASSERT_TRUE(logic_.StartGameCenter());
   logic_.Closing();
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

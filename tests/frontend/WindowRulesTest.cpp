@@ -113,6 +113,19 @@ TEST(WindowRules, DeleteAndBackupNowNeedFoundComponentsWithACheckedOne) {
   EXPECT_TRUE(ActionStates(russian, RSettingsGlobals{}).RussianFlag);
 }
 
+TEST(WindowRules, TheHintsNameTheClientsPublisher) {
+  RWindowFacts facts;
+  facts.Language = 1;
+  facts.Client.IsLesta = true;
+  RActionStates a = ActionStates(facts, RSettingsGlobals{});
+  EXPECT_NE(a.KeepPreferencesHint.find("MirTankov"), std::string::npos) << a.KeepPreferencesHint;
+  EXPECT_NE(a.GameCenterHint.find("Lesta"), std::string::npos);
+  facts.Client.IsLesta = false;
+  a = ActionStates(facts, RSettingsGlobals{});
+  EXPECT_EQ(a.KeepPreferencesHint, Text(sKeepPreferencesHint, 1));
+  EXPECT_NE(a.GameCenterHint.find("closes"), std::string::npos);
+}
+
 TEST(WindowRules, TheBuildDecidesTheHomeSiteAndWhatItsOptionsCanDo) {
   RWindowFacts facts;
   EXPECT_FALSE(ActionStates(facts, RSettingsGlobals{}).HomeSite);

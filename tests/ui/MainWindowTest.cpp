@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, DebugModeChangesTheCaption) {
   EXPECT_EQ(w.windowTitle().toStdString(), "Zelvar");
 }
 
-TEST_F(MainWindowTest, LaunchingGameCenterEndsTheProgramWithoutSavingTheSettings) {
+TEST_F(MainWindowTest, LaunchingGameCenterClosesTheWindowAndKeepsTheSettings) {
   TMain& w = OpenScanned();
   std::string started;
   w.StartGameProgram = [&](const std::string& exe, const std::string&) {
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, LaunchingGameCenterEndsTheProgramWithoutSavingTheSettings
   Control("bWGCStart")->click();
   EXPECT_FALSE(started.empty());
   EXPECT_FALSE(w.isVisible());
-  EXPECT_FALSE(fs::exists(SettingsFile()));
+  EXPECT_TRUE(fs::exists(SettingsFile()));
 }
 
 TEST_F(MainWindowTest, RegionItemsAndFolderItemsOpenTheirAddresses) {
