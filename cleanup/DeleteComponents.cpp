@@ -5,7 +5,6 @@
 #include "client/Preferences.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
-#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
@@ -19,18 +18,6 @@ namespace {
 
 void SendDeleteEvent(const RDeleteOptions& options, Category category, std::int32_t value) {
   if (options.SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
-}
-
-bool PathExistsAs(const RXMLRecord& record) {
-  std::error_code ec;
-  return record.IsFolder ? fs::is_directory(record.Path, ec) : fs::exists(record.Path, ec);
-}
-
-bool IsWritable(const std::string& file) {
-  std::error_code ec;
-  fs::file_status st = fs::status(file, ec);
-  if (ec || !fs::exists(st)) return true;  // a missing file is simply created
-  return (st.permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
 // The client's main files and whatever the caller keeps besides.
@@ -163,13 +150,10 @@ class TDeleteRun {
   bool RepairPathsXml() {
     const RPathsXML& paths = mods_.ModifiedPathsXML;
     result_.PathsXmlText = RepairedPathsXml(paths, !options_.ServerPathsXml.empty(), options_.ServerPathsXml);
-    if (options_.DryRun) return true;
-    if (!IsWritable(paths.FileName)) return Fail("Cannot create file " + paths.FileName);
-    // A killed run may have left its half-written copy beside it.
-    RemoveStaleTemporaryFiles(ContainingFolder(paths.FileName), FileNameOf(paths.FileName));
-    RWriteResult written = WriteFileAtomically(paths.FileName, result_.PathsXmlText);
-    if (!written.Ok) return Fail("Cannot create file " + paths.FileName + " (" + written.Error + ")");
-    result_.PathsXmlRepaired = true;
+    if (std::string failure = WriteRepairedPathsXml(client_, paths.FileName, result_.PathsXmlText, options_.DryRun);
+        !failure.empty())
+      return Fail(std::move(failure));
+    result_.PathsXmlRepaired = !options_.DryRun;
     return true;
   }
 
@@ -193,19 +177,6 @@ class TDeleteRun {
 std::string RoamingFolderOfCache(const RList& cache) {
   if (!cache.Found || cache.Folder.empty()) return {};
   return IncludeTrailingSeparator(ParentFolder(ParentFolder(cache.Folder)));
-}
-
-std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const std::string& serverText) {
-  if (useServerCopy) return serverText + "\n";
-  std::vector<std::string> lines = paths.Lines;
-  // From the last record to the first, so that the line numbers still to visit stay valid.
-  for (auto it = paths.Records.rbegin(); it != paths.Records.rend(); ++it) {
-    if (it->Line >= lines.size()) continue;
-    if (it->External || !PathExistsAs(*it)) lines.erase(lines.begin() + it->Line);
-  }
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
 }
 
 RDeleteResult DeleteComponents(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include,

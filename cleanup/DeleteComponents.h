@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cleanup/FolderRemoval.h"
+#include "cleanup/PathsXmlRepair.h"
 #include "client/WOTInfo.h"
 #include "scanner/Categories.h"
 #include "scanner/ScanResult.h"
@@ -61,9 +62,5 @@ std::string RoamingFolderOfCache(const RList& cache);
 // folders.
 RDeleteResult DeleteComponents(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include,
                                const RDeleteOptions& options);
-
-// The repaired paths.xml text: the server's copy plus a line feed when it may be used,
-// else the scanned lines without the foreign and dead records, each ended by CR LF.
-std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const std::string& serverText);
 
 }  // namespace zelvar

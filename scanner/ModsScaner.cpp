@@ -167,7 +167,7 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
                                                  : Tr("paths.xml не читается", "paths.xml cannot be read");
     return scDamaged;
   }
-  if (xml.Lines.size() < kMinPathsXmlLines) {
+  if (PathsXmlLineCount(xml.Lines) < kMinPathsXmlLines) {
     xml.Problem = Tr("в paths.xml слишком мало строк", "paths.xml has too few lines");
     return scDamaged;
   }

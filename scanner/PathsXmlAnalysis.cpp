@@ -74,14 +74,12 @@ bool HasAllFolderMarkers(const std::vector<std::string>& lines) {
 }
 
 // A record numbers its line in 16 bits; a longer file is not one the game wrote.
-bool TooLongToNumber(const std::vector<std::string>& lines) {
-  return lines.size() > 3 && lines.size() - 3 > std::numeric_limits<std::uint16_t>::max();
-}
+bool TooLongToNumber(std::size_t lines) { return lines > 3 && lines - 3 > std::numeric_limits<std::uint16_t>::max(); }
 
-// The lines judged are all but the first two and the last two, the package section's
-// own tags aside; a judged line must carry a value of three characters or more.
-bool IsJudgedLine(const std::vector<std::string>& lines, std::size_t i) {
-  return i >= 2 && i + 2 < lines.size() && !Contains(lines[i], "<Packages>") && !Contains(lines[i], "</Packages>");
+// The lines judged are all but the first two and the last two that count, the package
+// section's own tags aside; a judged line must carry a value of three characters or more.
+bool IsJudgedLine(const std::vector<std::string>& lines, std::size_t counted, std::size_t i) {
+  return i >= 2 && i + 2 < counted && !Contains(lines[i], "<Packages>") && !Contains(lines[i], "</Packages>");
 }
 
 std::optional<std::string> JudgedValue(const std::string& line) {
@@ -92,10 +90,17 @@ std::optional<std::string> JudgedValue(const std::string& line) {
 
 }  // namespace
 
+std::size_t PathsXmlLineCount(const std::vector<std::string>& lines) {
+  std::size_t counted = lines.size();
+  while (counted > 0 && TrimBlanks(lines[counted - 1]).empty()) --counted;
+  return counted;
+}
+
 bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
-  if (lines.size() < kMinPathsXmlLines || !HasAllFolderMarkers(lines) || TooLongToNumber(lines)) return false;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (IsJudgedLine(lines, i) && !JudgedValue(lines[i])) return false;
+  const std::size_t counted = PathsXmlLineCount(lines);
+  if (counted < kMinPathsXmlLines || !HasAllFolderMarkers(lines) || TooLongToNumber(counted)) return false;
+  for (std::size_t i = 0; i < counted; ++i)
+    if (IsJudgedLine(lines, counted, i) && !JudgedValue(lines[i])) return false;
   return true;
 }
 
@@ -106,16 +111,17 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
                      "paths.xml lacks the ./res_mods, ./mods and ./res folders");
     return false;
   }
-  if (lines.size() < 5) return true;
-  if (TooLongToNumber(lines)) {
+  const std::size_t counted = PathsXmlLineCount(lines);
+  if (counted < 5) return true;
+  if (TooLongToNumber(counted)) {
     xml.Problem = Tr("в paths.xml больше ", "paths.xml has more than ") +
                   std::to_string(std::numeric_limits<std::uint16_t>::max() + 3) + Tr(" строк", " lines");
     return false;
   }
 
   const bool referenceInForce = !context.Reference.empty();
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    if (!IsJudgedLine(lines, i)) continue;
+  for (std::size_t i = 2; i + 2 < counted; ++i) {
+    if (!IsJudgedLine(lines, counted, i)) continue;
     const std::optional<std::string> value = JudgedValue(lines[i]);
     if (!value) {
       xml.Problem = Tr("в paths.xml нет пути в строке ", "paths.xml holds no path on line ") + std::to_string(i + 1);

@@ -28,8 +28,12 @@ struct RPathsXmlContext {
 // A paths.xml shorter than this is a damaged client; the analysis is not even run.
 inline constexpr std::size_t kMinPathsXmlLines = 50;
 
+// The lines that count: blank lines at the end (an editor's or a line break's) are never
+// judged, so the last two lines are the file's last two lines of text.
+std::size_t PathsXmlLineCount(const std::vector<std::string>& lines);
+
 // True when lines pass the checks a client's own paths.xml must pass before it is judged:
-// at least kMinPathsXmlLines lines, the three folder markers, and a value of three
+// at least kMinPathsXmlLines lines that count, the three folder markers, and a value of three
 // characters or more on every judged line.
 bool IsJudgeablePathsXml(const std::vector<std::string>& lines);
 

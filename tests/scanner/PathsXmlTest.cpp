@@ -72,6 +72,32 @@ TEST(PathsXmlAnalysis, CannotJudgeAFileWithoutAMarkerOrWithAnEmptyValue) {
   EXPECT_FALSE(judged) << "no '<' after the first '>'";
 }
 
+// Blank lines at the end are an editor's or a line break's, never judged: the last two
+// lines of text stay the ones left alone, and the line count is that of the text.
+TEST(PathsXmlAnalysis, BlankLinesAtTheEndAreNotJudged) {
+  const std::string text = PathsXmlText();
+  const std::size_t records = Judge(text, ContextFor("/nonexistent/")).Records.size();
+  ASSERT_EQ(records, 53u);  // the three folders and the 50 packages are missing
+  for (const std::string end : {"\n", "\n\n\n", "\r\n\r\n", " \t\n", "\n  \r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(end));
+    bool judged = false;
+    EXPECT_EQ(Judge(text + end, ContextFor("/nonexistent/"), &judged).Records.size(), records);
+    EXPECT_TRUE(judged);
+    EXPECT_TRUE(IsJudgeablePathsXml(SplitLinesOwned(text + end)));
+  }
+  // 49 lines of text stay too few, whatever blank lines follow them.
+  const std::string short49 = PathsXmlText({}, 40);
+  ASSERT_EQ(test::LineCount(short49), 49);
+  EXPECT_FALSE(IsJudgeablePathsXml(SplitLinesOwned(short49 + "\n\n")));
+  EXPECT_EQ(PathsXmlLineCount(SplitLinesOwned(short49 + "\n \n")), 49u);
+  // A blank line inside the file is still judged.
+  std::string inside = text;
+  inside.insert(inside.find("    <Path>./res_mods"), "\n");
+  bool judged = true;
+  Judge(inside, ContextFor("/nonexistent/"), &judged);
+  EXPECT_FALSE(judged);
+}
+
 TEST(PathsXmlAnalysis, MoreLinesThanARecordCanNumberCannotBeJudged) {
   RPathsXML xml;
   xml.Lines = SplitLinesOwned(PathsXmlText());
