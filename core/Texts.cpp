@@ -188,6 +188,8 @@ constexpr TextPair kPairs[] = {
     {sSpaceTotal, "Выбрано %s из %s", "Selected %s of %s"},
     {sCollapseAll, "Свернуть все узлы", "Collapse all nodes"},
     {sExpandAll, "Развернуть все узлы", "Expand all nodes"},
+    {sChooseClientHint, "Выбрать WorldOfTanks.exe клиента", "Choose the client's WorldOfTanks.exe"},
+    {sChooseBackupFileHint, "Выбрать, куда записать архив бэкапа", "Choose where the backup archive is written"},
 };
 static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
 

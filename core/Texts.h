@@ -97,6 +97,8 @@ enum TextId : int {
   sSpaceTotal,
   sCollapseAll,
   sExpandAll,
+  sChooseClientHint,
+  sChooseBackupFileHint,
   kTextCount
 };
 

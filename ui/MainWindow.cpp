@@ -6,6 +6,7 @@
 #include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
+#include "frontend/ReadableColour.h"
 #include "frontend/WindowPlacement.h"
 #include "platform/Shell.h"
 #include "settings/ProgramVersion.h"
@@ -75,7 +76,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   RestoreGeometry();
   ShowCaption();
   // 7.
-  eBackupFile_->setText(Q(Settings().BackupFileName));
+  ShowBackupFile(Settings().BackupFileName);
   // 9, 10.
   const bool ready = logic_.FindClientAtStart();
   // 11.
@@ -235,7 +236,6 @@ void TMain::CreateControls() {
   lServerState_ = new QLabel(central);
   lServerState_->setObjectName(QStringLiteral("lServerState"));
   lServerState_->setWordWrap(true);
-  lServerState_->setStyleSheet(QStringLiteral("color: #800000"));
   lServerState_->hide();
   column->addWidget(lServerState_);
 
@@ -288,6 +288,62 @@ void TMain::CreateControls() {
   idle_->setInterval(300);
   connect(idle_, &QTimer::timeout, this, &TMain::UpdateActions);
   idle_->start();
+
+  // Tab follows the layout: the client, the tools beside it, the options, the tree, the buttons.
+  const std::vector<QWidget*> order = {eWOTFileName_,
+                                       bWOTPath_,
+                                       sbLangRUS_,
+                                       sbLangENG_,
+                                       sbUpdateInfoOn_,
+                                       sbUpdateInfoOff_,
+                                       sbOptions_,
+                                       sbView_,
+                                       cbNotDelPrefAndXVMTokens_,
+                                       cbBackup_,
+                                       eBackupFile_,
+                                       bBackupFile_,
+                                       sbZip_,
+                                       cbBackupOptions_[0],
+                                       cbBackupOptions_[1],
+                                       cbBackupOptions_[2],
+                                       cbBackupOptions_[3],
+                                       cbBackupOptions_[4],
+                                       cbBackupOptions_[5],
+                                       sbCollapse_,
+                                       sbExpand_,
+                                       tree_,
+                                       bScan_,
+                                       bClear_,
+                                       bWGCStart_,
+                                       bSite_,
+                                       bDownloadWOTClient_,
+                                       bDownloadWGCheck_};
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  UsePaletteColours();
+}
+
+void TMain::UsePaletteColours() {
+  const QPalette window = palette();
+  auto colourOf = [](const QColor& c) {
+    return RColor{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                  static_cast<std::uint8_t>(c.blue())};
+  };
+  // The paths can be read and copied, not typed: they look like it.
+  for (QLineEdit* field : {eWOTFileName_, eBackupFile_}) {
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, window.color(QPalette::Window));
+    field->setPalette(p);
+  }
+  // The server line in dark red, lightened where the background is dark.
+  const RColor red = ReadableOn({0x80, 0, 0}, colourOf(window.color(QPalette::Window)));
+  QPalette line = lServerState_->palette();
+  line.setColor(QPalette::WindowText, QColor(red.R, red.G, red.B));
+  lServerState_->setPalette(line);
+}
+
+void TMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) UsePaletteColours();
 }
 
 void TMain::ApplyLanguage() {
@@ -313,6 +369,8 @@ void TMain::ApplyLanguage() {
   set(bScan_, Q(sScan), Hint(sScanHint));
   set(bClear_, Q(sDelete), Hint(sDeleteHint));
   set(bWGCStart_, Q(sLaunchGameCenter), Hint(sLaunchGameCenterHint));
+  set(bWOTPath_, {}, Hint(sChooseClientHint));
+  set(bBackupFile_, {}, Hint(sChooseBackupFileHint));
   set(bDownloadWOTClient_, Q(sDownloadClient), Hint(sDownloadClientHint));
   set(bDownloadWGCheck_, Q(sDownloadWGCheck), Hint(sDownloadWGCheckHint));
   set(bSite_, Q(sHomeSite), {});
@@ -403,11 +461,18 @@ void TMain::KeepGeometry() {
 
 void TMain::ShowCaption() { setWindowTitle(Q(logic_.Caption())); }
 
-void TMain::ShowClientPath(const std::string& path) { eWOTFileName_->setText(Q(path)); }
+void TMain::ShowClientPath(const std::string& path) {
+  eWOTFileName_->setText(Q(path));
+  // The field shows the end of a long path; the hint the whole of it.
+  eWOTFileName_->setToolTip(Q(path));
+}
 void TMain::ShowTree(const TScanTree& tree) { tree_->ShowTree(tree); }
 
 // Only the field: the stored name stays what the user chose, or the default's folder.
-void TMain::ShowBackupFile(const std::string& archive) { eBackupFile_->setText(Q(archive)); }
+void TMain::ShowBackupFile(const std::string& archive) {
+  eBackupFile_->setText(Q(archive));
+  eBackupFile_->setToolTip(Q(archive));
+}
 
 // The cleanup that offered it rescans afterwards.
 void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, CurrentClient(), {}); }
@@ -527,7 +592,7 @@ void TMain::bBackupFileClick() {
   dialog.FileName = eBackupFile_->text().toStdString();
   dialog.Filter = "Archive-files (*.zip)|*.zip|All files (*.*)|*.*";
   if (!RunFileDialog(dialog)) return;
-  eBackupFile_->setText(Q(logic_.ChooseBackupFile(dialog.FileName)));
+  ShowBackupFile(logic_.ChooseBackupFile(dialog.FileName));
 }
 
 void TMain::SwitchLanguage(std::uint16_t language) {

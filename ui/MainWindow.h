@@ -92,6 +92,7 @@ class TMain : public QMainWindow, private IWindowView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -109,6 +110,8 @@ class TMain : public QMainWindow, private IWindowView {
   // The window may not shrink below what its layout needs in the present language.
   void ApplyMinimumSize();
   void RestoreGeometry();
+  // The colours that depend on the style: the read-only fields, the server line.
+  void UsePaletteColours();
   void KeepGeometry();
 
   // What the logic asks of the window.

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -136,6 +137,36 @@ TEST_F(NewUserWindowTest, ADarkPaletteKeepsTheTreeReadable) {
   const QImage prompt = view.viewport()->grab().toImage();
   EXPECT_EQ(prompt.pixelColor(2, 2), base);
   QApplication::setPalette(before);
+}
+
+// Tab walks the window as it is laid out; the path fields show their whole path as a hint
+// and look as read-only as they are.
+TEST_F(NewUserWindowTest, TabFollowsTheLayoutAndThePathFieldsSayWhatTheyAre) {
+  TMain& w = OpenScanned();
+  std::vector<std::string> chain;
+  QWidget* at = w.findChild<QWidget*>("eWOTFileName");
+  for (int i = 0; i < 60 && at != nullptr; ++i, at = at->nextInFocusChain())
+    if (!at->objectName().isEmpty()) chain.push_back(at->objectName().toStdString());
+  auto place = [&](const char* name) { return std::find(chain.begin(), chain.end(), name) - chain.begin(); };
+  const char* order[] = {"eWOTFileName",
+                         "bWOTPath",
+                         "cbNotDelPrefAndXVMTokens",
+                         "cbBackup",
+                         "eBackupFile",
+                         "bBackupFile",
+                         "cbBackupInternalMods",
+                         "tvSettings",
+                         "bScan",
+                         "bClear",
+                         "bWGCStart"};
+  for (std::size_t i = 1; i < std::size(order); ++i) EXPECT_LT(place(order[i - 1]), place(order[i])) << order[i];
+  for (const char* field : {"eWOTFileName", "eBackupFile"}) {
+    auto* edit = w.findChild<QLineEdit*>(field);
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->toolTip(), edit->text()) << field;
+    EXPECT_EQ(edit->palette().color(QPalette::Base), w.palette().color(QPalette::Window)) << field;
+  }
+  for (const char* button : {"bWOTPath", "bBackupFile"}) EXPECT_FALSE(Control(button)->toolTip().isEmpty()) << button;
 }
 
 TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsTheChecks) {
