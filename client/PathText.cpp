@@ -35,17 +35,6 @@ std::string ParentFolder(std::string_view folder) {
   return ExtractFilePath(ExcludeTrailingSeparator(std::string(folder)));
 }
 
-std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  std::error_code ec;
-  const std::filesystem::path here = std::filesystem::current_path(ec);
-  if (ec) return path;
-  std::string absolute = Utf8Path((here / FsPath(path)).lexically_normal());
-  // "here/" and "here/." come out as "here/"; a folder keeps its separator.
-  if (path.empty() || path.back() == '/' || path == ".") absolute = IncludeTrailingSeparator(absolute);
-  return absolute;
-}
-
 bool IsBitnessFolder(std::string_view folder) {
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.remove_suffix(1);
   const auto slash = folder.find_last_of("/\\");
@@ -68,16 +57,6 @@ std::string Utf8Path(const std::filesystem::path& path) {
   // Forward slashes on every system: the program's own path form.
   const std::u8string text = path.generic_u8string();
   return std::string(text.begin(), text.end());
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(FsPath(path), ec);
-}
-
-bool DirectoryExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_directory(FsPath(path), ec);
 }
 
 }  // namespace zelvar

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileSystem.h"  // AbsolutePath, FileExists, DirectoryExists
+
 namespace zelvar {
 
 // Up to and including the last separator; empty when there is none.
@@ -16,9 +18,6 @@ std::string IncludeTrailingSeparator(std::string path);
 std::string ExcludeTrailingSeparator(std::string path);
 // The folder above a folder path (given with or without the separator), with the separator.
 std::string ParentFolder(std::string_view folder);
-// A relative path joined to the working folder (empty text is that folder itself, with
-// the separator); an absolute path unchanged.
-std::string AbsolutePath(const std::string& path);
 // The game's own 32- and 64-bit folders: a folder named exactly "win32" or "win64" (any
 // letter case). Only such a folder directly holding the program is stepped out of; a
 // folder above the client whose name merely holds the text ("win32games") is not one.
@@ -30,9 +29,5 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
 // on Windows the wide form).
 std::filesystem::path FsPath(std::string_view utf8);
 std::string Utf8Path(const std::filesystem::path& path);
-
-// Existence tests that follow links, as the system's file and folder tests do.
-bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
 
 }  // namespace zelvar

@@ -63,6 +63,13 @@ bool IsWindowsDrivePath(std::string_view path) {
   return path.size() == 2 || path[2] == '\\' || path[2] == '/';
 }
 
+bool IsWindowsAbsolutePath(std::string_view path) {
+  if (path.starts_with(kLongPrefix)) return true;
+  const std::string program = ProgramPathForm(path);
+  if (IsWindowsDrivePath(program)) return program.size() > 2;
+  return program.size() > 2 && program.starts_with("//") && program[2] != '/';
+}
+
 std::string ProgramPathForm(std::string_view path) {
   std::string out;
   if (path.starts_with(kLongSharePrefix)) {

@@ -9,6 +9,10 @@ namespace zelvar {
 
 // "C:", "C:\..." or "c:/..." (optionally behind "\\?\").
 bool IsWindowsDrivePath(std::string_view path);
+// Absolute for Windows: a drive with its root ("C:\...", "C:/..."), a share
+// ("\\server\share", "//server/share") or a long-path form ("\\?\..."). "C:name"
+// (the drive's working folder) and "\name" (the working drive's root) are not.
+bool IsWindowsAbsolutePath(std::string_view path);
 // A path in the program's form: forward slashes, no "\\?\" (a "\\?\UNC\" share becomes
 // "//server/share").
 std::string ProgramPathForm(std::string_view path);

@@ -55,5 +55,14 @@ TEST(IsWindowsDrivePath, OnlyALetterColonAndASeparatorOrNothing) {
     EXPECT_FALSE(IsWindowsDrivePath(no)) << no;
 }
 
+// What the user may type as an absolute Windows path, and what only looks like one.
+TEST(WindowsPathForm, AbsoluteIsADriveWithItsRootAShareOrTheLongForm) {
+  for (const char* yes : {"C:\\Backups\\mine.zip", "c:/x", "C:\\", "\\\\server\\share\\x", "//server/share",
+                          "\\\\?\\C:\\x", "\\\\?\\UNC\\server\\share\\x", "\\\\.\\pipe\\name"})
+    EXPECT_TRUE(IsWindowsAbsolutePath(yes)) << yes;
+  for (const char* no : {"C:", "C:mine.zip", "\\x", "/x", "mine.zip", "Backups\\mine.zip", "1:/x", "", "///x"})
+    EXPECT_FALSE(IsWindowsAbsolutePath(no)) << no;
+}
+
 }  // namespace
 }  // namespace zelvar
