@@ -12,12 +12,13 @@
 #include "core/TextLines.h"
 #include "platform/EntryPlacement.h"
 #include "platform/FileRead.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
 
 #include <atomic>
 #include <cctype>
-#include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -71,9 +72,8 @@ std::string JsonText(const nlohmann::ordered_json& object, const char* key) {
 
 // The parts of an archive name, or none when it could leave the folder it names.
 std::optional<std::vector<std::string>> SafeParts(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-      name.find('\0') != std::string::npos)
-    return std::nullopt;
+  // A backslash is a character of the name (the system refuses it where it cannot be one).
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return std::nullopt;
   std::vector<std::string> parts;
   std::string_view rest = name;
   while (!rest.empty()) {
@@ -91,6 +91,40 @@ std::string Joined(const std::vector<std::string>& parts, std::size_t from) {
   std::string text;
   for (std::size_t i = from; i < parts.size(); ++i) text += (text.empty() ? "" : "/") + parts[i];
   return text;
+}
+
+std::vector<std::string> Split(std::string_view path) {
+  std::vector<std::string> parts;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    parts.emplace_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+// An absolute path of this system with no empty, "." or ".." component.
+bool IsPlainAbsolute(const std::string& path) {
+  if (!IsAbsolutePath(path)) return false;
+  const std::vector<std::string> parts = Split(path.starts_with("//") ? path.substr(2) : path);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    // The leading '/' of a Linux path gives one empty part in front.
+    if (i == 0 && parts[i].empty() && path.front() == '/' && !path.starts_with("//")) continue;
+    if (parts[i].empty() || parts[i] == "." || parts[i] == "..") return false;
+  }
+  return true;
+}
+
+// The components below the reached root, spelt as the target names them: the world
+// compares paths in a folded form on Windows, and a restored name keeps its letters.
+TPlacePath SpeltAsWritten(const std::string& target, const RWorldReach& reach) {
+  const std::vector<std::string> parts = Split(target);
+  const std::size_t count = reach.Components.size();
+  if (parts.size() < count) return reach.Components;
+  TPlacePath tail(parts.end() - static_cast<std::ptrdiff_t>(count), parts.end());
+  return ComparablePathForm(Joined(tail, 0)) == ComparablePathForm(Joined(reach.Components, 0)) ? tail
+                                                                                                : reach.Components;
 }
 
 // The folders of the archive's own layout ("WorldOfTanks", "Disk C", "Wargaming.net"...):
@@ -113,20 +147,25 @@ class TRestoreMap {
       fromClient_ = IncludeTrailingSeparator(JsonText(manifest->Client, "ClientPath"));
       if (const std::string prefs = JsonText(manifest->Client, "PreferencesXML"); !prefs.empty())
         fromCache_ = ExtractFilePath(prefs);
-      for (const RManifestEntry& entry : manifest->Entries) byEntry_.emplace(entry.Entry, &entry);
+      if (const std::string prefix = JsonText(manifest->Client, "WinePrefix"); !prefix.empty())
+        fromPrefix_ = IncludeTrailingSeparator(prefix);
+      for (const RManifestEntry& entry : manifest->Entries) byEntry_[entry.Entry].push_back(&entry);
     }
     if (!client.WinePrefix.empty()) registry_ = PrefixRegistry(client.WinePrefix);
   }
 
   const std::string& CacheFolder() const { return cache_; }
-  const RManifestEntry* Described(const std::string& entry) const {
+  // The description of the archive's entry of that name; the nth of that name when
+  // several share it (names that differ only in bytes that are no UTF-8 read back alike),
+  // both lists being in the order the backup wrote them.
+  const RManifestEntry* Described(const std::string& entry, std::size_t nth) const {
     const auto it = byEntry_.find(entry);
-    return it == byEntry_.end() ? nullptr : it->second;
+    return it == byEntry_.end() || nth >= it->second.size() ? nullptr : it->second[nth];
   }
 
   // The native target of an entry; empty with reason when it has none here.
-  std::string TargetOf(const RZipEntryInfo& entry, std::string& reason) const {
-    if (const RManifestEntry* described = Described(entry.Path)) return FromManifest(described->Path, reason);
+  std::string TargetOf(const RZipEntryInfo& entry, const RManifestEntry* described, std::string& reason) const {
+    if (described != nullptr) return FromManifest(described->Path, reason);
     std::string name = entry.Path;
     if (entry.IsFolder && name.ends_with('/')) name.pop_back();
     const std::optional<std::vector<std::string>> parts = SafeParts(name);
@@ -139,15 +178,18 @@ class TRestoreMap {
 
  private:
   std::string FromManifest(const std::string& path, std::string& reason) const {
-    if (path.empty() || path.front() != '/' || LexicallyNormal(path) != WithoutTrailingSeparators(path)) {
+    if (!IsPlainAbsolute(path)) {
       reason = "the backup's description names no plain absolute path for it";
       return {};
     }
-    // Made from another client folder (or machine): the same place below the chosen one.
+    // Made from another client folder, prefix or machine: the same place below the chosen
+    // client, its cache folder, its prefix.
     if (fromClient_.size() > 1 && path.starts_with(fromClient_))
       return client_.ClientPath + path.substr(fromClient_.size());
     if (!fromCache_.empty() && !cache_.empty() && path.starts_with(fromCache_))
       return cache_ + path.substr(fromCache_.size());
+    if (fromPrefix_.size() > 1 && !client_.WinePrefix.empty() && path.starts_with(fromPrefix_))
+      return IncludeTrailingSeparator(client_.WinePrefix) + path.substr(fromPrefix_.size());
     return path;
   }
 
@@ -179,7 +221,8 @@ class TRestoreMap {
   std::string cache_;
   std::string fromClient_;
   std::string fromCache_;
-  std::unordered_map<std::string, const RManifestEntry*> byEntry_;
+  std::string fromPrefix_;
+  std::unordered_map<std::string, std::vector<const RManifestEntry*>> byEntry_;
   PRegistry registry_;
 };
 
@@ -187,11 +230,21 @@ class TRestoreMap {
 struct RPlannedEntry {
   const RZipEntryInfo* Info = nullptr;
   RRestoreItem Item;
-  std::string Root;
+  TPlaceRoot* Root = nullptr;
   TPlacePath Place;
   std::uint32_t Mode = 0;
   std::optional<std::int64_t> ModifiedNs;
   std::string LinkTarget;
+  std::unique_ptr<TPlacedFile> File;  // written and tested, waiting to be put in place
+  bool Done = false;                  // put in place
+  bool DiskFull = false;              // refused because the disk was full
+};
+
+// Takes an entry's bytes for the test alone.
+class TTestSink final : public IZipEntrySink {
+ public:
+  bool Write(const char*, std::size_t) override { return true; }
+  void Finish(const std::string&) override {}
 };
 
 class TRestoreRun {
@@ -204,15 +257,17 @@ class TRestoreRun {
     TZipReader::ROpened opened = TZipReader::Open(request_.LibraryPath, request_.ArchivePath, control);
     if (!opened.Reader) return Unreadable(opened.Error);
     reader_ = std::move(opened.Reader);
-    if (const RZipReadResult tested = reader_->Test(control); !tested.Ok)
-      return Unreadable("the archive fails its test: " + tested.Message);
     if (!ReadDescription()) return std::move(result_);
     if (!result_.HasManifest && !HoldsMainFiles()) return Unreadable("the archive is no Zelvar backup");
-    result_.ArchiveOk = true;
 
     ReadArchiveVersion();
     Plan();
-    if (!request_.DryRun) Write();
+    // The archive is inflated once: its entries are tested while the wanted ones are
+    // written to their temporary files, and nothing is put in place before all passed.
+    const bool tested = request_.DryRun ? TestOnly() : WriteTemporaries();
+    if (!tested) return std::move(result_);
+    result_.ArchiveOk = true;
+    if (!request_.DryRun) PutInPlace();
     Summarise();
     return std::move(result_);
   }
@@ -250,6 +305,12 @@ class TRestoreRun {
       if (const auto text = ReadSmallEntry(*reader_, *entry)) archiveVersion_ = VersionTextOf(*text);
   }
 
+  TPlaceRoot& RootAt(const std::string& path) {
+    auto& root = roots_[path];
+    if (!root) root = std::make_unique<TPlaceRoot>(path);
+    return *root;
+  }
+
   void Plan() {
     const TRestoreMap map(request_.Client, manifest_ ? &*manifest_ : nullptr);
     std::vector<std::string> roots = {request_.Client.ClientPath};
@@ -264,31 +325,30 @@ class TRestoreRun {
     for (const std::string& file : ClientMainFiles(request_.Client)) mainFiles.insert(LexicallyNormal(file));
     const std::string pathsXml = LexicallyNormal(request_.Client.PathsXML);
     const std::string clientVersion = std::string(TrimBlanks(request_.Client.VersionRaw));
+    std::unordered_map<std::string, std::size_t> seen;  // entries of each name so far
+    std::set<std::pair<TPlaceRoot*, TPlacePath>> swept;
 
+    entries_.reserve(reader_->Entries().size());
     for (const RZipEntryInfo& info : reader_->Entries()) {
       if (info.Path == kBackupManifestName || (info.IsFolder && IsLayoutFolder(info.Path))) continue;
-      RPlannedEntry planned;
+      RPlannedEntry& planned = entries_.emplace_back();
       planned.Info = &info;
       RRestoreItem& item = planned.Item;
       item.Entry = info.Path;
       item.Size = info.Size;
       item.IsLink = info.IsLink;
-      const RManifestEntry* described = map.Described(info.Path);
-      item.Path = map.TargetOf(info, item.Reason);
-      if (item.Path.empty()) {
-        entries_.push_back(std::move(planned));
-        continue;
-      }
-      const std::optional<RWorldReach> reach = world.ReachOf(item.Path);
+      const RManifestEntry* described = map.Described(info.Path, seen[info.Path]++);
+      const std::string target = map.TargetOf(info, described, item.Reason);
+      if (target.empty()) continue;
+      const std::optional<RWorldReach> reach = world.ReachOf(target);
       if (!reach || reach->Components.empty()) {
-        item.Path = LexicallyNormal(item.Path);
+        item.Path = target;
         item.Reason = "outside the client's folder, its cache and its prefix's drive_c";
-        entries_.push_back(std::move(planned));
         continue;
       }
-      item.Path = reach->Root + "/" + Joined(reach->Components, 0);
-      planned.Root = reach->Root;
-      planned.Place = reach->Components;
+      planned.Root = &RootAt(reach->Root);
+      planned.Place = SpeltAsWritten(target, *reach);
+      item.Path = reach->Root + "/" + Joined(planned.Place, 0);
       planned.Mode = described != nullptr && described->Mode != 0 ? described->Mode : info.Mode;
       if (described != nullptr && described->HasTime)
         planned.ModifiedNs = described->ModifiedNs;
@@ -297,16 +357,20 @@ class TRestoreRun {
       planned.LinkTarget = described != nullptr && described->IsLink ? described->Link : info.LinkTarget;
       if (info.IsLink && described != nullptr && !described->IsLink) planned.LinkTarget = info.LinkTarget;
 
-      const bool mainFile = mainFiles.contains(item.Path);
+      // What a killed run left in the folders this backup fills goes first.
+      if (!request_.DryRun) {
+        TPlacePath folder(planned.Place.begin(), planned.Place.end() - 1);
+        if (swept.emplace(planned.Root, folder).second) planned.Root->SweepStaleTemporaries(folder);
+      }
+
+      const bool mainFile = mainFiles.contains(LexicallyNormal(item.Path));
       if (mainFile && (archiveVersion_.empty() || archiveVersion_ != clientVersion)) {
         item.Reason = archiveVersion_.empty()
                           ? "the archive does not say its client's version"
                           : "the archive is of client version " + archiveVersion_ + ", this client is " + clientVersion;
-        entries_.push_back(std::move(planned));
         continue;
       }
-      Judge(planned, mainFile && item.Path == pathsXml);
-      entries_.push_back(std::move(planned));
+      Judge(planned, mainFile && LexicallyNormal(item.Path) == pathsXml);
     }
   }
 
@@ -314,7 +378,7 @@ class TRestoreRun {
   void Judge(RPlannedEntry& planned, bool repairedByCleanup) {
     RRestoreItem& item = planned.Item;
     const RZipEntryInfo& info = *planned.Info;
-    const RPlacedState here = InspectPlace(planned.Root, planned.Place);
+    const RPlacedState here = planned.Root->Inspect(planned.Place);
     if (!here.Error.empty()) {
       item.Reason = here.Error;
       return;
@@ -339,7 +403,7 @@ class TRestoreRun {
         break;
       case EPlacedKind::File:
         if (!info.IsLink && here.Size == info.Size) {
-          const std::optional<std::uint32_t> crc = ChecksumAtPlace(planned.Root, planned.Place);
+          const std::optional<std::uint32_t> crc = planned.Root->Checksum(planned.Place);
           if (crc && info.HasCrc && *crc == info.Crc) {
             item.Action = ERestoreAction::Identical;
             return;
@@ -351,129 +415,182 @@ class TRestoreRun {
     item.Action = request_.Overwrite || repairedByCleanup ? ERestoreAction::Replace : ERestoreAction::Conflict;
   }
 
-  bool Wanted(const RPlannedEntry& e) const {
+  static bool Wanted(const RPlannedEntry& e) {
     return e.Item.Action == ERestoreAction::Write || e.Item.Action == ERestoreAction::Replace;
   }
+  static bool WantedFile(const RPlannedEntry& e) { return Wanted(e) && !e.Info->IsFolder && !e.Info->IsLink; }
 
   bool StopAsked() {
     if (!result_.Stopped && request_.StopRequested && request_.StopRequested()) result_.Stopped = true;
     return result_.Stopped;
   }
 
-  void Fail(RPlannedEntry& e, const std::string& reason) {
+  static void Fail(RPlannedEntry& e, const std::string& reason, bool diskFull = false) {
     e.Item.Action = ERestoreAction::Refused;
     e.Item.Reason = reason;
+    e.DiskFull = diskFull;
+    e.File.reset();
+  }
+  static void Fail(RPlannedEntry& e, const RPlaceError& error) {
+    Fail(e, error.Text.empty() ? "it could not be written" : error.Text, error.DiskFull);
+  }
+
+  // Writes one entry to its temporary file. A write that fails (a full disk) ends this
+  // entry alone: its temporary file goes at once, and its remaining bytes are still
+  // tested, so the other entries go on.
+  class TTemporarySink final : public IZipEntrySink {
+   public:
+    TTemporarySink(RPlannedEntry& entry, std::unique_ptr<TPlacedFile> file, std::atomic<std::uint64_t>& written)
+        : entry_(entry), file_(std::move(file)), written_(written) {}
+    bool Write(const char* data, std::size_t size) override {
+      if (!file_) return true;
+      RPlaceError error;
+      if (!file_->Write(data, size, error)) {
+        Fail(entry_, error);
+        file_.reset();
+        return true;
+      }
+      bytes_ += size;
+      return true;
+    }
+    void Finish(const std::string& error) override {
+      // A failed check is the archive's fault: the run as a whole refuses it.
+      if (!error.empty() || !file_) return;
+      // Permission bits only: an archive never makes a set-user-id or set-group-id file.
+      const std::uint32_t mode = entry_.Mode & 0777 ? entry_.Mode & 0777 : 0644;
+      RPlaceError failure;
+      if (!file_->Finish(mode, entry_.ModifiedNs, failure)) {
+        Fail(entry_, failure);
+        return;
+      }
+      written_ += bytes_;
+      entry_.File = std::move(file_);
+    }
+
+   private:
+    RPlannedEntry& entry_;
+    std::unique_ptr<TPlacedFile> file_;
+    std::atomic<std::uint64_t>& written_;
+    std::uint64_t bytes_ = 0;
+  };
+
+  std::vector<std::uint32_t> EveryEntry() const {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(reader_->Entries().size());
+    for (const RZipEntryInfo& info : reader_->Entries())
+      if (!info.IsFolder) indices.push_back(info.Index);
+    return indices;
+  }
+
+  RZipReadControl ReadControl() {
+    RZipReadControl control;
+    control.Stop = &stop_;
+    if (request_.Progress) control.Progress = request_.Progress;
+    return control;
+  }
+
+  bool Refuse(const RZipReadResult& read) {
+    for (RPlannedEntry& e : entries_) e.File.reset();
+    for (auto& [path, root] : roots_) root->RemoveMadeFolders();
+    if (read.Canceled && stopSeen_) {
+      // Stopped before anything was put in place: the archive itself is fine.
+      result_.Stopped = true;
+      for (RPlannedEntry& e : entries_)
+        if (Wanted(e)) Fail(e, "stopped before it was restored");
+      result_.ArchiveOk = true;
+      Summarise();
+      return false;
+    }
+    Unreadable("the archive fails its test: " + read.Message);
+    return false;
+  }
+
+  bool TestOnly() {
+    const RZipReadResult read = reader_->Test(ReadControl());
+    return read.Ok || Refuse(read);
+  }
+
+  bool WriteTemporaries() {
+    std::unordered_map<std::uint32_t, RPlannedEntry*> byIndex;
+    for (RPlannedEntry& e : entries_)
+      if (WantedFile(e)) byIndex.emplace(e.Info->Index, &e);
+    std::atomic<std::uint64_t> written{0};
+    const RZipReadResult read = reader_->Extract(
+        EveryEntry(),
+        [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
+          if (request_.StopRequested && request_.StopRequested()) {
+            stopSeen_ = true;
+            stop_ = true;
+            return nullptr;
+          }
+          const auto it = byIndex.find(info.Index);
+          if (it == byIndex.end()) return std::make_unique<TTestSink>();
+          RPlannedEntry& e = *it->second;
+          RPlaceError error;
+          std::unique_ptr<TPlacedFile> file = e.Root->Begin(e.Place, error);
+          if (!file) {
+            Fail(e, error);
+            return std::make_unique<TTestSink>();
+          }
+          return std::make_unique<TTemporarySink>(e, std::move(file), written);
+        },
+        ReadControl());
+    if (!read.Ok) return Refuse(read);
+    result_.BytesWritten = written;
+    return true;
   }
 
   // Folders, then files, then links: a link the archive brings is made only when every
   // file is in place, and no file is ever written through a link.
-  void Write() {
-    std::set<std::string> madeRoots;
-    for (RPlannedEntry& e : entries_) {
-      if (!Wanted(e) || madeRoots.contains(e.Root)) continue;
-      std::error_code ec;
-      std::filesystem::create_directories(e.Root, ec);  // a missing cache folder, say
-      madeRoots.insert(e.Root);
-    }
+  void PutInPlace() {
     for (RPlannedEntry& e : entries_) {
       if (!Wanted(e) || !e.Info->IsFolder) continue;
-      if (std::string error; !PlaceFolder(e.Root, e.Place, error)) Fail(e, error);
+      if (RPlaceError error; e.Root->PlaceFolder(e.Place, error))
+        e.Done = true;
+      else
+        Fail(e, error);
     }
-    WriteFiles();
+    for (RPlannedEntry& e : entries_) {
+      if (!WantedFile(e)) continue;
+      if (StopAsked()) {
+        Fail(e, "stopped before it was restored");
+        continue;
+      }
+      if (!e.File) {
+        Fail(e, "it was not written");
+        continue;
+      }
+      if (RPlaceError error; e.File->Place(e.Item.Action == ERestoreAction::Replace, error))
+        e.Done = true;
+      else
+        Fail(e, error);
+      e.File.reset();
+    }
     for (RPlannedEntry& e : entries_) {
       if (!Wanted(e) || !e.Info->IsLink) continue;
       if (StopAsked()) {
         Fail(e, "stopped before it was restored");
         continue;
       }
-      std::string error;
-      if (!PlaceLink(e.Root, e.Place, e.LinkTarget, e.ModifiedNs, e.Item.Action == ERestoreAction::Replace, error))
+      if (RPlaceError error;
+          e.Root->PlaceLink(e.Place, e.LinkTarget, e.ModifiedNs, e.Item.Action == ERestoreAction::Replace, error))
+        e.Done = true;
+      else
         Fail(e, error);
     }
-  }
-
-  class TPlaceSink final : public IZipEntrySink {
-   public:
-    TPlaceSink(TRestoreRun& run, RPlannedEntry& entry, std::unique_ptr<TPlacedFile> file)
-        : run_(run), entry_(entry), file_(std::move(file)) {}
-    bool Write(const char* data, std::size_t size) override {
-      if (!file_->Write(data, size, error_)) return false;
-      written_ += size;
-      return true;
-    }
-    std::string Error() const override { return error_; }
-    void Finish(const std::string& error) override {
-      std::string failure = error;
-      // Permission bits only: an archive never makes a set-user-id or set-group-id file.
-      const std::uint32_t mode = entry_.Mode & 0777 ? entry_.Mode & 0777 : 0644;
-      if (failure.empty() &&
-          file_->Commit(mode, entry_.ModifiedNs, entry_.Item.Action == ERestoreAction::Replace, failure)) {
-        run_.result_.BytesWritten += written_;
-        done_ = true;
-      } else {
-        run_.Fail(entry_, failure.empty() ? "it could not be written" : failure);
-      }
-      file_.reset();
-    }
-    ~TPlaceSink() override {
-      if (!done_ && entry_.Item.Action != ERestoreAction::Refused)
-        run_.Fail(entry_, error_.empty() ? "it was not written" : error_);
-    }
-
-   private:
-    TRestoreRun& run_;
-    RPlannedEntry& entry_;
-    std::unique_ptr<TPlacedFile> file_;
-    std::string error_;
-    std::uint64_t written_ = 0;
-    bool done_ = false;
-  };
-
-  void WriteFiles() {
-    std::unordered_map<std::uint32_t, RPlannedEntry*> byIndex;
-    std::vector<std::uint32_t> indices;
-    std::uint64_t total = 0;
-    for (RPlannedEntry& e : entries_) {
-      if (!Wanted(e) || e.Info->IsFolder || e.Info->IsLink) continue;
-      byIndex.emplace(e.Info->Index, &e);
-      indices.push_back(e.Info->Index);
-      total += e.Info->Size;
-    }
-    if (indices.empty()) return;
-    RZipReadControl control;
-    control.Stop = &stop_;
-    if (request_.Progress)
-      control.Progress = [&](std::uint64_t done, std::uint64_t) { request_.Progress(done, total); };
-    reader_->Extract(
-        indices,
-        [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
-          const auto it = byIndex.find(info.Index);
-          if (it == byIndex.end()) return nullptr;
-          RPlannedEntry& e = *it->second;
-          if (StopAsked()) {
-            Fail(e, "stopped before it was restored");
-            return nullptr;
-          }
-          std::string error;
-          std::unique_ptr<TPlacedFile> file = TPlacedFile::Begin(e.Root, e.Place, error);
-          if (!file) {
-            Fail(e, error);
-            return nullptr;
-          }
-          return std::make_unique<TPlaceSink>(*this, e, std::move(file));
-        },
-        control);
   }
 
   void Summarise() {
     for (RPlannedEntry& e : entries_) {
       RRestoreItem& item = e.Item;
       if (Wanted(e)) {
-        if (!e.Info->IsFolder) result_.Restored.push_back(item.Path);
+        // A dry run tells what would come back; a real one only what is in place.
+        if (!e.Info->IsFolder && (request_.DryRun || e.Done)) result_.Restored.push_back(item.Path);
       } else if (item.Action == ERestoreAction::Conflict) {
         result_.Conflicts.push_back(item.Path);
       } else if (item.Action == ERestoreAction::Refused) {
         result_.Skipped.push_back({item.Path.empty() ? item.Entry : item.Path, item.Reason});
+        if (e.DiskFull) ++result_.DiskFullEntries;
       }
       result_.Items.push_back(std::move(item));
     }
@@ -484,10 +601,11 @@ class TRestoreRun {
   std::unique_ptr<TZipReader> reader_;
   std::optional<RBackupManifest> manifest_;
   std::string archiveVersion_;
+  std::map<std::string, std::unique_ptr<TPlaceRoot>> roots_;
   std::vector<RPlannedEntry> entries_;
   std::atomic<bool> stop_{false};
+  bool stopSeen_ = false;
 };
-
 }  // namespace
 
 std::string BackupClientPath(const std::string& libraryPath, const std::string& archivePath) {

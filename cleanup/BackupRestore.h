@@ -26,7 +26,9 @@ struct RRestoreRequest {
   bool Overwrite = false;   // replace existing files of other content
   bool DryRun = false;      // judge everything, write nothing
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
-  std::function<bool()> StopRequested;  // asked between two files
+  // Asked before each entry is written and before each is put in place; a stop while
+  // the archive is read leaves nothing written.
+  std::function<bool()> StopRequested;
 };
 
 enum class ERestoreAction : std::uint8_t {
@@ -64,7 +66,9 @@ struct RRestoreResult {
   std::vector<std::string> Conflicts;  // kept because they differ
   std::uint64_t BytesWritten = 0;
   bool Stopped = false;
+  std::size_t DiskFullEntries = 0;  // of Skipped, those the full disk (or quota) left out
 
+  bool DiskFull() const { return DiskFullEntries > 0; }
   // Every entry came back or was there already.
   bool Complete() const { return ArchiveOk && Skipped.empty() && Conflicts.empty() && !Stopped; }
 };

@@ -241,8 +241,11 @@ struct TZipReader::RState {
     WithProperty(index, kpidPath, [&](const PropVariant& v) {
       if (v.vt == VT_BSTR && v.bstrVal != nullptr) entry.Path = Utf8FromWide(v.bstrVal);
     });
-    // The Windows build answers with '\'; the entry names are '/'-separated everywhere.
+#if defined(_WIN32)
+    // The Windows library answers with '\' between the parts; the entry names are
+    // '/'-separated everywhere. Elsewhere a backslash is a character of the name.
     std::replace(entry.Path.begin(), entry.Path.end(), '\\', '/');
+#endif
     WithProperty(index, kpidIsDir,
                  [&](const PropVariant& v) { entry.IsFolder = v.vt == VT_BOOL && v.boolVal != kVariantFalse; });
     WithProperty(index, kpidSize, [&](const PropVariant& v) {

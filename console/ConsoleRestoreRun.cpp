@@ -40,11 +40,18 @@ nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client,
                             {"Error", r.Error},         {"Manifest", r.HasManifest},
                             {"Restored", r.Restored},   {"Skipped", std::move(skipped)},
                             {"Conflicts", r.Conflicts}, {"BytesWritten", r.BytesWritten},
-                            {"Stopped", r.Stopped}};
+                            {"Stopped", r.Stopped},     {"DiskFull", r.DiskFull()}};
   return {{"DryRun", dryRun}, {"ClientPath", client.ClientPath}, {"Restore", std::move(restore)}};
 }
 
+std::string DiskFullText(const RRestoreResult& r) {
+  return Tr("Диск заполнен: не восстановлено записей бэкапа: ",
+            "The disk is full: entries of the backup not restored: ") +
+         std::to_string(r.DiskFullEntries);
+}
+
 void PrintSummary(const RRestoreResult& r, bool dryRun) {
+  if (r.DiskFull()) std::cout << DiskFullText(r) << '\n';
   std::cout << Tr(dryRun ? "Будет восстановлено: " : "Восстановлено: ", dryRun ? "To be restored: " : "Restored: ")
             << r.Restored.size() << Tr(", конфликтов: ", ", conflicts: ") << r.Conflicts.size()
             << Tr(", пропущено: ", ", skipped: ") << r.Skipped.size() << '\n';
@@ -109,6 +116,7 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     if (result.ArchiveOk) PrintSummary(result, dryRun);
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
+  if (result.DiskFull()) ui.RunError(DiskFullText(result));
   if (const std::string failure = WriteJsonReport(report, RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {
     ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);

@@ -2,7 +2,11 @@
 
 #include "core/Crc32.h"
 #include "platform/AtomicFile.h"
+#include "platform/EntryPlacementNative.h"
+#include "platform/Process.h"
+#include "platform/TemporaryName.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,78 +17,81 @@
 #include <utility>
 
 namespace zelvar {
+
+namespace placement {
 namespace {
 
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-// Closes a folder descriptor when it leaves scope.
-class TFolderFd {
- public:
-  explicit TFolderFd(int fd = -1) : fd_(fd) {}
-  ~TFolderFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TFolderFd(const TFolderFd&) = delete;
-  TFolderFd& operator=(const TFolderFd&) = delete;
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-  void Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
+RPlaceError Reason(const std::string& what, int code = errno) {
+  return {what + ": " + std::strerror(code), code == ENOSPC || code == EDQUOT};
+}
 
 bool SafeName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
-// The folder that holds the entry, reached from root one component at a time and never
-// through a link; missing folders are made when make is set. -1 with error otherwise; a
-// missing folder without make leaves error empty.
-int OpenParent(const std::string& root, const TPlacePath& path, bool make, std::string& error) {
-  error.clear();
-  if (path.empty()) {
-    error = "no name below the root";
-    return -1;
-  }
-  for (const std::string& part : path)
-    if (!SafeName(part)) {
-      error = "the name \"" + part + "\" may not be written";
-      return -1;
-    }
-  // The root is the program's choice: a link there is followed.
-  TFolderFd folder(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) {
-    if (errno != ENOENT || make) error = Reason("cannot open " + root);
-    return -1;
-  }
-  std::string reached = root;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    const std::string& part = path[i];
-    reached += "/" + part;
-    int next = openat(folder.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (next < 0 && errno == ENOENT) {
-      if (!make) return -1;
-      if (mkdirat(folder.Get(), part.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = Reason("cannot make the folder " + reached);
-        return -1;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+THandle OpenRoot(const std::string& root, bool make, RPlaceError& error) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && make) {
+    // A missing cache folder, say: made with its parents, as mkdir -p does.
+    for (std::size_t slash = root.find('/', 1);; slash = root.find('/', slash + 1)) {
+      const std::string part = root.substr(0, slash);
+      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+        error = Reason("cannot make the folder " + part);
+        return kNoHandle;
       }
-      next = openat(folder.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (slash == std::string::npos) break;
     }
-    if (next < 0) {
-      error = errno == ELOOP || errno == ENOTDIR ? reached + " is a link or a file, not a folder"
-                                                 : Reason("cannot open " + reached);
-      return -1;
-    }
-    folder.Reset(next);
+    fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  return folder.Release();
+  if (fd < 0 && (errno != ENOENT || make)) error = Reason("cannot open " + root);
+  return fd;
 }
 
-bool SetTime(int folder, const std::string& name, std::optional<std::int64_t> modifiedNs, int fd, std::string& error) {
+THandle OpenFolderBelow(THandle parent, const std::string& name, const std::string& shown, bool make, bool& made,
+                        RPlaceError& error) {
+  made = false;
+  if (!SafeName(name)) {
+    error = {"the name \"" + name + "\" may not be written", false};
+    return kNoHandle;
+  }
+  const int at = static_cast<int>(parent);
+  int next = openat(at, name.c_str(), kFolderFlags);
+  if (next < 0 && errno == ENOENT) {
+    if (!make) return kNoHandle;
+    if (mkdirat(at, name.c_str(), 0777) == 0)
+      made = true;
+    else if (errno != EEXIST) {
+      error = Reason("cannot make the folder " + shown);
+      return kNoHandle;
+    }
+    next = openat(at, name.c_str(), kFolderFlags);
+  }
+  if (next < 0)
+    error = errno == ELOOP || errno == ENOTDIR ? RPlaceError{shown + " is a link or a file, not a folder", false}
+                                               : Reason("cannot open " + shown);
+  return next;
+}
+
+void CloseHandleOf(THandle handle) {
+  if (handle >= 0) close(static_cast<int>(handle));
+}
+
+bool RemoveEmptyFolder(THandle parent, const std::string& name) {
+  return unlinkat(static_cast<int>(parent), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+}  // namespace placement
+
+using namespace placement;
+
+namespace {
+
+bool SetTime(int folder, const std::string& name, std::optional<std::int64_t> modifiedNs, int fd, RPlaceError& error) {
   if (!modifiedNs) return true;
   timespec times[2];
   times[0].tv_sec = 0;
@@ -102,22 +109,26 @@ bool SetTime(int folder, const std::string& name, std::optional<std::int64_t> mo
 
 // Renames temporary over name in folder; without replace only when nothing is there.
 bool MoveIntoPlace(int folder, const std::string& temporary, const std::string& name, bool replace,
-                   std::string& error) {
+                   RPlaceError& error) {
   const int result = replace ? renameat(folder, temporary.c_str(), folder, name.c_str())
                              : renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE);
-  if (result != 0) error = errno == EEXIST ? name + " is already there" : Reason("cannot put " + name + " in place");
+  if (result != 0)
+    error =
+        errno == EEXIST ? RPlaceError{name + " is already there", false} : Reason("cannot put " + name + " in place");
   return result == 0;
 }
 
 }  // namespace
 
-RPlacedState InspectPlace(const std::string& root, const TPlacePath& path) {
+RPlacedState TPlaceRoot::Inspect(const TPlacePath& path) {
   RPlacedState state;
-  TFolderFd folder(OpenParent(root, path, false, state.Error));
-  if (folder.Get() < 0) return state;
+  RPlaceError error;
+  const int folder = static_cast<int>(ParentOf(path, false, error));
+  state.Error = error.Text;
+  if (folder < 0) return state;
   struct stat st {};
-  if (fstatat(folder.Get(), path.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) state.Error = Reason("cannot examine " + path.back());
+  if (fstatat(folder, path.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) state.Error = Reason("cannot examine " + path.back()).Text;
     return state;
   }
   state.Mode = st.st_mode;
@@ -129,7 +140,7 @@ RPlacedState InspectPlace(const std::string& root, const TPlacePath& path) {
   } else if (S_ISLNK(st.st_mode)) {
     state.Kind = EPlacedKind::Link;
     std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const ssize_t n = readlinkat(folder.Get(), path.back().c_str(), target.data(), target.size());
+    const ssize_t n = readlinkat(folder, path.back().c_str(), target.data(), target.size());
     if (n >= 0) target.resize(static_cast<std::size_t>(n));
     state.LinkTarget = n >= 0 ? target : std::string();
   } else {
@@ -138,48 +149,103 @@ RPlacedState InspectPlace(const std::string& root, const TPlacePath& path) {
   return state;
 }
 
-std::optional<std::uint32_t> ChecksumAtPlace(const std::string& root, const TPlacePath& path) {
-  std::string error;
-  TFolderFd folder(OpenParent(root, path, false, error));
-  if (folder.Get() < 0) return std::nullopt;
-  TFolderFd file(openat(folder.Get(), path.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (file.Get() < 0) return std::nullopt;
+std::optional<std::uint32_t> TPlaceRoot::Checksum(const TPlacePath& path) {
+  RPlaceError error;
+  const int folder = static_cast<int>(ParentOf(path, false, error));
+  if (folder < 0) return std::nullopt;
+  const int file = openat(folder, path.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
   std::uint32_t crc = 0;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = read(file.Get(), buffer, sizeof buffer);
+    const ssize_t n = read(file, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return crc;
+    if (n <= 0) {
+      close(file);
+      return n == 0 ? std::optional<std::uint32_t>(crc) : std::nullopt;
+    }
     crc = Crc32(crc, buffer, static_cast<std::size_t>(n));
   }
 }
 
-TPlacedFile::TPlacedFile(int folder, std::string name, std::string temporary, int file)
-    : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), file_(file) {}
-
-TPlacedFile::~TPlacedFile() {
-  if (file_ >= 0) close(file_);
-  if (!committed_) unlinkat(folder_, temporary_.c_str(), 0);
-  close(folder_);
-}
-
-std::unique_ptr<TPlacedFile> TPlacedFile::Begin(const std::string& root, const TPlacePath& path, std::string& error) {
-  const int folder = OpenParent(root, path, true, error);
+std::unique_ptr<TPlacedFile> TPlaceRoot::Begin(const TPlacePath& path, RPlaceError& error) {
+  const int folder = static_cast<int>(ParentOf(path, true, error));
   if (folder < 0) return nullptr;
+  if (!SafeName(path.back())) {
+    error = {"the name \"" + path.back() + "\" may not be written", false};
+    return nullptr;
+  }
   const std::string temporary = TemporaryNameBeside(path.back());
   const int file = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (file < 0) {
     error = Reason("cannot create a temporary file for " + path.back());
-    close(folder);
     return nullptr;
   }
   return std::unique_ptr<TPlacedFile>(new TPlacedFile(folder, path.back(), temporary, file));
 }
 
-bool TPlacedFile::Write(const char* data, std::size_t size, std::string& error) {
+bool TPlaceRoot::PlaceLink(const TPlacePath& path, const std::string& target, std::optional<std::int64_t> modifiedNs,
+                           bool replace, RPlaceError& error) {
+  const int folder = static_cast<int>(ParentOf(path, true, error));
+  if (folder < 0) return false;
+  if (!SafeName(path.back())) {
+    error = {"the name \"" + path.back() + "\" may not be written", false};
+    return false;
+  }
+  const std::string temporary = TemporaryNameBeside(path.back());
+  if (symlinkat(target.c_str(), folder, temporary.c_str()) != 0) {
+    error = Reason("cannot make the link " + path.back());
+    return false;
+  }
+  if (!SetTime(folder, temporary, modifiedNs, -1, error) ||
+      !MoveIntoPlace(folder, temporary, path.back(), replace, error)) {
+    unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
+bool TPlaceRoot::PlaceFolder(const TPlacePath& path, RPlaceError& error) {
+  return Folder(path, path.size(), true, error) != kNoHandle;
+}
+
+std::vector<std::string> TPlaceRoot::SweepStaleTemporaries(const TPlacePath& folderPath) {
+  std::vector<std::string> removed;
+  RPlaceError error;
+  const int folder = static_cast<int>(Folder(folderPath, folderPath.size(), false, error));
+  if (folder < 0) return removed;
+  // A listing of its own: the kept descriptor's position is not this call's to move.
+  const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return removed;
+  DIR* stream = fdopendir(listed);
+  if (stream == nullptr) {
+    close(listed);
+    return removed;
+  }
+  const std::int64_t self = CurrentProcessId();
+  while (const dirent* entry = readdir(stream)) {
+    const std::int64_t owner = TemporaryOwner(entry->d_name, {});
+    if (owner <= 0 || owner == self || ProcessExists(owner)) continue;
+    struct stat st {};
+    if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+      continue;
+    if (unlinkat(folder, entry->d_name, 0) == 0) removed.emplace_back(entry->d_name);
+  }
+  closedir(stream);
+  return removed;
+}
+
+TPlacedFile::TPlacedFile(THandle folder, std::string name, std::string temporary, THandle file)
+    : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), file_(file) {}
+
+TPlacedFile::~TPlacedFile() {
+  if (file_ >= 0) close(static_cast<int>(file_));
+  if (!placed_) unlinkat(static_cast<int>(folder_), temporary_.c_str(), 0);
+}
+
+bool TPlacedFile::Write(const char* data, std::size_t size, RPlaceError& error) {
   while (size > 0) {
-    const ssize_t n = write(file_, data, size);
+    const ssize_t n = write(static_cast<int>(file_), data, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = Reason("cannot write " + name_);
@@ -191,52 +257,28 @@ bool TPlacedFile::Write(const char* data, std::size_t size, std::string& error) 
   return true;
 }
 
-bool TPlacedFile::Commit(std::uint32_t mode, std::optional<std::int64_t> modifiedNs, bool replace, std::string& error) {
-  if (fchmod(file_, static_cast<mode_t>(mode & 07777)) != 0) {
+bool TPlacedFile::Finish(std::uint32_t mode, std::optional<std::int64_t> modifiedNs, RPlaceError& error) {
+  const int file = static_cast<int>(file_);
+  if (fchmod(file, static_cast<mode_t>(mode & 07777)) != 0) {
     error = Reason("cannot set the permissions of " + name_);
     return false;
   }
-  if (!SetTime(folder_, name_, modifiedNs, file_, error)) return false;
+  if (!SetTime(static_cast<int>(folder_), name_, modifiedNs, file, error)) return false;
   // No flush per file: thousands of them would take minutes, and the archive stays, so a
   // restore cut short by a crash is simply run again. The rename still never shows a
   // half-written file.
-  const int file = std::exchange(file_, -1);
+  file_ = -1;
   if (close(file) != 0) {
-    error = Reason("cannot close " + name_);
-    return false;
-  }
-  if (!MoveIntoPlace(folder_, temporary_, name_, replace, error)) return false;
-  committed_ = true;
-  return true;
-}
-
-bool PlaceLink(const std::string& root, const TPlacePath& path, const std::string& target,
-               std::optional<std::int64_t> modifiedNs, bool replace, std::string& error) {
-  TFolderFd folder(OpenParent(root, path, true, error));
-  if (folder.Get() < 0) return false;
-  const std::string temporary = TemporaryNameBeside(path.back());
-  if (symlinkat(target.c_str(), folder.Get(), temporary.c_str()) != 0) {
-    error = Reason("cannot make the link " + path.back());
-    return false;
-  }
-  if (!SetTime(folder.Get(), temporary, modifiedNs, -1, error) ||
-      !MoveIntoPlace(folder.Get(), temporary, path.back(), replace, error)) {
-    unlinkat(folder.Get(), temporary.c_str(), 0);
+    error = Reason("cannot write " + name_);
     return false;
   }
   return true;
 }
 
-bool PlaceFolder(const std::string& root, const TPlacePath& path, std::string& error) {
-  TFolderFd folder(OpenParent(root, path, true, error));
-  if (folder.Get() < 0) return false;
-  if (mkdirat(folder.Get(), path.back().c_str(), 0777) == 0) return true;
-  struct stat st {};
-  if (errno == EEXIST && fstatat(folder.Get(), path.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISDIR(st.st_mode))
-    return true;
-  error = path.back() + " cannot be made a folder";
-  return false;
+bool TPlacedFile::Place(bool replace, RPlaceError& error) {
+  if (!MoveIntoPlace(static_cast<int>(folder_), temporary_, name_, replace, error)) return false;
+  placed_ = true;
+  return true;
 }
 
 }  // namespace zelvar

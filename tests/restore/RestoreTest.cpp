@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +18,7 @@
 #include "cleanup/BackupRestore.h"
 #include "client/WOTInfoReader.h"
 #include "console/ExitCodes.h"
+#include "core/Base64.h"
 #include "core/ProcessState.h"
 #include "tests/console_run/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
@@ -234,25 +240,173 @@ TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
   EXPECT_FALSE(fs::is_symlink(mods.parent_path() / "evil")) << "the link was never made over the folder";
 }
 
-// A stop is taken between two files: what came back is whole, the rest is reported, and
-// no temporary file stays behind.
-TEST_F(RestoreTest, AStopEndsTheRestoreBetweenTwoFiles) {
+bool HasTemporaries(const fs::path& root) {
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.path().filename().string().find(".zelvar-") != std::string::npos) return true;
+  return false;
+}
+
+// A stop while the archive is read leaves nothing; a stop while the tested files are put
+// in place keeps what is in place whole and reports the rest. No temporary file stays.
+TEST_F(RestoreTest, AStopLeavesWholeFilesAndNoTemporaries) {
   const std::string archive = BackUpAndDeleteAll();
+  const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
   RRestoreRequest request;
   request.ArchivePath = archive;
   request.LibraryPath = SevenZipDllPath;
   request.Client = GetWOTInfo(client.ClientDir.string());
   int asked = 0;
   request.StopRequested = [&] { return ++asked > 3; };
-  const RRestoreResult r = RestoreBackup(request);
-  ASSERT_TRUE(r.ArchiveOk) << r.Error;
-  EXPECT_TRUE(r.Stopped);
-  EXPECT_EQ(r.Restored.size(), 3u);
-  for (const std::string& path : r.Restored) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
-  EXPECT_FALSE(r.Skipped.empty());
-  for (const RRestoreSkip& skip : r.Skipped) EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
-  for (const auto& entry : fs::recursive_directory_iterator(client.Prefix))
-    EXPECT_EQ(entry.path().filename().string().find(".zelvar-"), std::string::npos) << entry.path();
+  const RRestoreResult early = RestoreBackup(request);
+  ASSERT_TRUE(early.ArchiveOk) << early.Error;
+  EXPECT_TRUE(early.Stopped);
+  EXPECT_TRUE(early.Restored.empty());
+  EXPECT_FALSE(early.Skipped.empty());
+  for (const RRestoreSkip& skip : early.Skipped) EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
+  EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned);
+  EXPECT_FALSE(HasTemporaries(client.Prefix));
+
+  // Stopped once the first file is in its place.
+  request.StopRequested = [&] {
+    for (const auto& entry : fs::recursive_directory_iterator(mods))
+      if (entry.is_regular_file() && entry.path().filename().string().find(".zelvar-") == std::string::npos)
+        return true;
+    return false;
+  };
+  const RRestoreResult late = RestoreBackup(request);
+  ASSERT_TRUE(late.ArchiveOk) << late.Error;
+  EXPECT_TRUE(late.Stopped);
+  EXPECT_FALSE(late.Restored.empty());
+  for (const std::string& path : late.Restored) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+  EXPECT_FALSE(late.Skipped.empty());
+  for (const RRestoreSkip& skip : late.Skipped) {
+    EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(skip.Path))) << skip.Path;
+  }
+  EXPECT_FALSE(HasTemporaries(client.Prefix));
+}
+
+// A tmpfs of 2 MB over the client's mods folder: what does not fit is named with the
+// system's reason, what is named restored is there whole, and the run says first that
+// the disk was full.
+TEST_F(RestoreTest, AFullDiskNamesEveryEntryItLeftOut) {
+  const std::string archive = BackUpAndDeleteAll();
+  const fs::path small = client.ClientDir / "mods";
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=2m") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+  struct TUnmount {
+    fs::path Folder;
+    ~TUnmount() { umount2(Folder.c_str(), MNT_DETACH); }
+  } unmount{small};
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--restore=" + archive, "--wot-path=" + client.ClientDir.string()}), kExitRestoreIncomplete);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(printed.starts_with("The disk is full") || printed.starts_with("Диск заполнен")) << printed;
+  const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitRestoreIncomplete);
+  EXPECT_TRUE(r["DiskFull"]);
+
+  std::map<std::string, std::string> skipped;
+  for (const auto& skip : r["Skipped"]) skipped[skip["Path"]] = skip["Reason"];
+  std::size_t full = 0;
+  for (const auto& [path, reason] : skipped) {
+    EXPECT_FALSE(fs::exists(path)) << path;
+    full += reason.find(std::strerror(ENOSPC)) != std::string::npos;
+  }
+  EXPECT_GT(full, 0u) << r["Skipped"].dump();
+  // Every mod of the cleanup is either in place whole or named.
+  for (const char* name : {"com.modxvm.xvm_11.3.0.wotmod", "com.modxvm.xfw_10.8.1.wotmod", "Мод танка.wotmod"}) {
+    const std::string path = (mods / name).string();
+    if (!skipped.contains(path)) {
+      EXPECT_TRUE(fs::exists(path)) << path << " is neither in place nor named";
+    }
+  }
+  EXPECT_FALSE(HasTemporaries(small));
+  EXPECT_TRUE(fs::exists(client.ClientDir / "res_mods/1.26.1.0/\xcf\xf0\xe8\xe2\xe5\xf2.xml")) << "the rest came back";
+}
+
+// The backup of one prefix's client restored into a client of another prefix: the
+// external mods of its drive C go to that prefix's drive C, like the client and cache.
+TEST_F(RestoreTest, ARestoreIntoAnotherPrefixPutsItsDrivesThere) {
+  const std::string archive = BackUpAndDeleteAll();
+  demo::RDemoClientOptions options;
+  options.Target = t.Path("other");
+  const demo::RDemoClient other = demo::MakeDemoClient(options);
+  const fs::path external = other.Prefix / "drive_c/Games/WoT_ExternalMods";
+  ASSERT_TRUE(fs::exists(external));
+  fs::remove_all(external);
+  fs::remove_all(other.ClientDir / "mods/1.26.1.0");
+  const TSnapshot first = Snapshot(client.Prefix, kNotBackedUp);
+
+  const nlohmann::json r = Restore(archive, {"--wot-path=" + other.ClientDir.string()}, kExitSuccess);
+  EXPECT_TRUE(r["Skipped"].empty()) << r["Skipped"].dump();
+  EXPECT_FALSE(fs::is_empty(external));
+  EXPECT_TRUE(fs::exists(other.ClientDir / "mods/1.26.1.0/Мод танка.wotmod"));
+  EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), first) << "nothing went into the first prefix";
+}
+
+// A killed restore's temporary files: no scan lists them, and the next restore removes
+// those of ended processes from the folders it fills.
+TEST_F(RestoreTest, AKilledRestoresTemporariesAreNeverScannedAndAreSwept) {
+  const std::string archive = BackUpAndDeleteAll();
+  const std::string dead = ".com.modxvm.xvm_11.3.0.wotmod.zelvar-4000000-7.tmp";
+  const std::string mine = ".own.wotmod.zelvar-" + std::to_string(getpid()) + "-9.tmp";
+  const fs::path cache = client.Preferences.parent_path();
+  t.File(fs::relative(mods / dead, t.Path()).string(), "half a mod");
+  t.File(fs::relative(mods / mine, t.Path()).string(), "a write in progress");
+  t.File(fs::relative(cache / "xvm/cache" / dead, t.Path()).string(), "half a cache file");
+  t.File(fs::relative(client.ClientDir / "res_mods/1.26.1.0" / dead, t.Path()).string(), "half a file");
+
+  EXPECT_EQ(Run({"--wot-path=" + client.ClientDir.string(), "--report=" + t.Path("scan.json")}), kExitSuccess);
+  EXPECT_EQ(test::ReadWholeFile(t.Path("scan.json")).find(".zelvar-"), std::string::npos);
+
+  const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitSuccess);
+  EXPECT_FALSE(fs::exists(mods / dead));
+  EXPECT_FALSE(fs::exists(client.ClientDir / "res_mods/1.26.1.0" / dead));
+  EXPECT_FALSE(fs::exists(cache / "xvm/cache" / dead));
+  EXPECT_TRUE(fs::exists(mods / mine)) << "a running process's file stays";
+}
+
+// Names that are legal on Linux but no plain text: the description's exact bytes bring
+// each back under its own name, and a backslash never becomes a folder.
+TEST_F(RestoreTest, NamesComeBackByteForByte) {
+  const std::string version = test::ReadWholeFile(client.ClientDir / "version.xml");
+  struct Name {
+    std::string entry, native;
+  };
+  const Name names[] = {
+      {"WorldOfTanks/mods/back\\slash.wotmod", "back\\slash.wotmod"},
+      {"WorldOfTanks/mods/new\nline.wotmod", "new\nline.wotmod"},
+      {"WorldOfTanks/mods/bad\xef\xbf\xbd.wotmod", "bad\xff.wotmod"},
+      {"WorldOfTanks/mods/bad\xef\xbf\xbd.wotmod", "bad\xfe.wotmod"},
+  };
+  nlohmann::json entries = nlohmann::json::array();
+  // Two names alike but for their bytes that are no UTF-8: the archive holds both.
+  std::string command =
+      "python3 -W ignore " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
+      test::ShellQuoted(t.Path("names.zip")) + " " + test::ShellQuoted("WorldOfTanks/version.xml=" + version);
+  for (const Name& name : names) {
+    const std::string native = (client.ClientDir / "mods" / name.native).string();
+    entries.push_back({{"Entry", name.entry},
+                       {"Path", "readable"},
+                       {"PathBase64", Base64Encode(native)},
+                       {"Size", 1},
+                       {"Mode", 0100644}});
+    command += " " + test::ShellQuoted(name.entry + "=" + std::to_string(&name - names));
+  }
+  const nlohmann::json manifest = {{"Version", 1},
+                                   {"Client", {{"ClientPath", client.ClientDir.string() + "/"}}},
+                                   {"Created", "2026-12-25T02:30:00Z"},
+                                   {"Entries", entries}};
+  command += " " + test::ShellQuoted("zelvar-backup.json=" + manifest.dump());
+  ASSERT_EQ(test::RunShellCommand(command).ExitCode, 0);
+
+  const nlohmann::json r = Restore(t.Path("names.zip"), {"--wot-path=" + client.ClientDir.string()}, kExitSuccess);
+  EXPECT_EQ(r["Restored"].size(), std::size(names)) << r.dump();
+  for (const Name& name : names)
+    EXPECT_EQ(test::ReadWholeFile(client.ClientDir / "mods" / name.native), std::to_string(&name - names))
+        << name.native;
+  EXPECT_FALSE(fs::exists(client.ClientDir / "mods/back"));
 }
 
 TEST_F(RestoreTest, AFileComesBackWithItsPermissionBitsButNeverSetUserId) {
