@@ -20,6 +20,7 @@
 #include "console/ExitCodes.h"
 #include "core/Base64.h"
 #include "core/ProcessState.h"
+#include "platform/TemporaryName.h"
 #include "tests/console_run/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 
@@ -349,10 +350,13 @@ TEST_F(RestoreTest, ARestoreIntoAnotherPrefixPutsItsDrivesThere) {
 // those of ended processes from the folders it fills.
 TEST_F(RestoreTest, AKilledRestoresTemporariesAreNeverScannedAndAreSwept) {
   const std::string archive = BackUpAndDeleteAll();
-  const std::string dead = ".com.modxvm.xvm_11.3.0.wotmod.zelvar-4000000-7.tmp";
+  // Of a process id no process can have, in today's form and in the older one.
+  const std::string dead = TemporaryName("com.modxvm.xvm_11.3.0.wotmod", 4000000, 7);
+  const std::string older = ".com.modxvm.xvm_11.3.0.wotmod.zelvar-4000000-8.tmp";
   const std::string mine = ".own.wotmod.zelvar-" + std::to_string(getpid()) + "-9.tmp";
   const fs::path cache = client.Preferences.parent_path();
   t.File(fs::relative(mods / dead, t.Path()).string(), "half a mod");
+  t.File(fs::relative(mods / older, t.Path()).string(), "half a mod");
   t.File(fs::relative(mods / mine, t.Path()).string(), "a write in progress");
   t.File(fs::relative(cache / "xvm/cache" / dead, t.Path()).string(), "half a cache file");
   t.File(fs::relative(client.ClientDir / "res_mods/1.26.1.0" / dead, t.Path()).string(), "half a file");
@@ -362,6 +366,7 @@ TEST_F(RestoreTest, AKilledRestoresTemporariesAreNeverScannedAndAreSwept) {
 
   const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitSuccess);
   EXPECT_FALSE(fs::exists(mods / dead));
+  EXPECT_FALSE(fs::exists(mods / older));
   EXPECT_FALSE(fs::exists(client.ClientDir / "res_mods/1.26.1.0" / dead));
   EXPECT_FALSE(fs::exists(cache / "xvm/cache" / dead));
   EXPECT_TRUE(fs::exists(mods / mine)) << "a running process's file stays";
