@@ -63,7 +63,8 @@ RPathsXmlTarget PathsXmlWriteTarget(const RWOTInfo& client, const std::string& p
     if (const std::string game = RealFolder(folder); !game.empty() && IsInFolder(real, game))
       return {{}, link + ", a file of the game's own folders"};
   for (const std::string& main : ClientMainFiles(client))
-    if (main != pathsXml && RealEntry(main) == RealEntry(real)) return {{}, link + ", another of the client's main files"};
+    if (main != pathsXml && RealEntry(main) == RealEntry(real))
+      return {{}, link + ", another of the client's main files"};
   if (!fs::is_regular_file(fs::symlink_status(target, ec))) return {{}, link + ", not to a file"};
   return {real, {}};
 }

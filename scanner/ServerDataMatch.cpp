@@ -31,48 +31,93 @@ std::unordered_set<std::string> ListedPackages(const RWOTUpdate& server) {
   return listed;
 }
 
-std::string UnlistedPackages(const RWOTUpdate& server, const RWOTInfo& client,
-                             const std::vector<std::string>& clientPathsXml) {
-  const std::unordered_set<std::string> listed = ListedPackages(server);
-  std::string first;
-  std::size_t missing = 0;
+bool IsListed(const std::unordered_set<std::string>& listed, std::string_view packageValue) {
+  return listed.contains(Folded(packageValue.substr(2)));
+}
+
+// A package line of the client's paths.xml, and what the disk and the lists say of it.
+struct RClientPackage {
+  std::string Value;  // "./res/packages/..."
+  bool Exists = false;
+  bool Listed = false;
+};
+
+std::vector<RClientPackage> ClientPackages(const RWOTInfo& client, const std::vector<std::string>& clientPathsXml,
+                                           const std::unordered_set<std::string>& listed) {
+  std::vector<RClientPackage> packages;
   for (const std::string& line : clientPathsXml) {
     const std::string_view value = Between(line, ">", "<");
     if (!value.starts_with(kPackages)) continue;
-    const std::string_view relative = value.substr(2);
-    if (listed.contains(Folded(relative)) || KindOfPath(client.ClientPath + std::string(relative)) != PathKind::File)
-      continue;
-    if (missing++ == 0) first = relative;
+    const bool exists = KindOfPath(client.ClientPath + std::string(value.substr(2))) == PathKind::File;
+    packages.push_back({std::string(value), exists, IsListed(listed, value)});
   }
-  if (missing == 0) return {};
-  return missing == 1 ? first + " is not in the server's lists"
-                      : first + " and " + std::to_string(missing - 1) + " more packages are not in the server's lists";
+  return packages;
+}
+
+// "a and 3 more <what>", or "a" alone; empty for none.
+std::string FirstAndMore(const std::vector<std::string_view>& names, const std::string& what) {
+  if (names.empty()) return {};
+  std::string text(names.front());
+  if (names.size() > 1) text += " and " + std::to_string(names.size() - 1) + " more " + what;
+  return text;
 }
 
 std::string ListsMismatch(const RWOTUpdate& server, const RWOTInfo& client,
-                          const std::vector<std::string>& clientPathsXml) {
+                          const std::vector<RClientPackage>& packages) {
   if (client.VersionRaw.empty() || !Contains(server.ServerVersionXML, client.VersionRaw))
     return "the server's version " + std::string(TrimBlanks(ExtractVersionTag(server.ServerVersionXML))) +
            " is not the client's " + std::string(TrimBlanks(client.VersionRaw));
-  return UnlistedPackages(server, client, clientPathsXml);
+  std::vector<std::string_view> unlisted;
+  for (const RClientPackage& package : packages)
+    if (package.Exists && !package.Listed) unlisted.push_back(std::string_view(package.Value).substr(2));
+  if (unlisted.empty()) return {};
+  return FirstAndMore(unlisted, "packages") + (unlisted.size() == 1 ? " is" : " are") + " not in the server's lists";
 }
 
-// The name of the client's res_mods version folder ("1.26.1.0"); empty when unknown.
-std::string VersionFolderName(const RWOTInfo& client) {
-  const std::string prefix = client.ClientPath + "res_mods/";
-  if (!client.ResModsDir.starts_with(prefix)) return {};
-  std::string name = client.ResModsDir.substr(prefix.size());
+// The name of the client's version folder below parent ("1.26.1.0"); empty when unknown.
+std::string VersionFolderName(const std::string& parent, const std::string& versionDir) {
+  if (!versionDir.starts_with(parent)) return {};
+  std::string name = versionDir.substr(parent.size());
   while (!name.empty() && name.back() == '/') name.pop_back();
   return name;
 }
 
-std::string PathsXmlMismatch(const RWOTUpdate& server, const RWOTInfo& client) {
+// The lines a paths.xml the game wrote for this client holds: its two version folders,
+// ./res (and the old ./res_bw), and packages.
+bool IsGameFolderLine(std::string_view value, const std::string& resModsFolder, const std::string& modsFolder) {
+  return value == "./res" || value == "./res_bw" || value == "./res_mods/" + resModsFolder ||
+         value == "./mods/" + modsFolder;
+}
+
+// Why the server's paths.xml cannot stand for the client's: a line that is neither one of
+// the game's folders nor a package its own lists name, or no line for a package the client
+// has and the lists name (its line would be dropped as foreign). Empty when it can.
+std::string PathsXmlMismatch(const RWOTUpdate& server, const RWOTInfo& client,
+                             const std::vector<RClientPackage>& packages,
+                             const std::unordered_set<std::string>& listed) {
   if (server.ServerPathsXML.empty()) return {};
-  if (!IsJudgeablePathsXml(SplitLinesOwned(server.ServerPathsXML)))
-    return "the server's paths.xml is not one the game could have written";
-  const std::string folder = VersionFolderName(client);
-  if (folder.empty() || !Contains(server.ServerPathsXML, ">./res_mods/" + folder + "<"))
-    return "the server's paths.xml does not name the client's version folder " + folder;
+  const std::vector<std::string> lines = SplitLinesOwned(server.ServerPathsXML);
+  if (!IsJudgeablePathsXml(lines)) return "the server's paths.xml is not one the game could have written";
+  const std::string resMods = VersionFolderName(client.ClientPath + "res_mods/", client.ResModsDir);
+  const std::string mods = VersionFolderName(client.ClientPath + "mods/", client.ModsDir);
+  if (resMods.empty() || !Contains(server.ServerPathsXML, ">./res_mods/" + resMods + "<"))
+    return "the server's paths.xml does not name the client's version folder " + resMods;
+  std::vector<std::string_view> unaccounted;
+  for (const std::string& line : lines) {
+    const std::string_view value = Between(line, ">", "<");
+    if (value.empty() || IsGameFolderLine(value, resMods, mods)) continue;
+    if (!value.starts_with(kPackages) || !IsListed(listed, value)) unaccounted.push_back(value);
+  }
+  if (!unaccounted.empty())
+    return "the server's paths.xml names " + FirstAndMore(unaccounted, "lines") +
+           ", neither a folder of the game's nor a package of its lists";
+  std::vector<std::string_view> lacking;
+  for (const RClientPackage& package : packages)
+    if (package.Exists && package.Listed && !Contains(server.ServerPathsXML, ">" + package.Value + "<"))
+      lacking.push_back(package.Value);
+  if (!lacking.empty())
+    return "the server's paths.xml lacks " + FirstAndMore(lacking, "packages") +
+           " that the client has and the server's lists name";
   return {};
 }
 
@@ -81,9 +126,11 @@ std::string PathsXmlMismatch(const RWOTUpdate& server, const RWOTInfo& client) {
 void MatchServerDataToClient(RWOTUpdate& server, const RWOTInfo& client,
                              const std::vector<std::string>& clientPathsXml) {
   if (server.Error) return;
-  server.ListsMismatch = ListsMismatch(server, client, clientPathsXml);
+  const std::unordered_set<std::string> listed = ListedPackages(server);
+  const std::vector<RClientPackage> packages = ClientPackages(client, clientPathsXml, listed);
+  server.ListsMismatch = ListsMismatch(server, client, packages);
   server.ListsMatchClient = server.ListsMismatch.empty();
-  server.PathsXmlMismatch = PathsXmlMismatch(server, client);
+  server.PathsXmlMismatch = PathsXmlMismatch(server, client, packages, listed);
   if (!server.PathsXmlMismatch.empty()) server.ServerPathsXML.clear();
 }
 

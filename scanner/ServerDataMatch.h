@@ -16,8 +16,11 @@ namespace zelvar {
 // when the server's version.xml holds the client's version text and every package the
 // client's paths.xml names ("./res/packages/...") that exists in the client folder is in
 // one of the four lists. The server's paths.xml stays only when it passes the checks of a
-// client's own and names the client's res_mods version folder; otherwise it is emptied.
-// Sets ListsMatchClient and the two reasons; data marked Error are left as they are.
+// client's own, names the client's res_mods version folder, holds no line but the game's
+// folders (the client's two version folders, ./res, ./res_bw) and packages its own lists
+// name, and keeps the line of every package the client has and the lists name; otherwise
+// it is emptied, and the repair goes line by line. Sets ListsMatchClient and the two
+// reasons; data marked Error are left as they are.
 void MatchServerDataToClient(RWOTUpdate& server, const RWOTInfo& client,
                              const std::vector<std::string>& clientPathsXml);
 

@@ -168,6 +168,58 @@ TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
   EXPECT_EQ(paths.find("ModPack"), std::string::npos);
 }
 
+// A server paths.xml that leaves out twenty of the client's vehicle packages (files the
+// client has and the server's lists name) and invents a folder of its own is no reference:
+// the repair goes line by line, keeps every package line and writes nothing invented.
+TEST_F(ConsoleServerTest, AServerPathsXmlThatDisagreesWithItsListsIsNotUsed) {
+  ServeTheClientsFiles();
+  std::istringstream served(t.Read("root/wot/wot_1.26.1.546_client/paths.xml"));
+  std::string invented;
+  int left = 0;
+  for (std::string line; std::getline(served, line);) {
+    if (line.find("vehicles_level_") != std::string::npos) {
+      ++left;
+      continue;
+    }
+    if (line.find("<Packages>") != std::string::npos) invented += "    <Path>./res_mods/evil_from_server</Path>\n";
+    invented += line + "\n";
+  }
+  ASSERT_EQ(left, 20);
+  t.File("root/wot/wot_1.26.1.546_client/paths.xml", invented);
+  const std::string before = t.Read("prefix/drive_c/Games/World_of_Tanks/paths.xml");
+
+  const nlohmann::json r = Run("--del-modified-paths-xml");
+  const nlohmann::json& server = r["UpdateServer"];
+  EXPECT_TRUE(server["ListsMatchClient"]) << server.dump();
+  EXPECT_FALSE(server["ServerPathsXML"]);
+  EXPECT_NE(server["PathsXmlMismatch"].get<std::string>().find("./res_mods/evil_from_server"), std::string::npos)
+      << server.dump();
+  const std::string repaired = t.Read("prefix/drive_c/Games/World_of_Tanks/paths.xml");
+  EXPECT_EQ(repaired.find("evil_from_server"), std::string::npos);
+  EXPECT_EQ(repaired.find("ModPack"), std::string::npos);
+  EXPECT_EQ(repaired.find("WoT_ExternalMods"), std::string::npos);
+  std::istringstream lines(before);
+  int kept = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("./res/packages/") != std::string::npos) {
+      EXPECT_NE(repaired.find(line), std::string::npos) << line;
+      kept += line.find("vehicles_level_") != std::string::npos;
+    }
+  EXPECT_EQ(kept, 20);
+
+  // Left out alone, the twenty lines make it no reference either.
+  std::string shorter;
+  std::istringstream again(invented);
+  for (std::string line; std::getline(again, line);)
+    if (line.find("evil_from_server") == std::string::npos) shorter += line + "\n";
+  t.File("root/wot/wot_1.26.1.546_client/paths.xml", shorter);
+  const nlohmann::json r2 = Run("");
+  EXPECT_NE(r2["UpdateServer"]["PathsXmlMismatch"].get<std::string>().find(
+                "lacks ./res/packages/vehicles_level_01-part1.pkg and 19 more packages"),
+            std::string::npos)
+      << r2["UpdateServer"].dump();
+}
+
 // An update server that drips its answers holds the scan only until Ctrl-C: the run then
 // ends as stopped, without a tree or a deletion.
 class ConsoleDripServerTest : public test::TDemoClientRun {};
