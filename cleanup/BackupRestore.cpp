@@ -12,6 +12,7 @@
 #include "core/TextLines.h"
 #include "platform/EntryPlacement.h"
 #include "platform/FileRead.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"

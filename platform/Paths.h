@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace zelvar {
 
@@ -30,9 +29,6 @@ std::string ComparablePathForm(std::string path);
 // A path the user typed, in the program's form: unchanged on Linux; on Windows either
 // separator becomes '/' and the long-path prefix goes.
 std::string PathFromUser(std::string path);
-// Whether a path in the program's form is absolute on this system: a leading '/' here on
-// Linux; on Windows a drive ("C:/...") or a share ("//server/share/...").
-bool IsAbsolutePath(std::string_view path);
 // A new GUID in its braced upper-case text form, 38 characters.
 std::string NewBracedGuid();
 

@@ -64,7 +64,6 @@ std::string StateDir() {
 std::string ComparablePathForm(std::string path) { return path; }
 // A backslash is a letter of a file name here.
 std::string PathFromUser(std::string path) { return path; }
-bool IsAbsolutePath(std::string_view path) { return path.starts_with('/'); }
 
 bool IsPortableInstall() {
   const std::string dir = ExecutableDir();

@@ -58,10 +58,6 @@ std::string StateDir() {
 
 std::string ComparablePathForm(std::string path) { return path.empty() ? path : WindowsPathKey(path); }
 std::string PathFromUser(std::string path) { return ProgramPathForm(path); }
-bool IsAbsolutePath(std::string_view path) {
-  return (path.size() >= 3 && IsWindowsDrivePath(path) && (path[2] == '/' || path[2] == '\\')) ||
-         (path.size() > 2 && path.starts_with("//") && path[2] != '/');
-}
 
 bool IsPortableInstall() {
   const std::string dir = ExecutableDir();
