@@ -17,4 +17,13 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 
 # The tests run under Wine in a prefix of the build folder's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${PROJECT_BINARY_DIR}/wineprefix)
+set(ZELVAR_WINE_PREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${ZELVAR_WINE_PREFIX})
+# Wine's first start in a new prefix takes a minute and more on a loaded machine: it is
+# made once, before any test program is run to list its tests (zelvar_test waits for it),
+# so that no listing ever pays for it within its time limit.
+add_custom_command(OUTPUT ${ZELVAR_WINE_PREFIX}/.zelvar-ready
+  COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd.exe /c exit
+  COMMENT "Making the Wine prefix the tests run in"
+  VERBATIM)
+add_custom_target(zelvar_wine_prefix DEPENDS ${ZELVAR_WINE_PREFIX}/.zelvar-ready)

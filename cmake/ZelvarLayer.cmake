@@ -57,6 +57,7 @@ function(zelvar_test name)
   if(WIN32)
     # The few POSIX calls the tests' own helpers make, in Windows terms.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/PosixOnWindows.h)
+    add_dependencies(${name} zelvar_wine_prefix)
     set(_properties FIXTURES_REQUIRED wine ${_lock})
   else()
     set(_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_lock})

@@ -9,15 +9,19 @@ export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARC
 shift
 wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 mkdir -p "$(dirname "$WINEPREFIX")"
+# A prefix is ready once wineboot has made it whole: its registry files show only when
+# the wine server that holds the registry ends, so they cannot tell.
+ready="$WINEPREFIX/.zelvar-ready"
 (
   flock 9
   # Stays up 30 s after its last program, so a run of many tests pays for one start.
-  if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
-    if [ -f "$WINEPREFIX/system.reg" ]; then
-      "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
-    else
-      wineboot -i </dev/null >/dev/null 2>&1 9>&-
-    fi
+  started=false
+  wineserver -p30 </dev/null >/dev/null 2>&1 9>&- && started=true
+  if [ ! -f "$ready" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    touch "$ready"
+  elif $started; then
+    "$wine64" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$WINEPREFIX.lock"
 exec "$wine64" "$@"

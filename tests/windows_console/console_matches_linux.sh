@@ -9,8 +9,16 @@
 set -euo pipefail
 src=$1 win=$2 host=$3
 demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.exe
-for f in "$demo" "$linux" "$exe"; do
-  [ -x "$f" ] || [ -f "$f" ] || { echo "missing $f: build the Linux tree ($host) first" >&2; exit 1; }
+[ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
+# Run alone, the Windows suite has no Linux program to compare with: the comparison is
+# skipped (ctest shows it as such), not failed; scripts/test.sh builds the Linux tree first,
+# so in CI a missing one fails.
+for f in "$demo" "$linux"; do
+  if [ ! -x "$f" ]; then
+    echo "no Linux build to compare with: $f is missing (scripts/build.sh debug makes it)" >&2
+    [ -n "${CI:-}" ] && exit 1
+    exit 77
+  fi
 done
 work=$(mktemp -d)
 cleanup() { WINEPREFIX=$work/win wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"; }
