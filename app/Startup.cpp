@@ -7,15 +7,19 @@
 #include "core/Format.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
+#include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "net/GoogleAnalytics.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
+#include "platform/NoticeBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
+#include "platform/SystemTraits.h"
+#include "platform/WinePrefix.h"
 #include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
@@ -112,11 +116,25 @@ int NoWindowHere(int argc) {
   return kExitUsage;
 }
 
+int NoWindowProgram(int argc) {
+  if (argc > 1) {
+    std::fputs(Tr("zelvar: командная строка не разобрана; см. 'zelvar --help'\n",
+                  "zelvar: the command line could not be read; see 'zelvar --help'\n"),
+               stderr);
+    return kExitUsage;
+  }
+  // Started with a double click, the console it gets closes with it: the box stays until read.
+  const std::string notice = TextWith(sConsoleOnlyNotice, {NativeToWindows({}, ExecutableDir())});
+  if (!ShowNoticeBox("Zelvar", notice)) std::fputs((notice + "\n").c_str(), stderr);
+  return kExitNoWindow;
+}
+
 namespace {
 
 // No arguments, or a command line the reader refused: the window program takes over the
 // process, where a window can open. Returns only when it could not.
 int TakeWindowRoad(int argc, char** argv) {
+  if (!ThisSystem().HasWindowProgram) return NoWindowProgram(argc);
   if (!WindowAvailable()) return NoWindowHere(argc);
   // The reader's message must not be lost in a buffer the new program never flushes.
   std::fflush(stdout);

@@ -26,6 +26,10 @@ bool WindowAvailable();
 // Says why no window opens (no display; with arguments, also that they could not be read)
 // and gives the exit code for it.
 int NoWindowHere(int argc);
+// Where the build has no window program (Windows, until its window exists): without
+// arguments a message box says how to use the console program; an unreadable command
+// line is told on standard error. Gives the exit code.
+int NoWindowProgram(int argc);
 
 // The window is a program of its own beside this one, so the console road maps no Qt.
 inline constexpr const char* kWindowProgramName = "zelvar-window";

@@ -58,6 +58,11 @@ function(zelvar_test name)
     # The few POSIX calls the tests' own helpers make, in Windows terms.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/PosixOnWindows.h)
     add_dependencies(${name} zelvar_wine_prefix)
+    # 7-Zip's library beside the test program, where the program itself looks for it.
+    if(EXISTS "${ZELVAR_SEVENZIP_DLL}")
+      add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZELVAR_SEVENZIP_DLL} $<TARGET_FILE_DIR:${name}>/7z.dll)
+    endif()
     set(_properties FIXTURES_REQUIRED wine ${_lock})
   else()
     set(_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_lock})

@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
 #include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
@@ -49,8 +50,10 @@ std::string WithCause(const std::string& message, const std::string& cause) {
 
 std::string NotLaunched(const std::string& what) {
   return Tr("Не удалось запустить ", "Could not start ") + what +
-         Tr(": программа не найдена или не запускается через wine.",
-            ": the program is missing or wine could not start it.");
+         (ThisSystem().WinePrefixes
+              ? Tr(": программа не найдена или не запускается через wine.",
+                   ": the program is missing or wine could not start it.")
+              : Tr(": программа не найдена или не запускается.", ": the program is missing or could not be started."));
 }
 
 // The categories the options delete.

@@ -4,8 +4,10 @@
 #include "console/ConsoleOptions.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
+#include "platform/SystemTraits.h"
 
 #include <array>
+#include <string_view>
 
 namespace zelvar {
 namespace {
@@ -34,34 +36,53 @@ constexpr std::array kExitCodes = {
                   "the backup could not be written or its file was refused (nothing was deleted), or the archive "
                   "to restore cannot be read, fails its test or is no Zelvar backup"},
     RExitCodeHelp{kExitDeleteFailed, "удаление остановлено ошибкой", "the deletion stopped on an error"},
-    RExitCodeHelp{kExitStopped, "остановлено по Ctrl-C или SIGTERM", "stopped by Ctrl-C or SIGTERM"},
+    RExitCodeHelp{kExitStopped, "остановлено по Ctrl-C", "stopped by Ctrl-C"},
     RExitCodeHelp{kExitLaunchFailed, "лаунчер или Game Center не найден или не запустился",
                   "the launcher or Game Center is missing or did not start"},
-    RExitCodeHelp{kExitNoWindow, "окно открыть нельзя (нет дисплея)", "the window cannot open here (no display)"},
+    RExitCodeHelp{kExitNoWindow, "окно открыть нельзя", "the window cannot open here"},
     RExitCodeHelp{kExitReportFailed, "всё прошло, но отчёт или вывод записать не удалось",
                   "everything else went well, but the report or the output could not be written"},
     RExitCodeHelp{kExitRestoreIncomplete, "восстановлено не всё: конфликты или отказы",
                   "conflicts or refusals left entries of the backup unrestored"},
 };
 
-void AppendColumns(std::string& out, const std::string& left, const char* right, std::size_t column) {
+void AppendColumns(std::string& out, const std::string& left, const std::string& right, std::size_t column) {
   out += "  " + left;
   out += left.size() + 2 < column ? std::string(column - 2 - left.size(), ' ') : std::string(" ");
   out += right;
   out += '\n';
 }
 
+// What the system adds to an exit code's meaning: the stop by signal and the display
+// exist only where the system has them.
+std::string ExitCodeMeaning(const RExitCodeHelp& code) {
+  std::string meaning = Tr(code.Russian, code.English);
+  if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Tr(" или SIGTERM", " or SIGTERM");
+  if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Tr(" (нет дисплея)", " (no display)");
+  if (code.Code == kExitNoWindow && !ThisSystem().HasWindowProgram)
+    meaning += Tr(": в этой сборке его ещё нет", ": this build has none yet");
+  return meaning;
+}
+
 }  // namespace
 
 std::string UsageText() {
-  std::string out =
-      Tr("Использование: zelvar [ПАРАМЕТР]...\n"
-         "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
-         "Параметры:\n",
-         "Usage: zelvar [OPTION]...\n"
-         "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
-         "Options:\n");
+  std::string out = ThisSystem().HasWindowProgram
+                        ? Tr("Использование: zelvar [ПАРАМЕТР]...\n"
+                             "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
+                             "Параметры:\n",
+                             "Usage: zelvar [OPTION]...\n"
+                             "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
+                             "Options:\n")
+                        : Tr("Использование: zelvar [ПАРАМЕТР]...\n"
+                             "Zelvar работает в консоли; без параметров он только напоминает, как его запускать.\n\n"
+                             "Параметры:\n",
+                             "Usage: zelvar [OPTION]...\n"
+                             "Zelvar runs in the console; without options it only tells how to start it.\n\n"
+                             "Options:\n");
   for (const RConsoleOption& option : ConsoleOptions()) {
+    // Read everywhere, so that one script serves both systems, but told only where it means something.
+    if (std::string_view(option.Name) == opt::kWinePrefix && !ThisSystem().WinePrefixes) continue;
     std::string left = std::string("--") + option.Name;
     if (option.ValueName != nullptr) left += std::string("=") + option.ValueName;
     AppendColumns(out, left, Tr(option.HelpRussian, option.HelpEnglish), kOptionColumn);
@@ -76,7 +97,7 @@ std::string UsageText() {
          "until they name an existing file.\n\n"
          "Exit codes:\n");
   for (const RExitCodeHelp& code : kExitCodes)
-    AppendColumns(out, std::to_string(code.Code), Tr(code.Russian, code.English), kCodeColumn);
+    AppendColumns(out, std::to_string(code.Code), ExitCodeMeaning(code), kCodeColumn);
   return out;
 }
 

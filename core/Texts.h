@@ -99,6 +99,7 @@ enum TextId : int {
   sExpandAll,
   sChooseClientHint,
   sChooseBackupFileHint,
+  sConsoleOnlyNotice,
   kTextCount
 };
 

@@ -108,4 +108,8 @@ std::string ReplaceProcess(const std::string& program, const std::vector<std::st
 // On Windows a Windows program is just a program; there is no prefix.
 bool StartWindowsProgram(const std::string& exe, const std::string&) { return StartProgram(exe, {}); }
 
+// The shell opens folders and addresses itself and starts programs without a loader.
+std::string MissingDesktopOpener() { return {}; }
+std::string MissingWindowsLoader() { return {}; }
+
 }  // namespace zelvar

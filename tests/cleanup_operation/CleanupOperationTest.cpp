@@ -13,7 +13,7 @@
 #include "cleanup/CleanupTexts.h"
 #include "client/WOTInfoReader.h"
 #include "scanner/ModsScaner.h"
-#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
 

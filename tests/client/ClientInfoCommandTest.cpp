@@ -2,7 +2,7 @@
 
 #include "client/WOTInfo.h"
 #include "console/ExitCodes.h"
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "client/ClientLocation.h"
 
 #include "client/WOTInfoReader.h"
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

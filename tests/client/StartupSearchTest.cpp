@@ -2,7 +2,7 @@
 
 #include "client/WOTInfoReader.h"
 #include "settings/Globals.h"
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "client/WOTInfoReader.h"
 
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

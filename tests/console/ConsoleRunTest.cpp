@@ -4,6 +4,7 @@
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
+#include "platform/SystemTraits.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,28 @@ TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
     for (const RConsoleOption& option : ConsoleOptions()) {
       std::string shown =
           std::string("  --") + option.Name + (option.ValueName ? std::string("=") + option.ValueName : "");
-      EXPECT_NE(c.out.find(shown + " "), std::string::npos) << shown;
-      EXPECT_NE(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish), std::string::npos);
+      // Wine prefixes are told of only where there are any.
+      const bool told = std::string(option.Name) != opt::kWinePrefix || ThisSystem().WinePrefixes;
+      EXPECT_EQ(c.out.find(shown + " ") != std::string::npos, told) << shown;
+      EXPECT_EQ(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish) != std::string::npos, told);
     }
     for (int code : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
       EXPECT_NE(c.out.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
   }
   EXPECT_NE(RunCaptured({"--help"}).out.find("Exit codes:\n"), std::string::npos);
+}
+
+// The help speaks of what this system has: on Windows no Wine prefix, no SIGTERM, no
+// display, and no window that options would leave closed.
+TEST(ConsoleRun, HelpNamesOnlyWhatThisSystemHas) {
+  for (std::uint16_t language : {0, 1}) {
+    const std::string help = RunCaptured({"--help"}, language).out;
+    EXPECT_EQ(help.find("--wine-prefix") != std::string::npos, ThisSystem().WinePrefixes);
+    EXPECT_EQ(help.find("SIGTERM") != std::string::npos, ThisSystem().StopSignals);
+    EXPECT_EQ(help.find(language == 0 ? "дисплея" : "display") != std::string::npos, ThisSystem().WindowNeedsDisplay);
+    EXPECT_EQ(help.find(language == 0 ? "открывает окно" : "opens its window") != std::string::npos,
+              ThisSystem().HasWindowProgram);
+  }
 }
 
 TEST(ConsoleRun, VersionAndHelpWinOverEverythingElse) {

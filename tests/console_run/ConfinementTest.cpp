@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/DemoClientRun.h"
 
 namespace zelvar {
 namespace {

@@ -9,7 +9,7 @@
 #include "client/WOTInfoReader.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
-#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/DemoClientRun.h"
 
 namespace zelvar {
 namespace {

@@ -21,7 +21,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
-#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
 

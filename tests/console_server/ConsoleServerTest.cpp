@@ -20,9 +20,9 @@
 #include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
-#include "tests/console_run/DemoClientRun.h"
 #include "tests/integrity/TestTorrents.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/DemoClientRun.h"
 
 namespace zelvar {
 namespace {

@@ -3,11 +3,9 @@
 
 #include "core/Language.h"
 #include "core/Texts.h"
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace zelvar {
 namespace {
@@ -45,6 +43,7 @@ TEST(ServerNotice, AFailedServerIsWarnedAboutOncePerRunAndThenShownAsALine) {
   LanguageIndex = saved;
 }
 
+#ifndef _WIN32
 // The helper programs are looked up where the system would start them from.
 TEST(DesktopMessages, AMissingHelperIsNamedWithWhatToDo) {
   test::TTempDir dir;
@@ -58,7 +57,7 @@ TEST(DesktopMessages, AMissingHelperIsNamedWithWhatToDo) {
 
   for (const char* helper : {"xdg-open", "wine"}) {
     test::WriteFile(dir.Path() / helper, "#!/bin/sh\nexit 1\n");
-    chmod((dir.Path() / helper).c_str(), 0755);
+    fs::permissions(dir.Path() / helper, fs::perms(0755));
   }
   EXPECT_EQ(OpenFailureText("/games/wot/"), TextWith(sOpenFailed, {"/games/wot/"}));
   EXPECT_EQ(StartFailureText("/p/wgc.exe"), TextWith(sStartFailed, {"/p/wgc.exe"}));
@@ -66,6 +65,20 @@ TEST(DesktopMessages, AMissingHelperIsNamedWithWhatToDo) {
   EXPECT_EQ(StartFailureText("/p/wgc.exe"), "Не удалось запустить программу: /p/wgc.exe");
   LanguageIndex = saved;
 }
+
+#else
+// Windows needs no helper: whatever PATH holds, a failure is told as a failure.
+TEST(DesktopMessages, WithoutHelperProgramsAFailureIsToldAsSuch) {
+  test::TTempDir dir;
+  test::TEnvironment env;
+  const std::uint16_t saved = LanguageIndex;
+  LanguageIndex = 1;
+  env.Set("PATH", dir.Path().string());
+  EXPECT_EQ(OpenFailureText("C:/Games/WoT/"), TextWith(sOpenFailed, {"C:/Games/WoT/"}));
+  EXPECT_EQ(StartFailureText("C:/p/wgc.exe"), TextWith(sStartFailed, {"C:/p/wgc.exe"}));
+  LanguageIndex = saved;
+}
+#endif
 
 }  // namespace
 }  // namespace zelvar

@@ -7,7 +7,9 @@
 #include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/ScriptedInterface.h"
+#include "tests/support/SevenZipForTests.h"
+#include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
 #include <gtest/gtest.h>
@@ -69,14 +71,14 @@ class WindowLogicTest : public testing::Test {
     savedClient_ = CurrentClient();
     savedUpdate_ = WOTUpdate();
     savedLibrary_ = SevenZipDllPath;
-    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    SevenZipDllPath = test::SevenZipForTests();
     LanguageIndex = 1;
     WOTUpdate() = RWOTUpdate{};
     Settings() = RSettingsGlobals{};
     Settings().ConnectToGameServer = Settings().DownloadExtendedList = Settings().SendStatistics = false;
     Settings().SearchInCurrentFolder = Settings().SearchInRegistry = false;
-    Settings().BackupFileName = (temp_.Path() / "Backup.zip").string();
-    demo_ = demo::MakeDemoClient({temp_.Path() / "prefix", 0, 0, "demo"});
+    Settings().BackupFileName = temp_.Path("Backup.zip");
+    demo_ = demo::MakeDemoClient({temp_.Path("prefix"), 0, 0, "demo"});
     folder_ = demo_.ClientDir.string() + "/";
   }
   void TearDown() override {
@@ -87,7 +89,7 @@ class WindowLogicTest : public testing::Test {
     SevenZipDllPath = savedLibrary_;
   }
 
-  test::TTempFolder temp_;
+  test::TempTree temp_;
   TScriptedInterface ui_;
   demo::RDemoClient demo_;
   std::string folder_;
@@ -118,7 +120,7 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
   EXPECT_TRUE(a.OpenGame);
 
   // A folder without a client: the red node, nothing to delete, the panel closed all the same.
-  logic_.ScanFolder((temp_.Path() / "prefix").string() + "/");
+  logic_.ScanFolder(temp_.Path("prefix/"));
   EXPECT_EQ(logic_.ClientState(), csNoClient);
   EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sClientNotFound));
   EXPECT_EQ(view_.ScansEnded, 2);
@@ -128,7 +130,7 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
 
 // A restart: the first run keeps the client it scanned, the next one reads it back.
 TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAfterARestart) {
-  const std::string file = (temp_.Path() / "Zelvar.json").string();
+  const std::string file = temp_.Path("Zelvar.json");
   logic_.LoadSettings(file);
   EXPECT_FALSE(logic_.FindClientAtStart());
   logic_.DropPath(folder_);
@@ -172,7 +174,7 @@ TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine
   EXPECT_EQ(view_.ServerState, "");
 }
 
-TEST_F(WindowLogicTest, TheDesktopsFailuresAreExplainedAndGameCenterEndsTheProgramOnlyWhenStarted) {
+TEST_F(WindowLogicTest, TheDesktopsFailuresAreExplained) {
   logic_.ScanFolder(folder_);
   logic_.OpenGameFolder();
   logic_.OpenModsFolder();
@@ -184,16 +186,31 @@ TEST_F(WindowLogicTest, TheDesktopsFailuresAreExplainedAndGameCenterEndsTheProgr
   EXPECT_EQ(view_.Opened[1], folder_ + "mods");
   EXPECT_NE(view_.Opened[2].find("WGCheck_ASIA.zip"), std::string::npos);
   EXPECT_TRUE(ui_.Errors().empty());
-  EXPECT_TRUE(logic_.StartGameCenter());
 
   view_.DesktopWorks = false;
   logic_.OpenGameFolder();
-  EXPECT_FALSE(logic_.StartGameCenter());
-  ASSERT_EQ(ui_.Errors().size(), 2u);
+  ASSERT_EQ(ui_.Errors().size(), 1u);
   EXPECT_NE(ui_.Errors()[0].find(folder_), std::string::npos);
-  EXPECT_NE(ui_.Errors()[1].find(view_.Started.back()), std::string::npos);
   logic_.OpenHomePage();  // this build has none: nothing to open, nothing to say
-  EXPECT_EQ(ui_.Errors().size(), 2u);
+  EXPECT_EQ(ui_.Errors().size(), 1u);
+}
+
+#ifdef _WIN32
+constexpr const char* kNoGameCenter =
+    "on Windows Game Center is found in the system's registry, which this test leaves alone";
+#endif
+
+TEST_F(WindowLogicTest, GameCenterEndsTheProgramOnlyWhenStarted) {
+#ifdef _WIN32
+  GTEST_SKIP() << kNoGameCenter;
+#endif
+  logic_.ScanFolder(folder_);
+  EXPECT_TRUE(logic_.StartGameCenter());
+  EXPECT_TRUE(ui_.Errors().empty());
+  view_.DesktopWorks = false;
+  EXPECT_FALSE(logic_.StartGameCenter());
+  ASSERT_EQ(ui_.Errors().size(), 1u);
+  EXPECT_NE(ui_.Errors()[0].find(view_.Started.back()), std::string::npos);
 }
 
 TEST_F(WindowLogicTest, AChosenArchiveNameEndsInZipAndItsFolderIsKept) {
@@ -251,7 +268,10 @@ TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
 
 // Game Center takes over and the window closes: what the user set is kept all the same.
 TEST_F(WindowLogicTest, AfterGameCenterStartedClosingWritesTheSettings) {
-  const std::string file = (temp_.Path() / "Zelvar.json").string();
+#ifdef _WIN32
+  GTEST_SKIP() << kNoGameCenter;
+#endif
+  const std::string file = temp_.Path("Zelvar.json");
   logic_.LoadSettings(file);
   logic_.ScanFolder(folder_);
   ASSERT_TRUE(logic_.StartGameCenter());

@@ -1,7 +1,7 @@
 #include "platform/WineRegistryFile.h"
 
 #include "platform/CaseFold.h"
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "tests/platform_wine/WineTestSupport.h"
+#include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

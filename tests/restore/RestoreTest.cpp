@@ -21,7 +21,7 @@
 #include "core/Base64.h"
 #include "core/ProcessState.h"
 #include "platform/TemporaryName.h"
-#include "tests/console_run/DemoClientRun.h"
+#include "tests/support/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
 
 namespace zelvar {

@@ -1,16 +1,13 @@
 #include "tools/demo_client/DemoClient.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "client/PathText.h"
+#include "platform/SystemTraits.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 namespace zelvar::demo {
@@ -37,27 +34,31 @@ class TWriter {
   std::int64_t Written = 0;
 
   void Text(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out = Create(file);
     out << text;
     out.close();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    if (!out) throw std::runtime_error("cannot write " + Utf8Path(file));
     ++Written;
   }
 
-  // A file of the given size without data blocks: the size is what the scan reads.
+  // A file of the given size without data blocks where the file system allows it: the
+  // size is what the scan reads.
   void Sized(const fs::path& file, std::int64_t size) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ENOENT) {
-      fs::create_directories(file.parent_path());
-      return Sized(file, size);
-    }
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + file.string());
-    const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!sized) throw std::system_error(error, std::generic_category(), "cannot size " + file.string());
+    Create(file);
+    fs::resize_file(file, static_cast<std::uintmax_t>(size));
     ++Written;
+  }
+
+ private:
+  // The file made empty, with its folders; a failure throws with the file's name.
+  static std::ofstream Create(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      fs::create_directories(file.parent_path());
+      out.open(file, std::ios::binary | std::ios::trunc);
+    }
+    if (!out) throw std::runtime_error("cannot create " + Utf8Path(file));
+    return out;
   }
 };
 
@@ -65,9 +66,13 @@ void RequireEmptyTarget(const fs::path& target) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(target, error);
   if (!fs::exists(status)) return;
-  if (!fs::is_directory(status)) throw std::runtime_error(target.string() + " exists and is not a folder");
-  if (!fs::is_empty(target)) throw std::runtime_error(target.string() + " is not empty; give a new or empty folder");
+  if (!fs::is_directory(status)) throw std::runtime_error(Utf8Path(target) + " exists and is not a folder");
+  if (!fs::is_empty(target)) throw std::runtime_error(Utf8Path(target) + " is not empty; give a new or empty folder");
 }
+
+// base/relative in the program's path form (forward slashes on every system), so that
+// what the demo reports compares equal to what the program prints.
+fs::path Below(const fs::path& base, const std::string& relative) { return FsPath(Utf8Path(base) + "/" + relative); }
 
 std::string VersionXml() {
   return std::string("<version.xml>\n\t<appname>\t#menu:login/version\t</appname>\n\t<version>") + kVersionLine +
@@ -205,14 +210,18 @@ std::string PreferencesXml() {
          "\t\t<graphicsSettingsVersion>\t17\t</graphicsSettingsVersion>\n\t</graphicsPreferences>\n</root>\n";
 }
 
+// The drive links of a prefix exist only where Wine prefixes do: on Windows the tree is a
+// folder like any other, and the client in it is found by its path.
 void MakePrefix(TWriter& writer, const fs::path& prefix, const std::string& user, const RPublisher& publisher) {
-  fs::create_directories(prefix / "dosdevices");
-  fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
-  fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+  if (ThisSystem().WinePrefixes) {
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+  }
   writer.Text(prefix / "system.reg", RegistryHeader("\\\\Machine"));
   writer.Text(prefix / "userdef.reg", RegistryHeader("\\\\User\\\\.Default"));
   writer.Text(prefix / "user.reg", UserReg(user, publisher));
-  const fs::path userDir = prefix / "drive_c" / "users" / user;
+  const fs::path userDir = Below(prefix, "drive_c/users/" + user);
   for (const char* folder : {"AppData/Local", "AppData/LocalLow", "Documents", "Desktop"})
     fs::create_directories(userDir / folder);
   writer.Sized(prefix / "drive_c" / NativeBelowDriveC(publisher.GameCenterExe), 2 << 20);
@@ -300,13 +309,14 @@ RDemoClient MakeDemoClient(const RDemoClientOptions& options) {
   RequireEmptyTarget(options.Target);
 
   RDemoClient made;
-  made.Prefix = fs::absolute(options.Target);
-  made.ClientDir = made.Prefix / "drive_c/Games/World_of_Tanks";
+  made.Prefix = FsPath(Utf8Path(fs::absolute(options.Target)));
+  made.ClientDir = Below(made.Prefix, "drive_c/Games/World_of_Tanks");
   const RPublisher& publisher = options.Lesta ? kLesta : kWargaming;
-  const fs::path roaming = made.Prefix / "drive_c/users" / options.User / "AppData/Roaming" / publisher.UserFolder;
-  made.Preferences = roaming / "preferences.xml";
+  const fs::path roaming =
+      Below(made.Prefix, "drive_c/users/" + options.User + "/AppData/Roaming/" + publisher.UserFolder);
+  made.Preferences = Below(roaming, "preferences.xml");
   made.Version = kVersion;
-  const fs::path external = made.Prefix / "drive_c/Games/WoT_ExternalMods";
+  const fs::path external = Below(made.Prefix, "drive_c/Games/WoT_ExternalMods");
 
   TWriter writer;
   TSizes sizes;

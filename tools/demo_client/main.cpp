@@ -1,6 +1,8 @@
 // zelvar-demo-client <target-dir> [--files N] [--res-files N] [--user NAME] [--lesta]
 #include "tools/demo_client/DemoClient.h"
 
+#include "client/PathText.h"
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--lesta") {
       options.Lesta = true;
     } else if (!arg.starts_with("--") && options.Target.empty()) {
-      options.Target = std::string(arg);
+      options.Target = zelvar::FsPath(arg);
     } else {
       std::fprintf(stderr, "zelvar-demo-client: unexpected argument \"%s\"\n%s", argv[i], kUsage);
       return 2;
@@ -65,9 +67,10 @@ int main(int argc, char** argv) {
   }
   try {
     const zelvar::demo::RDemoClient made = zelvar::demo::MakeDemoClient(options);
-    std::printf("%s\n", made.ClientDir.c_str());
+    std::printf("%s\n", zelvar::Utf8Path(made.ClientDir).c_str());
     std::fprintf(stderr, "zelvar-demo-client: %lld files, client %s, prefix %s\n",
-                 static_cast<long long>(made.FilesWritten), made.Version.c_str(), made.Prefix.c_str());
+                 static_cast<long long>(made.FilesWritten), made.Version.c_str(),
+                 zelvar::Utf8Path(made.Prefix).c_str());
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zelvar-demo-client: %s\n", error.what());

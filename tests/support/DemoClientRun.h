@@ -1,6 +1,6 @@
 // A fixture for console runs in-process: a fresh demo client in a temporary folder, and
 // the process-wide state a real run starts from (built-in settings, no server data, the
-// system's 7-Zip library, no stop request).
+// 7-Zip library the program would take, no stop request).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
@@ -23,7 +24,7 @@ class TDemoClientRun : public ::testing::Test {
     Settings() = RSettingsGlobals{};
     Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
     WOTUpdate() = RWOTUpdate{};
-    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    SevenZipDllPath = SevenZipForTests();
     ClearStopRequest();
   }
 
