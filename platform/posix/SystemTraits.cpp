@@ -3,10 +3,8 @@
 namespace zelvar {
 
 const RSystemTraits& ThisSystem() {
-  static constexpr RSystemTraits kLinux{.WinePrefixes = true,
-                                        .StopSignals = true,
-                                        .WindowNeedsDisplay = true,
-                                        .HasWindowProgram = true};
+  static constexpr RSystemTraits kLinux{
+      .WinePrefixes = true, .StopSignals = true, .WindowNeedsDisplay = true, .HasWindowProgram = true};
   return kLinux;
 }
 

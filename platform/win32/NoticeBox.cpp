@@ -7,8 +7,8 @@
 namespace zelvar {
 
 bool ShowNoticeBox(const std::string& caption, const std::string& text) {
-  return MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND) !=
-         0;
+  return MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+                     MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND) != 0;
 }
 
 }  // namespace zelvar

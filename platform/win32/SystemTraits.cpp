@@ -4,10 +4,8 @@ namespace zelvar {
 
 // The native window is still to come: until then the console program is the whole program.
 const RSystemTraits& ThisSystem() {
-  static constexpr RSystemTraits kWindows{.WinePrefixes = false,
-                                          .StopSignals = false,
-                                          .WindowNeedsDisplay = false,
-                                          .HasWindowProgram = false};
+  static constexpr RSystemTraits kWindows{
+      .WinePrefixes = false, .StopSignals = false, .WindowNeedsDisplay = false, .HasWindowProgram = false};
   return kWindows;
 }
 
