@@ -42,6 +42,7 @@ inline constexpr const char* kRunLgc = "run-lgc";
 inline constexpr const char* kRunWgc = "run-wgc";
 // Ours, after the described ones.
 inline constexpr const char* kReport = "report";
+inline constexpr const char* kReportOverwrite = "report-overwrite";
 inline constexpr const char* kClientInfo = "client-info";
 inline constexpr const char* kDryRun = "dry-run";
 inline constexpr const char* kWinePrefix = "wine-prefix";

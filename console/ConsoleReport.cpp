@@ -77,22 +77,29 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   return report;
 }
 
-// produce hands the report to a sink piece by piece; "-" is standard output.
+// produce hands the report to a sink piece by piece.
 template <class Produce>
-std::string WriteReportPieces(const std::string& target, const Produce& produce) {
-  if (target == "-") {
-    produce([](std::string_view piece) {
-      return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())));
-    });
-    std::cout.flush();
-    const std::optional<std::string> failure = StandardOutputFailure();
-    return failure ? StandardOutputMessage(*failure) : std::string();
+std::string WriteReportPieces(const RReportTarget& target, const Produce& produce) {
+  const auto toFile = [&](const TFileWrite& fileWrite) { produce(fileWrite); };
+  RWriteResult written;
+  switch (target.Way) {
+    case ReportWay::Refused: return target.Refusal;
+    case ReportWay::StandardOutput: {
+      produce([](std::string_view piece) {
+        return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())));
+      });
+      std::cout.flush();
+      const std::optional<std::string> failure = StandardOutputFailure();
+      return failure ? StandardOutputMessage(*failure) : std::string();
+    }
+    case ReportWay::InPlace: written = WriteInPlace(target.Path, toFile); break;
+    case ReportWay::Create: written = WriteFileAtomically(target.Path, toFile, false); break;
+    case ReportWay::Replace: written = WriteFileAtomically(target.Path, toFile); break;
   }
-  const RWriteResult written = WriteFileAtomically(target, [&](const TFileWrite& fileWrite) { produce(fileWrite); });
   return written.Ok ? std::string() : written.Error;
 }
 
-std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
+std::string WriteConsoleReport(const RReportTarget& target, const RConsoleReport& run, const RWOTInfo& client,
                                const RMods& mods) {
   const nlohmann::json outline = MakeConsoleReport(run, client, mods, false);
   auto write = [&](const TJsonStream::Sink& sink) {
@@ -104,7 +111,7 @@ std::string WriteConsoleReport(const std::string& target, const RConsoleReport& 
   return WriteReportPieces(target, write);
 }
 
-std::string WriteJsonReport(const std::string& target, const nlohmann::json& document) {
+std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document) {
   const std::string text = ScanReportText(document);
   return WriteReportPieces(target, [&](const TJsonStream::Sink& sink) { return sink(text); });
 }

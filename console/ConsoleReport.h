@@ -9,6 +9,7 @@
 
 #include "cleanup/CleanupOperation.h"
 #include "client/WOTInfo.h"
+#include "console/ReportTarget.h"
 #include "scanner/ScanResult.h"
 
 namespace zelvar {
@@ -27,13 +28,14 @@ struct RConsoleReport {
 nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& client, const RMods& mods,
                                  bool withFileLists = true);
 
-// "-" writes to standard output; any other name is replaced whole or not at all. Gives
-// the reason of a failure, empty on success. The file lists go out as they are written:
+// Writes the way the target was judged (ReportTarget.h): standard output, into a device or
+// pipe, or a file made or replaced whole or not at all. Gives the reason of a failure (a
+// refused target's refusal), empty on success. The file lists go out as they are written:
 // a scan of a million files never holds its report in memory.
-std::string WriteConsoleReport(const std::string& target, const RConsoleReport& run, const RWOTInfo& client,
+std::string WriteConsoleReport(const RReportTarget& target, const RConsoleReport& run, const RWOTInfo& client,
                                const RMods& mods);
 
 // Another run's report, one small document, written the same way.
-std::string WriteJsonReport(const std::string& target, const nlohmann::json& document);
+std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document);
 
 }  // namespace zelvar

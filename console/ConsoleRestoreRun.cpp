@@ -8,6 +8,7 @@
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
 #include "console/ProgressLine.h"
+#include "console/ReportTarget.h"
 #include "console/TerminalUI.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
@@ -85,6 +86,17 @@ int RunConsoleRestore(TCommandLineReader& reader) {
                    "No client to restore into was found; name it with --wot-path."));
     return kExitClientNotFound;
   }
+  // The report never takes the archive's place, nor a file of the client it restores into.
+  RReportContext reportContext;
+  reportContext.Client = &client;
+  reportContext.Archives = {archive};
+  reportContext.OverwriteConfirmed = reader.ReadFlag(opt::kReportOverwrite);
+  if (const RReportTarget target = JudgeReportTarget(report, reportContext);
+      !report.empty() && target.Way == ReportWay::Refused) {
+    progress.Done();
+    ui.RunError(ReportRefusedText(target));
+    return kExitBackupFailed;
+  }
 
   std::mutex progressLock;
   RRestoreRequest request;
@@ -117,7 +129,8 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
   if (result.DiskFull()) ui.RunError(DiskFullText(result));
-  if (const std::string failure = WriteJsonReport(report, RestoreReport(archive, client, result, dryRun));
+  if (const std::string failure =
+          WriteJsonReport(JudgeReportTarget(report, reportContext), RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {
     ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
     if (code == kExitSuccess) code = kExitReportFailed;

@@ -11,6 +11,7 @@
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
 #include "console/ProgressLine.h"
+#include "console/ReportTarget.h"
 #include "console/StandardOutput.h"
 #include "console/TerminalUI.h"
 #include "core/FolderPath.h"
@@ -142,6 +143,10 @@ class TConsoleRun {
     s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
     archiveNamed_ = ApplyBackupOptions(reader_);
+    // A report that may not go where it is asked to stops the run before anything is done.
+    if (const RReportTarget target = JudgeReportTarget(report_, ReportContext());
+        !report_.empty() && target.Way == ReportWay::Refused)
+      return Fail(ReportRefusedText(target), kExitBackupFailed);
 
     const int scanned = Scan(client);
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
@@ -159,6 +164,23 @@ class TConsoleRun {
     progress_.Done();
     ui_.RunError(message);
     return code;
+  }
+
+  // What the report may not replace: the client's world and the archive of this run (the
+  // one asked for and, once written, the one it became).
+  RReportContext ReportContext() {
+    RReportContext context;
+    context.Client = &CurrentClient();
+    context.OverwriteConfirmed = reader_.ReadFlag(opt::kReportOverwrite);
+    const RSettingsGlobals& s = Settings();
+    if (s.BackupEnabled) {
+      context.Archives.push_back(s.BackupFileName);
+      context.Archives.push_back(
+          ChooseArchiveTarget(s.BackupFileName, archiveNamed_, reader_.ReadFlag(opt::kBackupOverwrite), CurrentClient())
+              .Path);
+    }
+    if (!cleanup_.ArchivePath.empty()) context.Archives.push_back(cleanup_.ArchivePath);
+    return context;
   }
 
   int Scan(const RWOTInfo& client) {
@@ -284,7 +306,9 @@ class TConsoleRun {
     report.Cleanup = &cleanup_;
     report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
-    if (const std::string failure = WriteConsoleReport(report_, report, CurrentClient(), scanner_.Mods);
+    // Judged again: the archive is written now, and anything may have appeared meanwhile.
+    const RReportTarget target = JudgeReportTarget(report_, ReportContext());
+    if (const std::string failure = WriteConsoleReport(target, report, CurrentClient(), scanner_.Mods);
         !failure.empty()) {
       ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
       if (code == kExitSuccess) code = kExitReportFailed;

@@ -10,8 +10,8 @@ enum ExitCode : int {
   kExitExeMissing = 4,          // WorldOfTanks.exe is not in the client folder
   kExitScanFailed = 5,          // the client was not recognised or is damaged
   kExitBackupFailed = 6,        // the backup could not be written or its file was refused (nothing was
-                                // deleted), or the archive to restore cannot be read, fails its test or
-                                // is no Zelvar backup
+                                // deleted), the report's file was refused (nothing was done), or the
+                                // archive to restore cannot be read, fails its test or is no Zelvar backup
   kExitDeleteFailed = 7,        // the deletion stopped on an error, or an entry could not be removed
   kExitStopped = 8,             // Ctrl-C or SIGTERM stopped the run
   kExitLaunchFailed = 9,        // the launcher or Game Center is missing or did not start

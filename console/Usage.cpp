@@ -31,10 +31,12 @@ constexpr std::array kExitCodes = {
                   "WorldOfTanks.exe is not in the client folder"},
     RExitCodeHelp{kExitScanFailed, "клиент не распознан или повреждён", "the client was not recognised or is damaged"},
     RExitCodeHelp{kExitBackupFailed,
-                  "бэкап не создан или его файл отклонён (ничего не удалено), или архив для восстановления не "
-                  "читается, не проходит проверку или не является бэкапом Zelvar",
-                  "the backup could not be written or its file was refused (nothing was deleted), or the archive "
-                  "to restore cannot be read, fails its test or is no Zelvar backup"},
+                  "бэкап не создан или его файл отклонён (ничего не удалено), файл отчёта отклонён (ничего не "
+                  "сделано), или архив для восстановления не читается, не проходит проверку или не является бэкапом "
+                  "Zelvar",
+                  "the backup could not be written or its file was refused (nothing was deleted), the report's file "
+                  "was refused (nothing was done), or the archive to restore cannot be read, fails its test or is "
+                  "no Zelvar backup"},
     RExitCodeHelp{kExitDeleteFailed, "удаление остановлено ошибкой", "the deletion stopped on an error"},
     RExitCodeHelp{kExitStopped, "остановлено по Ctrl-C", "stopped by Ctrl-C"},
     RExitCodeHelp{kExitLaunchFailed, "лаунчер или Game Center не найден или не запустился",
@@ -90,11 +92,19 @@ std::string UsageText() {
   out +=
       Tr("\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\n"
          "Путь с пробелами берите в кавычки: без них слова пути собираются одно за другим,\n"
-         "пока не назовут существующий файл.\n\n"
+         "пока не назовут существующий файл.\n"
+         "--report никогда не пишет в папку клиента или его кэша и не заменяет ни архив этого\n"
+         "же запуска, ни устройство (в устройство или канал отчёт пишется как есть); файл, который не\n"
+         "является отчётом Zelvar (JSON-объектом с ключами \"result\" и \"client\" или \"Restore\"\n"
+         "и \"ClientPath\"), он заменяет только с --report-overwrite.\n\n"
          "Коды завершения:\n",
          "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\n"
          "Put a path with blanks in quotes: without them its words are taken in one by one\n"
-         "until they name an existing file.\n\n"
+         "until they name an existing file.\n"
+         "--report never writes into the client's folder or its cache folder and never replaces\n"
+         "the run's own archive or a device (a device or a pipe is written into); a file that\n"
+         "is not a report of Zelvar's (a JSON object with the keys \"result\" and \"client\", or\n"
+         "\"Restore\" and \"ClientPath\") it replaces only with --report-overwrite.\n\n"
          "Exit codes:\n");
   for (const RExitCodeHelp& code : kExitCodes)
     AppendColumns(out, std::to_string(code.Code), ExitCodeMeaning(code), kCodeColumn);

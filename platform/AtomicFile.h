@@ -22,8 +22,16 @@ struct RWriteResult {
 RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same with the bytes made piece by piece: produce hands each piece to write, which
 // gives false once writing failed (the result then says why); nothing is left behind.
+// With mayReplace false a file that appeared at path meanwhile stays and the write fails
+// (EEXIST).
 using TFileWrite = std::function<bool(std::string_view)>;
-RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce);
+RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce,
+                                 bool mayReplace = true);
+
+// Writes into what is at path now when that is no regular file and no folder: a device, a
+// pipe, a terminal. Nothing is created, truncated or replaced: a missing path, a regular
+// file or a folder fails the write (EEXIST for a regular file, as nothing was written).
+RWriteResult WriteInPlace(const std::string& path, const std::function<void(const TFileWrite&)>& produce);
 
 // Moves a finished temporary file over target so that both its bytes and the rename are
 // on the disk when this returns: what is deleted after a backup must never outlive it.

@@ -105,11 +105,21 @@ void OfflineSettings(bool deepAnalysis) {
   settings.SendStatistics = false;
 }
 
+// The report's file, beside the client's prefix folder's content but outside the client:
+// a regular file of the benchmark's own, never a device.
+fs::path ReportFile(const RDemoClient& made) { return made.Prefix / "zelvar-bench-report.json"; }
+
 // The console scan as a user starts it: offline, no progress line, text tree to stdout.
 std::vector<std::string> ZelvarScan(const RDemoClient& made, bool report) {
   std::vector<std::string> args = zelvar::bench::OfflineZelvar(made.ClientDir.string());
-  if (report) args.push_back("--report=/dev/null");
+  if (report) args.push_back("--report=" + ReportFile(made).string());
   return args;
+}
+
+// Each run writes a new report, as a first run would: the earlier one is removed untimed.
+zelvar::bench::RProcessRun RunFresh(const RDemoClient& made, const std::vector<std::string>& args) {
+  fs::remove(ReportFile(made));
+  return zelvar::bench::RunOrDie(args);
 }
 
 std::vector<std::string> FindCommand(const RDemoClient& made) {
@@ -121,7 +131,7 @@ std::vector<std::string> FindCommand(const RDemoClient& made) {
           "%s\n"};
 }
 
-double Timed(const std::vector<std::string>& args) { return zelvar::bench::RunOrDie(args).Seconds; }
+double Timed(const RDemoClient& made, const std::vector<std::string>& args) { return RunFresh(made, args).Seconds; }
 
 int Speed(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
@@ -129,18 +139,18 @@ int Speed(const RDemoClient& made, const ROptions& options) {
   if (!ShowScan("scan", client)) return 1;
   const auto find = FindCommand(made), withReport = ZelvarScan(made, true), text = ZelvarScan(made, false);
   using zelvar::bench::InterleavedPairs;
-  const double report =
-      InterleavedPairs(
-          "zelvar --report vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(withReport); })
-          .Median;
-  const double plain =
-      InterleavedPairs(
-          "zelvar text tree vs find", options.Runs, [&] { return Timed(find); }, [&] { return Timed(text); })
-          .Median;
-  const double overText =
-      InterleavedPairs(
-          "zelvar --report vs text tree", options.Runs, [&] { return Timed(text); }, [&] { return Timed(withReport); })
-          .Median;
+  const double report = InterleavedPairs(
+                            "zelvar --report vs find", options.Runs, [&] { return Timed(made, find); },
+                            [&] { return Timed(made, withReport); })
+                            .Median;
+  const double plain = InterleavedPairs(
+                           "zelvar text tree vs find", options.Runs, [&] { return Timed(made, find); },
+                           [&] { return Timed(made, text); })
+                           .Median;
+  const double overText = InterleavedPairs(
+                              "zelvar --report vs text tree", options.Runs, [&] { return Timed(made, text); },
+                              [&] { return Timed(made, withReport); })
+                              .Median;
   zelvar::bench::PrintGoal("--report vs find", report, options.Files <= 10000 ? 1.3 : 1.0);
   zelvar::bench::PrintGoal("text tree vs find", plain, 1.0);
   zelvar::bench::PrintGoal("--report vs text tree", overText, 1.1);
@@ -271,7 +281,7 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   auto peakOf = [&](bool report) {
     std::vector<double> peaks;
     for (int run = 0; run < options.Runs; ++run)
-      peaks.push_back(static_cast<double>(zelvar::bench::RunOrDie(ZelvarScan(made, report)).PeakBytes));
+      peaks.push_back(static_cast<double>(RunFresh(made, ZelvarScan(made, report)).PeakBytes));
     return zelvar::bench::SpreadOf(peaks).Median;
   };
   const double textPeak = peakOf(false), reportPeak = peakOf(true);

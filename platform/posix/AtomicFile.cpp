@@ -43,6 +43,24 @@ int RenameNoReplace(const char* from, const char* to) {
   return 0;
 }
 
+// Every byte of each piece, or false with the error kept in error.
+TFileWrite WriterTo(int fd, int& error) {
+  return [fd, &error](std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (error == 0 && left > 0) {
+      const ssize_t n = write(fd, data, left);
+      if (n < 0) {
+        if (errno != EINTR) error = errno;
+        continue;
+      }
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+    return error == 0;
+  };
+}
+
 }  // namespace
 
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, std::string_view targetName) {
@@ -70,10 +88,11 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
   return WriteFileAtomically(path, [bytes](const TFileWrite& write) { write(bytes); });
 }
 
-RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
+RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce,
+                                 bool mayReplace) {
   // A new file gets the user's umask like any other program's; a replaced one keeps its bits.
   struct stat existing {};
-  const bool replacing = stat(path.c_str(), &existing) == 0;
+  const bool replacing = mayReplace && stat(path.c_str(), &existing) == 0;
 
   const std::string temp = TemporaryNameBeside(path);
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
@@ -84,32 +103,15 @@ RWriteResult WriteFileAtomically(const std::string& path, const std::function<vo
     unlink(temp.c_str());
     return r;
   };
-  bool failed = false;
   int writeError = 0;
-  const TFileWrite writeAll = [&](std::string_view bytes) {
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    while (!failed && left > 0) {
-      ssize_t n = write(fd, data, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        failed = true;
-        writeError = errno;
-        break;
-      }
-      data += n;
-      left -= static_cast<size_t>(n);
-    }
-    return !failed;
-  };
   try {
-    produce(writeAll);
+    produce(WriterTo(fd, writeError));
   } catch (...) {
     close(fd);
     unlink(temp.c_str());
     throw;
   }
-  if (failed) {
+  if (writeError != 0) {
     errno = writeError;
     return fail("cannot write");
   }
@@ -120,12 +122,39 @@ RWriteResult WriteFileAtomically(const std::string& path, const std::function<vo
     unlink(temp.c_str());
     return r;
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    RWriteResult r = Failure("cannot replace", path);
+  const int moved = mayReplace ? rename(temp.c_str(), path.c_str()) : RenameNoReplace(temp.c_str(), path.c_str());
+  if (moved != 0) {
+    RWriteResult r = Failure(mayReplace ? "cannot replace" : "cannot create", path);
     unlink(temp.c_str());
     return r;
   }
   FlushFolderOf(path);
+  return {true, {}, {}};
+}
+
+RWriteResult WriteInPlace(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
+  // No O_CREAT: a device that vanished is never made a regular file in its place.
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Failure("cannot open", path);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EEXIST;
+    return Failure("will not write into", path);
+  }
+  int writeError = 0;
+  try {
+    produce(WriterTo(fd, writeError));
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  if (writeError != 0) {
+    close(fd);
+    errno = writeError;
+    return Failure("cannot write", path);
+  }
+  if (close(fd) != 0) return Failure("cannot close", path);
   return {true, {}, {}};
 }
 

@@ -34,6 +34,19 @@ bool MoveOver(const std::string& from, const std::string& to, bool mayReplace = 
                      (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Every byte of each piece, or false with the error kept in error.
+TFileWrite WriterTo(HANDLE file, DWORD& error) {
+  return [file, &error](std::string_view bytes) {
+    while (error == ERROR_SUCCESS && !bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) error = GetLastError();
+      bytes.remove_prefix(written);
+    }
+    return error == ERROR_SUCCESS;
+  };
+}
+
 }  // namespace
 
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, std::string_view targetName) {
@@ -61,7 +74,8 @@ RWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes
   return WriteFileAtomically(path, [&](const TFileWrite& write) { write(bytes); });
 }
 
-RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
+RWriteResult WriteFileAtomically(const std::string& path, const std::function<void(const TFileWrite&)>& produce,
+                                 bool mayReplace) {
   const std::string temp = TemporaryNameBeside(path);
   HANDLE file =
       CreateFileW(WidePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -73,17 +87,8 @@ RWriteResult WriteFileAtomically(const std::string& path, const std::function<vo
     return r;
   };
   DWORD writeError = ERROR_SUCCESS;
-  const TFileWrite write = [&](std::string_view bytes) {
-    while (writeError == ERROR_SUCCESS && !bytes.empty()) {
-      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-      DWORD written = 0;
-      if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) writeError = GetLastError();
-      bytes.remove_prefix(written);
-    }
-    return writeError == ERROR_SUCCESS;
-  };
   try {
-    produce(write);
+    produce(WriterTo(file, writeError));
   } catch (...) {
     fail("cannot write", ERROR_CANCELLED);
     throw;
@@ -91,11 +96,32 @@ RWriteResult WriteFileAtomically(const std::string& path, const std::function<vo
   if (writeError != ERROR_SUCCESS) return fail("cannot write", writeError);
   if (!FlushFileBuffers(file)) return fail("cannot flush", GetLastError());
   CloseHandle(file);
-  if (!MoveOver(temp, path)) {
-    RWriteResult r = Failure("cannot replace", path);
+  if (!MoveOver(temp, path, mayReplace)) {
+    RWriteResult r = Failure(mayReplace ? "cannot replace" : "cannot create", path);
     DeleteFileW(WidePath(temp).c_str());
     return r;
   }
+  return {true, {}, {}};
+}
+
+RWriteResult WriteInPlace(const std::string& path, const std::function<void(const TFileWrite&)>& produce) {
+  // OPEN_EXISTING: nothing is created where the device or pipe was.
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Failure("cannot open", path);
+  if (GetFileType(file) == FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return Failure("will not write into", path, ERROR_FILE_EXISTS);
+  }
+  DWORD writeError = ERROR_SUCCESS;
+  try {
+    produce(WriterTo(file, writeError));
+  } catch (...) {
+    CloseHandle(file);
+    throw;
+  }
+  CloseHandle(file);
+  if (writeError != ERROR_SUCCESS) return Failure("cannot write", path, writeError);
   return {true, {}, {}};
 }
 

@@ -1,11 +1,14 @@
 // The choice of road, seen from outside: the real program started without a display.
 #include "BuildConfig.h"
 #include "console/ExitCodes.h"
+#include "tests/app/RunZelvar.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,41 +16,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace zelvar {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// args is shell text, written by the tests themselves.
-// stdoutTarget: where standard output goes instead of a file that is read back.
-RunResult RunZelvar(const std::string& args, const std::string& environment = "",
-                    const std::string& stdoutTarget = "") {
-  // Each run its own folder: ctest runs these cases side by side.
-  const test::TempTree tree;
-  const fs::path dir = tree.Path();
-  const std::string out = stdoutTarget.empty() ? (dir / "out").string() : stdoutTarget;
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C LANG=C " + environment +
-                              " '" ZELVAR_EXE "' " + args + " >'" + out + "' 2>'" + (dir / "err").string() + "'";
-  RunResult r;
-  const int status = std::system(command.c_str());
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (stdoutTarget.empty()) r.out = ReadAll(dir / "out");
-  r.err = ReadAll(dir / "err");
-  return r;
-}
+using test::ReadAll;
+using test::RunResult;
+using test::RunZelvar;
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -141,14 +118,17 @@ TEST(Road, OutputThatCannotBeWrittenExitsWith12AndSaysWhy) {
   struct Case {
     std::string args, stdoutTarget, reason;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"--version", "/dev/full", "No space left on device"},
       {"--help", "/dev/full", "No space left on device"},
       {"--client-info --wot-path='" + client.ClientDir.string() + "'", "/dev/full", "No space left on device"},
       {scan, "/dev/full", "No space left on device"},  // the tree
       {scan + " --report=-", "/dev/full", "No space left on device"},
-      {scan + " --report='" + tree.Path("no/such/folder/report.json") + "'", "", "No such file or directory"},
   };
+  // A device of the test's own, made as /dev/full is: the report goes into it, and fails.
+  const std::string full = tree.Path("full");
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0)
+    cases.push_back({scan + " --report='" + full + "'", "", "No space left on device"});
   for (const Case& c : cases) {
     const RunResult r = RunZelvar(c.args, "HOME='" + tree.Path() + "'", c.stdoutTarget);
     EXPECT_EQ(r.code, kExitReportFailed) << c.args;

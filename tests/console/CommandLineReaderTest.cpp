@@ -156,9 +156,11 @@ TEST(CommandLineReader, UnknownOptionMessageListsEveryOption) {
       "--no-progress\t\r\n--no-error\t\r\n--wot-path=\t\r\n--not-del-preference\t\r\n";
   EXPECT_EQ(m.substr(0, head.size()), head);
   EXPECT_NE(m.find("\r\n--backup-compress-ratio=\t\r\n--del-internal-mods\t\r\n"), std::string::npos);
-  EXPECT_NE(m.find("\r\n--run-wgc\t\r\n--report=\t\r\n--client-info\t\r\n--dry-run\t\r\n--restore=\t\r\n"
-                   "--restore-overwrite\t\r\n--wine-prefix=\t\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      m.find(
+          "\r\n--run-wgc\t\r\n--report=\t\r\n--report-overwrite\t\r\n--client-info\t\r\n--dry-run\t\r\n--restore=\t\r\n"
+          "--restore-overwrite\t\r\n--wine-prefix=\t\r\n"),
+      std::string::npos);
   EXPECT_TRUE(m.ends_with("\r\n--help\t\r\n--version\t\r\n"));
   for (const RConsoleOption& option : ConsoleOptions())
     EXPECT_NE(m.find(std::string("\n--") + option.Name + (option.Kind == TPropertyKind::Flag ? "\t" : "=\t")),

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 namespace zelvar {
 namespace {
@@ -163,6 +164,50 @@ TEST(TemporaryNames, StayShortWhateverTheTargetsName) {
   EXPECT_EQ(EntriesIn(t.Path()), 3u) << "no temporary file left";
   EXPECT_FALSE(IsTemporaryName(".zelvar-backup.json"));
   EXPECT_FALSE(IsTemporaryName("zelvar-0123abcd-12-0.tmp"));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// What is no regular file is written into; nothing is ever made or replaced in its place.
+TEST(WriteInPlace, WritesIntoAPipeAndRefusesFilesFoldersAndMissingNames) {
+  TempTree t;
+  const std::string fifo = t.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = test::ReadWholeFile(fifo); });
+  const RWriteResult piped = WriteInPlace(fifo, [](const TFileWrite& write) { write("report"); });
+  reader.join();
+  ASSERT_TRUE(piped.Ok) << piped.Error;
+  EXPECT_EQ(received, "report");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+
+  const std::string file = t.File("report.json", "earlier");
+  for (const std::string& path : {file, t.Path(), t.Path("missing.json")}) {
+    const RWriteResult refused = WriteInPlace(path, [](const TFileWrite& write) { write("x"); });
+    EXPECT_FALSE(refused.Ok) << path;
+  }
+  EXPECT_EQ(t.Read("report.json"), "earlier");
+  EXPECT_FALSE(t.Exists("missing.json"));
+  EXPECT_EQ(EntriesIn(t.Path()), 2u);
+}
+
+TEST(WriteFileAtomically, WithoutReplacingAFileThatIsThereStays) {
+  TempTree t;
+  t.File("report.json", "someone's");
+  const RWriteResult refused = WriteFileAtomically(
+      t.Path("report.json"), [](const TFileWrite& write) { write("new"); }, false);
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_EQ(refused.Cause, std::error_code(EEXIST, std::generic_category()));
+  EXPECT_EQ(t.Read("report.json"), "someone's");
+  EXPECT_EQ(EntriesIn(t.Path()), 1u);
+  ASSERT_TRUE(WriteFileAtomically(
+                  t.Path("new.json"), [](const TFileWrite& write) { write("new"); }, false)
+                  .Ok);
+  EXPECT_EQ(t.Read("new.json"), "new");
 }
 
 }  // namespace
