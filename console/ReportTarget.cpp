@@ -125,7 +125,9 @@ RReportTarget JudgeReportTarget(const std::string& target, const RReportContext&
   if (context.Client != nullptr && InClientsWorld(path, *context.Client))
     return refuse(Tr("отчёт не пишется в папку клиента или его кэша",
                      "the report is not written into the client's folder or its cache folder"));
-  if (!DirectoryExists(ContainingFolder(path))) return refuse(Tr("нет такой папки", "its folder does not exist"));
+  // parent_path keeps a drive's root whole ("C:/"), as a folder path of ours would not.
+  if (!fs::is_directory(FsPath(path).parent_path(), ec))
+    return refuse(Tr("нет такой папки", "its folder does not exist"));
   return {ReportWay::Create, path, {}};
 }
 
