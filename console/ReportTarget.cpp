@@ -6,18 +6,61 @@
 #include "core/FolderPath.h"
 #include "core/Language.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
+#include <array>
+#include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace zelvar {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+// The bytes of an open file as an input iterator, read a block at a time, for the JSON
+// reader; the default one is the end.
+class TFileBytes {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  TFileBytes() = default;
+  explicit TFileBytes(TFile& file) : state_(std::make_shared<RState>()) {
+    state_->File = &file;
+    Fill();
+  }
+  reference operator*() const { return state_->Block[state_->At]; }
+  TFileBytes& operator++() {
+    if (++state_->At == state_->Size) Fill();
+    return *this;
+  }
+  TFileBytes operator++(int) {
+    TFileBytes before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const TFileBytes& other) const { return AtEnd() == other.AtEnd(); }
+
+ private:
+  struct RState {
+    TFile* File = nullptr;
+    std::array<char, 65536> Block{};
+    std::size_t Size = 0, At = 0;
+  };
+  bool AtEnd() const { return !state_ || state_->Size == 0; }
+  void Fill() {
+    std::error_code error;
+    const std::optional<std::size_t> read = state_->File->Read(state_->Block.data(), state_->Block.size(), error);
+    state_->Size = read.value_or(0);
+    state_->At = 0;
+  }
+  std::shared_ptr<RState> state_;
+};
 
 // Reads no further than the top level needs: the keys of the outermost object, until they
 // show one of the two shapes.
@@ -55,19 +98,21 @@ class TTopLevelKeys final : public nlohmann::json_sax<nlohmann::json> {
 
 std::string Refused(const std::string& path, const std::string& why) { return path + ": " + why; }
 
-// The file a name leads to: links along the way and at its end followed, "." and ".."
-// folded; what does not exist yet stays as written below the last folder that does.
+// The file a name leads to: links at its end followed (a few hops at most), its folder's
+// links resolved, "." and ".." folded. What is not there yet stays as written.
 std::string FinalPath(const std::string& target) {
-  std::error_code ec;
-  const fs::path final = fs::weakly_canonical(FsPath(AbsolutePath(target)), ec);
-  return ec ? LexicallyNormal(AbsolutePath(target)) : Utf8Path(final);
+  std::string path = AbsolutePath(target);
+  for (int hop = 0; hop < 16 && KindOfPath(path) == PathKind::Link; ++hop) {
+    std::error_code error;
+    const std::optional<std::string> text = LinkTargetOf(path, error);
+    if (!text) break;
+    path = AbsolutePath(JoinPath(ExtractFilePath(path), *text));
+  }
+  return RealEntry(path);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  if (b.empty()) return false;
-  if (LexicallyNormal(a) == LexicallyNormal(FinalPath(b))) return true;
-  std::error_code ec;
-  return fs::equivalent(FsPath(a), FsPath(b), ec) && !ec;
+  return !b.empty() && (LexicallyNormal(a) == LexicallyNormal(FinalPath(b)) || IsSameEntry(a, b));
 }
 
 // The client's folder and its cache folder, as written and as real folders.
@@ -84,10 +129,11 @@ bool InClientsWorld(const std::string& path, const RWOTInfo& client) {
 }  // namespace
 
 bool IsZelvarReport(const std::string& path) {
-  std::ifstream in(FsPath(path), std::ios::binary);
-  if (!in) return false;
+  std::error_code error;
+  TFile file = TFile::Open(path, TFile::Access::Read, error);
+  if (!file.IsOpen()) return false;
   TTopLevelKeys keys;
-  nlohmann::json::sax_parse(in, &keys);
+  nlohmann::json::sax_parse(TFileBytes(file), TFileBytes(), &keys);
   return keys.Matched();
 }
 
@@ -95,11 +141,7 @@ RReportTarget JudgeReportTarget(const std::string& target, const RReportContext&
   if (target.empty()) return {ReportWay::Refused, {}, Tr("файл отчёта не назван", "no report file is named")};
   if (target == "-") return {ReportWay::StandardOutput, target, {}};
   // A device or pipe as named (/dev/fd/63 of a shell's >(...) leads to no path of its own).
-  std::error_code ec;
-  const fs::file_type followed = fs::status(FsPath(target), ec).type();
-  if (!ec && followed != fs::file_type::not_found && followed != fs::file_type::regular &&
-      followed != fs::file_type::directory)
-    return {ReportWay::InPlace, target, {}};
+  if (KindOfPathFollowing(target) == PathKind::Other) return {ReportWay::InPlace, target, {}};
   const std::string path = FinalPath(target);
   auto refuse = [&](const std::string& why) { return RReportTarget{ReportWay::Refused, path, Refused(target, why)}; };
 
@@ -125,9 +167,8 @@ RReportTarget JudgeReportTarget(const std::string& target, const RReportContext&
   if (context.Client != nullptr && InClientsWorld(path, *context.Client))
     return refuse(Tr("отчёт не пишется в папку клиента или его кэша",
                      "the report is not written into the client's folder or its cache folder"));
-  // parent_path keeps a drive's root whole ("C:/"), as a folder path of ours would not.
-  if (!fs::is_directory(FsPath(path).parent_path(), ec))
-    return refuse(Tr("нет такой папки", "its folder does not exist"));
+  // With its separator: a drive's root stays whole ("C:/").
+  if (!DirectoryExists(ExtractFilePath(path))) return refuse(Tr("нет такой папки", "its folder does not exist"));
   return {ReportWay::Create, path, {}};
 }
 

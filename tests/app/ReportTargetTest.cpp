@@ -36,8 +36,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     const fs::file_status st = e.symlink_status();
     std::string what = std::to_string(static_cast<int>(st.type()));
     if (fs::is_regular_file(st)) {
-      what += ":" + std::to_string(e.file_size()) + ":" +
-              std::to_string(e.last_write_time().time_since_epoch().count());
+      what +=
+          ":" + std::to_string(e.file_size()) + ":" + std::to_string(e.last_write_time().time_since_epoch().count());
       if (e.file_size() < 65536) what += ":" + test::ReadWholeFile(e.path());
     }
     entries[e.path().string()] = what;
@@ -60,9 +60,10 @@ class ReportTargetTest : public ::testing::Test {
     t.Folder("bk");
   }
   test::RunResult Run(const std::string& args) {
-    return test::RunZelvar("--not-connect-server --not-download-extendedlist --not-send-stats --no-progress "
-                           "--wot-path=" +
-                           Quoted(client.ClientDir.string()) + " " + args);
+    return test::RunZelvar(
+        "--not-connect-server --not-download-extendedlist --not-send-stats --no-progress "
+        "--wot-path=" +
+        Quoted(client.ClientDir.string()) + " " + args);
   }
 
   test::TempTree t;
@@ -152,9 +153,8 @@ TEST_F(ReportTargetTest, ARestoreNeverWritesItsReportOverItsArchive) {
             kExitSuccess);
   const std::string zip = t.Read("bk/r.zip");
   ASSERT_EQ(zip.substr(0, 2), "PK");
-  const test::RunResult r = test::RunZelvar("--no-progress --restore=" + Quoted(archive) +
-                                            " --wot-path=" + Quoted(client.ClientDir.string()) + " --report=" +
-                                            Quoted(archive));
+  const test::RunResult r = test::RunZelvar("--no-progress --restore=" + Quoted(archive) + " --wot-path=" +
+                                            Quoted(client.ClientDir.string()) + " --report=" + Quoted(archive));
   EXPECT_EQ(r.code, kExitBackupFailed) << r.err;
   EXPECT_EQ(t.Read("bk/r.zip"), zip);
 }
