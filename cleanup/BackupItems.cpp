@@ -88,14 +88,14 @@ class TCollector {
 
   // Each listed file under prefix by its path below the list's folder.
   void AddListBelow(const RList& list, const std::string& prefix) {
-    for (const std::string& file : list.Files.Items) {
+    for (const std::string& file : list.Files) {
       const std::string below = PathBelow(file, list.Folder);
       AddFile(file, below.empty() ? ExternalPath(file) : prefix + below);
     }
   }
 
   void AddExternal(const RList& list) {
-    for (const std::string& file : list.Files.Items) AddFile(file, ExternalPath(file));
+    for (const std::string& file : list.Files) AddFile(file, ExternalPath(file));
   }
 
   RBackupItems Finish() {

@@ -1,6 +1,7 @@
 #include "cleanup/CleanupOperation.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +15,16 @@ namespace {
 
 bool StopSet(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
 
+// The categories that the backup (or the deletion) takes file by file, from their lists,
+// and not as whole folders: a capped list of one of these is walked again whole first.
+TCategorySet FileByFile(const RCleanupRequest& request, bool backup) {
+  TCategorySet set;
+  set.Add(Category::ExternalMods).Add(Category::GameLogs).Add(Category::Replays);
+  if (backup && !request.Delete.Has(Category::Screenshots)) set.Add(Category::Screenshots);
+  if (!backup && (request.KeepPreferences || request.KeepXVMTokens)) set.Add(Category::GameCache);
+  return set & (backup ? request.BackupCategories : request.Delete);
+}
+
 std::int64_t SizeOnDisk(const std::string& path) {
   const std::int64_t size = FileSizeOf(path);
   return size < 0 ? 0 : size;
@@ -22,7 +33,7 @@ std::int64_t SizeOnDisk(const std::string& path) {
 // A real run counts what the removal took, file by file, as it was when it went: a file
 // that someone else removed meanwhile frees nothing of ours. A dry run counts the listed
 // bytes of the deleted categories, less what would stay.
-std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& deletion) {
+std::int64_t FreedBytes(const RCleanupRequest& request, const RMods& mods, const RDeleteResult& deletion) {
   const RRemovalLog& log = deletion.Log;
   if (!request.DryRun) return static_cast<std::int64_t>(log.RemovedBytes);
   std::unordered_set<std::string> wouldGo;
@@ -30,10 +41,10 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& del
   std::int64_t freed = 0;
   for (const RCategory& c : kCategories) {
     if (c.List == nullptr || !request.Delete.Has(c.Id)) continue;
-    const RList& list = request.Mods->*c.List;
+    const RList& list = mods.*c.List;
     if (!list.Found) continue;
     freed += list.Size;
-    for (const std::string& file : list.Files.Items)
+    for (const std::string& file : list.Files)
       if (wouldGo.count(file) == 0) freed -= SizeOnDisk(file);
   }
   return freed < 0 ? 0 : freed;
@@ -45,14 +56,13 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RDeleteResult& del
 // asked.
 class TBackedUp {
  public:
-  TBackedUp(const RCleanupRequest& request, const RBackupResult& backup) : dryRun_(request.DryRun) {
+  TBackedUp(const RCleanupRequest& request, const RMods& mods, const RBackupResult& backup) : dryRun_(request.DryRun) {
     if (request.DryRun) {
       for (const RArchiveItem& item : backup.Items) sources_.emplace(item.SourcePath, std::nullopt);
     } else {
       sources_ = backup.ArchivedSources;
     }
     for (const RLeftOut& left : backup.LeftOut) leftOut_.emplace(left.Path, left.Reason);
-    const RMods& mods = *request.Mods;
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr || !request.BackupCategories.Has(c.Id) || !request.Delete.Has(c.Id)) continue;
       const RList& list = mods.*c.List;
@@ -63,7 +73,7 @@ class TBackedUp {
       if (wholeFolder)
         folders_.push_back(IncludeTrailingSeparator(list.Folder));
       else
-        listed_.insert(list.Files.Items.begin(), list.Files.Items.end());
+        listed_.insert(list.Files.begin(), list.Files.end());
     }
   }
 
@@ -120,7 +130,9 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   control.Deleting = request.Delete;
   // A fresh name must not take the place of a file that appeared meanwhile.
   control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
-  result.Backup = CreateBackupArchive(*request.Mods, *request.Client, request.BackupCategories, control);
+  std::optional<RMods> whole;
+  const RMods& mods = WholeMods(*request.Mods, FileByFile(request, true), whole);
+  result.Backup = CreateBackupArchive(mods, *request.Client, request.BackupCategories, control);
   if (!result.Backup.Ok) return false;
   result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
   if (request.Delete.Empty()) return false;
@@ -132,7 +144,8 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
 }
 
 void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
-  const RMods& mods = *request.Mods;
+  std::optional<RMods> whole;
+  const RMods& mods = WholeMods(*request.Mods, FileByFile(request, false), whole);
   if (request.OnDeletionStart) request.OnDeletionStart();
   RDeleteOptions options;
   options.RoamingAppData = RoamingFolderOfCache(mods.CacheFolder);
@@ -145,7 +158,7 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   if (!result.ArchivePath.empty()) options.KeepFiles.push_back(result.ArchivePath);
   std::shared_ptr<const TBackedUp> backedUp;
   if (result.BackupAsked) {
-    backedUp = std::make_shared<const TBackedUp>(request, result.Backup);
+    backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);
     options.Archived = [backedUp](const std::string& path) { return backedUp->Word(path); };
   }
   // Asked before each entry: a stop ends the deletion between two of them.
@@ -153,7 +166,7 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   options.OnRemoved = request.OnRemoved;
   result.Deletion = DeleteComponents(mods, *request.Client, request.Delete, options);
   result.Deleted = true;
-  result.BytesFreed = FreedBytes(request, result.Deletion);
+  result.BytesFreed = FreedBytes(request, mods, result.Deletion);
 }
 
 std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer) {
@@ -171,8 +184,8 @@ RCleanupPlan PlanCleanup(const RCleanupRequest& request) {
       continue;
     }
     const RList& list = mods.*c.List;
-    plan.Lines.push_back({c.Id, list.Name, list.Files.Count(), list.Size});
-    plan.Files += list.Files.Count();
+    plan.Lines.push_back({c.Id, list.Name, list.Files.Total(), list.Size});
+    plan.Files += list.Files.Total();
     plan.Size += list.Size;
   }
   plan.Backup = request.Backup;

@@ -76,7 +76,7 @@ std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);
 struct RCleanupPlanLine {
   Category Id;
   std::string Name;
-  std::int32_t Files = 0;  // paths.xml: its foreign and dead records
+  std::int64_t Files = 0;  // paths.xml: its foreign and dead records
   std::int64_t Size = 0;
 };
 struct RCleanupPlan {

@@ -7,6 +7,8 @@
 #include "core/Statistics.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -16,8 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SendDeleteEvent(const RDeleteOptions& options, Category category, std::int32_t value) {
-  if (options.SendStatistics) Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {}, value);
+void SendDeleteEvent(const RDeleteOptions& options, Category category, std::int64_t value) {
+  if (options.SendStatistics)
+    Statistics().SendEvent(CategoryInfo(category).DeleteEvent, "Delete", {},
+                           static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
 }
 
 // The client's main files and whatever the caller keeps besides.
@@ -59,12 +63,12 @@ class TDeleteRun {
     const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
-      SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Count());
+      SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Total());
       remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ModsPath);
     if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
-      SendDeleteEvent(options_, Category::ResMods, mods_.ResModsFolder.Files.Count());
+      SendDeleteEvent(options_, Category::ResMods, mods_.ResModsFolder.Files.Total());
       remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath);
     }
     if (recreate) EnsureFolder(client_.ResModsPath);
@@ -74,7 +78,7 @@ class TDeleteRun {
       if (!RepairPathsXml()) return std::move(result_);
     }
     if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found || HasOutsideTargets())) {
-      SendDeleteEvent(options_, Category::ExternalMods, mods_.ExternalMods.Files.Count());
+      SendDeleteEvent(options_, Category::ExternalMods, mods_.ExternalMods.Files.Total());
       RefuseOutsideTargets();
       DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
     }
@@ -94,15 +98,15 @@ class TDeleteRun {
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
     if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
-      SendDeleteEvent(options_, Category::GameLogs, mods_.LogFiles.Files.Count());
+      SendDeleteEvent(options_, Category::GameLogs, mods_.LogFiles.Files.Total());
       DeleteFilesThenEmptyFolders(mods_.LogFiles, client_.ClientDir, false);
     }
     if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
-      SendDeleteEvent(options_, Category::Screenshots, mods_.ScreenshotFiles.Files.Count());
+      SendDeleteEvent(options_, Category::Screenshots, mods_.ScreenshotFiles.Files.Total());
       remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath);
     }
     if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
-      SendDeleteEvent(options_, Category::Replays, mods_.ReplayFiles.Files.Count());
+      SendDeleteEvent(options_, Category::Replays, mods_.ReplayFiles.Files.Total());
       DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
     }
     result_.Stopped = result_.Stopped || result_.Log.Stopped;
@@ -141,10 +145,10 @@ class TDeleteRun {
   }
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
-    for (const auto& file : list.Files.Items)
+    for (const auto& file : list.Files)
       if (!keepCacheFiles || !IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens))
         remover_.DeleteFile(file);
-    for (const auto& folder : list.Folders.Items) remover_.RemoveEmptyFolders(folder, stop);
+    for (const auto& folder : list.Folders) remover_.RemoveEmptyFolders(folder, stop);
   }
 
   bool RepairPathsXml() {

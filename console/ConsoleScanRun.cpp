@@ -198,6 +198,13 @@ class TConsoleRun {
       progress_.Done();
       ui_.RunError(warning);
     }
+    for (const RCategory& c : kCategories) {
+      if (c.List == nullptr) continue;
+      if (const std::string warning = CapWarning(scanner_.Mods.*c.List); !warning.empty()) {
+        progress_.Done();
+        ui_.RunError(warning);
+      }
+    }
     if (result_ == scDamaged)
       return Fail(WithCause(Text(sClientInfoError), scanner_.Mods.ModifiedPathsXML.Problem), kExitScanFailed);
     return kExitSuccess;

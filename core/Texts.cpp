@@ -150,6 +150,12 @@ constexpr TextPair kPairs[] = {
      "Deep analysis skipped: the update server's file lists do not match this client.\r\n\r\nIn the folder: "
      "%s\r\nOn the server: %s\r\n\r\nScanning will continue without in-depth files analysis."},
     {sMoreFiles, "… и ещё %s", "… and %s more"},
+    {sListCapNote, " — в списке первые %s", " — the list holds the first %s"},
+    {sListCapWarning,
+     "В списке %s только первые %s файлов из %s: число и размер посчитаны по всем, а резервная копия и "
+     "удаление проходят папки заново и берут каждый файл.",
+     "The list of %s holds only the first %s of its %s files: the count and size take every file, and a "
+     "backup or deletion walks the folders again to reach each one."},
     {sOpenFailed, "Не удалось открыть \"%s\".", "Could not open \"%s\"."},
     {sOpenerMissing,
      "Не удалось открыть \"%s\": не установлена программа \"%s\", которой открываются папки и адреса. "

@@ -79,6 +79,8 @@ enum TextId : int {
   sServerDownloadFailed,
   sServerListsMismatch,
   sMoreFiles,
+  sListCapNote,
+  sListCapWarning,
   sOpenFailed,
   sOpenerMissing,
   sStartFailed,

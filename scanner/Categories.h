@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace zelvar {
 
@@ -108,6 +109,33 @@ inline TCategorySet SelectedCategories(const RSettingsGlobals& settings) {
   for (const RCategory& c : kCategories)
     if (settings.*c.Selection) set.Add(c.Id);
   return set;
+}
+
+// The scan with each capped list of wanted walked again whole, without a cap, for work that
+// must reach every file of a category and not only those listed; the scan itself when no
+// such list was capped. A whole copy lives in holder.
+inline const RMods& WholeMods(const RMods& mods, TCategorySet wanted, std::optional<RMods>& holder) {
+  bool any = false;
+  for (const RCategory& c : kCategories)
+    any = any || (c.List != nullptr && wanted.Has(c.Id) && (mods.*c.List).Capped() && (mods.*c.List).Refill);
+  if (!any) return mods;
+  holder.emplace();
+  for (const RCategory& c : kCategories) {
+    if (c.List == nullptr) continue;
+    const RList& list = mods.*c.List;
+    RList& whole = *holder.*c.List;
+    if (!wanted.Has(c.Id) || !list.Capped() || !list.Refill) {
+      whole = list;
+      continue;
+    }
+    whole.Name = list.Name;
+    whole.Folder = list.Folder;
+    whole.Files.MaxCount = whole.Folders.MaxCount = TFilesList::kUnlimited;
+    list.Refill(whole);
+    whole.Found = whole.Files.Count() > 0;
+  }
+  holder->ModifiedPathsXML = mods.ModifiedPathsXML;
+  return *holder;
 }
 
 }  // namespace zelvar

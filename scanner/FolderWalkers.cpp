@@ -26,14 +26,14 @@ bool IsGameFolderName(std::string_view name) { return name == "mods" || name == 
 // client's, and the sweep removes the stale ones.
 bool IsOwnTemporary(const RDirEntry& entry) { return entry.Kind == EntryKind::File && IsTemporaryName(entry.Name); }
 
-// Where one walk puts what it accepts. A walk may fill several at once (each with its own
-// cap): each is filled exactly as a walk of its own would fill it.
+// Where one walk puts what it accepts. A walk may fill several at once: each is filled
+// exactly as a walk of its own would fill it. A capped list only counts what it cannot
+// hold, so the walk never stops early and the sizes count every file.
 struct ROutput {
   TFilesList* Files;
   TFilesList* Folders;
   std::int64_t* Size;
   TReadErrors* ReadErrors = nullptr;
-  bool Done = false;  // full: it takes nothing more, as its own walk would have ended here
 };
 
 std::function<void(const std::string&)>& FolderOpenObserver() {
@@ -80,25 +80,14 @@ class TWalk {
 
   void Observe() const { ObserveOpen(path_); }
 
-  // True when every output is full.
-  bool Full() {
-    bool all = true;
-    for (ROutput& out : outputs_) {
-      out.Done = out.Done || out.Files->IsFull() || out.Folders->IsFull();
-      all = all && out.Done;
-    }
-    return all;
-  }
-
   void AddFolder() {
-    for (ROutput& out : outputs_)
-      if (!out.Done) out.Folders->Add(path_);
+    for (ROutput& out : outputs_) out.Folders->Add(path_);
   }
 
   void NoteReadError(const TDirectoryReader& dir) {
     if (!dir.ReadError()) return;
     for (ROutput& out : outputs_)
-      if (!out.Done && out.ReadErrors != nullptr) out.ReadErrors->push_back({path_, dir.ReadError().message()});
+      if (out.ReadErrors != nullptr) out.ReadErrors->push_back({path_, dir.ReadError().message()});
   }
 
   void Walk(TDirectoryReader dir, int depth) {
@@ -108,12 +97,7 @@ class TWalk {
       return;
     }
     if (depth >= kOpenLevels) return WalkClosed(std::move(dir), depth);
-    RDirEntry entry;
-    for (;;) {
-      if (Full()) return;  // the folder itself is not listed then
-      if (!dir.Next(entry)) break;
-      Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
-    }
+    for (RDirEntry entry; dir.Next(entry);) Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
     NoteReadError(dir);
     AddFolder();
   }
@@ -126,10 +110,7 @@ class TWalk {
     }
     NoteReadError(dir);
     dir = TDirectoryReader();
-    for (RDirEntry& entry : entries) {
-      if (Full()) return;
-      Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
-    }
+    for (RDirEntry& entry : entries) Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
     AddFolder();
   }
 
@@ -147,7 +128,7 @@ class TWalk {
       const unsigned taken = accept_(std::string_view(path_), std::string_view(entry.Name));
       for (std::size_t i = 0; i < N; ++i) {
         ROutput& out = outputs_[i];
-        if (out.Done || (taken & (1u << i)) == 0) continue;
+        if ((taken & (1u << i)) == 0) continue;
         out.Files->Add(path_);
         *out.Size += dir.SizeOf(entry);
       }
@@ -179,15 +160,15 @@ void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& f
 // few levels deep, until there are enough subtrees; each subtree is walked by the
 // sequential walk on a thread of its own into lists of its own; the pieces are then put
 // together in the order the sequential walk visits them. The lists come out exactly as that
-// walk's, so where its caps could have cut the walk short, the sequential walk runs instead.
+// walk's, caps included: a subtree's list keeps at most what the whole list could.
 class TParallelWalk {
  public:
   TParallelWalk(TFilesList& files, TFilesList& folders, std::int64_t& size, TReadErrors* readErrors)
       : files_(files), folders_(folders), size_(size), readErrors_(readErrors) {}
 
-  // False when nothing was listed and the sequential walk must do the work.
+  // False when nothing was done and the sequential walk must do the work.
   bool Run(const std::string& folder, StartLink start, unsigned threads) {
-    if (folder.empty() || files_.IsFull() || folders_.IsFull()) return false;
+    if (folder.empty()) return false;
     auto root = std::make_unique<RNode>();
     root->Path = IncludeTrailingSeparator(folder);
     ObserveOpen(root->Path);
@@ -201,7 +182,6 @@ class TParallelWalk {
     nodes_.push_back(std::move(root));
     Split();
     WalkParts(threads);
-    if (!FitsTheCaps()) return false;
     Emit(*nodes_.front());
     return true;
   }
@@ -271,7 +251,7 @@ class TParallelWalk {
       try {
         for (std::size_t i = next++; i < parts.size(); i = next++) {
           RNode& part = *parts[i];
-          part.Files.MaxCount = files_.MaxCount;
+          part.Files.MaxCount = files_.MaxCount;  // what it drops beyond that the whole list drops too
           part.Folders.MaxCount = folders_.MaxCount;
           TWalk<decltype(all), 1>({ROutput{&part.Files, &part.Folders, &part.Size, &part.Errors}}, all, false)
               .RunFrom(part.Path, std::move(part.Dir), part.Depth);
@@ -290,30 +270,14 @@ class TParallelWalk {
     if (failure) std::rethrow_exception(failure);
   }
 
-  // True when the sequential walk would never have found a list full: only then are its
-  // lists the pieces put together.
-  bool FitsTheCaps() const {
-    std::int64_t files = files_.Count(), folders = folders_.Count();
-    for (const auto& node : nodes_) {
-      if (node->Split) {
-        ++folders;
-        for (const RItem& item : node->Items) files += item.File.empty() ? 0 : 1;
-      } else {
-        files += node->Files.Count();
-        folders += node->Folders.Count();
-      }
-    }
-    return files < files_.MaxCount && folders < folders_.MaxCount;
-  }
-
   void AddErrors(TReadErrors& errors) {
     if (readErrors_ != nullptr) std::move(errors.begin(), errors.end(), std::back_inserter(*readErrors_));
   }
 
   void Emit(RNode& node) {
     if (!node.Split) {
-      for (std::string& path : node.Files.Items) files_.Add(std::move(path));
-      for (std::string& path : node.Folders.Items) folders_.Add(std::move(path));
+      files_.Append(std::move(node.Files));
+      folders_.Append(std::move(node.Folders));
       size_ += node.Size;
       AddErrors(node.Errors);
       return;
@@ -322,7 +286,7 @@ class TParallelWalk {
       if (item.File.empty()) {
         Emit(*nodes_[item.Child]);
       } else {
-        files_.Add(std::move(item.File));
+        files_.Add(item.File);
         size_ += item.Size;
       }
     }
@@ -385,7 +349,7 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
   TDirectoryReader dir = TDirectoryReader::Open(folder);
   RDirEntry entry;
   std::string path = folder;
-  while (!files.IsFull() && dir.Next(entry)) {
+  while (dir.Next(entry)) {
     if (entry.Kind == EntryKind::Folder || IsOwnTemporary(entry) || !MatchesNamePattern(entry.Name, pattern)) continue;
     path.resize(folder.size());
     path += entry.Name;

@@ -37,32 +37,28 @@ bool PresentAsFile(const std::string& path) {
 
 // Found and Folder follow the files.
 void Settle(RList& list, const std::string& folder) {
-  if (list.Files.Count() == 0) return;
+  if (list.Files.Total() == 0) return;
   list.Found = true;
   list.Folder = folder;
 }
 
-// Keeps the first of repeated paths; gives how many went.
+// Fills list; when its cap cut it, keeps fill so that the category can be walked again
+// whole.
+void Fill(RList& list, std::function<void(RList&)> fill) {
+  fill(list);
+  if (list.Capped()) list.Refill = std::move(fill);
+}
+
+// Keeps the first of repeated paths; gives how many went. Only the stored paths are
+// compared: beyond a cap a repeat is counted twice (the category walked again whole has none).
 template <typename OnDropped>
 std::size_t DropRepeats(TFilesList& list, OnDropped onDropped) {
-  std::vector<bool> repeated(list.Items.size(), false);
-  std::unordered_set<std::string_view> seen;
-  std::size_t dropped = 0;
-  for (std::size_t i = 0; i < list.Items.size(); ++i) {
-    if (seen.insert(list.Items[i]).second) continue;
-    repeated[i] = true;
-    onDropped(list.Items[i]);
-    ++dropped;
-  }
-  if (dropped == 0) return 0;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < list.Items.size(); ++i) {
-    if (repeated[i]) continue;
-    if (kept != i) list.Items[kept] = std::move(list.Items[i]);
-    ++kept;
-  }
-  list.Items.resize(kept);
-  return dropped;
+  std::unordered_set<std::string> seen;
+  return list.RemoveIf([&](const std::string& path) {
+    if (seen.insert(path).second) return false;
+    onDropped(path);
+    return true;
+  });
 }
 
 // paths.xml, the server's lists and the extended list may name the same file: it is
@@ -73,6 +69,37 @@ void DropRepeatedPaths(RList& list) {
   DropRepeats(list.Folders, [](const std::string&) {});
   list.Size = std::max<std::int64_t>(list.Size, 0);
 }
+
+// Every file below folder.
+std::function<void(RList&)> WholeFolder(const std::string& folder) {
+  return [folder](RList& list) {
+    ScanFolder(folder, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors);
+  };
+}
+
+// Where the external mods come from: paths.xml, the server's lists when the deep analysis
+// runs (else null), the extended list.
+void CollectExternal(const RWOTInfo& c, const std::string& home, const RPathsXML& pathsXml, const RWOTUpdate* server,
+                     const TExtendedListDocument& extendedList, RList& external) {
+  const TProtectedFolders guard(c.ClientPath, home, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
+  TWalkedFolders walked;
+  if (pathsXml.Found) CollectPathsXMLMods(pathsXml, external, guard, &walked);
+  RExclusions exclusions;
+  if (server != nullptr) RunDeepAnalysis(c.ClientPath, *server, external, exclusions);
+  if (IsUsableExtendedList(extendedList))
+    ApplyExtendedList(*extendedList, c.ClientPath, external, exclusions, guard, walked);
+  DropRepeatedPaths(external);
+  external.Found = external.Files.Total() > 0;
+}
+
+// Copies of the sources, kept by a capped list to collect it again.
+struct RExternalSources {
+  RWOTInfo Client;
+  std::string Home;
+  RPathsXML PathsXml;
+  std::optional<RWOTUpdate> Server;
+  TExtendedListDocument ExtendedList;
+};
 
 bool AnyFound(const RMods& mods) {
   for (const RCategory& category : kCategories)
@@ -140,7 +167,7 @@ void TModsScaner::ReportFilesFound() const {
   if (!OnFilesFound) return;
   std::int64_t files = 0;
   for (const RCategory& category : kCategories)
-    if (category.List != nullptr) files += (Mods.*category.List).Files.Count();
+    if (category.List != nullptr) files += (Mods.*category.List).Files.Total();
   OnFilesFound(files);
 }
 
@@ -188,15 +215,13 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 
   const std::string resMods = c.ClientPath + "res_mods/";
   if (!FolderExistsFollowing(resMods)) return scDamaged;
-  ScanFolder(resMods, Mods.ResModsFolder.Files, Mods.ResModsFolder.Folders, Mods.ResModsFolder.Size, StartLink::Refuse,
-             &Mods.ResModsFolder.ReadErrors);
+  Fill(Mods.ResModsFolder, WholeFolder(resMods));
   Settle(Mods.ResModsFolder, resMods);
   ReportFilesFound();
 
   const std::string mods = c.ClientPath + "mods/";
   if (!FolderExistsFollowing(mods)) return scDamaged;
-  ScanFolder(mods, Mods.ModsFolder.Files, Mods.ModsFolder.Folders, Mods.ModsFolder.Size, StartLink::Refuse,
-             &Mods.ModsFolder.ReadErrors);
+  Fill(Mods.ModsFolder, WholeFolder(mods));
   Settle(Mods.ModsFolder, mods);
   ReportFilesFound();
 
@@ -205,8 +230,7 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 
   const std::string updates = c.ClientPath + "Updates/";
   if (FolderExistsFollowing(updates)) {
-    ScanFolder(updates, Mods.UpdatesFiles.Files, Mods.UpdatesFiles.Folders, Mods.UpdatesFiles.Size, StartLink::Refuse,
-               &Mods.UpdatesFiles.ReadErrors);
+    Fill(Mods.UpdatesFiles, WholeFolder(updates));
     Settle(Mods.UpdatesFiles, updates);
     ReportFilesFound();
   }
@@ -214,19 +238,30 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   // The client folder is the user's choice: a link there is followed, links below are not.
   // Its logs and replays come from one walk.
   ScanLogAndReplayFiles(c.ClientPath, Mods.LogFiles, Mods.ReplayFiles, StartLink::Follow);
+  if (Mods.LogFiles.Capped())
+    Mods.LogFiles.Refill = [client = c.ClientPath](RList& whole) {
+      ScanLogFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
+    };
+  if (Mods.ReplayFiles.Capped())
+    Mods.ReplayFiles.Refill = [client = c.ClientPath](RList& whole) {
+      ScanReplayFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
+    };
   Settle(Mods.LogFiles, c.ClientPath);
   ReportFilesFound();
   const std::string screenshots = c.ClientPath + "screenshots/";
-  ScanImageFiles(screenshots, Mods.ScreenshotFiles.Files, Mods.ScreenshotFiles.Folders, Mods.ScreenshotFiles.Size,
-                 StartLink::Refuse, &Mods.ScreenshotFiles.ReadErrors);
+  Fill(Mods.ScreenshotFiles, [screenshots](RList& list) {
+    ScanImageFiles(screenshots, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors);
+  });
   Settle(Mods.ScreenshotFiles, screenshots);
   ReportFilesFound();
   Settle(Mods.ReplayFiles, c.ClientPath);
   ReportFilesFound();
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
-    ScanCacheFolder(cache, Mods.CacheFolder.Files, Mods.CacheFolder.Folders, Mods.CacheFolder.Size,
-                    options.KeepPreferences, options.KeepXVMTokens, &Mods.CacheFolder.ReadErrors);
+    Fill(Mods.CacheFolder,
+         [cache, keepPreferences = options.KeepPreferences, keepTokens = options.KeepXVMTokens](RList& list) {
+           ScanCacheFolder(cache, list.Files, list.Folders, list.Size, keepPreferences, keepTokens, &list.ReadErrors);
+         });
     Settle(Mods.CacheFolder, cache);
     ReportFilesFound();
   }
@@ -235,21 +270,19 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 }
 
 void TModsScaner::CollectExternalMods(const RScanOptions& options) {
-  const RWOTInfo& c = client_;
-  RList& external = Mods.ExternalMods;
-  const TProtectedFolders guard(c.ClientPath, HomeFolder, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
-  TWalkedFolders walked;
-  if (Mods.ModifiedPathsXML.Found) CollectPathsXMLMods(Mods.ModifiedPathsXML, external, guard, &walked);
-
-  RExclusions exclusions;
-  if (options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient)
-    RunDeepAnalysis(c.ClientPath, Server, external, exclusions);
-  if (options.DownloadExtendedList) {
-    if (const TExtendedListDocument list = ChooseExtendedList(ExtendedListSource); IsUsableExtendedList(list))
-      ApplyExtendedList(*list, c.ClientPath, external, exclusions, guard, walked);
-  }
-  DropRepeatedPaths(external);
-  external.Found = external.Files.Count() > 0;
+  const bool deep = options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient;
+  TExtendedListDocument extendedList;
+  if (options.DownloadExtendedList) extendedList = ChooseExtendedList(ExtendedListSource);
+  const RWOTUpdate* server = deep ? &Server : nullptr;
+  CollectExternal(client_, HomeFolder, Mods.ModifiedPathsXML, server, extendedList, Mods.ExternalMods);
+  if (!Mods.ExternalMods.Capped()) return;
+  auto sources = std::make_shared<const RExternalSources>(
+      RExternalSources{client_, HomeFolder, Mods.ModifiedPathsXML,
+                       deep ? std::optional<RWOTUpdate>(Server) : std::nullopt, std::move(extendedList)});
+  Mods.ExternalMods.Refill = [sources](RList& whole) {
+    const RExternalSources& in = *sources;
+    CollectExternal(in.Client, in.Home, in.PathsXml, in.Server ? &*in.Server : nullptr, in.ExtendedList, whole);
+  };
 }
 
 }  // namespace zelvar

@@ -13,13 +13,17 @@ json ReadErrorsJson(const TReadErrors& errors) {
   return list;
 }
 
+// "Count" is every file found; "Files" holds the first of them when the cap cut the list
+// ("Capped").
 json ListJson(const RList& list, bool withFileLists) {
   const std::vector<std::string> none;
   return json{{"Found", list.Found},
               {"Name", list.Name},
               {"Folder", list.Folder},
-              {"Files", withFileLists ? list.Files.Items : none},
-              {"Folders", withFileLists ? list.Folders.Items : none},
+              {"Files", withFileLists ? list.Files.Paths() : none},
+              {"Folders", withFileLists ? list.Folders.Paths() : none},
+              {"Count", list.Files.Total()},
+              {"Capped", list.Capped()},
               {"Size", list.Size},
               {"ReadErrors", ReadErrorsJson(list.ReadErrors)}};
 }
@@ -32,7 +36,7 @@ const RList* ListNamed(const std::string& field, const RMods& mods) {
 
 void WritePaths(TJsonStream& out, const TFilesList& paths) {
   out.BeginArray();
-  for (const std::string& path : paths.Items) out.String(path);
+  for (const std::string& path : paths) out.String(path);
   out.EndArray();
 }
 

@@ -1,29 +1,15 @@
 // The result of one scan: nine categories of files found in and around a client.
 #pragma once
 
+#include "core/FilesList.h"
+
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace zelvar {
-
-// A path list that holds at most 1,000,000 paths; storage grows on demand.
-class TFilesList {
- public:
-  static constexpr std::int32_t kCapacity = 1000000;
-
-  // Stores the path unless the list already holds kCapacity paths (then silently drops it).
-  void Add(std::string path) {
-    if (static_cast<std::int32_t>(Items.size()) < kCapacity) Items.push_back(std::move(path));
-  }
-  void Clear() { Items.clear(); }
-  bool IsFull() const { return Count() > 0 && Count() == MaxCount; }
-  std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
-
-  std::vector<std::string> Items;
-  std::int32_t MaxCount = kCapacity;
-};
 
 // Node types of the components tree.
 enum NodeType : std::int32_t {
@@ -54,17 +40,24 @@ struct RList {
   std::string Name;
   std::string Folder;  // with the separator; set when found
   TFilesList Files;
-  TFilesList Folders;  // deepest first, the start folder last
-  std::int64_t Size = 0;
+  TFilesList Folders;      // deepest first, the start folder last
+  std::int64_t Size = 0;   // of every file found, listed or not
   TReadErrors ReadErrors;  // folders below that could not be read
+  // Set by the scan when a list was capped: fills an empty list of no cap with the whole
+  // category, walked again, for whatever must reach every file (backup, deletion).
+  std::function<void(RList& whole)> Refill;
 
-  // Forgets the files; Name and Folder stay.
+  bool Capped() const { return Files.Capped() || Folders.Capped(); }
+
+  // Forgets the files; Name and Folder stay. The lists take the cap of the moment.
   void Clear() {
     Found = false;
     Files.Clear();
     Folders.Clear();
+    Files.MaxCount = Folders.MaxCount = FileListCap();
     Size = 0;
     ReadErrors.clear();
+    Refill = nullptr;
   }
 };
 

@@ -29,7 +29,7 @@ int AddNode(TScanTree& tree, int parent, std::int32_t type, std::string caption,
   return index;
 }
 
-std::string FilesCaption(const std::string& label, std::int32_t count, std::int64_t size) {
+std::string FilesCaption(const std::string& label, std::int64_t count, std::int64_t size) {
   return label + " (" + std::to_string(count) + " files " + FormatSize(size) + ")";
 }
 
@@ -42,21 +42,20 @@ std::string LeafCaption(const std::string& path, const std::string& folder) {
 }
 
 void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list) {
-  const int node =
-      AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Count(), list.Size), TCheckState::Unchecked);
+  const int node = AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Total(), list.Size) + CapNote(list),
+                           TCheckState::Unchecked);
   tree.Nodes[node].Size = list.Size;
   tree.Nodes[node].Label = list.Name;
   if (!list.ReadErrors.empty()) {
     tree.Nodes[node].ReadErrors = list.ReadErrors;
     tree.Nodes[node].Caption += Tr(" — неполно", " — incomplete");
   }
-  const int leaves = std::min(list.Files.Count(), kMaxLeavesPerCategory);
-  for (int i = 0; i < leaves; ++i) {
-    const std::string& path = list.Files.Items[i];
-    const int leaf = AddNode(tree, node, ntLeaf, LeafCaption(path, list.Folder), TCheckState::None);
-    tree.Nodes[leaf].Path = path;
+  int leaves = 0;
+  for (auto path = list.Files.begin(); leaves < kMaxLeavesPerCategory && path != list.Files.end(); ++path, ++leaves) {
+    const int leaf = AddNode(tree, node, ntLeaf, LeafCaption(*path, list.Folder), TCheckState::None);
+    tree.Nodes[leaf].Path = *path;
   }
-  if (const int more = list.Files.Count() - leaves; more > 0)
+  if (const std::int64_t more = list.Files.Total() - leaves; more > 0)
     AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
 }
 
@@ -169,11 +168,11 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
   const RList& modsList = mods.ModsFolder;
   const RList& resMods = mods.ResModsFolder;
   if (modsList.Found || resMods.Found) {
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     std::int64_t size = 0;
     for (const RList* list : {&modsList, &resMods}) {
       if (!list->Found) continue;
-      count += list->Files.Count();
+      count += list->Files.Total();
       size += list->Size;
     }
     const int group =
@@ -256,6 +255,16 @@ std::string IncompleteHint(const TScanTreeNode& node) {
   if (node.ReadErrors.size() > kShown)
     hint += "\n" + TextWith(sMoreFiles, {std::to_string(node.ReadErrors.size() - kShown)});
   return hint;
+}
+
+std::string CapNote(const RList& list) {
+  if (!list.Files.Capped()) return {};
+  return TextWith(sListCapNote, {std::to_string(list.Files.Count())});
+}
+
+std::string CapWarning(const RList& list) {
+  if (!list.Capped()) return {};
+  return TextWith(sListCapWarning, {list.Name, std::to_string(list.Files.Count()), std::to_string(list.Files.Total())});
 }
 
 }  // namespace zelvar

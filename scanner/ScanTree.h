@@ -90,6 +90,11 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
 // The tree of a scan that found nothing or failed: one plain node without a check box.
 TScanTree StatusTree(const std::string& text);
 
+// For a list the cap cut: what its tree caption adds, and the warning for the user; empty
+// for a whole list.
+std::string CapNote(const RList& list);
+std::string CapWarning(const RList& list);
+
 // The selection setting of a category node type, or nullptr for any other type.
 bool RSettingsGlobals::*SelectionOf(std::int32_t type);
 

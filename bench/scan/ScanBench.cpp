@@ -60,8 +60,8 @@ double Seconds(const std::function<void()>& work) {
 std::int64_t PathBytes(const zelvar::RMods& mods) {
   std::int64_t bytes = 0;
   auto add = [&](const zelvar::RList& list) {
-    for (const std::string& path : list.Files.Items) bytes += static_cast<std::int64_t>(path.size());
-    for (const std::string& path : list.Folders.Items) bytes += static_cast<std::int64_t>(path.size());
+    for (const std::string& path : list.Files) bytes += static_cast<std::int64_t>(path.size());
+    for (const std::string& path : list.Folders) bytes += static_cast<std::int64_t>(path.size());
   };
   for (const zelvar::RList* list : {&mods.ModsFolder, &mods.ResModsFolder, &mods.ExternalMods, &mods.CacheFolder,
                                     &mods.UpdatesFiles, &mods.LogFiles, &mods.ScreenshotFiles, &mods.ReplayFiles})
@@ -75,7 +75,7 @@ std::int64_t FileCount(const zelvar::RMods& mods) {
   std::int64_t count = 0;
   for (const zelvar::RList* list : {&mods.ModsFolder, &mods.ResModsFolder, &mods.ExternalMods, &mods.CacheFolder,
                                     &mods.UpdatesFiles, &mods.LogFiles, &mods.ScreenshotFiles, &mods.ReplayFiles})
-    count += list->Files.Count();
+    count += list->Files.Total();
   return count;
 }
 
@@ -211,7 +211,7 @@ int Deep(const RDemoClient& made, const ROptions& options) {
     scanner.CheckUpdateServer = OurLists;
     if (scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings())) != zelvar::scFound) return 1;
     std::int64_t foundForeign = 0;
-    for (const std::string& path : scanner.Mods.ExternalMods.Files.Items)
+    for (const std::string& path : scanner.Mods.ExternalMods.Files)
       foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
     std::printf("scan with deep analysis: %lld of the %lld left-off res/ files found\n",
                 static_cast<long long>(foundForeign), static_cast<long long>(foreign));

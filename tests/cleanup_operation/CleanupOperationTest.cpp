@@ -151,7 +151,7 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   // A replay that cannot be removed stays, is named, and is not counted as freed.
   const RList& replays = scanner.Mods.ReplayFiles;
   ASSERT_GE(replays.Files.Count(), 2);
-  const std::string stuck = replays.Files.Items[0];
+  const std::string stuck = replays.Files.Paths()[0];
   RCleanupResult some;
   {
     test::TUndeletable undeletable(stuck);
@@ -242,7 +242,7 @@ TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOw
 TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
   const RList& replays = scanner.Mods.ReplayFiles;
   ASSERT_GE(replays.Files.Count(), 2);
-  const std::string gone = replays.Files.Items[0];
+  const std::string gone = replays.Files.Paths()[0];
   const auto goneSize = static_cast<std::int64_t>(fs::file_size(gone));
   RCleanupRequest request = Request(TCategorySet().Add(Category::Replays), false);
   request.OnDeletionStart = [&] { fs::remove(gone); };
@@ -250,6 +250,44 @@ TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
   ASSERT_TRUE(result.Deleted);
   EXPECT_FALSE(result.Incomplete());
   EXPECT_EQ(result.BytesFreed, replays.Size - goneSize);
+}
+
+// A list the cap cut is walked again: the backup and the deletion of a category taken
+// file by file reach every file of it, not only the listed ones.
+TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
+  Settings().KeepPreferences = true;  // the cache then goes file by file too
+  TModsScaner whole;
+  ASSERT_EQ(whole.Scan(info, ScanOptionsFrom(Settings())), scFound);
+  SetFileListCap(1);
+  const std::uint16_t code = scanner.Scan(info, ScanOptionsFrom(Settings()));
+  SetFileListCap(kFileListCap);
+  ASSERT_EQ(code, scFound);
+
+  TCategorySet categories;
+  std::vector<std::string> files;
+  for (const Category id : {Category::ExternalMods, Category::GameCache, Category::GameLogs, Category::Replays}) {
+    const RList& capped = scanner.Mods.*CategoryInfo(id).List;
+    const RList& all = whole.Mods.*CategoryInfo(id).List;
+    SCOPED_TRACE(capped.Name);
+    ASSERT_TRUE(capped.Capped());
+    EXPECT_EQ(capped.Files.Count(), 1);
+    EXPECT_EQ(capped.Files.Total(), all.Files.Total());
+    EXPECT_EQ(capped.Size, all.Size);
+    EXPECT_EQ(PlanCleanup(Request(TCategorySet().Add(id), false)).Files, all.Files.Total());
+    for (const std::string& file : all.Files) files.push_back(file);
+    categories.Add(id);
+  }
+  RCleanupRequest request = Request(categories, true);
+  request.KeepPreferences = true;
+  const RCleanupResult result = RunCleanup(request);
+  ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_FALSE(result.Incomplete());
+  const std::string entries = test::RunShellCommand("zipinfo -1 '" + result.ArchivePath + "'").Output;
+  for (const std::string& file : files) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+    EXPECT_NE(entries.find(fs::path(file).filename().string() + "\n"), std::string::npos) << file;
+  }
 }
 
 TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {

@@ -129,7 +129,7 @@ class ApplyExtendedListTest : public ::testing::Test {
     ApplyExtendedList(nlohmann::json::parse(json), client, external, exclusions,
                       TProtectedFolders(client, tree.Path("home/"), ""));
     std::vector<std::string> relative;
-    for (const std::string& path : external.Files.Items) relative.push_back(path.substr(client.size()));
+    for (const std::string& path : external.Files) relative.push_back(path.substr(client.size()));
     size = external.Size;
     return relative;
   }
@@ -212,7 +212,7 @@ TEST(ShippedExtendedList, IsUsableAndEveryEntryIsFoundInsideTheClient) {
   RExclusions none;
   ApplyExtendedList(*document, client, external, none, TProtectedFolders(client, tree.Path("home/"), ""));
   EXPECT_EQ(static_cast<std::size_t>(external.Files.Count()), expected);
-  for (const std::string& path : external.Files.Items) EXPECT_EQ(path.rfind(client, 0), 0u) << path;
+  for (const std::string& path : external.Files) EXPECT_EQ(path.rfind(client, 0), 0u) << path;
 }
 
 TEST_F(ApplyExtendedListTest, AHostileListNeverReachesTheGamesOwnFiles) {
@@ -232,7 +232,7 @@ TEST_F(ApplyExtendedListTest, AHostileListNeverReachesTheGamesOwnFiles) {
                     client, external, none,
                     TProtectedFolders(client, tree.Path("home/"), "", ClientMainFiles(info), ClientGameFolders(info)));
   std::vector<std::string> relative;
-  for (const std::string& path : external.Files.Items) relative.push_back(path.substr(client.size()));
+  for (const std::string& path : external.Files) relative.push_back(path.substr(client.size()));
   EXPECT_THAT(relative, UnorderedElementsAre("xvm.log", "xvm-stat.log", "python.log"));
 }
 

@@ -32,7 +32,7 @@ struct Collected {
 
 std::vector<std::string> Relative(const TFilesList& list, const TempTree& tree) {
   std::vector<std::string> result;
-  for (const std::string& path : list.Items) result.push_back(path.substr(tree.Path().size()));
+  for (const std::string& path : list) result.push_back(path.substr(tree.Path().size()));
   return result;
 }
 
@@ -78,8 +78,8 @@ TEST(FolderWalk, AnEmptyPathWalksNothing) {
   c.Folders.MaxCount = 1;
   ScanFolder("", c.Files, c.Folders, c.Size, StartLink::Follow);
   ScanLogFiles("", c.Files, c.Folders, c.Size, StartLink::Follow);
-  EXPECT_THAT(c.Files.Items, IsEmpty());
-  EXPECT_THAT(c.Folders.Items, IsEmpty());
+  EXPECT_THAT(c.Files.Paths(), IsEmpty());
+  EXPECT_THAT(c.Folders.Paths(), IsEmpty());
   EXPECT_EQ(c.Size, 0);
 }
 
@@ -161,20 +161,41 @@ TEST(FolderWalk, UnreadableFolderIsListedWithItsReasonAndTheWalkGoesOn) {
                                {tree.Path("mods/sub/locked/"), "Permission denied"}};
     std::sort(errors.begin(), errors.end(), [](const RReadError& a, const RReadError& b) { return a.Path < b.Path; });
     const bool ok = Relative(c.Files, tree) == std::vector<std::string>{"mods/open.wotmod"} &&
-                    IndexOf(c.Folders.Items, tree.Path("mods/locked/")) < c.Folders.Items.size() && errors == expected;
+                    IndexOf(c.Folders.Paths(), tree.Path("mods/locked/")) < c.Folders.Paths().size() &&
+                    errors == expected;
     for (const RReadError& e : errors) std::cerr << e.Path << ": " << e.Error << '\n';
     return ok;
   });
 }
 
-TEST(FolderWalk, StopsTheCurrentFolderWhenAListIsFull) {
+// A capped list keeps its first paths, but the walk goes on: every file is counted and
+// sized, every folder listed or counted, on the split walk as on the sequential one.
+TEST(FolderWalk, ACappedListStillCountsAndSizesEveryFile) {
   TempTree tree;
-  for (int i = 0; i < 5; ++i) tree.File("mods/sub/f" + std::to_string(i));
-  Collected c;
-  c.Files.MaxCount = 3;
-  ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
-  EXPECT_EQ(c.Files.Count(), 3);
-  EXPECT_THAT(Relative(c.Folders, tree), IsEmpty()) << "folders left early are not listed";
+  for (int i = 0; i < 5; ++i) tree.File("mods/sub/f" + std::to_string(i), "12");
+  tree.File("mods/top.log", "123");
+  for (const bool split : {true, false}) {
+    SCOPED_TRACE(split ? "split" : "sequential");
+    Collected c;
+    c.Files.MaxCount = 3;
+    c.Folders.MaxCount = 1;
+    TOfficialFiles none;
+    if (split)
+      ScanFolder(tree.Path("mods/"), c.Files, c.Folders, c.Size);
+    else
+      ScanFolderExcept(tree.Path("mods/"), 0, c.Files, c.Size, c.Folders, {}, none);
+    EXPECT_EQ(c.Files.Count(), 3);
+    EXPECT_EQ(c.Files.Total(), 6);
+    EXPECT_TRUE(c.Files.Capped());
+    EXPECT_EQ(c.Size, 13);
+    EXPECT_EQ(c.Folders.Count(), 1);
+    EXPECT_EQ(c.Folders.Total(), 2);
+  }
+  Collected logs;
+  logs.Files.MaxCount = 0;
+  ScanLogFiles(tree.Path("mods/"), logs.Files, logs.Folders, logs.Size, StartLink::Refuse);
+  EXPECT_EQ(logs.Files.Total(), 1);
+  EXPECT_EQ(logs.Size, 3) << "a list that holds nothing still sizes what it found";
 }
 
 // What each extension walker takes, and which folder names it stays out of.
@@ -253,11 +274,11 @@ TEST(ExtensionWalkers, LogsAndReplaysFromOneWalkMatchTheirOwnWalks) {
     ScanReplayFiles(client, ownReplays.Files, ownReplays.Folders, ownReplays.Size);
     SCOPED_TRACE(::testing::Message() << "caps " << caps.logFiles << "/" << caps.logFolders << " " << caps.replayFiles
                                       << "/" << caps.replayFolders);
-    EXPECT_EQ(logs.Files.Items, ownLogs.Files.Items);
-    EXPECT_EQ(logs.Folders.Items, ownLogs.Folders.Items);
+    EXPECT_EQ(logs.Files.Paths(), ownLogs.Files.Paths());
+    EXPECT_EQ(logs.Folders.Paths(), ownLogs.Folders.Paths());
     EXPECT_EQ(logs.Size, ownLogs.Size);
-    EXPECT_EQ(replays.Files.Items, ownReplays.Files.Items);
-    EXPECT_EQ(replays.Folders.Items, ownReplays.Folders.Items);
+    EXPECT_EQ(replays.Files.Paths(), ownReplays.Files.Paths());
+    EXPECT_EQ(replays.Folders.Paths(), ownReplays.Folders.Paths());
     EXPECT_EQ(replays.Size, ownReplays.Size);
   }
 }
@@ -310,8 +331,8 @@ TEST(FolderWalk, ASplitWalkListsExactlyWhatTheSequentialWalkLists) {
     ScanFolderExcept(tree.Path("top"), 0, sequential.Files, sequential.Size, sequential.Folders, {}, none,
                      &sequentialErrors);
     EXPECT_GT(split.Files.Count(), 0);
-    EXPECT_EQ(split.Files.Items, sequential.Files.Items);
-    EXPECT_EQ(split.Folders.Items, sequential.Folders.Items);
+    EXPECT_EQ(split.Files.Paths(), sequential.Files.Paths());
+    EXPECT_EQ(split.Folders.Paths(), sequential.Folders.Paths());
     EXPECT_EQ(split.Size, sequential.Size);
     EXPECT_EQ(splitErrors, sequentialErrors);
   }
@@ -387,7 +408,7 @@ TEST(FolderWalk, ADeepTreeIsWalkedWholeUnderASmallDescriptorLimit) {
   EXPECT_EQ(files.Count(), 2);
   EXPECT_EQ(size, 4);
   EXPECT_EQ(folders.Count(), 151);
-  EXPECT_EQ(folders.Items.front(), tree.Path(relative));
+  EXPECT_EQ(folders.Paths().front(), tree.Path(relative));
 }
 
 }  // namespace

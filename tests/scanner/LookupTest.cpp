@@ -97,17 +97,84 @@ TEST(FileNames, ExtensionComesFromTheNamesLastDot) {
   EXPECT_FALSE(IsExcludedExt(".$ab", kLogExtensions)) << "plain text, not a wildcard";
 }
 
-TEST(FilesList, DropsPathsBeyondTheCapAndIsFullAtMaxCount) {
+// Paths come back byte for byte and in order, however they share their folders: the
+// deletion and the backup take them as they come.
+TEST(FilesList, GivesEveryPathBackAsAddedWhateverItsShape) {
+  const std::string longName(5000, 'n');  // longer than the first chunk of names
+  const std::vector<std::string> paths = {"/c/mods/a.wotmod",
+                                          "/c/mods/b.wotmod",
+                                          "/c/mods/1.0/deep/c.txt",
+                                          "/c/mods/1.0/",
+                                          "/c/mods/d.wotmod",  // back in a folder seen before
+                                          "/c/mods/",
+                                          "/",
+                                          "relative.log",
+                                          "",
+                                          "C:\\Games\\WoT\\back\\slash.wotmod",
+                                          "/c/back\\slash/in a name.txt",
+                                          "/c//double//sep",
+                                          "/c/mods/a.wotmod",  // repeats stay repeats
+                                          "/c/\xff\xfe not utf-8/\xc3",
+                                          "/c/long/" + longName,
+                                          "/c/mods/1.0/deep/"};
   TFilesList list;
-  EXPECT_FALSE(list.IsFull());
-  for (int i = 0; i < TFilesList::kCapacity; ++i) list.Add("p");
-  list.Add("one too many");
-  EXPECT_EQ(list.Count(), TFilesList::kCapacity);
-  EXPECT_EQ(list.Items.back(), "p");
-  EXPECT_TRUE(list.IsFull());
-  list.Clear();
-  EXPECT_FALSE(list.IsFull());
-  EXPECT_EQ(list.Count(), 0);
+  for (const std::string& path : paths) list.Add(path);
+  EXPECT_EQ(list.Paths(), paths);
+  EXPECT_EQ(list.Count(), static_cast<std::int32_t>(paths.size()));
+  EXPECT_FALSE(list.Capped());
+  const TFilesList copy = list;
+  EXPECT_EQ(copy.Paths(), paths);
+
+  TFilesList appended;
+  appended.Add("/first");
+  appended.Append(std::move(list));
+  std::vector<std::string> expected = {"/first"};
+  expected.insert(expected.end(), paths.begin(), paths.end());
+  EXPECT_EQ(appended.Paths(), expected);
+  EXPECT_EQ(list.Count(), 0) << "appending empties the other list";
+  appended.Add("/c/mods/after.wotmod");
+  EXPECT_EQ(appended.Paths().back(), "/c/mods/after.wotmod");
+
+  EXPECT_EQ(appended.RemoveIf([](const std::string& p) { return p.starts_with("/c/mods/"); }), 9u);
+  EXPECT_EQ(appended.Paths().front(), "/first");
+  EXPECT_EQ(appended.Total(), appended.Count());
+  appended.Clear();
+  EXPECT_TRUE(appended.Paths().empty());
+  EXPECT_EQ(appended.Total(), 0);
+}
+
+// Beyond the cap a path is counted and dropped, also when it comes from another list.
+TEST(FilesList, CountsWhatTheCapDrops) {
+  struct Case {
+    const char* what;
+    int before, cap, otherCap, other;
+    std::vector<std::string> held;
+    std::int64_t total;
+  };
+  const Case cases[] = {
+      {"room for all", 1, 10, 10, 3, {"/a/0", "/b/0", "/b/1", "/b/2"}, 4},
+      {"the list cuts the other", 2, 3, 10, 3, {"/a/0", "/a/1", "/b/0"}, 5},
+      {"the other was cut itself", 0, 10, 2, 4, {"/b/0", "/b/1"}, 4},
+      {"already full", 3, 3, 10, 2, {"/a/0", "/a/1", "/a/2"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFilesList list, other;
+    list.MaxCount = c.cap;
+    other.MaxCount = c.otherCap;
+    for (int i = 0; i < c.before; ++i) list.Add("/a/" + std::to_string(i));
+    for (int i = 0; i < c.other; ++i) other.Add("/b/" + std::to_string(i));
+    list.Append(std::move(other));
+    EXPECT_EQ(list.Paths(), c.held);
+    EXPECT_EQ(list.Total(), c.total);
+    EXPECT_EQ(list.Capped(), c.total > static_cast<std::int64_t>(c.held.size()));
+  }
+  TFilesList full;
+  EXPECT_EQ(full.MaxCount, TFilesList::kCapacity);
+  SetFileListCap(2);
+  TFilesList lowered;
+  SetFileListCap(kFileListCap);
+  EXPECT_EQ(lowered.MaxCount, 2) << "a new list takes the cap of its moment";
 }
 
 TEST(ScanResult, ClearKeepsLabelsFoldersAndFileName) {

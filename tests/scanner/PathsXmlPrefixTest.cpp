@@ -45,7 +45,7 @@ TEST(PathsXmlAnalysis, WindowsPathsGoThroughTheDriveMapping) {
 
   RList external;
   CollectPathsXMLMods(mapped, external, TProtectedFolders(client, tree.Path("home/"), ""));
-  EXPECT_THAT(external.Files.Items, ElementsAre(tree.Path("drive_g/Git/mod_offhangar_legacy/scripts/mod.py")));
+  EXPECT_THAT(external.Files.Paths(), ElementsAre(tree.Path("drive_g/Git/mod_offhangar_legacy/scripts/mod.py")));
 
   // Without a mapping the line is still foreign, but names nothing here.
   const RPathsXML unmapped = Judge(PathsXmlText({snippetLine}), ContextFor(client));
@@ -85,10 +85,9 @@ TEST(PathsXmlAnalysis, ProtectedFoldersAreRecordedButNeverWalked) {
   EXPECT_EQ(external, static_cast<int>(dangerous.size()) + 1);
 
   RList found;
-  found.Files.MaxCount = 2;  // a broken guard stops at once instead of walking the disk
   CollectPathsXMLMods(xml, found, TProtectedFolders(client, home, tree.Path("prefix/")));
-  EXPECT_THAT(found.Files.Items, ElementsAre(client + "own.txt"));
-  EXPECT_THAT(found.Folders.Items, IsEmpty()) << "the client folder is never a folder to remove";
+  EXPECT_THAT(found.Files.Paths(), ElementsAre(client + "own.txt"));
+  EXPECT_THAT(found.Folders.Paths(), IsEmpty()) << "the client folder is never a folder to remove";
 }
 
 }  // namespace

@@ -147,10 +147,12 @@ TEST(PathsXmlAnalysis, RecordsForeignLinesAndMissingStandardEntries) {
 
   RList external;
   CollectPathsXMLMods(xml, external, TProtectedFolders(client, tree.Path("home/"), ""));
-  EXPECT_THAT(external.Files.Items, UnorderedElementsAre(tree.Path("ext/mod/a.wotmod"), tree.Path("ext/mod/sub/b.xml"),
-                                                         tree.Path("ext/single.pkg")));
+  EXPECT_THAT(
+      external.Files.Paths(),
+      UnorderedElementsAre(tree.Path("ext/mod/a.wotmod"), tree.Path("ext/mod/sub/b.xml"), tree.Path("ext/single.pkg")));
   EXPECT_EQ(external.Size, 4 + 2 + 3);
-  EXPECT_THAT(external.Folders.Items, ElementsAre(tree.Path("ext/mod/sub/"), tree.Path("ext/mod/"), tree.Path("ext/")));
+  EXPECT_THAT(external.Folders.Paths(),
+              ElementsAre(tree.Path("ext/mod/sub/"), tree.Path("ext/mod/"), tree.Path("ext/")));
   EXPECT_TRUE(external.Found);
 }
 

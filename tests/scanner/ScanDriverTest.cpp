@@ -113,7 +113,7 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
     test.spoil(c, client);
     EXPECT_EQ(Scan(c), scDamaged) << test.what;
     EXPECT_FALSE(scanner.Mods.ReplayFiles.Found) << test.what;
-    EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Items, IsEmpty()) << test.what;
+    EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Paths(), IsEmpty()) << test.what;
     if (test.problem) {
       EXPECT_THAT(scanner.Mods.ModifiedPathsXML.Problem, HasSubstr(test.problem)) << test.what;
     }
@@ -161,9 +161,9 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
 
   ASSERT_EQ(Scan(c), scFound);
   const RMods& m = scanner.Mods;
-  EXPECT_THAT(m.ModsFolder.Files.Items, ElementsAre(c.ClientPath + "mods/1.26.1.0/a.wotmod"));
+  EXPECT_THAT(m.ModsFolder.Files.Paths(), ElementsAre(c.ClientPath + "mods/1.26.1.0/a.wotmod"));
   EXPECT_EQ(m.ModsFolder.Folder, c.ClientPath + "mods/");
-  EXPECT_EQ(m.ModsFolder.Folders.Items.back(), c.ClientPath + "mods/");
+  EXPECT_EQ(m.ModsFolder.Folders.Paths().back(), c.ClientPath + "mods/");
   EXPECT_EQ(m.ResModsFolder.Files.Count(), 2);
   EXPECT_EQ(m.ResModsFolder.Folder, c.ClientPath + "res_mods/");
   EXPECT_TRUE(m.ModifiedPathsXML.Found);
@@ -171,16 +171,16 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   ASSERT_EQ(m.ModifiedPathsXML.Records.size(), 2u);
   EXPECT_FALSE(m.ModifiedPathsXML.Records[0].Outside);
   EXPECT_TRUE(m.ModifiedPathsXML.Records[1].Outside);
-  EXPECT_THAT(m.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "ModPack/mod.pkg"));
+  EXPECT_THAT(m.ExternalMods.Files.Paths(), ElementsAre(c.ClientPath + "ModPack/mod.pkg"));
   EXPECT_TRUE(m.ExternalMods.Folder.empty());
   EXPECT_EQ(m.UpdatesFiles.Size, 3ll << 30);
   EXPECT_EQ(m.UpdatesFiles.Folder, c.ClientPath + "Updates/");
-  EXPECT_THAT(m.LogFiles.Files.Items, ElementsAre(c.ClientPath + "python.log"));
+  EXPECT_THAT(m.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "python.log"));
   EXPECT_EQ(m.LogFiles.Folder, c.ClientPath);
-  EXPECT_THAT(m.ScreenshotFiles.Files.Items, ElementsAre(c.ClientPath + "screenshots/shot_001.jpg"));
-  EXPECT_THAT(m.ReplayFiles.Files.Items, ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
+  EXPECT_THAT(m.ScreenshotFiles.Files.Paths(), ElementsAre(c.ClientPath + "screenshots/shot_001.jpg"));
+  EXPECT_THAT(m.ReplayFiles.Files.Paths(), ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
   EXPECT_EQ(m.CacheFolder.Folder, tree.Path("appdata/WorldOfTanks/"));
-  EXPECT_THAT(m.CacheFolder.Files.Items, ElementsAre(tree.Path("appdata/WorldOfTanks/dossier_cache/x.dat")))
+  EXPECT_THAT(m.CacheFolder.Files.Paths(), ElementsAre(tree.Path("appdata/WorldOfTanks/dossier_cache/x.dat")))
       << "preferences.xml is kept by default";
 
   const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 1;
@@ -222,10 +222,10 @@ TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
   EXPECT_EQ(opened[external + "/"], 1);
   EXPECT_EQ(opened[external + "/sub/"], 1);
   const RMods& m = scanner.Mods;
-  EXPECT_THAT(m.ExternalMods.Files.Items, UnorderedElementsAre(external + "/mod.pkg", external + "/sub/more.pkg"));
+  EXPECT_THAT(m.ExternalMods.Files.Paths(), UnorderedElementsAre(external + "/mod.pkg", external + "/sub/more.pkg"));
   EXPECT_EQ(m.ExternalMods.Size, 9);
-  EXPECT_THAT(m.LogFiles.Files.Items, ElementsAre(c.ClientPath + "python.log"));
-  EXPECT_THAT(m.ReplayFiles.Files.Items, ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
+  EXPECT_THAT(m.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "python.log"));
+  EXPECT_THAT(m.ReplayFiles.Files.Paths(), ElementsAre(c.ClientPath + "replays/battle.wotreplay"));
 }
 
 TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
@@ -248,7 +248,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
 
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(checkedClient, c.ClientPath);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items,
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(),
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
   EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
   EXPECT_EQ(scanner.ServerWarning(), "");
@@ -319,7 +319,7 @@ TEST_F(ScanDriverTest, TheCacheListsOnlyWhatTheKeepFlagsLetGo) {
     Settings().KeepPreferences = k.preferences;
     Settings().KeepXVMTokens = k.tokens;
     Scan(c);
-    EXPECT_THAT(scanner.Mods.CacheFolder.Files.Items, ::testing::UnorderedElementsAreArray(k.listed))
+    EXPECT_THAT(scanner.Mods.CacheFolder.Files.Paths(), ::testing::UnorderedElementsAreArray(k.listed))
         << k.preferences << k.tokens;
     EXPECT_EQ(scanner.Mods.CacheFolder.Size, 2 * static_cast<std::int64_t>(k.listed.size()) - 1);
   }
@@ -380,8 +380,8 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   Settings().DownloadExtendedList = true;
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 1);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(c.ClientPath + "xvm.log"));
-  EXPECT_THAT(scanner.Mods.LogFiles.Files.Items, ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log"));
+  EXPECT_THAT(scanner.Mods.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
 }
 
 TEST_F(ScanDriverTest, AnUnreadableFolderIsKeptWithTheCategoryItLeavesIncomplete) {
@@ -415,9 +415,9 @@ TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {
   };
   ASSERT_EQ(Scan(c), scFound);
   const RList& external = scanner.Mods.ExternalMods;
-  EXPECT_THAT(external.Files.Items, UnorderedElementsAre(c.ClientPath + "extra/a.txt", c.ClientPath + "extra/b.txt"));
+  EXPECT_THAT(external.Files.Paths(), UnorderedElementsAre(c.ClientPath + "extra/a.txt", c.ClientPath + "extra/b.txt"));
   EXPECT_EQ(external.Size, 6);
-  EXPECT_THAT(external.Folders.Items, ElementsAre(c.ClientPath + "extra/"));
+  EXPECT_THAT(external.Folders.Paths(), ElementsAre(c.ClientPath + "extra/"));
 }
 
 }  // namespace
@@ -450,7 +450,6 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   TModsScaner scanner;
   scanner.HomeFolder = tree.Path("home/");
   scanner.ExtendedListSource = {};
-  scanner.Mods.ExternalMods.Files.MaxCount = 5;  // a broken guard stops early instead of walking "/"
 
   ASSERT_EQ(scanner.Scan(c, ScanOptionsFrom(Settings())), scFound);
   const auto& records = scanner.Mods.ModifiedPathsXML.Records;
@@ -461,7 +460,7 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   // world, never walked; C: is the prefix's own drive.
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(records[i].Outside) << records[i].Path;
   EXPECT_FALSE(records[4].Outside);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Items, ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
+  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
   Settings() = RSettingsGlobals{};
 }
 

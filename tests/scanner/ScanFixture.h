@@ -58,7 +58,7 @@ inline RWOTInfo MakeClient(const TempTree& tree, const std::string& pathsXml = P
   return c;
 }
 
-inline std::vector<std::string> Items(const TFilesList& list) { return list.Items; }
+inline std::vector<std::string> Items(const TFilesList& list) { return list.Paths(); }
 
 // paths.xml text judged in a context; judged tells whether it could be.
 inline RPathsXML Judge(const std::string& text, const RPathsXmlContext& context, bool* judged = nullptr) {

@@ -64,8 +64,8 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   EXPECT_EQ(external->Path, made.ClientDir.string() + "/ModPack/gui");
   // The absolute line reaches the folder on drive C of the prefix.
   const std::string outside = (made.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").string();
-  EXPECT_NE(std::find(mods.ExternalMods.Files.Items.begin(), mods.ExternalMods.Files.Items.end(), outside),
-            mods.ExternalMods.Files.Items.end());
+  const std::vector<std::string> externalFiles = mods.ExternalMods.Files.Paths();
+  EXPECT_NE(std::find(externalFiles.begin(), externalFiles.end(), outside), externalFiles.end());
   EXPECT_EQ(mods.ScreenshotFiles.Files.Count(), 3);
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }

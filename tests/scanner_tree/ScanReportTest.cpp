@@ -51,13 +51,15 @@ TEST(ScanReport, ShapeThatScriptsRelyOn) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(report.contains(key));
     const json& category = report[key];
-    EXPECT_EQ(category.size(), 7u);
+    EXPECT_EQ(category.size(), 9u);
     EXPECT_TRUE(category["Found"].is_boolean());
     EXPECT_TRUE(category["Name"].is_string());
     EXPECT_TRUE(category["Folder"].is_string());
     EXPECT_TRUE(category["Files"].is_array());
     EXPECT_TRUE(category["Folders"].is_array());
     EXPECT_TRUE(category["Size"].is_number_integer());
+    EXPECT_TRUE(category["Count"].is_number_integer());
+    EXPECT_EQ(category["Capped"], false);
     EXPECT_EQ(category["ReadErrors"], json::array());
   }
   EXPECT_EQ(report.size(), 11u);
@@ -69,6 +71,7 @@ TEST(ScanReport, ShapeThatScriptsRelyOn) {
   EXPECT_EQ(mods["Files"], json::array({"/wot/mods/1.26.1.0/a.wotmod", "/wot/mods/1.26.1.0/b.wotmod"}));
   EXPECT_EQ(mods["Folders"], json::array({"/wot/mods/1.26.1.0/", "/wot/mods/"}));
   EXPECT_EQ(mods["Size"], 3072);
+  EXPECT_EQ(mods["Count"], 2);
   EXPECT_EQ(report["ReplayFiles"]["Found"], false);
 
   const json& pathsXml = report["ModifiedPathsXML"];
@@ -116,6 +119,42 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
             "    [ ] Modified \"paths.xml\" (1 records)\n");
   EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
   EXPECT_EQ(RenderTreeText(StatusTree("/wot/a\nb\t.log")), "/wot/a\\x0ab\\x09.log\n");
+}
+
+// A list the cap cut counts every file, and the report, the tree and the warning say it
+// was cut.
+TEST(CappedCategory, EveryOutputSaysTheListWasCutAndCountsEveryFile) {
+  const std::uint16_t language = LanguageIndex;
+  LanguageIndex = 1;  // English
+  RMods mods;
+  RList& resMods = mods.ResModsFolder;
+  resMods.Found = true;
+  resMods.Folder = "/wot/res_mods/";
+  resMods.Files.MaxCount = 2;
+  for (int i = 0; i < 5; ++i) resMods.Files.Add("/wot/res_mods/f" + std::to_string(i));
+  resMods.Size = 5 * 1024;
+
+  const json report = json::parse(ScanReportText(MakeScanReport(0, RWOTInfo{}, mods)));
+  EXPECT_EQ(report["ResModsFolder"]["Capped"], true);
+  EXPECT_EQ(report["ResModsFolder"]["Count"], 5);
+  EXPECT_EQ(report["ResModsFolder"]["Files"], json::array({"/wot/res_mods/f0", "/wot/res_mods/f1"}));
+  EXPECT_EQ(report["ModsFolder"]["Capped"], false);
+
+  RWOTInfo client;
+  client.VersionText = "v.1.26.1.0";
+  RSettingsGlobals selections;
+  const std::string text = RenderTreeText(BuildTree(mods, client, selections));
+  EXPECT_NE(text.find("\"res_mods\"-folder (5 files 5.00 Kb) — the list holds the first 2\n"
+                      "            /wot/res_mods/f0\n"
+                      "            /wot/res_mods/f1\n"
+                      "            … and 3 more\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(CapWarning(resMods),
+            "The list of \"res_mods\"-folder holds only the first 2 of its 5 files: the count and size take "
+            "every file, and a backup or deletion walks the folders again to reach each one.");
+  EXPECT_EQ(CapWarning(mods.ModsFolder), "");
+  LanguageIndex = language;
 }
 
 // A folder that could not be read makes its category incomplete, and every output says so.

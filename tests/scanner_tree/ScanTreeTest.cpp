@@ -140,7 +140,7 @@ TEST_P(ScanTreeLeaves, FirstFilesBelowTheirFolderThenHowManyMore) {
   ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(c.leaves + (c.more > 0 ? 1 : 0)));
   for (int i = 0; i < c.leaves; ++i) {
     const TScanTreeNode& leaf = tree.Nodes[category.Children[i]];
-    EXPECT_EQ(leaf.Path, mods.LogFiles.Files.Items[i]);
+    EXPECT_EQ(leaf.Path, mods.LogFiles.Files.Paths()[i]);
     EXPECT_EQ(leaf.Caption, mods.LogFiles.Name + "/file" + std::to_string(i));
     EXPECT_EQ(leaf.State, TCheckState::None);
     EXPECT_EQ(leaf.Type, ntLeaf);
