@@ -19,9 +19,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace zelvar {
 namespace {
@@ -50,12 +54,22 @@ void Fill(RList& list, std::function<void(RList&)> fill) {
 }
 
 // Keeps the first of repeated paths; gives how many went. Only the stored paths are
-// compared: beyond a cap a repeat is counted twice (the category walked again whole has none).
+// compared: beyond a cap a repeat is counted twice (the category walked again whole has
+// none). Hashes find the few candidates, so no second copy of a long list is made.
 template <typename OnDropped>
 std::size_t DropRepeats(TFilesList& list, OnDropped onDropped) {
+  const std::hash<std::string> hash;
+  std::vector<std::size_t> hashes;
+  hashes.reserve(static_cast<std::size_t>(list.Count()));
+  for (const std::string& path : list) hashes.push_back(hash(path));
+  std::sort(hashes.begin(), hashes.end());
+  std::unordered_set<std::size_t> repeated;
+  for (std::size_t i = 1; i < hashes.size(); ++i)
+    if (hashes[i] == hashes[i - 1]) repeated.insert(hashes[i]);
+  if (repeated.empty()) return 0;
   std::unordered_set<std::string> seen;
   return list.RemoveIf([&](const std::string& path) {
-    if (seen.insert(path).second) return false;
+    if (!repeated.contains(hash(path)) || seen.insert(path).second) return false;
     onDropped(path);
     return true;
   });
