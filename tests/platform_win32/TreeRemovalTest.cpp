@@ -1,10 +1,12 @@
 #include "platform/TreeRemoval.h"
 
+#include "platform/FileReader.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace zelvar {
@@ -85,6 +87,33 @@ TEST(WindowsTreeRemoval, AFolderSwappedAfterTheListingIsRefused) {
   EXPECT_FALSE(swapped.IsOpen());
   EXPECT_TRUE(tree.Exists("gui/other.txt"));
   EXPECT_TRUE(tree.Exists("outside/listed.txt"));
+}
+
+// The file is judged by the handle that deletes it: another version stays; a read-only
+// one goes as it does on Linux.
+TEST(WindowsTreeRemoval, OnlyTheExpectedVersionGoesAndReadOnlyIsNoObstacle) {
+  test::TempTree tree;
+  const std::string path = tree.File("mods/a.wotmod", "archived bytes");
+  REntryFacts archived;
+  std::string reason;
+  ASSERT_EQ(InspectEntry(path, archived, reason), EntryStatus::Ok) << reason;
+  tree.File("mods/a.wotmod", "written again!");  // as many bytes
+  fs::last_write_time(fs::path(path), fs::last_write_time(fs::path(path)) + std::chrono::seconds(5));
+  RRemovalStatus status;
+  TRemovalFolder mods = Root(tree).OpenChild("mods", nullptr, status);
+  ASSERT_TRUE(status.Ok()) << status.Reason;
+  EXPECT_EQ(mods.RemoveFile("a.wotmod", &archived.Identity).Outcome, ERemovalOutcome::Different);
+  EXPECT_TRUE(tree.Exists("mods/a.wotmod"));
+
+  fs::permissions(fs::path(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  REntryFacts now;
+  ASSERT_EQ(InspectEntry(path, now, reason), EntryStatus::Ok) << reason;
+  EXPECT_EQ(now.Mode, 0444u);
+  std::uint64_t bytes = 0;
+  const RRemovalStatus removed = mods.RemoveFile("a.wotmod", &now.Identity, &bytes);
+  EXPECT_TRUE(removed.Ok()) << removed.Reason;
+  EXPECT_FALSE(tree.Exists("mods/a.wotmod"));
+  EXPECT_EQ(bytes, std::string("written again!").size());
 }
 
 TEST(WindowsTreeRemoval, NamesThatLeaveTheFolderAndMissingRootsAreRefused) {
