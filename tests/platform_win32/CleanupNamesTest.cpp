@@ -91,9 +91,8 @@ std::map<std::string, std::string> ArchiveBytes(const std::string& archive) {
   if (!opened.Reader) return bytes;
   std::vector<std::uint32_t> all;
   for (const RZipEntryInfo& entry : opened.Reader->Entries()) all.push_back(entry.Index);
-  const RZipReadResult read = opened.Reader->Extract(all, [&](const RZipEntryInfo& entry) {
-    return std::make_unique<TMemorySink>(bytes[entry.Path]);
-  });
+  const RZipReadResult read = opened.Reader->Extract(
+      all, [&](const RZipEntryInfo& entry) { return std::make_unique<TMemorySink>(bytes[entry.Path]); });
   EXPECT_TRUE(read.Ok) << read.Message;
   return bytes;
 }
@@ -102,9 +101,10 @@ std::map<std::string, std::string> ArchiveBytes(const std::string& archive) {
 void MakeClient(const std::string& client) {
   Write(client + "WorldOfTanks.exe", "MZ the game");
   Write(client + "WoTLauncher.exe", "MZ the launcher");
-  Write(client + "version.xml", std::string("<version.xml>\n\t<version> v.") + kVersion + " #546 </version>\n</version.xml>");
-  std::string paths = std::string("<root>\n  <Paths>\n    <Path>./res_mods/") + kVersion + "</Path>\n    <Path>./mods/" +
-                      kVersion + "</Path>\n    <Packages>\n";
+  Write(client + "version.xml",
+        std::string("<version.xml>\n\t<version> v.") + kVersion + " #546 </version>\n</version.xml>");
+  std::string paths = std::string("<root>\n  <Paths>\n    <Path>./res_mods/") + kVersion +
+                      "</Path>\n    <Path>./mods/" + kVersion + "</Path>\n    <Packages>\n";
   for (int i = 0; i < 60; ++i) {
     const std::string package = "res/packages/part" + std::to_string(i) + ".pkg";
     Write(client + package, "package");
