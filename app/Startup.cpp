@@ -4,6 +4,7 @@
 
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
+#include "core/FolderPath.h"
 #include "core/Format.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
@@ -11,6 +12,7 @@
 #include "integrity/WOTUpdate.h"
 #include "net/GoogleAnalytics.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
 #include "platform/NoticeBox.h"
@@ -27,19 +29,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 namespace zelvar {
 
-namespace fs = std::filesystem;
-
 void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary) {
   const std::string beside = exeDir + SevenZipLibraryName();
-  std::error_code ec;
-  SevenZipDllPath = fs::is_regular_file(beside, ec) ? beside : systemLibrary;
+  SevenZipDllPath = FileExists(beside) ? beside : systemLibrary;
   SevenZipDllExtracted = false;
 }
 
@@ -88,10 +86,8 @@ void Shutdown() {
   gStatisticsSender.reset();
   if (!SevenZipDllExtracted) return;
   std::error_code ec;
-  if (fs::exists(SevenZipDllPath, ec)) {
-    fs::remove(SevenZipDllPath, ec);
-    fs::remove(fs::path(SevenZipDllPath).parent_path(), ec);  // only when empty
-  }
+  if (KindOfPath(SevenZipDllPath) != PathKind::Missing && RemovePath(SevenZipDllPath, ec))
+    RemovePath(ContainingFolder(SevenZipDllPath), ec);  // only when empty
 }
 
 bool WindowAvailable() {

@@ -5,10 +5,9 @@
 #include "core/Language.h"
 #include "core/TextLines.h"
 #include "platform/FileRead.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace zelvar {
 namespace {
@@ -121,10 +120,8 @@ void FillPackageLists(RWOTInfo& info) {
   // "*.pkg" as the system matches it: any entry, the extension in any letter case.
   std::vector<std::string> names;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = Utf8Path(it->path().filename());
-    if (LowerAscii(ExtractFileExt(name)) == ".pkg") names.push_back(std::move(name));
-  }
+  for (RDirEntry& entry : ListFolder(folder, ec))
+    if (LowerAscii(ExtractFileExt(entry.Name)) == ".pkg") names.push_back(std::move(entry.Name));
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
 
@@ -144,11 +141,8 @@ void FillPackageLists(RWOTInfo& info) {
 }
 
 std::int64_t GetFileSize64(const std::string& fileName) {
-  if (!FileExists(fileName)) return -1;
-  std::ifstream in(FsPath(fileName), std::ios::binary | std::ios::ate);
-  if (!in) return -1;
-  const auto size = static_cast<std::int64_t>(in.tellg());
-  return size < 0 ? -1 : size;
+  const RPathFacts facts = FactsOfPath(fileName, LinkRule::Follow);
+  return facts.Kind == PathKind::File ? static_cast<std::int64_t>(facts.Size) : -1;
 }
 
 }  // namespace zelvar

@@ -3,17 +3,14 @@
 #include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/WinePrefix.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 namespace zelvar {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -46,8 +43,8 @@ bool IsInFolder(const std::string& path, const std::string& folder) {
 
 std::string RealFolder(const std::string& folder) {
   std::error_code ec;
-  fs::path real = fs::canonical(FsPath(ComparablePathForm(folder)), ec);
-  return ec ? std::string() : ComparablePathForm(Utf8Path(real));
+  const std::optional<std::string> real = RealPath(ComparablePathForm(folder), ec);
+  return real ? ComparablePathForm(*real) : std::string();
 }
 
 std::string RealEntry(const std::string& path) {
@@ -59,10 +56,7 @@ std::string RealEntry(const std::string& path) {
 }
 
 std::string LexicallyNormal(const std::string& path) {
-  std::error_code ec;
-  const fs::path written = FsPath(ComparablePathForm(path));
-  const fs::path absolute = fs::absolute(written, ec);
-  return ComparablePathForm(WithoutTrailingSeparators(Utf8Path((ec ? written : absolute).lexically_normal())));
+  return ComparablePathForm(WithoutTrailingSeparators(AbsolutePath(ComparablePathForm(path))));
 }
 
 TGameWorld::TGameWorld(const std::vector<std::string>& roots, const std::vector<std::string>& prefixDrives) {

@@ -2,11 +2,11 @@
 
 #include "core/AsciiCase.h"
 #include "core/UserInterface.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -50,9 +50,8 @@ std::string NativeLineEnds(std::string_view text) {
 // An existing file; a folder does not count.
 bool NamesFile(const std::string& path) {
   if (path.empty()) return false;
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+  const PathKind kind = KindOfPathFollowing(path);
+  return kind != PathKind::Missing && kind != PathKind::Folder;
 }
 
 }  // namespace

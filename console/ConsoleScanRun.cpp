@@ -6,6 +6,7 @@
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "console/BackupNameOptions.h"
 #include "console/ClientInfoCommand.h"
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
@@ -81,15 +82,10 @@ bool ApplyBackupOptions(TCommandLineReader& reader) {
     const std::int32_t ratio = reader.ReadInt(opt::kBackupCompressRatio);
     s.BackupCompressRatio = ratio == 0 || ratio == 5 || ratio == 7 ? static_cast<std::uint8_t>(ratio) : 1;
   }
-  if (std::string folder = reader.ReadPath(opt::kBackupPath); !folder.empty()) {
-    s.BackupFileName = IncludeTrailingSeparator(folder) + FileNameOf(s.BackupFileName);
-  }
-  if (const std::string name = reader.ReadPath(opt::kBackupFileName); !name.empty()) {
-    // A whole path names the archive itself; a bare name goes into the backup folder.
-    s.BackupFileName = name.front() == '/' ? name : ExtractFilePath(s.BackupFileName) + name;
-    return true;
-  }
-  return false;
+  const std::string folder = reader.ReadPath(opt::kBackupPath);
+  const std::string name = reader.ReadPath(opt::kBackupFileName);
+  s.BackupFileName = ArchiveNameFromOptions(s.BackupFileName, folder, name);
+  return !name.empty();
 }
 
 class TConsoleRun {

@@ -6,10 +6,10 @@
 #include "core/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
+#include "platform/FileSystem.h"
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <system_error>
 
 namespace zelvar {
@@ -176,7 +176,7 @@ bool AppendInFileEncoding(const std::string& fileName, const std::string& text) 
     return false;
   }
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
+  if (fileName.find('/') != std::string::npos) CreateFolders(ContainingFolder(fileName), ec);
   return WriteFileAtomically(fileName, bytes).Ok;
 }
 

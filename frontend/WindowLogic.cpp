@@ -17,6 +17,7 @@
 #include "frontend/RememberedClient.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
@@ -26,7 +27,6 @@
 
 #include <atomic>
 #include <ctime>
-#include <filesystem>
 
 namespace zelvar {
 namespace {
@@ -36,10 +36,7 @@ constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
 const char* const kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
                                            "Backup file already exists and will be overwritten. Continue?"};
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(FsPath(path), ec);
-}
+bool Exists(const std::string& path) { return !path.empty() && KindOfPathFollowing(path) != PathKind::Missing; }
 
 // The folder part of a path in either form the path box shows (native, or the Windows
 // form of a remembered path), with its separator.

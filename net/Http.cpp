@@ -1,13 +1,13 @@
 #include "net/Http.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "core/FolderPath.h"
 #include "net/HttpTransfer.h"
 #include "net/Utf8Text.h"
+#include "platform/FileSystem.h"
 
 namespace zelvar {
 
@@ -142,34 +142,32 @@ RIFileResult RequestFile(const RIFileRequest& request, const std::string& fileNa
   result.Code = kWriteErrorCode;
   result.Size = -1;
   if (fileName.empty()) return result;
-  const std::filesystem::path path(fileName);
   std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return result;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return result;
+  if (fileName.find('/') != std::string::npos && !CreateFolders(ContainingFolder(fileName), ec)) return result;
+  TFile file = TFile::Open(fileName, TFile::Access::Write, ec);
+  if (!file.IsOpen()) return result;
 
   std::int64_t written = 0;
   TransferSink sink;
   sink.Start = request.OnStart;
   sink.Write = [&](const char* data, std::size_t size) {
-    if (!file.write(data, static_cast<std::streamsize>(size))) throw std::runtime_error("write failed");
+    std::error_code error;
+    if (!file.Write(data, size, error)) throw std::runtime_error("write failed: " + error.message());
     written += static_cast<std::int64_t>(size);
     if (request.OnProgress) request.OnProgress(written);
   };
   sink.Finish = request.OnFinish;
   sink.Discard = [&] {
-    file.close();
-    file.clear();
-    file.open(path, std::ios::binary | std::ios::trunc);
+    std::error_code error;
+    if (!file.Seek(0, TFile::From::Start, error) || !file.SetSize(0, error)) throw std::runtime_error("discard failed");
     written = 0;
   };
   const TransferOutcome outcome = PerformTransfer(DownloadOptions(request), sink);
-  file.close();
+  const RPathFacts facts = file.Facts();
+  file.Close();
   result.Error = outcome.Error;
   result.Code = outcome.Code;
-  const auto size = std::filesystem::file_size(path, ec);
-  result.Size = ec ? -1 : static_cast<std::int64_t>(size);
+  result.Size = facts.Error ? -1 : static_cast<std::int64_t>(facts.Size);
   return result;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "core/FolderPath.h"
+#include "platform/Paths.h"
+
 #include <string>
 
 namespace zelvar {
@@ -48,12 +51,20 @@ bool CopyFileTo(const std::string& from, const std::string& to, std::error_code&
   return target.Flush(error);
 }
 
-std::string JoinPath(std::string_view base, std::string_view relative) {
-  if (IsAbsolutePath(relative) || base.empty()) return std::string(relative);
-  std::string joined(base);
-  if (joined.back() != '/' && joined.back() != '\\') joined += '/';
-  joined += relative;
-  return joined;
+std::string WeaklyRealPath(const std::string& path) {
+  const std::string program = PathFromUser(path);
+  std::string head = WithoutTrailingSeparators(IsAbsolutePath(program) ? program : JoinPath(CurrentFolder(), program));
+  std::string rest;
+  for (;;) {
+    std::error_code error;
+    if (const std::optional<std::string> real = RealPath(head, error))
+      return WithoutTrailingSeparators(AbsolutePath(rest.empty() ? *real : JoinPath(*real, rest)));
+    const auto slash = head.rfind('/');
+    if (slash == std::string::npos || head == "/") break;
+    rest = rest.empty() ? head.substr(slash + 1) : head.substr(slash + 1) + "/" + rest;
+    head = slash == 0 ? std::string("/") : head.substr(0, slash);
+  }
+  return WithoutTrailingSeparators(AbsolutePath(program));
 }
 
 TFile& TFile::operator=(TFile&& other) noexcept {

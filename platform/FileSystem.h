@@ -48,6 +48,13 @@ bool IsSameEntry(const std::string& a, const std::string& b);
 // The text of a link (the link itself, not followed), in the program's form.
 std::optional<std::string> LinkTargetOf(const std::string& path, std::error_code& error);
 
+// The path with every link on it resolved and "." and ".." gone, in the program's form
+// (on Windows the system's own spelling of each name); nullopt when it is not there.
+std::optional<std::string> RealPath(const std::string& path, std::error_code& error);
+// The same for as much of the path as is there, the rest joined to it with "." and ".."
+// folded; a relative path is taken from the working folder first.
+std::string WeaklyRealPath(const std::string& path);
+
 // Makes the folder and the missing ones above it; true when it is a folder afterwards.
 bool CreateFolders(const std::string& path, std::error_code& error);
 // Removes a file, a link (never what it names) or an empty folder. True when nothing is
@@ -70,7 +77,8 @@ std::string CurrentFolder();
 // "\\?\UNC\..."). "C:name" and "\name" are relative to something, not absolute.
 bool IsAbsolutePath(std::string_view path);
 // relative below base (a folder path, with or without the separator); an absolute
-// relative unchanged.
+// relative unchanged. On Windows "\x" goes to the root of base's drive and "C:x" to
+// the root of drive C, the way a user who writes them means them.
 std::string JoinPath(std::string_view base, std::string_view relative);
 // A path made absolute against the working folder with "." and ".." folded (never above
 // the root), in the program's form; empty text is the working folder. A folder path

@@ -1,9 +1,8 @@
 #include "scanner/PathsXmlValue.h"
 
 #include "client/PathText.h"
+#include "platform/FileSystem.h"
 #include "platform/WinePrefix.h"
-
-#include <filesystem>
 
 namespace zelvar {
 namespace {
@@ -73,7 +72,7 @@ RValuePath PathOfValue(const std::string& rawValue, const std::string& clientPat
   }
   // ".." is folded by the text before anything judges or shows the path: the folder it
   // names is where it leads, not where it starts.
-  result.Path = Utf8Path(FsPath(result.Path).lexically_normal());
+  result.Path = AbsolutePath(result.Path);
   return result;
 }
 

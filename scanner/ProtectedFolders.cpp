@@ -4,11 +4,10 @@
 #include "core/FolderPath.h"
 #include "core/WinePrefixFolders.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace zelvar {
@@ -33,11 +32,7 @@ void AddDriveRoots(const std::string& winePrefix, std::vector<std::string>& into
 }  // namespace
 
 std::string ResolvedPath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path written = FsPath(ComparablePathForm(path));
-  std::string resolved = Utf8Path(std::filesystem::weakly_canonical(written, error));
-  if (error || resolved.empty()) resolved = Utf8Path(written.lexically_normal());
-  return ComparablePathForm(WithoutTrailingSeparators(std::move(resolved)));
+  return ComparablePathForm(WeaklyRealPath(ComparablePathForm(path)));
 }
 
 std::string ResolvedEntry(const std::string& path) {

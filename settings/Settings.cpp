@@ -6,16 +6,14 @@
 #include "core/UserInterface.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "settings/JsonReader.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace zelvar {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Far above any settings file; a bigger one is not ours.
@@ -45,15 +43,14 @@ void TSettings::ReportBrokenFile(const std::string& where) {
   UI().ShowError(Text(sSettingsReadError) + where);
   // The next save replaces the file; a copy keeps what the user may have typed by hand.
   std::error_code ignored;
-  fs::copy_file(fileName_, fileName_ + ".broken", fs::copy_options::overwrite_existing, ignored);
+  CopyFileTo(fileName_, fileName_ + ".broken", ignored);
 }
 
 void TSettings::Load() {
   defaultsUsed_ = true;
   // What a killed run left on its way to the file goes before the file is read.
   if (!fileName_.empty()) RemoveStaleTemporaryFiles(ContainingFolder(fileName_), FileNameOf(fileName_));
-  std::error_code error;
-  if (!fileName_.empty() && fs::exists(fileName_, error)) {
+  if (!fileName_.empty() && KindOfPathFollowing(fileName_) != PathKind::Missing) {
     const std::optional<std::string> text = ReadWholeFile(fileName_);
     std::string_view json = text ? std::string_view(*text) : std::string_view();
     if (json.substr(0, kByteOrderMark.size()) == kByteOrderMark) json.remove_prefix(kByteOrderMark.size());
@@ -85,11 +82,7 @@ void TSettings::Save() {
   current_ = MakeSettingsObject();
   if (fileName_.empty()) return;
   std::error_code error;
-  const fs::path folder = fs::path(fileName_).parent_path();
-  if (!folder.empty()) {
-    fs::create_directories(folder, error);
-    if (error) return;
-  }
+  if (fileName_.find('/') != std::string::npos && !CreateFolders(ContainingFolder(fileName_), error)) return;
   // ASCII only (every other character as \u escape), UTF-8 with a byte-order mark.
   const std::string text = std::string(kByteOrderMark) +
                            current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) + "\n";

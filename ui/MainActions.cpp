@@ -27,12 +27,8 @@
 
 #include <atomic>
 
-#include <filesystem>
-
 namespace zelvar {
 namespace {
-
-namespace fs = std::filesystem;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace zelvar {
@@ -62,6 +63,18 @@ std::optional<std::string> LinkTargetOf(const std::string& path, std::error_code
     if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::optional<std::string> RealPath(const std::string& path, std::error_code& error) {
+  error.clear();
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) {
+    error = LastError();
+    return std::nullopt;
+  }
+  std::string text(real);
+  free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
+  return text;
 }
 
 bool CreateFolders(const std::string& path, std::error_code& error) {
@@ -120,6 +133,14 @@ std::string CurrentFolder() {
 }
 
 bool IsAbsolutePath(std::string_view path) { return path.starts_with('/'); }
+
+std::string JoinPath(std::string_view base, std::string_view relative) {
+  if (IsAbsolutePath(relative) || base.empty()) return std::string(relative);
+  std::string joined(base);
+  if (joined.back() != '/') joined += '/';
+  joined += relative;
+  return joined;
+}
 
 std::string AbsolutePath(const std::string& path) {
   const bool folder = path.empty() || path.ends_with('/') || path == "." || path.ends_with("/.") || path == ".." ||

@@ -147,6 +147,29 @@ std::optional<std::string> LinkTargetOf(const std::string& path, std::error_code
   return NarrowPath(text);
 }
 
+std::optional<std::string> RealPath(const std::string& path, std::error_code& error) {
+  error.clear();
+  HANDLE handle = OpenForFacts(path, LinkRule::Follow);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastError();
+    return std::nullopt;
+  }
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  DWORD n = 0;
+  for (;;) {
+    n = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+    if (n == 0 || n < buffer.size()) break;
+    buffer.resize(n + 1);
+  }
+  const DWORD code = GetLastError();
+  CloseHandle(handle);
+  if (n == 0) {
+    error = ErrorOf(code);
+    return std::nullopt;
+  }
+  return NarrowPath(std::wstring_view(buffer.data(), n));
+}
+
 bool CreateFolders(const std::string& path, std::error_code& error) {
   error.clear();
   const std::string folder = WithoutTrailingSeparators(ProgramPathForm(AbsolutePath(path)));
@@ -224,6 +247,19 @@ std::string CurrentFolder() {
 
 bool IsAbsolutePath(std::string_view path) { return IsWindowsAbsolutePath(path); }
 
+std::string JoinPath(std::string_view base, std::string_view relative) {
+  if (IsWindowsAbsolutePath(relative) || base.empty()) return std::string(relative);
+  const std::string program = ProgramPathForm(relative);
+  const std::string folder = ProgramPathForm(base);
+  // "\x" is the root of the base's drive; "C:x" read from that drive's root.
+  if (program.starts_with('/')) return IsWindowsDrivePath(folder) ? folder.substr(0, 2) + program : program;
+  const char letter = program.empty() ? '\0' : program[0];
+  if (program.size() >= 2 && program[1] == ':' &&
+      ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+    return program.substr(0, 2) + "/" + program.substr(2);
+  return folder.ends_with('/') ? folder + program : folder + "/" + program;
+}
+
 std::string AbsolutePath(const std::string& path) {
   std::string program = ProgramPathForm(path);
   const bool folder = program.empty() || program.ends_with('/') || program == "." || program.ends_with("/.") ||
@@ -231,12 +267,7 @@ std::string AbsolutePath(const std::string& path) {
   if (!IsWindowsAbsolutePath(program)) {
     const std::string here = CurrentFolder();
     if (here.empty()) return program;
-    if (program.starts_with('/'))
-      program = here.substr(0, 2) + program;  // the working drive's root
-    else if (program.size() >= 2 && program[1] == ':')
-      program = program.substr(0, 2) + "/" + program.substr(2);  // "C:name": read from that drive's root
-    else
-      program = here + program;
+    program = JoinPath(here, program);
   }
   std::string absolute = ProgramPathForm(LongPathForm(program));
   if (folder && absolute.back() != '/') absolute += '/';

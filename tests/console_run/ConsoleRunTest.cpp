@@ -82,6 +82,35 @@ TEST_F(ConsoleRunTest, BackupAllWithTheCacheDeletionArchivesTheMainFilesAndTheCa
   EXPECT_TRUE(InClient("mods/1.26.1.0"));
 }
 
+// A Russian player's names: the prefix (and so the client and its cache folder) in
+// "Игры/Мир танков", the archive "Бэкап/архив.zip". Scan, backup and deletion take each
+// name as it is.
+class CyrillicConsoleRunTest : public ConsoleRunTest {
+ protected:
+  std::string PrefixFolder() const override {
+    return "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B/\xD0\x9C\xD0\xB8\xD1\x80 \xD1\x82\xD0\xB0\xD0\xBD\xD0\xBA\xD0\xBE\xD0\xB2";
+  }
+};
+
+TEST_F(CyrillicConsoleRunTest, ScanBackupAndDeletionTakeCyrillicPathsAsTheyAre) {
+  const std::string folder = t.Path("\xD0\x91\xD1\x8D\xD0\xBA\xD0\xB0\xD0\xBF");
+  const std::string archive = folder + "/\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip";
+  ASSERT_EQ(
+      Console({"--backup-all", "--del-all", "--backup-path=" + folder,
+               "--backup-file-name=\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip", "--report=" + t.Path("report.json")}),
+      kExitSuccess);
+  EXPECT_NE(Output("unzip -t '" + archive + "'").find("No errors detected"), std::string::npos);
+  const std::string names = Output("zipinfo -1 '" + archive + "'");
+  EXPECT_NE(names.find("WorldOfTanks/mods/1.26.1.0/"), std::string::npos) << names;
+  EXPECT_NE(names.find("preferences.xml"), std::string::npos);
+  const nlohmann::json r = Report();
+  EXPECT_EQ(r["client"]["ClientPath"], client.ClientDir.string() + "/");
+  EXPECT_TRUE(r["Deleted"]["Failed"].empty()) << r["Deleted"];
+  EXPECT_TRUE(fs::is_empty(client.ClientDir / "mods/1.26.1.0"));
+  EXPECT_FALSE(InClient("replays"));
+  EXPECT_TRUE(InClient("WorldOfTanks.exe"));
+}
+
 TEST_F(ConsoleRunTest, DeleteAllAloneArchivesNothingAndLeavesTheGameRunnable) {
   ASSERT_EQ(Console({"--del-all", "--not-del-preference", "--report=" + t.Path("report.json")}), kExitSuccess);
   EXPECT_FALSE(fs::exists(Settings().BackupFileName));

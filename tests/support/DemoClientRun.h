@@ -19,7 +19,7 @@ class TDemoClientRun : public ::testing::Test {
  protected:
   void SetUp() override {
     demo::RDemoClientOptions options;
-    options.Target = t.Path("prefix");
+    options.Target = t.Path(PrefixFolder());
     client = demo::MakeDemoClient(options);
     Settings() = RSettingsGlobals{};
     Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
@@ -27,6 +27,9 @@ class TDemoClientRun : public ::testing::Test {
     SevenZipDllPath = SevenZipForTests();
     ClearStopRequest();
   }
+
+  // Where below the temporary folder the prefix goes.
+  virtual std::string PrefixFolder() const { return "prefix"; }
 
   TempTree t;
   demo::RDemoClient client;
