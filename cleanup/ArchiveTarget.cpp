@@ -6,6 +6,7 @@
 
 #include "client/ClientMainFiles.h"
 #include "client/PathText.h"
+#include "platform/FileSystem.h"
 
 namespace zelvar {
 
@@ -32,6 +33,12 @@ std::string Numbered(const std::string& path, int n) {
 
 }  // namespace
 
+std::string NextFreeArchiveName(const std::string& wanted) {
+  std::string path = wanted;
+  for (int n = 2; IsPresent(path); ++n) path = Numbered(wanted, n);
+  return path;
+}
+
 bool LooksLikeZip(const std::string& path) {
   std::ifstream in(FsPath(path), std::ios::binary);
   char magic[4] = {};
@@ -43,14 +50,13 @@ bool LooksLikeZip(const std::string& path) {
 RArchiveTarget ChooseArchiveTarget(const std::string& wanted, bool named, bool overwriteConfirmed,
                                    const RWOTInfo& client) {
   if (wanted.empty()) return {{}, "no backup file name is set"};
+  // Checked before anything is made: a name ending in a separator is no file to write.
+  if (wanted.back() == '/' || KindOfPath(wanted) == PathKind::Folder)
+    return {{}, wanted + " names a folder, not the archive's file"};
   for (const std::string& file : ClientMainFiles(client))
     if (SameFile(wanted, file)) return {{}, wanted + " is one of the client's own files"};
 
-  if (!named) {
-    std::string path = wanted;
-    for (int n = 2; IsPresent(path); ++n) path = Numbered(wanted, n);
-    return {path, {}};
-  }
+  if (!named) return {NextFreeArchiveName(wanted), {}};
   if (!IsPresent(wanted)) return {wanted, {}};
   std::error_code ec;
   if (!fs::is_regular_file(fs::symlink_status(FsPath(wanted), ec)) || !LooksLikeZip(wanted))

@@ -19,6 +19,9 @@ struct RArchiveTarget {
 RArchiveTarget ChooseArchiveTarget(const std::string& wanted, bool named, bool overwriteConfirmed,
                                    const RWOTInfo& client);
 
+// The first of wanted, "<name>_2.zip", "<name>_3.zip", ... that nothing takes now.
+std::string NextFreeArchiveName(const std::string& wanted);
+
 // The file begins like a ZIP archive (a local header, or the end record of an empty one).
 bool LooksLikeZip(const std::string& path);
 

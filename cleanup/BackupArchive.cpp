@@ -136,6 +136,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     options.Progress = control.Progress;
     options.Stop = control.Stop;
     options.ReplaceExisting = control.ReplaceExisting;
+    options.NextName = control.NextName;
     options.Trailing = [&](const std::vector<RExaminedItem>& examined) { return Describe(examined, client, expected); };
     // Tested before it takes the archive's place: a failed test keeps no archive and leaves
     // an earlier one as it was.
@@ -149,7 +150,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     if (!written.Ok) return result;
     result.Ok = true;
     result.Tested = true;
-    result.ArchivePath = archive;
+    result.ArchivePath = written.Path;
     result.Entries = items.Items.size() + 1;
     for (std::size_t i = 0; i < items.Items.size(); ++i) {
       const std::string& source = items.Items[i].SourcePath;

@@ -27,6 +27,9 @@ struct RBackupControl {
   // False: a file that appears at Archive meanwhile is kept and the backup fails (for a
   // fresh name, which must never replace anything).
   bool ReplaceExisting = true;
+  // Without ReplaceExisting, for a default name: when a file took it meanwhile (another run
+  // of the same second), the name to take instead; the result's ArchivePath says which.
+  std::function<std::string(const std::string& taken)> NextName;
   // The categories that the deletion removes after this backup: their folders go in whole,
   // dot folders included, and the screenshots folder with every file in it.
   TDeleteSet Deleting;

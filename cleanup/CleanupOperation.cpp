@@ -130,6 +130,9 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   control.Deleting = request.Delete;
   // A fresh name must not take the place of a file that appeared meanwhile.
   control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
+  // A default name taken by another run in the same second: the next number, chosen again.
+  if (!request.ArchiveNamed)
+    control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(*request.Mods, FileByFile(request, true), whole);
   result.Backup = CreateBackupArchive(mods, *request.Client, request.BackupCategories, control);

@@ -10,6 +10,7 @@
 #include "client/PathText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReader.h"
+#include "platform/FileSystem.h"
 
 namespace zelvar {
 
@@ -271,8 +272,8 @@ struct TTemporaryFile {
   }
 };
 
-RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message), {}}; }
-RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled", {}}; }
+RArchiveResult Failure(std::string message) { return RArchiveResult{false, false, std::move(message), {}, {}}; }
+RArchiveResult Canceled() { return RArchiveResult{false, true, "writing the archive was canceled", {}, {}}; }
 
 Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std::string& archivePath,
                                       const std::vector<RExaminedItem>& items,
@@ -305,10 +306,19 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
     const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
     if (!ec && fs::is_regular_file(earlier)) fs::permissions(FsPath(temporary.Path), earlier.permissions(), ec);
     // On the disk before anything is deleted on the strength of it.
-    const RWriteResult moved = ReplaceWithFlushed(temporary.Path, archivePath, options.ReplaceExisting);
+    std::string target = archivePath;
+    RWriteResult moved = ReplaceWithFlushed(temporary.Path, target, options.ReplaceExisting);
+    // Another run took the fresh name between its choice and now: the next one, never theirs.
+    for (int tries = 0; !moved.Ok && !options.ReplaceExisting && options.NextName && tries < 1000 &&
+                        KindOfPath(target) != PathKind::Missing;
+         ++tries) {
+      target = options.NextName(target);
+      if (target.empty()) break;
+      moved = ReplaceWithFlushed(temporary.Path, target, false);
+    }
     if (!moved.Ok) return Failure(moved.Error);
     temporary.Keep = true;
-    RArchiveResult written{true, false, {}, context.Read->Take()};
+    RArchiveResult written{true, false, {}, context.Read->Take(), target};
     for (std::size_t i = 0; i < written.Identities.size(); ++i) {
       const RExaminedItem& item = items[i];
       std::optional<RFileIdentity>& identity = written.Identities[i];

@@ -57,6 +57,9 @@ struct RArchiveOptions {
   // Called with the complete archive, still under its temporary name, before it takes
   // archivePath's place: a text it gives fails the write, and the temporary file goes.
   std::function<std::string(const std::string& written)> BeforePlacing;
+  // Without ReplaceExisting: when a file took the name meanwhile, the name to try next
+  // (empty: none); the archive goes there instead (RArchiveResult::Path).
+  std::function<std::string(const std::string& taken)> NextName;
 };
 
 struct RArchiveResult {
@@ -66,6 +69,7 @@ struct RArchiveResult {
   // Per item, in the items' order: the file or link as its entry holds it. Unset for a
   // folder and for a file that changed while it was read: that entry vouches for nothing.
   std::vector<std::optional<RFileIdentity>> Identities;
+  std::string Path;  // where the archive went: archivePath, or a name NextName gave
 };
 
 // Writes the items, in their order, to archivePath. The archive goes to a temporary file

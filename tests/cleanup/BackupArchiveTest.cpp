@@ -533,3 +533,49 @@ TEST_F(BackupArchiveTest, TwoBackupsOfOneSecondGetTwoNames) {
 
 }  // namespace
 }  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// Two runs of one second chose the same fresh name; the other one's archive lands while
+// this one is written (planted from the progress seam): this one takes the next number,
+// chosen again at the rename, and theirs stays.
+TEST_F(BackupArchiveTest, AFreshNameTakenBeforeTheRenameGoesToTheNextFreeNumber) {
+  const std::string wanted = m_out.Path() + "Zelvar/Backup_25.12.2026-030000.zip";
+  m_control.Archive = wanted;
+  m_control.ReplaceExisting = false;
+  m_control.NextName = [&](const std::string&) { return NextFreeArchiveName(wanted); };
+  bool planted = false;
+  m_control.Progress = [&](std::uint64_t, std::uint64_t) {
+    if (planted) return;
+    planted = true;
+    WriteFile(wanted, "the other run's archive");
+    WriteFile(m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip", "a third run's archive");
+  };
+  const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
+  ASSERT_TRUE(planted);
+  ASSERT_TRUE(result.Ok) << result.Message;
+  EXPECT_EQ(result.ArchivePath, m_out.Path() + "Zelvar/Backup_25.12.2026-030000_3.zip");
+  EXPECT_TRUE(test::ArchiveIsSound(result.ArchivePath));
+  EXPECT_EQ(test::ReadFile(wanted), "the other run's archive");
+  EXPECT_EQ(test::ReadFile(m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"), "a third run's archive");
+  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup_25.12.2026-030000_3.zip"),
+              UnorderedElementsAreArray(Names{"Backup_25.12.2026-030000.zip", "Backup_25.12.2026-030000_2.zip"}));
+}
+
+// A name that ends in a separator, or names a folder that is there, is no archive's file:
+// refused before anything is made.
+TEST_F(BackupArchiveTest, ANameOfAFolderIsRefusedAndNothingIsMade) {
+  fs::create_directories(m_out.Path() + "bk/folder");
+  for (const std::string& wanted : {m_out.Path() + "bk/sub/", m_out.Path() + "bk/folder"}) {
+    for (const bool named : {true, false}) {
+      const RArchiveTarget target = ChooseArchiveTarget(wanted, named, true, m_client);
+      EXPECT_TRUE(target.Path.empty()) << wanted;
+      EXPECT_THAT(target.Refusal, ::testing::HasSubstr("names a folder")) << wanted;
+    }
+  }
+  EXPECT_FALSE(fs::exists(m_out.Path() + "bk/sub"));
+}
+
+}  // namespace
+}  // namespace zelvar

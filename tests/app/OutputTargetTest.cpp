@@ -1,9 +1,11 @@
-// Where --report may write, through the real program on a demo client: the run's own
+// Where the outputs go, through the real program on a demo client. --report: the run's own
 // archive, the client's files, its cache, a foreign file and a link to a client file are
 // refused before anything is done; a pipe and a device are written into, never replaced;
-// an earlier report, or a foreign file with --report-overwrite, is replaced.
+// an earlier report, or a foreign file with --report-overwrite, is replaced. The archive:
+// runs of one second each get a name of their own; a folder's name is refused.
 #include "console/ExitCodes.h"
 #include "tests/app/RunZelvar.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
@@ -15,6 +17,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -50,7 +54,7 @@ bool IsJsonReport(const std::string& text) {
   return report.is_object() && report.contains("result") && report.contains("client");
 }
 
-class ReportTargetTest : public ::testing::Test {
+class OutputTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     demo::RDemoClientOptions options;
@@ -71,7 +75,7 @@ class ReportTargetTest : public ::testing::Test {
   std::string c;  // the client folder, with the separator
 };
 
-TEST_F(ReportTargetTest, RefusedTargetsEndTheRunBeforeAnythingIsDone) {
+TEST_F(OutputTargetTest, RefusedTargetsEndTheRunBeforeAnythingIsDone) {
   const std::string backup = "--backup-log-files --del-log-files --backup-path=" + Quoted(t.Path("bk"));
   t.File("notes.txt", "my own notes");
   t.File("bk/notes.json", R"({"result": 0})");  // JSON, but not the shape of a report
@@ -104,7 +108,7 @@ TEST_F(ReportTargetTest, RefusedTargetsEndTheRunBeforeAnythingIsDone) {
   }
 }
 
-TEST_F(ReportTargetTest, AnEarlierReportOrAConfirmedForeignFileIsReplaced) {
+TEST_F(OutputTargetTest, AnEarlierReportOrAConfirmedForeignFileIsReplaced) {
   const std::string report = t.Path("bk/report.json");
   ASSERT_EQ(Run("--report=" + Quoted(report)).code, kExitSuccess);
   ASSERT_TRUE(IsJsonReport(t.Read("bk/report.json")));
@@ -120,7 +124,7 @@ TEST_F(ReportTargetTest, AnEarlierReportOrAConfirmedForeignFileIsReplaced) {
 }
 
 // A pipe gets the report as a stream and stays a pipe.
-TEST_F(ReportTargetTest, APipeIsWrittenIntoAndStaysAPipe) {
+TEST_F(OutputTargetTest, APipeIsWrittenIntoAndStaysAPipe) {
   const std::string fifo = t.Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
@@ -136,7 +140,7 @@ TEST_F(ReportTargetTest, APipeIsWrittenIntoAndStaysAPipe) {
 
 // A device of the test's own (what /dev/null is), so that no fault can touch the machine's:
 // written into, never replaced. Needs the right to make device nodes.
-TEST_F(ReportTargetTest, ADeviceIsWrittenIntoAndStaysADevice) {
+TEST_F(OutputTargetTest, ADeviceIsWrittenIntoAndStaysADevice) {
   const std::string null = t.Path("null");
   if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "cannot make a device node here";
   const test::RunResult r = Run("--report=" + Quoted(null));
@@ -147,7 +151,7 @@ TEST_F(ReportTargetTest, ADeviceIsWrittenIntoAndStaysADevice) {
 }
 
 // The restore's report never takes the place of the archive it restores from.
-TEST_F(ReportTargetTest, ARestoreNeverWritesItsReportOverItsArchive) {
+TEST_F(OutputTargetTest, ARestoreNeverWritesItsReportOverItsArchive) {
   const std::string archive = t.Path("bk/r.zip");
   ASSERT_EQ(Run("--backup-log-files --backup-path=" + Quoted(t.Path("bk")) + " --backup-file-name=r.zip").code,
             kExitSuccess);
@@ -157,6 +161,50 @@ TEST_F(ReportTargetTest, ARestoreNeverWritesItsReportOverItsArchive) {
                                             Quoted(client.ClientDir.string()) + " --report=" + Quoted(archive));
   EXPECT_EQ(r.code, kExitBackupFailed) << r.err;
   EXPECT_EQ(t.Read("bk/r.zip"), zip);
+}
+
+// Runs started together with the default name (mostly in one second, so they choose one
+// name): each finishes with an archive of its own (Backup_<time>.zip, then _2, _3), none
+// fails with "File exists".
+TEST_F(OutputTargetTest, RunsOfOneSecondTakeNamesOfTheirOwn) {
+  const std::string home = t.Folder("home");
+  const std::string zelvar = "env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C HOME=" + Quoted(home) +
+                             " '" ZELVAR_EXE
+                             "' --not-connect-server --not-download-extendedlist --not-send-stats --no-progress "
+                             "--backup-log-files --wot-path=" +
+                             Quoted(client.ClientDir.string());
+  std::string script;
+  for (int run = 0; run < 3; ++run) {
+    const std::string n = std::to_string(run);
+    script +=
+        "(" + zelvar + " >" + Quoted(t.Path("out" + n)) + " 2>&1; echo $? >" + Quoted(t.Path("code" + n)) + ") & ";
+  }
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(home + "Documents/Zelvar"))
+    names.push_back(e.path().filename().string());
+  for (int run = 0; run < 3; ++run) {
+    const std::string n = std::to_string(run);
+    EXPECT_EQ(t.Read("code" + n), "0\n") << t.Read("out" + n);
+  }
+  ASSERT_EQ(names.size(), 3u) << "three archives, no temporary file left";
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name.starts_with("Backup_") && name.ends_with(".zip")) << name;
+    EXPECT_EQ(test::RunShellCommand("unzip -tq " + Quoted(home + "Documents/Zelvar/" + name)).ExitCode, 0) << name;
+  }
+}
+
+// A backup name that ends in a separator names a folder: refused, and nothing is made.
+TEST_F(OutputTargetTest, ABackupNameOfAFolderIsRefusedAndNothingIsMade) {
+  const auto before = Snapshot(t.Path());
+  const test::RunResult r =
+      Run("--backup-log-files --del-log-files --backup-path=" + Quoted(t.Path("bk")) + " --backup-file-name=sub/");
+  EXPECT_EQ(r.code, kExitBackupFailed) << r.err;
+  EXPECT_NE(r.err.find("names a folder"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("File exists"), std::string::npos) << r.err;
+  EXPECT_FALSE(t.Exists("bk/sub"));
+  EXPECT_TRUE(Snapshot(t.Path()) == before) << "nothing deleted, nothing made";
 }
 
 }  // namespace
