@@ -25,7 +25,8 @@ nlohmann::json UpdateServerReport() {
           {"ServerPathsXML", !u.ServerPathsXML.empty()},
           {"ListsMatchClient", u.ListsMatchClient},
           {"ListsMismatch", u.ListsMismatch},
-          {"PathsXmlMismatch", u.PathsXmlMismatch}};
+          {"PathsXmlMismatch", u.PathsXmlMismatch},
+          {"Failures", u.Failures}};
 }
 
 nlohmann::json IssuesJson(const std::vector<RRemovalIssue>& issues) {

@@ -20,9 +20,14 @@ std::string CheckURL(const std::string& base, const RWOTScan& scan, Group group,
          "&locale_lang=" + scan.Localization + "&" + kParameter[static_cast<int>(group)] + "=" + version;
 }
 
-// The body of a request that counts: reached and not empty.
-bool Fetch(const std::string& url, std::string& body) {
+void NoteFailure(std::vector<std::string>* failures, const std::string& url, std::int32_t code) {
+  if (failures != nullptr) failures->push_back(url + ": " + TransferFailureText(code));
+}
+
+// The body of a request that counts: reached, with a 2xx status, and not empty.
+bool Fetch(const std::string& url, std::string& body, std::vector<std::string>& failures) {
   RIStringResult result = RequestString(InitBrowserRequest(url));
+  if (result.Error) NoteFailure(&failures, url, result.Code);
   if (result.Error || result.Empty) return false;
   body = std::move(result.Text);
   return true;
@@ -35,10 +40,10 @@ void Report(const TProgressCallback& progress, std::int32_t percent) {
 // One of the groups after the client: the answer must name its torrent and the torrent
 // must load.
 bool LoadGroup(const std::string& base, const RWOTScan& scan, Group group, const std::string& version,
-               const std::string& marker, RListInfo& list) {
+               const std::string& marker, RListInfo& list, std::vector<std::string>& failures) {
   std::string answer;
-  if (!Fetch(CheckURL(base, scan, group, version), answer) || !Contains(answer, marker)) return false;
-  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files)) return false;
+  if (!Fetch(CheckURL(base, scan, group, version), answer, failures) || !Contains(answer, marker)) return false;
+  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files, &failures)) return false;
   list.Version = version;
   return true;
 }
@@ -57,11 +62,12 @@ std::string ExtractTorrentURL(std::string_view answer, std::string_view marker) 
   return {};
 }
 
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files) {
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures) {
   if (url.empty()) return false;
   std::string torrent;
   const RIFileResult result =
       RequestStream(InitFileRequest(url, 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2), torrent);
+  if (result.Error) NoteFailure(failures, url, result.Code);
   if (result.Error || result.Size <= 0) return false;
   AFileInfo listed;
   if (!ParseTorrentFiles(torrent, listed) || listed.empty()) return false;
@@ -105,7 +111,7 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   std::string base, answer;
   for (const std::string& url : scan.UpdateURLs) {
     try {
-      if (Fetch(CheckURL(url, scan, Group::Client, client), answer)) {
+      if (Fetch(CheckURL(url, scan, Group::Client, client), answer, result.Failures)) {
         base = url;
         break;
       }
@@ -127,29 +133,31 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   static constexpr std::string_view kClientMarker = "_client.torrent";
   if (!Contains(answer, kClientMarker)) return;
   const std::string torrentURL = ExtractTorrentURL(answer, kClientMarker);
-  if (!DownloadTorrentFiles(torrentURL, result.Client.Files)) return;
+  if (!DownloadTorrentFiles(torrentURL, result.Client.Files, &result.Failures)) return;
   result.Client.Version = client;
   Report(progress, 30);
 
   const std::size_t wot = torrentURL.find("/wot_");
   if (wot != std::string::npos) result.Repository = torrentURL.substr(0, wot + 1);
   const std::string folder = torrentURL.substr(0, torrentURL.find(".torrent")) + "/";
-  Fetch(folder + "version.xml", result.ServerVersionXML);
+  Fetch(folder + "version.xml", result.ServerVersionXML, result.Failures);
   // The server's paths.xml may later replace the client's own; an error page served
   // in its place must not.
-  if (Fetch(folder + "paths.xml", result.ServerPathsXML) && !Contains(result.ServerPathsXML, "<Paths>"))
+  if (Fetch(folder + "paths.xml", result.ServerPathsXML, result.Failures) &&
+      !Contains(result.ServerPathsXML, "<Paths>"))
     result.ServerPathsXML.clear();
   Report(progress, 45);
 
-  if (locale != kUnknown &&
-      !LoadGroup(base, scan, Group::Locale, locale, "_locale_" + scan.Localization + ".torrent", result.Locale))
+  if (locale != kUnknown && !LoadGroup(base, scan, Group::Locale, locale, "_locale_" + scan.Localization + ".torrent",
+                                       result.Locale, result.Failures))
     return;
   Report(progress, 60);
   if (sdcontent != kUnknown &&
-      !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent", result.SDContent))
+      !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent", result.SDContent, result.Failures))
     return;
   Report(progress, 75);
-  if (hdcontent != kUnknown) LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent);
+  if (hdcontent != kUnknown)
+    LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent, result.Failures);
   Report(progress, 90);
   if (result.HDContent.Version.empty() && !result.ServerPathsXML.empty())
     AddHDPackages(result.ServerPathsXML, result.HDContent.Files);

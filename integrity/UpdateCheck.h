@@ -16,8 +16,9 @@ using TProgressCallback = std::function<void(std::int32_t percent)>;
 // "http" up to "</file", trimmed of spaces; empty when there is none.
 std::string ExtractTorrentURL(std::string_view answer, std::string_view marker);
 // Downloads a torrent into memory and appends its files to files. False when the
-// download fails, is empty, is no torrent, or lists no file.
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files);
+// download fails, is empty, is no torrent, or lists no file. A failed download is added
+// to failures, when given, as "<url>: <why>".
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures = nullptr);
 // Appends the HD packages that paths.xml names (size 0).
 void AddHDPackages(std::string_view pathsXml, AFileInfo& files);
 // The text of the first <version> element; "<unknown>" when empty.

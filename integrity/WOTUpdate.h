@@ -55,6 +55,8 @@ struct RWOTUpdate {
   bool ListsMatchClient = false;
   std::string ListsMismatch;
   std::string PathsXmlMismatch;  // why ServerPathsXML was emptied
+  // Every request of the check that failed: "<address>: the server answered with status 404".
+  std::vector<std::string> Failures;
 };
 
 // The process-wide last result of the integrity check; Error is true until a check completes.

@@ -18,6 +18,11 @@ inline constexpr std::int32_t kStoppedCode = 42;
 // Code of a result that ran past its deadline or fell below its rate.
 inline constexpr std::int32_t kTimedOutCode = 28;
 
+// A status of a successful answer: 2xx. Any other answer is an error whose Code is that
+// status (libcurl's error numbers stay below 100).
+constexpr bool IsSuccessStatus(long status) { return status >= 200 && status <= 299; }
+constexpr bool IsHttpStatusCode(std::int32_t code) { return code >= 100 && code <= 999; }
+
 // Overall limits besides the read time-out, so that a server dripping a byte now and
 // then cannot hold the program for ever.
 inline constexpr std::int32_t kTextAnswerDeadline = 60000;     // ms for a whole text answer
@@ -56,7 +61,7 @@ struct RIFileRequest {
 
 struct RIStringResult {
   bool Error = false;
-  std::int32_t Code = 0;  // 200 when the server's data were reached, whatever the HTTP status
+  std::int32_t Code = 0;  // 200, or why not: the server's status (404) or the failure's number
   std::string Text;
   bool Empty = true;
 };
@@ -99,5 +104,8 @@ RIStringResult RequestStringUTF8(const RIRequest& request);
 RIFileResult RequestStream(const RIFileRequest& request, std::string& stream);
 RIFileResult RequestFile(const RIFileRequest& request, const std::string& fileName);
 RIURI ParseURI(const std::string& url);
+// The failure a result's Code tells, for messages and reports: "the server answered with
+// status 404", "network error 7", "the transfer was stopped".
+std::string TransferFailureText(std::int32_t code);
 
 }  // namespace zelvar

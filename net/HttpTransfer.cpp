@@ -50,6 +50,7 @@ struct AttemptState {
   bool started = false;  // the body began (or the response ended without one)
   bool tooLarge = false;
   bool threw = false;
+  long refusedStatus = 0;  // the server answered with this status, not 2xx
   Abort abort = Abort::None;
   std::int64_t received = 0;
   std::int64_t lastReceived = -1;
@@ -62,6 +63,15 @@ std::int64_t ContentLength(CURL* curl) {
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0) return 0;
   return static_cast<std::int64_t>(length);
+}
+
+// An answer whose status is not 2xx is the server's refusal: its page is no body.
+bool Refused(AttemptState& state) {
+  long status = 0;
+  curl_easy_getinfo(state.curl, CURLINFO_RESPONSE_CODE, &status);
+  if (IsSuccessStatus(status)) return false;
+  state.refusedStatus = status;
+  return true;
 }
 
 void StartBody(AttemptState& state) {
@@ -78,7 +88,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
       state.tooLarge = true;
       return 0;
     }
-    if (!state.started) StartBody(state);
+    if (!state.started) {
+      if (Refused(state)) return 0;
+      StartBody(state);
+    }
     state.received += static_cast<std::int64_t>(bytes);
     state.sink.Write(data, bytes);
     return bytes;
@@ -179,7 +192,8 @@ CURLcode RunAttempt(AttemptState& state) {
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
   const CURLcode code = Perform(state, h);
-  if (code == CURLE_OK && !state.started && !state.tooLarge && !state.threw) StartBody(state);  // an empty body
+  if (code == CURLE_OK && !state.started && !state.tooLarge && !state.threw && !Refused(state))
+    StartBody(state);  // an empty body
   return code;
 }
 
@@ -204,6 +218,10 @@ TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSi
     CURLcode code = CURLE_OK;
     try {
       code = RunAttempt(state);
+      if (state.refusedStatus != 0) {
+        if (sink.Discard) sink.Discard();
+        return {true, static_cast<std::int32_t>(state.refusedStatus)};
+      }
       const bool notAborted = state.abort == Abort::None || state.abort == Abort::Stalled;
       if (!state.tooLarge && code != CURLE_FILESIZE_EXCEEDED && !state.threw && notAborted &&
           (code == CURLE_OK || state.started)) {

@@ -37,7 +37,9 @@ struct TransferSink {
 
 struct TransferOutcome {
   bool Error = false;
-  std::int32_t Code = 0;  // 200, a libcurl error number, or -1 for an exception
+  // 200; the server's status when it answered with anything but 2xx; a libcurl error
+  // number (below 100); or -1 for an exception.
+  std::int32_t Code = 0;
 };
 
 // libcurl's global set-up, done once for the process by the first caller. Its first call
@@ -45,7 +47,8 @@ struct TransferOutcome {
 void EnsureCurlInitialized();
 
 // Tries up to Attempts times with a 500 ms pause between attempts. An attempt that
-// reached the body ends the loop, even when the connection broke later; a body beyond
+// reached the body ends the loop, even when the connection broke later; so does an answer
+// with a status other than 2xx, whose body is never handed to the sink; a body beyond
 // MaxSize is discarded and not tried again, nor is a request that was stopped, ran past
 // its deadline or fell below its rate. Never throws.
 TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSink& sink);

@@ -24,7 +24,7 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(50);
 constexpr std::size_t kDefaultBufferSize = 16 * 1024;
 constexpr std::size_t kMaxBufferSize = 10 * 1024 * 1024;
 
-enum class Ending { Done, Failed, TooLarge, Threw, Stopped, TimedOut };
+enum class Ending { Done, Failed, Refused, TooLarge, Threw, Stopped, TimedOut };
 
 // WinHTTP's calls block; this thread ends them when the caller stops the request, the
 // deadline passes or the body comes slower than the minimum rate.
@@ -82,8 +82,8 @@ class TWatch {
 
 struct RAttempt {
   Ending End = Ending::Failed;
-  bool Started = false;  // the body began: the loop ends even when it broke later
-  std::int32_t Code = 0;
+  bool Started = false;   // the body began: the loop ends even when it broke later
+  std::int32_t Code = 0;  // the failure's number, or the status of a refusal
 };
 
 RAttempt RunAttempt(const TransferOptions& options, const TransferSink& sink, Clock::time_point deadline) {
@@ -96,6 +96,12 @@ RAttempt RunAttempt(const TransferOptions& options, const TransferSink& sink, Cl
     return attempt;
   };
   if (!request.Send()) return ended(Ending::Failed);
+  // An answer whose status is not 2xx is the server's refusal: its page is no body.
+  if (!IsSuccessStatus(request.Status())) {
+    attempt.End = Ending::Refused;
+    attempt.Code = request.Status();
+    return attempt;
+  }
   const std::int64_t length = request.ContentLength();
   if (length > options.MaxSize) return ended(Ending::TooLarge);
   const std::size_t size =
@@ -149,6 +155,7 @@ TransferOutcome PerformTransfer(const TransferOptions& options, const TransferSi
     } catch (...) {
     }
     switch (attempt.End) {
+      case Ending::Refused: return {true, attempt.Code};
       case Ending::TooLarge: return {true, kBodyTooLargeCode};
       case Ending::Stopped: return {true, kStoppedCode};
       case Ending::Threw: outcome = {true, -1}; break;

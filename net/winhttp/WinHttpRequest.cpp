@@ -51,10 +51,63 @@ std::int32_t CurlCodeOfWinHttpError(unsigned long error) {
   }
 }
 
-bool TWinHttpRequest::Fail() {
-  error_ = CurlCodeOfWinHttpError(GetLastError());
+bool TWinHttpRequest::Fail() { return Fail(GetLastError()); }
+
+bool TWinHttpRequest::Fail(DWORD error) {
+  error_ = CurlCodeOfWinHttpError(error);
   return false;
 }
+
+namespace {
+
+// The session, with the user's proxy: the system's automatic choice where it has one
+// (Windows 8.1 and later), else what the user set for Internet Explorer, which the
+// request then applies (a fixed proxy here, a script or detection per request).
+PInternet OpenSession(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
+  if (HINTERNET automatic =
+          WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0))
+    return PInternet(automatic);
+  if (WinHttpGetIEProxyConfigForCurrentUser(&ie) && ie.lpszProxy != nullptr && !ie.fAutoDetect &&
+      ie.lpszAutoConfigUrl == nullptr)
+    return PInternet(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NAMED_PROXY, ie.lpszProxy,
+                                 ie.lpszProxyBypass != nullptr ? ie.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0));
+  return PInternet(
+      WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+}
+
+// The proxy that the user's script or detection names for this URL; nothing when it
+// names none (the request then goes direct, as a browser's would).
+void ApplyAutomaticProxy(HINTERNET session, HINTERNET request, const std::wstring& url,
+                         const WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
+  if (!ie.fAutoDetect && ie.lpszAutoConfigUrl == nullptr) return;
+  WINHTTP_AUTOPROXY_OPTIONS options{};
+  if (ie.lpszAutoConfigUrl != nullptr) {
+    options.dwFlags = WINHTTP_AUTOPROXY_CONFIG_URL;
+    options.lpszAutoConfigUrl = ie.lpszAutoConfigUrl;
+  } else {
+    options.dwFlags = WINHTTP_AUTOPROXY_AUTO_DETECT;
+    options.dwAutoDetectFlags = WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A;
+  }
+  options.fAutoLogonIfChallenged = TRUE;
+  WINHTTP_PROXY_INFO info{};
+  if (!WinHttpGetProxyForUrl(session, url.c_str(), &options, &info)) {
+    // No script or none found: the fixed proxy the user set beside it, if any.
+    if (ie.lpszProxy == nullptr) return;
+    WINHTTP_PROXY_INFO fixed{WINHTTP_ACCESS_TYPE_NAMED_PROXY, ie.lpszProxy, ie.lpszProxyBypass};
+    WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &fixed, sizeof fixed);
+    return;
+  }
+  WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &info, sizeof info);
+  if (info.lpszProxy != nullptr) GlobalFree(info.lpszProxy);
+  if (info.lpszProxyBypass != nullptr) GlobalFree(info.lpszProxyBypass);
+}
+
+void FreeIeConfig(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
+  for (LPWSTR text : {ie.lpszAutoConfigUrl, ie.lpszProxy, ie.lpszProxyBypass})
+    if (text != nullptr) GlobalFree(text);
+}
+
+}  // namespace
 
 TWinHttpRequest::TWinHttpRequest(const std::string& url, const wchar_t* method, const std::vector<std::string>& headers,
                                  const RWinHttpLimits& limits) {
@@ -78,52 +131,93 @@ TWinHttpRequest::TWinHttpRequest(const std::string& url, const wchar_t* method, 
   path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
   if (path.empty()) path = L"/";
 
-  session_.reset(
-      WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session_ && !Fail()) return;
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG ie{};
+  session_ = OpenSession(ie);
+  Prepare({wideUrl, host, parts.nPort, path, https}, method, headers, limits, ie);
+  FreeIeConfig(ie);
+}
+
+bool TWinHttpRequest::Prepare(const RTarget& target, const wchar_t* method, const std::vector<std::string>& headers,
+                              const RWinHttpLimits& limits, const WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
+  const bool https = target.Https;
+  if (!session_) return Fail();
   const int connect = limits.ConnectTimeout >= 0 ? limits.ConnectTimeout : 60000;
   const int read = limits.ReadTimeout >= 0 ? limits.ReadTimeout : 0;  // 0: no limit
-  WinHttpSetTimeouts(session_.get(), connect, connect, read, read);
+  // A limit or a rule that did not take would let the request run unbounded or be
+  // redirected down to HTTP: such a request is not sent.
+  if (!WinHttpSetTimeouts(session_.get(), connect, connect, read, read)) return Fail();
   DWORD redirects = static_cast<DWORD>(limits.MaxRedirects);
-  WinHttpSetOption(session_.get(), WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects);
+  if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects))
+    return Fail();
   DWORD policy = https ? WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP : WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS;
-  WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
+  if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy)) return Fail();
 
-  connection_.reset(WinHttpConnect(session_.get(), host.c_str(), parts.nPort, 0));
-  if (!connection_ && !Fail()) return;
-  request_ = WinHttpOpenRequest(connection_.get(), method, path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0);
-  if (request_ == nullptr && !Fail()) return;
+  connection_.reset(WinHttpConnect(session_.get(), target.Host.c_str(), target.Port, 0));
+  if (!connection_) return Fail();
+  HINTERNET request = WinHttpOpenRequest(connection_.get(), method, target.Path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                         WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0);
+  if (request == nullptr) return Fail();
+  {
+    std::lock_guard lock(mutex_);
+    request_ = request;
+  }
+  ApplyAutomaticProxy(session_.get(), request, target.Url, ie);
   for (const std::string& line : headers) {
     if (!HasValue(line)) continue;
     const std::wstring header = Wide(line);
-    WinHttpAddRequestHeaders(request_.load(), header.c_str(), static_cast<DWORD>(header.size()),
-                             WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE);
+    if (!WinHttpAddRequestHeaders(request, header.c_str(), static_cast<DWORD>(header.size()),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE))
+      return Fail();
   }
+  return true;
+}
+
+HINTERNET TWinHttpRequest::Handle() {
+  std::lock_guard lock(mutex_);
+  return aborted_ ? nullptr : request_;
+}
+
+template <typename Call>
+bool TWinHttpRequest::WithHandle(Call call) {
+  HINTERNET request = Handle();
+  if (request == nullptr) return Fail(ERROR_WINHTTP_OPERATION_CANCELLED);
+  return call(request) || Fail();
 }
 
 bool TWinHttpRequest::Send(const std::string& body) {
   if (error_ != 0) return false;
   void* data = body.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(body.data());
   const DWORD size = static_cast<DWORD>(body.size());
-  if (!WinHttpSendRequest(request_.load(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, size, size, 0) ||
-      !WinHttpReceiveResponse(request_.load(), nullptr))
-    return Fail();
-  return true;
+  return WithHandle([&](HINTERNET request) {
+    if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, data, size, size, 0) ||
+        !WinHttpReceiveResponse(request, nullptr))
+      return false;
+    DWORD status = 0;
+    DWORD length = sizeof status;
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &length, WINHTTP_NO_HEADER_INDEX))
+      return false;
+    status_ = static_cast<std::int32_t>(status);
+    return true;
+  });
 }
 
 TWinHttpRequest::~TWinHttpRequest() { Abort(); }
 
 void TWinHttpRequest::Abort() {
-  if (void* request = request_.exchange(nullptr)) WinHttpCloseHandle(request);
+  std::lock_guard lock(mutex_);
+  aborted_ = true;
+  if (request_ != nullptr) WinHttpCloseHandle(request_);
+  request_ = nullptr;
 }
 
-std::int64_t TWinHttpRequest::ContentLength() const {
-  if (error_ != 0 || request_ == nullptr) return 0;
+std::int64_t TWinHttpRequest::ContentLength() {
+  if (error_ != 0) return 0;
+  HINTERNET request = Handle();
   wchar_t text[32] = {};
   DWORD size = sizeof text;
-  if (!WinHttpQueryHeaders(request_.load(), WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &size,
-                           WINHTTP_NO_HEADER_INDEX))
+  if (request == nullptr || !WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                                                 text, &size, WINHTTP_NO_HEADER_INDEX))
     return 0;
   std::int64_t length = 0;
   for (const wchar_t* c = text; *c >= L'0' && *c <= L'9'; ++c) {
@@ -134,12 +228,11 @@ std::int64_t TWinHttpRequest::ContentLength() const {
 }
 
 std::int64_t TWinHttpRequest::Read(char* buffer, std::size_t size) {
-  if (error_ != 0 || request_ == nullptr) return -1;
+  if (error_ != 0) return -1;
   DWORD got = 0;
-  if (!WinHttpReadData(request_.load(), buffer, static_cast<DWORD>(size), &got)) {
-    Fail();
+  if (!WithHandle(
+          [&](HINTERNET request) { return WinHttpReadData(request, buffer, static_cast<DWORD>(size), &got) != FALSE; }))
     return -1;
-  }
   return got;
 }
 

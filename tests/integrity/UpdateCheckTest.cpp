@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -224,13 +225,20 @@ TEST_F(UpdateServerTest, NoServerAnswers) {
   EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 15, 100}));
 }
 
-TEST_F(UpdateServerTest, ErrorPageIsNoServerPathsXml) {
+// A 404 page is no file of the server's: neither copy is taken, and the check says why.
+TEST_F(UpdateServerTest, ErrorPageIsNoServerFile) {
   fs::remove(t.Path("root/wot/wot_1.26.1.0_client/paths.xml"));
   fs::remove(t.Path("root/wot/wot_1.26.1.0_client/version.xml"));
   const RWOTUpdate result = Check();
   EXPECT_FALSE(result.Error);
   EXPECT_EQ(result.ServerPathsXML, "");
-  EXPECT_EQ(result.ServerVersionXML, "<html>404 Not Found</html>");  // served, and fails the comparison later
+  EXPECT_EQ(result.ServerVersionXML, "");
+  const auto noted = [&](const std::string& tail) {
+    return std::any_of(result.Failures.begin(), result.Failures.end(),
+                       [&](const std::string& failure) { return failure.ends_with(tail); });
+  };
+  EXPECT_TRUE(noted("_client/version.xml: " + TransferFailureText(404))) << ::testing::PrintToString(result.Failures);
+  EXPECT_TRUE(noted("_client/paths.xml: " + TransferFailureText(404))) << ::testing::PrintToString(result.Failures);
 }
 
 class ScriptedUI : public IUserInterface {

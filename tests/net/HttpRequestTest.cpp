@@ -66,12 +66,37 @@ class HttpTest : public ::testing::Test {
 
 LoopbackServer* HttpTest::server_ = nullptr;
 
-TEST_F(HttpTest, ErrorPageIsReturnedAsTextWithCode200) {
-  const RIStringResult result = RequestString(Page("/missing"));
-  EXPECT_FALSE(result.Error);
-  EXPECT_EQ(result.Code, 200);
-  EXPECT_EQ(result.Text, "<html>Not Found</html>");
-  EXPECT_FALSE(result.Empty);
+// An answer other than 2xx is the server's refusal, with its status as the code: its page
+// never reaches a caller as data, on any of the three roads, and it is not asked again.
+TEST_F(HttpTest, AnswerOtherThan2xxIsAnErrorWithItsStatus) {
+  for (const std::string path : {"/missing", "/status?code=404", "/status?code=500", "/status?code=503"}) {
+    const std::int32_t status = path == "/missing" ? 404 : std::stoi(path.substr(path.find('=') + 1));
+    const HitsSince hits("/" + path.substr(1, path.find('?') - 1));
+    const RIStringResult text = RequestString(Page(path));
+    EXPECT_TRUE(text.Error) << path;
+    EXPECT_EQ(text.Code, status) << path;
+    EXPECT_EQ(text.Text, "") << path;
+    EXPECT_TRUE(text.Empty) << path;
+    EXPECT_EQ(hits(), 1) << path;  // two attempts allowed; the answer ends them
+
+    std::string stream = "kept";
+    const RIFileResult streamed = RequestStream(Download(path), stream);
+    EXPECT_TRUE(streamed.Error) << path;
+    EXPECT_EQ(streamed.Code, status) << path;
+    EXPECT_EQ(stream, "kept") << path;
+
+    const fs::path file = TempPath("answer.bin");
+    const RIFileResult saved = RequestFile(Download(path), file.string());
+    EXPECT_TRUE(saved.Error) << path;
+    EXPECT_EQ(saved.Code, status) << path;
+    EXPECT_EQ(saved.Size, 0) << path;
+    EXPECT_NE(TransferFailureText(saved.Code).find(std::to_string(status)), std::string::npos) << path;
+  }
+
+  const RIStringResult noContent = RequestString(Page("/status?code=204"));
+  EXPECT_FALSE(noContent.Error);
+  EXPECT_EQ(noContent.Code, 200);
+  EXPECT_TRUE(noContent.Empty);
 
   const RIStringResult empty = RequestString(Page("/empty"));
   EXPECT_FALSE(empty.Error);

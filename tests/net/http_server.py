@@ -44,6 +44,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_body(200, b"<html>hello</html>")
         elif route == "/missing":
             self.send_body(404, b"<html>Not Found</html>", "text/html")
+        elif route == "/status":
+            # An answer with the status asked for and a page of its own.
+            code = int(query.get("code", ["500"])[0])
+            page = b"" if code == 204 else f"<html>status {code}</html>".encode()
+            self.send_body(code, page, "text/html")
         elif route == "/bom":
             self.send_body(200, "\ufeff{\"name\": \"Мир танков\"}".encode("utf-8"))
         elif route == "/onlybom":
