@@ -24,6 +24,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
@@ -139,6 +140,10 @@ class TConsoleRun {
     s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
     archiveNamed_ = ApplyBackupOptions(reader_);
+    if (s.BackupEnabled && !archiveNamed_ && !reader_.Existed(opt::kBackupPath) && !DocumentsFolderKnown())
+      ui_.ShowWarning(Tr("Папка документов не известна; архив будет сохранён в папке профиля: ",
+                         "The Documents folder is not known; the backup goes to the profile folder: ") +
+                      ExtractFilePath(s.BackupFileName));
     // A report that may not go where it is asked to stops the run before anything is done.
     if (const RReportTarget target = JudgeReportTarget(report_, ReportContext());
         !report_.empty() && target.Way == ReportWay::Refused)

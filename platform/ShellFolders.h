@@ -12,6 +12,11 @@ enum ShellFolderId : int {
 
 // The folder's current path without a trailing separator, or empty text when the
 // identifier is unknown or the folder cannot be told.
+// On Windows a Documents folder the system does not tell (redirected, removed) gives the
+// user's profile folder.
 std::string GetSpecialFolder(int folderId);
+// False when GetSpecialFolder(CSIDL_PERSONAL) gave another folder than the user's
+// documents, which the user is told when a backup goes there by default.
+bool DocumentsFolderKnown();
 
 }  // namespace zelvar

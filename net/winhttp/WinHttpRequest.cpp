@@ -146,11 +146,6 @@ bool TWinHttpRequest::Prepare(const RTarget& target, const wchar_t* method, cons
   // A limit or a rule that did not take would let the request run unbounded or be
   // redirected down to HTTP: such a request is not sent.
   if (!WinHttpSetTimeouts(session_.get(), connect, connect, read, read)) return Fail();
-  DWORD redirects = static_cast<DWORD>(limits.MaxRedirects);
-  if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects))
-    return Fail();
-  DWORD policy = https ? WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP : WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS;
-  if (!WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy)) return Fail();
 
   connection_.reset(WinHttpConnect(session_.get(), target.Host.c_str(), target.Port, 0));
   if (!connection_) return Fail();
@@ -160,6 +155,17 @@ bool TWinHttpRequest::Prepare(const RTarget& target, const wchar_t* method, cons
   {
     std::lock_guard lock(mutex_);
     request_ = request;
+  }
+  // On the request: Wine takes the redirect limit on no other handle.
+  DWORD redirects = static_cast<DWORD>(limits.MaxRedirects);
+  if (!WinHttpSetOption(request, WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS, &redirects, sizeof redirects))
+    return Fail();
+  DWORD policy = https ? WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP : WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS;
+  if (!WinHttpSetOption(request, WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy)) return Fail();
+  // The wait for the answer's head is a wait without a byte received too.
+  if (limits.ReadTimeout >= 0) {
+    DWORD headWait = static_cast<DWORD>(limits.ReadTimeout);
+    if (!WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headWait, sizeof headWait)) return Fail();
   }
   ApplyAutomaticProxy(session_.get(), request, target.Url, ie);
   for (const std::string& line : headers) {

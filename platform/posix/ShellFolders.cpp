@@ -74,4 +74,7 @@ std::string GetSpecialFolder(int folderId) {
   }
 }
 
+// The XDG documents folder, or ~/Documents by the same rule as xdg-user-dirs.
+bool DocumentsFolderKnown() { return !DocumentsFolder().empty(); }
+
 }  // namespace zelvar

@@ -40,7 +40,7 @@ TFileWrite WriterTo(HANDLE file, DWORD& error) {
     while (error == ERROR_SUCCESS && !bytes.empty()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
       DWORD written = 0;
-      if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) error = GetLastError();
+      if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) error = FailedWriteCode();
       bytes.remove_prefix(written);
     }
     return error == ERROR_SUCCESS;

@@ -47,33 +47,58 @@ bool IsDriveRoot(const std::string& path) {
   return IsWindowsDrivePath(program) && program.size() <= 3;
 }
 
-void* OpenFolder(const std::string& path, bool refuseLink) {
-  if (path.empty()) return nullptr;
+// The reason a folder was not read, unless it is simply not there to read: gone, no
+// folder, or a name no folder can have.
+std::error_code ReadErrorOf(DWORD error) {
+  switch (error) {
+    case ERROR_SUCCESS:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return {};
+    default: return WindowsError(error);
+  }
+}
+
+struct ROpened {
+  Handle* Folder = nullptr;
+  std::error_code Error;
+};
+
+ROpened OpenFolder(const std::string& path, bool refuseLink) {
+  if (path.empty()) return {};
   const std::string folder = WithoutTrailingSeparators(ProgramPathForm(path));
   if (!IsDriveRoot(folder)) {
     WIN32_FIND_DATAW self{};
-    if (!EntryData(folder, self)) return nullptr;
+    if (!EntryData(folder, self)) return {nullptr, ReadErrorOf(GetLastError())};
     const EntryKind kind = KindOfData(self);
-    if (kind == EntryKind::Link ? refuseLink : kind != EntryKind::Folder) return nullptr;
+    if (kind == EntryKind::Link ? refuseLink : kind != EntryKind::Folder) return {};
   }
   auto* h = new Handle{WithSeparator(folder)};
   h->find = FindFirstFileExW(WidePath(h->folder + "*").c_str(), FindExInfoBasic, &h->data, FindExSearchNameMatch,
                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h->find == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    delete h;
-    return nullptr;
+  // An empty folder may list nothing at all, not even "." and "..".
+  if (h->find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) {
+      delete h;
+      return {nullptr, ReadErrorOf(error)};
+    }
   }
   h->pending = h->find != INVALID_HANDLE_VALUE;
-  return h;
+  return {h, {}};
 }
 
 }  // namespace
 
 TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
-  return TDirectoryReader(OpenFolder(path, startLink == StartLink::Refuse));
+  const ROpened opened = OpenFolder(path, startLink == StartLink::Refuse);
+  return TDirectoryReader(opened.Folder, opened.Error);
 }
 
-TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept : handle_(other.handle_) {
+TDirectoryReader::TDirectoryReader(TDirectoryReader&& other) noexcept
+    : handle_(other.handle_), readError_(other.readError_) {
   other.handle_ = nullptr;
 }
 
@@ -81,6 +106,7 @@ TDirectoryReader& TDirectoryReader::operator=(TDirectoryReader&& other) noexcept
   if (this != &other) {
     Close();
     handle_ = other.handle_;
+    readError_ = other.readError_;
     other.handle_ = nullptr;
   }
   return *this;
@@ -100,7 +126,12 @@ bool TDirectoryReader::Next(RDirEntry& entry) {
   Handle* h = AsHandle(handle_);
   if (h == nullptr || h->find == INVALID_HANDLE_VALUE) return false;
   for (;;) {
-    if (!h->pending && !FindNextFileW(h->find, &h->data)) return false;
+    if (!h->pending && !FindNextFileW(h->find, &h->data)) {
+      // Only "no more files" is the end; anything else cut the listing short.
+      const DWORD error = GetLastError();
+      if (error != ERROR_NO_MORE_FILES) readError_ = ReadErrorOf(error);
+      return false;
+    }
     h->pending = false;
     const wchar_t* name = h->data.cFileName;
     if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
@@ -117,7 +148,8 @@ TDirectoryReader TDirectoryReader::OpenChild(std::string_view name) const {
   if (h == nullptr || name.empty() || name.find_first_of("/\\") != std::string_view::npos || name == "." ||
       name == "..")
     return {};
-  return TDirectoryReader(OpenFolder(h->folder + std::string(name), true));
+  const ROpened opened = OpenFolder(h->folder + std::string(name), true);
+  return TDirectoryReader(opened.Folder, opened.Error);
 }
 
 std::int64_t TDirectoryReader::SizeOf(RDirEntry& entry) const {

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/DirectoryWalker.h"
 #include "platform/WindowsPathForm.h"
 #include "platform/win32/KnownFolders.h"
 #include "platform/win32/WideText.h"
@@ -37,11 +38,31 @@ std::string ExecutableDir() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
 }
 
+// The text a Win32 call that fills a buffer gives: it returns the length written, or the
+// size the buffer needs when it was too small.
+template <typename Call>
+std::wstring FilledText(Call call) {
+  std::vector<wchar_t> buffer(MAX_PATH + 2);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD n = call(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.resize(n + 1);
+  }
+  return {};
+}
+
 std::string GetTempDir() {
-  wchar_t buffer[MAX_PATH + 2] = {};
-  const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-  if (n == 0 || n > MAX_PATH + 1) return "C:/Windows/Temp/";
-  return WithSeparator(NarrowPath(std::wstring_view(buffer, n)));
+  std::wstring temp = FilledText([](DWORD size, wchar_t* data) { return GetTempPathW(size, data); });
+  if (!temp.empty()) return WithSeparator(NarrowPath(temp));
+  // GetTempPathW gives up on a folder beyond MAX_PATH: its own order, without that limit.
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    const std::string value =
+        NarrowPath(FilledText([name](DWORD size, wchar_t* data) { return GetEnvironmentVariableW(name, data, size); }));
+    if (IsWindowsDrivePath(value) && FolderExistsFollowing(value)) return WithSeparator(value);
+  }
+  temp = FilledText([](DWORD size, wchar_t* data) { return GetWindowsDirectoryW(data, size); });
+  return temp.empty() ? std::string() : WithSeparator(NarrowPath(temp)) + "Temp/";
 }
 
 std::string HomeDir() { return KnownFolderWithSeparator(FOLDERID_Profile); }

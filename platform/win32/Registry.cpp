@@ -15,10 +15,19 @@ namespace {
 
 const std::string kClasses = "Software\\Classes\\";
 
+// One place to read: a hive, a key path and the registry view (64-bit, or the 32-bit
+// programs' WOW6432Node).
+struct RSource {
+  HKEY Hive;
+  std::string Path;
+  REGSAM View;
+};
+
 class TKey {
  public:
-  TKey(HKEY root, const std::string& path) {
-    if (RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &key_) != ERROR_SUCCESS) key_ = nullptr;
+  explicit TKey(const RSource& source) {
+    if (RegOpenKeyExW(source.Hive, Wide(source.Path).c_str(), 0, KEY_READ | source.View, &key_) != ERROR_SUCCESS)
+      key_ = nullptr;
   }
   ~TKey() {
     if (key_ != nullptr) RegCloseKey(key_);
@@ -32,9 +41,8 @@ class TKey {
 };
 
 // A value's type and bytes; none when absent or larger than a registry value should be.
-std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std::string& key,
-                                                            const std::string& name) {
-  const TKey opened(root, key);
+std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(const RSource& source, const std::string& name) {
+  const TKey opened(source);
   if (opened.Get() == nullptr) return std::nullopt;
   const std::wstring valueName = Wide(name);
   DWORD type = 0;
@@ -52,25 +60,40 @@ std::optional<std::pair<DWORD, std::vector<BYTE>>> RawValue(HKEY root, const std
   return std::nullopt;  // the value kept growing between the calls
 }
 
+// %SystemRoot% and the like, as the program that wrote a REG_EXPAND_SZ meant them.
+std::wstring Expanded(const std::wstring& text) {
+  std::wstring out(text.size() + 1, L'\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (needed == 0) return text;
+    if (needed <= out.size()) {
+      out.resize(needed - 1);
+      return out;
+    }
+    out.assign(needed, L'\0');
+  }
+  return text;
+}
+
 class TSystemRegistry final : public TRegistry {
  public:
   std::optional<std::string> ReadString(RegistryRoot root, const std::string& key,
                                         const std::string& name) const override {
-    for (const auto& [hive, path] : Sources(root, key)) {
-      auto value = RawValue(hive, path, name);
+    for (const RSource& source : Sources(root, key)) {
+      auto value = RawValue(source, name);
       if (!value) continue;
       if (value->first != REG_SZ && value->first != REG_EXPAND_SZ) return std::nullopt;
       std::wstring text(reinterpret_cast<const wchar_t*>(value->second.data()), value->second.size() / sizeof(wchar_t));
       text = text.substr(0, text.find(L'\0'));
-      return Narrow(text);
+      return Narrow(value->first == REG_EXPAND_SZ ? Expanded(text) : text);
     }
     return std::nullopt;
   }
 
   std::optional<std::uint32_t> ReadDword(RegistryRoot root, const std::string& key,
                                          const std::string& name) const override {
-    for (const auto& [hive, path] : Sources(root, key)) {
-      auto value = RawValue(hive, path, name);
+    for (const RSource& source : Sources(root, key)) {
+      auto value = RawValue(source, name);
       if (!value) continue;
       if (value->first != REG_DWORD || value->second.size() != sizeof(std::uint32_t)) return std::nullopt;
       std::uint32_t number = 0;
@@ -81,15 +104,15 @@ class TSystemRegistry final : public TRegistry {
   }
 
   bool KeyExists(RegistryRoot root, const std::string& key) const override {
-    for (const auto& [hive, path] : Sources(root, key))
-      if (TKey(hive, path).Get() != nullptr) return true;
+    for (const RSource& source : Sources(root, key))
+      if (TKey(source).Get() != nullptr) return true;
     return false;
   }
 
   std::vector<std::string> SubkeyNames(RegistryRoot root, const std::string& key) const override {
     std::vector<std::string> names;
-    for (const auto& [hive, path] : Sources(root, key)) {
-      const TKey opened(hive, path);
+    for (const RSource& source : Sources(root, key)) {
+      const TKey opened(source);
       if (opened.Get() == nullptr) continue;
       wchar_t name[256];  // the longest key name the registry allows, with its NUL
       for (DWORD index = 0;; ++index) {
@@ -117,13 +140,17 @@ class TSystemRegistry final : public TRegistry {
 
  private:
   // The class keys are the user's over the machine's, read as two hives, which is also
-  // what a registry without a merged view (Wine's) needs.
-  static std::vector<std::pair<HKEY, std::string>> Sources(RegistryRoot root, const std::string& key) {
+  // what a registry without a merged view (Wine's) needs. The machine's keys are read in
+  // both views: a 32-bit installer writes under WOW6432Node.
+  static std::vector<RSource> Sources(RegistryRoot root, const std::string& key) {
     switch (root) {
-      case RegistryRoot::CurrentUser: return {{HKEY_CURRENT_USER, key}};
-      case RegistryRoot::LocalMachine: return {{HKEY_LOCAL_MACHINE, key}};
+      case RegistryRoot::CurrentUser: return {{HKEY_CURRENT_USER, key, KEY_WOW64_64KEY}};
+      case RegistryRoot::LocalMachine:
+        return {{HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY}, {HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY}};
       case RegistryRoot::ClassesRoot:
-        return {{HKEY_CURRENT_USER, kClasses + key}, {HKEY_LOCAL_MACHINE, kClasses + key}};
+        return {{HKEY_CURRENT_USER, kClasses + key, KEY_WOW64_64KEY},
+                {HKEY_LOCAL_MACHINE, kClasses + key, KEY_WOW64_64KEY},
+                {HKEY_LOCAL_MACHINE, kClasses + key, KEY_WOW64_32KEY}};
     }
     return {};
   }

@@ -2,11 +2,13 @@
 
 #include "core/FolderPath.h"
 #include "platform/WindowsPathForm.h"
+#include "platform/win32/LaunchPath.h"
 #include "platform/win32/WideText.h"
 
 #include <shellapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zelvar {
@@ -55,7 +57,43 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::stri
   return block + L'\0';
 }
 
+// A path in the program's form as the system's plain form: backslashes, no \\?\.
+std::wstring PlainWide(const std::string& path) {
+  std::wstring plain = Wide(ProgramPathForm(path));
+  std::replace(plain.begin(), plain.end(), L'/', L'\\');
+  return plain;
+}
+
 }  // namespace
+
+std::string ShortPathForm(const std::string& path) {
+  const std::string program = WithoutTrailingSeparators(ProgramPathForm(path));
+  std::size_t slash = program.find('/');
+  if (!IsWindowsDrivePath(program) || slash == std::string::npos) return {};
+  std::string built = program.substr(0, slash);
+  while (slash != std::string::npos) {
+    const std::size_t next = program.find('/', slash + 1);
+    const std::string name = program.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileExW(WidePath(program.substr(0, next)).c_str(), FindExInfoStandard, &data,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return {};
+    FindClose(find);
+    built += "/" + (data.cAlternateFileName[0] != L'\0' ? Narrow(data.cAlternateFileName) : name);
+    slash = next;
+  }
+  return built;
+}
+
+std::wstring LaunchablePath(const std::string& path, bool longFormAllowed) {
+  std::wstring plain = PlainWide(path);
+  if (plain.size() < MAX_PATH) return plain;
+  if (const std::string shortForm = ShortPathForm(path); !shortForm.empty()) {
+    plain = PlainWide(shortForm);
+    if (plain.size() < MAX_PATH) return plain;
+  }
+  return longFormAllowed ? WidePath(path) : std::wstring();
+}
 
 bool OpenURL(const std::string& urlOrFolder) {
   const std::wstring target = Wide(urlOrFolder);
@@ -70,17 +108,20 @@ bool OpenURL(const std::string& urlOrFolder) {
 
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   const std::vector<std::pair<std::string, std::string>>& environment) {
-  const std::wstring exe = Wide(ProgramPathForm(program));
+  const std::wstring exe = LaunchablePath(program, true);
   std::wstring commandLine = QuotedArgument(exe);
   for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(Wide(argument));
   std::wstring env = EnvironmentBlock(environment);
-  const std::wstring folder = Wide(ContainingFolder(ProgramPathForm(program)));
+  // A working folder too long for the system even in its short form: the program starts in ours.
+  const std::wstring folder = LaunchablePath(ContainingFolder(ProgramPathForm(program)), false);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+  // The program is named by the command line's first argument, a whole path: Wine does not
+  // start one given in its short form as the application name.
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, env.data(),
-                      folder.c_str(), &startup, &process))
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     return false;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

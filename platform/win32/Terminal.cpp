@@ -4,29 +4,52 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+
+#include "core/StopRequest.h"
+#include "platform/win32/Console.h"
 
 namespace zelvar {
 namespace {
 
-std::atomic<bool> gStopRequested{false};
-
 BOOL WINAPI OnConsoleControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  // The second Ctrl-C ends the process the usual way.
-  if (gStopRequested.exchange(true)) return FALSE;
-  return TRUE;
+  switch (TakeConsoleEvent(event)) {
+    case ConsoleEventAction::Stop: return TRUE;
+    case ConsoleEventAction::StopAndHold:
+      // The run stops between two steps and ends the process, which ends this wait; the
+      // system ends it anyway when its own time is up.
+      Sleep(INFINITE);
+      return TRUE;
+    case ConsoleEventAction::EndProcess: break;
+  }
+  return FALSE;
 }
 
-// UTF-8 on the console, and JSON on standard output byte for byte: no CRLF from the C
-// runtime's text mode. Done before main, with the streams untouched.
+// A console stream goes through WriteConsoleW. The buffer is never destroyed: the runtime
+// flushes the streams after every static object is gone.
+void WriteToConsole(std::ostream& stream, DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  if (IsConsole(handle)) stream.rdbuf(new TConsoleBuffer(handle));
+}
+
+// Done before main, with the streams untouched. A pipe or a file takes the bytes as they
+// are: JSON byte for byte, no CRLF from the C runtime's text mode. Bytes that reach a
+// console by other roads (the C runtime's own writes, a child program) are read as UTF-8
+// while the program runs; the user's code pages come back at its end.
 const bool gStreamsPrepared = [] {
-  SetConsoleOutputCP(CP_UTF8);
-  SetConsoleCP(CP_UTF8);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ||
+      IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+    KeepConsoleCodePages();
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCP(CP_UTF8);
+    std::atexit(RestoreConsoleCodePages);
+  }
+  WriteToConsole(std::cout, STD_OUTPUT_HANDLE);
+  WriteToConsole(std::cerr, STD_ERROR_HANDLE);
   return true;
 }();
 
@@ -36,6 +59,8 @@ bool IsStandardInputTerminal() { return _isatty(_fileno(stdin)) != 0; }
 bool IsStandardErrorTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 bool ReadStandardInputLine(std::string& line) {
+  // Typed text comes as UTF-16 from the console itself, whatever its code page.
+  if (HANDLE input = GetStdHandle(STD_INPUT_HANDLE); IsConsole(input)) return ReadConsoleLine(input, line);
   if (!std::getline(std::cin, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
@@ -46,7 +71,7 @@ void InstallStopRequestSignals() {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
-bool StopRequestedBySignal() { return gStopRequested.load(); }
-void ClearStopRequest() { gStopRequested.store(false); }
+bool StopRequestedBySignal() { return StopRequested(); }
+void ClearStopRequest() { ResetStopRequest(); }
 
 }  // namespace zelvar

@@ -5,9 +5,12 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace zelvar {
 
+// Names on NTFS are any UTF-16 units, a lone surrogate too: such a unit travels as WTF-8
+// (its three-byte form), so a name comes back to the system exactly as it was listed.
 std::wstring Wide(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 // A path as the file functions take it: backslashes, and the long-path form (\\?\)
@@ -17,5 +20,10 @@ std::wstring WidePath(std::string_view utf8Path);
 std::string NarrowPath(std::wstring_view utf16Path);
 // The system's text for an error code, in UTF-8, without the trailing line break.
 std::string SystemMessage(DWORD code);
+// An error code of the system whose message is SystemMessage's.
+std::error_code WindowsError(DWORD code);
+// Why a WriteFile wrote nothing: its error, or ERROR_WRITE_FAULT when it claimed success,
+// so that a write loop always ends.
+DWORD FailedWriteCode();
 
 }  // namespace zelvar

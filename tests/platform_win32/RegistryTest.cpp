@@ -4,6 +4,7 @@
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,28 @@ TEST_F(WindowsRegistry, ReadsWhatAWindowsProgramWroteAndFindsTheClientThroughIt)
   RegAdd("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.EU.PRODUCTION",
          "/v InstallLocation /d \"" + location + "\"");
   EXPECT_EQ(FindRegisteredClient(*registry_), tree.Path("World_of_Tanks/WorldOfTanks.exe"));
+}
+
+// A 32-bit installer's key lands in the machine's WOW6432Node, and an expandable string
+// means what the environment makes of it.
+TEST_F(WindowsRegistry, ReadsTheThirtyTwoBitViewAndExpandsExpandableStrings) {
+  const std::wstring key = L"Software\\Zelvar-test-wow";
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr,
+                            &opened, nullptr),
+            ERROR_SUCCESS);
+  const std::wstring value = L"%SystemRoot%\\Games";
+  RegSetValueExW(opened, L"Folder", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(opened);
+
+  wchar_t root[MAX_PATH] = {};
+  ASSERT_GT(GetEnvironmentVariableW(L"SystemRoot", root, MAX_PATH), 0u);
+  std::string expected;
+  for (const wchar_t* c = root; *c != 0; ++c) expected += static_cast<char>(*c);  // ASCII: C:\windows
+  const auto read = registry_->ReadString(RegistryRoot::LocalMachine, "Software\\Zelvar-test-wow", "Folder");
+  RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_32KEY, 0);
+  EXPECT_EQ(read, expected + "\\Games");
 }
 
 }  // namespace
