@@ -5,27 +5,24 @@
 #include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 
-#include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 namespace zelvar {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 bool PathExistsAs(const RXMLRecord& record) {
-  std::error_code ec;
-  return record.IsFolder ? fs::is_directory(FsPath(record.Path), ec) : fs::exists(FsPath(record.Path), ec);
+  return record.IsFolder ? DirectoryExists(record.Path) : KindOfPathFollowing(record.Path) != PathKind::Missing;
 }
 
 bool IsWritable(const std::string& file) {
-  std::error_code ec;
-  const fs::file_status st = fs::status(FsPath(file), ec);
-  if (ec || !fs::exists(st)) return true;  // a missing file is simply created
-  return (st.permissions() & fs::perms::owner_write) != fs::perms::none;
+  const RPathFacts facts = FactsOfPath(file, LinkRule::Follow);
+  // A missing file is simply created.
+  return facts.Kind == PathKind::Missing || !facts.ReadOnly;
 }
 
 bool EndsWithLineBreak(const std::string& text) {
@@ -49,13 +46,12 @@ std::string RepairedPathsXml(const RPathsXML& paths, bool useServerCopy, const s
 }
 
 RPathsXmlTarget PathsXmlWriteTarget(const RWOTInfo& client, const std::string& pathsXml) {
-  std::error_code ec;
-  const fs::path file = FsPath(pathsXml);
-  if (!fs::is_symlink(fs::symlink_status(file, ec))) return {pathsXml, {}};
+  if (KindOfPath(pathsXml) != PathKind::Link) return {pathsXml, {}};
   // Every link on the way resolved: the file that would really be written.
-  const fs::path target = fs::canonical(file, ec);
-  if (ec) return {{}, "it is a link that leads to nothing"};
-  const std::string real = Utf8Path(target);
+  std::error_code ec;
+  const std::optional<std::string> target = RealPath(pathsXml, ec);
+  if (!target) return {{}, "it is a link that leads to nothing"};
+  const std::string& real = *target;
   const std::string link = "it is a link to " + real;
   const std::string clientFolder = RealFolder(client.ClientPath);
   if (clientFolder.empty() || !IsInFolder(real, clientFolder)) return {{}, link + ", outside the client folder"};
@@ -65,7 +61,7 @@ RPathsXmlTarget PathsXmlWriteTarget(const RWOTInfo& client, const std::string& p
   for (const std::string& main : ClientMainFiles(client))
     if (main != pathsXml && RealEntry(main) == RealEntry(real))
       return {{}, link + ", another of the client's main files"};
-  if (!fs::is_regular_file(fs::symlink_status(target, ec))) return {{}, link + ", not to a file"};
+  if (KindOfPath(real) != PathKind::File) return {{}, link + ", not to a file"};
   return {real, {}};
 }
 

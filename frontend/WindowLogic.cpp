@@ -217,7 +217,8 @@ void TWindowLogic::ChooseClient(const std::string& exe) {
   ScanFolder(FolderOfShownPath(exe));
 }
 
-void TWindowLogic::DropPath(const std::string& path) {
+void TWindowLogic::DropPath(const std::string& dropped) {
+  const std::string path = PathFromUser(dropped);
   // A dropped folder is taken as the client folder itself; of a file, its folder.
   const std::string folder = IncludeTrailingSeparator(DirectoryExists(path) ? path : FolderOfShownPath(path));
   shownPath_ = folder + "WorldOfTanks.exe";
@@ -226,7 +227,7 @@ void TWindowLogic::DropPath(const std::string& path) {
 }
 
 std::string TWindowLogic::ChooseBackupFile(const std::string& chosen) {
-  std::string name = chosen;
+  std::string name = PathFromUser(chosen);
   if (!SameTextAscii(ExtractFileExt(name), ".zip")) name += ".zip";
   Settings().BackupFileName = name;
   Settings().BackupNameChosen = true;

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Checks that the portable layers reach the file system only through platform/: no
+std::filesystem and no standard file streams there. On Windows both take a narrow string
+in the system's code page and obey MAX_PATH, trailing-dot and device-name rules, so a
+Cyrillic or long name reaches another file than the one the scan and the removal see."""
+import re
+import sys
+from pathlib import Path
+
+PORTABLE = ("core", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
+            "frontend")
+FORBIDDEN = [
+    (re.compile(r"#\s*include\s*<(filesystem|fstream)>"), "includes <{0}>"),
+    (re.compile(r"\bstd\s*::\s*(filesystem)\b"), "uses std::{0}"),
+    (re.compile(r"\bstd\s*::\s*(w?[io]?fstream|w?filebuf)\b"), "uses std::{0}"),
+]
+# Comments and string literals may name what they like.
+QUIET = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
+
+
+def blanked(text: str) -> str:
+    """The text with comments and strings blanked out, line breaks kept."""
+    return QUIET.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def check(root: Path):
+    problems = []
+    for layer in PORTABLE:
+        for path in sorted((root / layer).rglob("*")):
+            if path.suffix not in (".h", ".hpp", ".cpp"):
+                continue
+            original = path.read_text(encoding="utf-8").splitlines()
+            for number, line in enumerate(blanked("\n".join(original)).splitlines(), 1):
+                # An include's file name is a string to the blanking; judge it on the line itself.
+                source = original[number - 1] if line.lstrip().startswith("#") else line
+                for pattern, what in FORBIDDEN:
+                    for m in pattern.finditer(source):
+                        problems.append(f"{path.relative_to(root).as_posix()}:{number}: {what.format(m.group(1))} "
+                                        "(the file system is reached through platform/FileSystem.h)")
+    return problems
+
+
+def main(root: Path) -> int:
+    problems = check(root)
+    for p in problems:
+        print(p)
+    print(f"{len(problems)} file-system calls outside platform/" if problems else "one road for paths")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
