@@ -29,7 +29,8 @@ TEST(SevenZipBeside, ALibraryBesideTheProgramInACyrillicFolderIsFound) {
 
   EXPECT_TRUE(RemovePath(library, error));
   EXPECT_TRUE(RemovePath(folder, error));
-  EXPECT_TRUE(RemovePath(tree.Path("\xD0\xA0\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x87\xD0\xB8\xD0\xB9 \xD1\x81\xD1\x82\xD0\xBE\xD0\xBB"), error));
+  EXPECT_TRUE(RemovePath(
+      tree.Path("\xD0\xA0\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x87\xD0\xB8\xD0\xB9 \xD1\x81\xD1\x82\xD0\xBE\xD0\xBB"), error));
   SevenZipDllPath.clear();
 }
 

@@ -103,5 +103,27 @@ TEST(WindowsFileSystem, WorkingFolderPathsTakeTheLongForm) {
   RemoveBelow(tree.Path());
 }
 
+// Every form a Windows user may type comes out as one absolute path in the program's form.
+TEST(WindowsFileSystem, UserPathFormsBecomeOneAbsoluteForm) {
+  struct Case {
+    const char* typed;
+    const char* absolute;
+  } cases[] = {
+      {"C:\\Backups\\mine.zip", "C:/Backups/mine.zip"},
+      {"c:/Backups/./old/../mine.zip", "c:/Backups/mine.zip"},
+      {"\\\\server\\share\\a\\..\\mine.zip", "//server/share/mine.zip"},
+      {"\\\\?\\C:\\Backups\\mine.zip", "C:/Backups/mine.zip"},
+      {"\\\\?\\UNC\\server\\share\\mine.zip", "//server/share/mine.zip"},
+      {"C:\\Backups\\", "C:/Backups/"},
+      {"C:mine.zip", "C:/mine.zip"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AbsolutePath(c.typed), c.absolute) << c.typed;
+  EXPECT_EQ(JoinPath("D:/Backups/", "\\mine.zip"), "D:/mine.zip");
+  EXPECT_EQ(JoinPath("D:/Backups", "old\\mine.zip"), "D:/Backups/old/mine.zip");
+  EXPECT_EQ(JoinPath("D:/Backups", "\\\\server\\share\\x"), "\\\\server\\share\\x");
+  const std::string here = CurrentFolder();
+  EXPECT_EQ(AbsolutePath("\\mine.zip"), here.substr(0, 2) + "/mine.zip") << "the working drive's root";
+}
+
 }  // namespace
 }  // namespace zelvar
