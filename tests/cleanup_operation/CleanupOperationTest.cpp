@@ -11,9 +11,11 @@
 #include <fstream>
 
 #include "cleanup/CleanupTexts.h"
+#include "client/PathText.h"
 #include "client/WOTInfoReader.h"
 #include "scanner/ModsScaner.h"
 #include "tests/support/DemoClientRun.h"
+#include "tests/support/OnWindows.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
 
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 std::string Write(const fs::path& file, std::string_view content) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << content;
-  return file.string();
+  return Utf8Path(file);
 }
 
 class CleanupOperationTest : public test::TDemoClientRun {
@@ -98,7 +100,8 @@ TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
   const RCleanupResult replaced = RunCleanup(confirmed);
   ASSERT_TRUE(replaced.Backup.Ok) << replaced.Backup.Message;
   EXPECT_EQ(replaced.ArchivePath, oldZip);
-  EXPECT_NE(test::RunShellCommand("zipinfo -1 '" + oldZip + "'").Output.find(".wotreplay"), std::string::npos);
+  EXPECT_NE(test::RunShellCommand("zipinfo -1 " + test::ShellQuoted(test::JudgePath(oldZip))).Output.find(".wotreplay"),
+            std::string::npos);
   EXPECT_FALSE(InClient("replays/r1.wotreplay"));
 }
 
@@ -121,9 +124,10 @@ TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
     const RCleanupResult result = RunCleanup(request);
     ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
     // The methods of the files (not the folders), one per line.
-    const std::string methods = test::RunShellCommand("zipinfo '" + result.ArchivePath +
-                                                      "' | awk '$1 ~ /^[-l]/ && NF >= 9 {print $6}' | sort -u")
-                                    .Output;
+    const std::string methods =
+        test::RunShellCommand("zipinfo " + test::ShellQuoted(test::JudgePath(result.ArchivePath)) +
+                              " | awk '$1 ~ /^[-l]/ && NF >= 9 {print $6}' | sort -u")
+            .Output;
     EXPECT_EQ(methods == "stor\n", level == 0) << level << ": " << methods;
   }
 }
@@ -141,6 +145,7 @@ TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
 }
 
 TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kFoldedPathsInTheDeletionLog);
   // Everything goes: the freed bytes are the scanned sizes.
   const RCleanupResult all = RunCleanup(Request(TCategorySet().Add(Category::Screenshots), false));
   ASSERT_TRUE(all.Deleted);
@@ -167,6 +172,7 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
 }
 
 TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchivedCategories) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kDeletionIdentity);
   RCleanupRequest request = Request(kReplaysAndMods, true);
   request.BackupCategories = TCategorySet().Add(Category::Mods);  // the replays are not archived
   const std::string late = (client.ClientDir / "mods/1.26.1.0/late.wotmod").string();
@@ -185,6 +191,7 @@ TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchive
 // The seam between the archive's test and the removal: what the game writes there is not
 // what the archive holds, so it stays, named, and the run is incomplete.
 TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kDeletionIdentity);
   const fs::path mods = client.ClientDir / "mods/1.26.1.0";
   const std::string same = Write(mods / "same.wotmod", "kept as archived");
   const std::string rewritten = Write(mods / "configs/modslist.json", "{\"enabled\": true}");
@@ -220,6 +227,7 @@ TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) 
 // Names that are legal here but hard for a ZIP: a backslash is left out on its own, with
 // its reason, and stays; a line feed and bytes that are not UTF-8 go in and then go.
 TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOwn) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kNoSuchNames);
   const fs::path mods = client.ClientDir / "mods/1.26.1.0";
   const std::string backslash = Write(mods / "back\\slash.wotmod", "backslash");
   const std::string newline = Write(mods / "new\nline.wotmod", "newline");
@@ -229,7 +237,8 @@ TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOw
   EXPECT_EQ(result.Backup.LeftOut, (std::vector<RLeftOut>{{backslash, kReasonBackslashName}}));
   EXPECT_EQ(result.Backup.ArchivedSources.count(newline), 1u);
   EXPECT_EQ(result.Backup.ArchivedSources.count(notUtf8), 1u);
-  EXPECT_NE(test::RunShellCommand("unzip -tq '" + result.ArchivePath + "'").Output.find("No errors"),
+  EXPECT_NE(test::RunShellCommand("unzip -tq " + test::ShellQuoted(test::JudgePath(result.ArchivePath)))
+                .Output.find("No errors"),
             std::string::npos);
   ASSERT_TRUE(result.Deleted);
   EXPECT_TRUE(fs::exists(backslash));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/PathText.h"
 #include "client/WOTInfoReader.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
@@ -20,9 +21,14 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
   // Names the plain fast path must not take: a quote, a backslash, a control byte, a byte
   // that is not UTF-8, and Cyrillic.
   const auto mods = client.ClientDir / "mods" / "1.26.1.0";
-  for (const std::string name :
-       {"quote\"d.wotmod", "back\\slash.wotmod", "tab\tand\x01.wotmod", "bad\xff\xfe.wotmod", "мод.wotmod"})
-    std::ofstream(mods / name) << "x";
+#ifdef _WIN32
+  // Windows names take no quote, backslash or control byte, and are UTF-16.
+  const char* names[] = {"it's a \xe2\x80\x9cmod\xe2\x80\x9d.wotmod", "a&b;c.wotmod", "мод.wotmod"};
+#else
+  const char* names[] = {"quote\"d.wotmod", "back\\slash.wotmod", "tab\tand\x01.wotmod", "bad\xff\xfe.wotmod",
+                         "мод.wotmod"};
+#endif
+  for (const std::string name : names) std::ofstream(FsPath(Utf8Path(mods) + "/" + name)) << "x";
   Settings().ConnectToGameServer = false;
   Settings().DownloadExtendedList = false;
   Settings().SendStatistics = false;

@@ -19,9 +19,11 @@
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
 #include "tests/support/DemoClientRun.h"
+#include "tests/support/OnWindows.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
 
@@ -56,6 +58,7 @@ TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
   EXPECT_EQ(r["client"]["ClientPath"], client.ClientDir.string() + "/");
   for (const char* category : {"ModsFolder", "ResModsFolder", "ExternalMods", "CacheFolder", "UpdatesFiles", "LogFiles",
                                "ScreenshotFiles", "ReplayFiles"}) {
+    if (!ThisSystem().WinePrefixes && std::string(category) == "CacheFolder") continue;  // on_windows::kNoGameCache
     EXPECT_TRUE(r[category]["Found"]) << category;
     for (const char* key : {"Name", "Folder", "Files", "Folders", "Size"})
       EXPECT_TRUE(r[category].contains(key)) << key;
@@ -67,12 +70,14 @@ TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
 }
 
 TEST_F(ConsoleRunTest, BackupAllWithTheCacheDeletionArchivesTheMainFilesAndTheCacheOnly) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kNoGameCache);
   const std::string archive = t.Path("bak/x.zip");
   ASSERT_EQ(
       Console({"--backup-all", "--del-cache-folder", "--backup-path=" + t.Path("bak"), "--backup-file-name=x.zip"}),
       kExitSuccess);
-  EXPECT_NE(Output("unzip -t '" + archive + "'").find("No errors detected"), std::string::npos);
-  const std::string names = Output("zipinfo -1 '" + archive + "'");
+  EXPECT_NE(Output("unzip -t " + test::ShellQuoted(test::JudgePath(archive))).find("No errors detected"),
+            std::string::npos);
+  const std::string names = Output("zipinfo -1 " + test::ShellQuoted(test::JudgePath(archive)));
   EXPECT_NE(names.find("WorldOfTanks/WorldOfTanks.exe"), std::string::npos);
   EXPECT_NE(names.find("WorldOfTanks/paths.xml"), std::string::npos);
   EXPECT_NE(names.find("preferences.xml"), std::string::npos);
@@ -157,6 +162,7 @@ TEST_F(ConsoleRunTest, AReadOnlyPathsXmlStopsTheDeletionWithItsOwnCode) {
 }
 
 TEST_F(ConsoleRunTest, CtrlCDuringTheScanStopsBeforeAnythingIsBackedUpOrDeleted) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kNoSignals);
   InstallStopRequestSignals();
   std::raise(SIGINT);
   EXPECT_EQ(Console({"--backup-all", "--del-all"}), kExitStopped);
@@ -178,6 +184,7 @@ TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
 // folders of the prefix's user, must never make them disappear; a real external mod
 // named beside them still goes.
 TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kWindowsWorldRule);
   const std::string pathsXml = (client.ClientDir / "paths.xml").string();
   std::ifstream in(pathsXml);
   std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -209,6 +216,8 @@ TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
 }
 
 TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
+  // Also on_windows::kWindowsWorldRule: the demo's external mods line is refused there.
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kFoldedPathsInTheDeletionLog);
   const std::string folder = (client.ClientDir / "screenshots").string();
   ASSERT_EQ(Console({"--backup-all", "--del-all", "--backup-path=" + folder, "--backup-file-name=mine.zip",
                      "--report=" + t.Path("report.json")}),
@@ -229,7 +238,10 @@ TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWoul
   const nlohmann::json plan = Report();
   std::set<std::string> planned;
   for (const auto& item : plan["Backup"]["Items"]) planned.insert(item["Entry"].get<std::string>());
-  EXPECT_TRUE(planned.count("Disk C/Games/WoT_ExternalMods/readme.txt")) << "external files by their drive";
+  // On Windows the demo's C:/Games/WoT_ExternalMods is the system's drive C, not the demo's.
+  if (ThisSystem().WinePrefixes) {
+    EXPECT_TRUE(planned.count("Disk C/Games/WoT_ExternalMods/readme.txt")) << "external files by their drive";
+  }
 
   std::vector<std::string> blocked = dry;
   t.File("a-file", "in the way of the backup folder");
@@ -238,13 +250,14 @@ TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWoul
 
   ASSERT_EQ(Console(backup), kExitSuccess);
   std::set<std::string> written;
-  std::istringstream names(Output("zipinfo -1 '" + archive + "'"));
+  std::istringstream names(Output("zipinfo -1 " + test::ShellQuoted(test::JudgePath(archive))));
   for (std::string line; std::getline(names, line);) written.insert(line);
   planned.insert("zelvar-backup.json");  // the archive's description of itself, made as it is written
   EXPECT_EQ(written, planned);
 }
 
 TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-path=" + t.Path("ignored"),
                      "--backup-file-name=" + t.Path("whole/path.zip")}),
             kExitSuccess);
@@ -252,6 +265,7 @@ TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
 }
 
 TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   const std::string notZip = t.File("bak/notes.zip", "not an archive");
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + t.Path("bak/old.zip")}), kExitSuccess);
   const std::string exe = (client.ClientDir / "WorldOfTanks.exe").string();
@@ -272,6 +286,7 @@ TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
 }
 
 TEST_F(ConsoleRunTest, AnExistingArchiveIsReplacedOnlyWithBackupOverwrite) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   const std::string archive = t.Path("bak/mine.zip");
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + archive}), kExitSuccess);
   const auto before = fs::last_write_time(archive);

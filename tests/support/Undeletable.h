@@ -1,15 +1,45 @@
 // Makes one file impossible to remove for the test's lifetime: its folder read-only for an
-// ordinary user, the immutable attribute for root (who ignores permissions).
+// ordinary user, the immutable attribute for root (who ignores permissions); on Windows a
+// handle held open that shares no deletion, as an indexer or an antivirus holds one.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/Utf8.h"
+#else
 #include <unistd.h>
+
+#include "tests/support/ShellCommand.h"
+#endif
 
 #include <filesystem>
 #include <string>
 
-#include "tests/support/ShellCommand.h"
-
 namespace zelvar::test {
+
+#ifdef _WIN32
+
+class TUndeletable {
+ public:
+  explicit TUndeletable(const std::string& file) {
+    const std::u16string units = Utf8ToUtf16(file);
+    handle_ = CreateFileW(std::wstring(units.begin(), units.end()).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  ~TUndeletable() {
+    if (Ok()) CloseHandle(handle_);
+  }
+  TUndeletable(const TUndeletable&) = delete;
+  TUndeletable& operator=(const TUndeletable&) = delete;
+
+  bool Ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+#else
 
 class TUndeletable {
  public:
@@ -44,5 +74,7 @@ class TUndeletable {
   bool immutable_ = false;
   bool ok_ = false;
 };
+
+#endif
 
 }  // namespace zelvar::test

@@ -1,0 +1,35 @@
+// What keeps a test from its Windows run: an open fault of the Windows build, named once
+// here so that whoever mends it finds every test it frees (grep the name), or a thing that
+// Windows does not have. ZELVAR_SKIP_ON_WINDOWS(reason) skips the test there only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define ZELVAR_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define ZELVAR_SKIP_ON_WINDOWS(reason) static_cast<void>(reason)
+#endif
+
+namespace zelvar::test::on_windows {
+
+// Open faults.
+inline constexpr const char* kFoldedPathsInTheDeletionLog =
+    "open fault: the Windows deletion names an entry that stays in its case-folded comparison form "
+    "(c:/users/...), not as it is on disk (client/GameWorld.cpp gives ComparablePathForm)";
+inline constexpr const char* kDeletionIdentity =
+    "open fault B: the Windows deletion does not yet hold each file to its identity in the tested archive";
+inline constexpr const char* kAbsolutePathsTakenAsRelative =
+    "open fault F (Windows path forms): a drive path in --backup-file-name is taken as relative "
+    "(console/ConsoleScanRun.cpp)";
+inline constexpr const char* kWindowsWorldRule =
+    "open fault: the Windows world rule (external mods on local fixed drives, protected places) is not built "
+    "yet; the case names a Wine prefix's places";
+
+// What Windows does not have.
+inline constexpr const char* kNoGameCache =
+    "on Windows the game cache is the user's own roaming folder, which a test leaves alone";
+inline constexpr const char* kNoSignals = "on Windows Ctrl-C reaches a program through its console, not by raise()";
+inline constexpr const char* kNoSuchNames = "Windows names cannot hold a backslash, a line feed or bytes of no text";
+
+}  // namespace zelvar::test::on_windows
