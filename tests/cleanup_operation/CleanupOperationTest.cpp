@@ -13,6 +13,7 @@
 #include "cleanup/CleanupTexts.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "platform/SystemTraits.h"
 #include "scanner/ModsScaner.h"
 #include "tests/support/DemoClientRun.h"
 #include "tests/support/OnWindows.h"
@@ -275,6 +276,7 @@ TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
   TCategorySet categories;
   std::vector<std::string> files;
   for (const Category id : {Category::ExternalMods, Category::GameCache, Category::GameLogs, Category::Replays}) {
+    if (id == Category::GameCache && !ThisSystem().WinePrefixes) continue;  // on_windows::kNoGameCache
     const RList& capped = scanner.Mods.*CategoryInfo(id).List;
     const RList& all = whole.Mods.*CategoryInfo(id).List;
     SCOPED_TRACE(capped.Name);
@@ -292,7 +294,8 @@ TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
   EXPECT_FALSE(result.Incomplete());
-  const std::string entries = test::RunShellCommand("zipinfo -1 '" + result.ArchivePath + "'").Output;
+  const std::string entries =
+      test::RunShellCommand("zipinfo -1 " + test::ShellQuoted(test::JudgePath(result.ArchivePath))).Output;
   for (const std::string& file : files) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
     EXPECT_NE(entries.find(fs::path(file).filename().string() + "\n"), std::string::npos) << file;

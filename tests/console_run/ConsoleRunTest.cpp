@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "client/PathText.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "integrity/WOTUpdate.h"
@@ -40,7 +41,7 @@ class ConsoleRunTest : public test::TDemoClientRun {
     for (const char* quiet :
          {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
       args.emplace_back(quiet);
-    args.push_back("--wot-path=" + client.ClientDir.string());
+    args.push_back("--wot-path=" + Utf8Path(client.ClientDir));
     return RunConsole(args).ExitCode;
   }
 
@@ -98,18 +99,22 @@ class CyrillicConsoleRunTest : public ConsoleRunTest {
 };
 
 TEST_F(CyrillicConsoleRunTest, ScanBackupAndDeletionTakeCyrillicPathsAsTheyAre) {
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kCyrillicFolderRemade);
   const std::string folder = t.Path("\xD0\x91\xD1\x8D\xD0\xBA\xD0\xB0\xD0\xBF");
   const std::string archive = folder + "/\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip";
   ASSERT_EQ(
       Console({"--backup-all", "--del-all", "--backup-path=" + folder,
                "--backup-file-name=\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip", "--report=" + t.Path("report.json")}),
       kExitSuccess);
-  EXPECT_NE(Output("unzip -t '" + archive + "'").find("No errors detected"), std::string::npos);
-  const std::string names = Output("zipinfo -1 '" + archive + "'");
+  EXPECT_NE(Output("unzip -t " + test::ShellQuoted(test::JudgePath(archive))).find("No errors detected"),
+            std::string::npos);
+  const std::string names = Output("zipinfo -1 " + test::ShellQuoted(test::JudgePath(archive)));
   EXPECT_NE(names.find("WorldOfTanks/mods/1.26.1.0/"), std::string::npos) << names;
-  EXPECT_NE(names.find("preferences.xml"), std::string::npos);
+  if (ThisSystem().WinePrefixes) {
+    EXPECT_NE(names.find("preferences.xml"), std::string::npos);  // on_windows::kNoGameCache
+  }
   const nlohmann::json r = Report();
-  EXPECT_EQ(r["client"]["ClientPath"], client.ClientDir.string() + "/");
+  EXPECT_EQ(r["client"]["ClientPath"], Utf8Path(client.ClientDir) + "/");
   EXPECT_TRUE(r["Deleted"]["Failed"].empty()) << r["Deleted"];
   EXPECT_TRUE(fs::is_empty(client.ClientDir / "mods/1.26.1.0"));
   EXPECT_FALSE(InClient("replays"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/PathText.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Terminal.h"
@@ -19,7 +20,7 @@ class TDemoClientRun : public ::testing::Test {
  protected:
   void SetUp() override {
     demo::RDemoClientOptions options;
-    options.Target = t.Path(PrefixFolder());
+    options.Target = FsPath(t.Path(PrefixFolder()));
     client = demo::MakeDemoClient(options);
     Settings() = RSettingsGlobals{};
     Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");

@@ -22,6 +22,9 @@ inline constexpr const char* kDeletionIdentity =
 inline constexpr const char* kAbsolutePathsTakenAsRelative =
     "open fault F (Windows path forms): a drive path in --backup-file-name is taken as relative "
     "(console/ConsoleScanRun.cpp)";
+inline constexpr const char* kCyrillicFolderRemade =
+    "open fault F (UTF-8 path road): after a deletion in a client under a Cyrillic path the empty "
+    "mods\\<version> folder is not made again (cleanup/DeleteComponents.cpp)";
 inline constexpr const char* kWindowsWorldRule =
     "open fault: the Windows world rule (external mods on local fixed drives, protected places) is not built "
     "yet; the case names a Wine prefix's places";
