@@ -1,7 +1,6 @@
 #include "cleanup/BackupArchive.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -15,11 +14,10 @@
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
 #include "platform/WinePrefix.h"
 
 namespace zelvar {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -102,15 +100,18 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
 
-    std::error_code ec;
-    const fs::path folder = FsPath(archive).parent_path();
+    // Path text only: the folders themselves are asked through the file-system road.
+    const std::string folder = Utf8Path(FsPath(archive).parent_path());
     if (control.DryRun) {
       // The nearest folder that exists must be a folder: a file in the way fails the real run.
-      fs::path existing = folder;
-      while (!existing.empty() && !fs::exists(existing, ec) && existing != existing.parent_path())
-        existing = existing.parent_path();
-      if (!existing.empty() && !fs::is_directory(existing, ec)) {
-        result.Message = "cannot create the folder " + Utf8Path(folder) + ": " + Utf8Path(existing) + " is a file";
+      std::string existing = folder;
+      while (!existing.empty() && KindOfPathFollowing(existing) == PathKind::Missing) {
+        const std::string above = Utf8Path(FsPath(existing).parent_path());
+        if (above == existing) break;
+        existing = above;
+      }
+      if (!existing.empty() && !DirectoryExists(existing)) {
+        result.Message = "cannot create the folder " + folder + ": " + existing + " is a file";
         return result;
       }
       result.Ok = true;
@@ -120,13 +121,13 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       result.LeftOut = std::move(items.LeftOut);
       return result;
     }
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) {
-      result.Message = "cannot create the folder " + Utf8Path(folder) + ": " + ec.message();
+    std::error_code ec;
+    if (!folder.empty() && !CreateFolders(folder, ec)) {
+      result.Message = "cannot create the folder " + folder + ": " + ec.message();
       return result;
     }
 
-    RemoveStaleTemporaryFiles(Utf8Path(folder));
+    RemoveStaleTemporaryFiles(folder);
 
     std::vector<RExpectedEntry> expected;
     RBackupCheck check;

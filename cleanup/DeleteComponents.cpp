@@ -9,12 +9,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <system_error>
 
-namespace zelvar {
+#include "platform/FileSystem.h"
 
-namespace fs = std::filesystem;
+namespace zelvar {
 
 namespace {
 
@@ -93,8 +92,7 @@ class TDeleteRun {
       SendDeleteEvent(options_, Category::Updates, -1);
       const std::string& folder = mods_.UpdatesFiles.Folder;
       remover_.DeleteFolderTree(folder, client_.ClientPath);
-      std::error_code ec;
-      if (!options_.DryRun && fs::is_directory(folder + "UpdatesData", ec))
+      if (!options_.DryRun && DirectoryExists(folder + "UpdatesData"))
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
     if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
@@ -141,7 +139,7 @@ class TDeleteRun {
   void EnsureFolder(const std::string& folder) {
     if (folder.empty() || options_.DryRun) return;
     std::error_code ec;
-    fs::create_directories(folder, ec);  // a folder that cannot be made is no error
+    CreateFolders(folder, ec);  // a folder that cannot be made is no error
   }
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {

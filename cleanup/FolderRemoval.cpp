@@ -3,12 +3,11 @@
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 
-#include <filesystem>
 #include <system_error>
 
-namespace zelvar {
+#include "platform/FileSystem.h"
 
-namespace fs = std::filesystem;
+namespace zelvar {
 
 bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
   return LowerAscii(WithoutTrailingSeparators(a)) == LowerAscii(WithoutTrailingSeparators(b));
@@ -206,8 +205,8 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
 
 bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (log_.RemovedSet.count(it->path().string()) == 0) return false;
+  for (const RDirEntry& entry : ListFolder(folder, ec))
+    if (log_.RemovedSet.count(Child(folder, entry.Name)) == 0) return false;
   return !ec;
 }
 

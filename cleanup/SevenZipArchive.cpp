@@ -1,7 +1,6 @@
 #include "cleanup/SevenZipArchive.h"
 
 #include <chrono>
-#include <filesystem>
 #include <system_error>
 
 #include "cleanup/SevenZipLibrary.h"
@@ -9,13 +8,12 @@
 #include "cleanup/SevenZipText.h"
 #include "client/PathText.h"
 #include "platform/AtomicFile.h"
-#include "platform/FileReader.h"
+#include "platform/EntryInspection.h"
 #include "platform/FileSystem.h"
 
 namespace zelvar {
 
 using namespace sevenzip;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -268,7 +266,7 @@ struct TTemporaryFile {
   bool Keep = false;
   ~TTemporaryFile() {
     std::error_code ec;
-    if (!Keep) fs::remove(FsPath(Path), ec);
+    if (!Keep) RemovePath(Path, ec);
   }
 };
 
@@ -301,10 +299,10 @@ Z7_FOREIGN_CALLS RArchiveResult Write(const TSevenZipLibrary& library, const std
       std::string problem = options.BeforePlacing(temporary.Path);
       if (!problem.empty()) return Failure(std::move(problem));
     }
-    std::error_code ec;
     // A replaced archive keeps the permission bits its owner gave it.
-    const fs::file_status earlier = fs::status(FsPath(archivePath), ec);
-    if (!ec && fs::is_regular_file(earlier)) fs::permissions(FsPath(temporary.Path), earlier.permissions(), ec);
+    const RPathFacts earlier = FactsOfPath(archivePath, LinkRule::Follow);
+    std::error_code ec;
+    if (earlier.Kind == PathKind::File) SetPermissionBits(temporary.Path, earlier.Mode, ec);
     // On the disk before anything is deleted on the strength of it.
     std::string target = archivePath;
     RWriteResult moved = ReplaceWithFlushed(temporary.Path, target, options.ReplaceExisting);

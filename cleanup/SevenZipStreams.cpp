@@ -1,24 +1,19 @@
 #include "cleanup/SevenZipStreams.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
-#include "client/PathText.h"
+#include "platform/EntryInspection.h"
 
 namespace zelvar::sevenzip {
 
 namespace {
 
-// errno as the stream last left it, or EIO when the library call did not say.
-int LastSystemError() { return errno != 0 ? errno : EIO; }
-
 // Never throws: it runs inside the library's calls, where no exception may escape.
-void NoteFailure(TErrorNote& errors, const char* what, const std::string& path, int error) noexcept {
+void NoteReason(TErrorNote& errors, const char* what, const std::string& path, const std::string& reason) noexcept {
   try {
-    errors.Note(std::string(what) + " " + path + ": " + std::generic_category().message(error));
+    errors.Note(std::string(what) + " " + path + ": " + reason);
   } catch (...) {
     // Out of memory for the message: the result code still tells the failure.
   }
@@ -62,48 +57,46 @@ std::vector<std::optional<RFileIdentity>> TReadLedger::Take() {
   return std::move(m_read);
 }
 
-namespace {
-
-void NoteReason(TErrorNote& errors, const char* what, const std::string& path, const std::string& reason) noexcept {
-  try {
-    errors.Note(std::string(what) + " " + path + ": " + reason);
-  } catch (...) {
-  }
-}
-
-}  // namespace
-
 TFileInStream* TFileInStream::Open(const std::string& path, RStreamContext context, HResult* error) {
   context.Read.reset();
-  return OpenFile(path, 0, std::move(context), error, TFileReader::Link::Follow);
+  return OpenFile(path, 0, std::move(context), error, TFile::Access::Read);
 }
 
 TFileInStream* TFileInStream::OpenSource(const std::string& path, std::uint32_t index, RStreamContext context,
                                          HResult* error) {
-  return OpenFile(path, index, std::move(context), error, TFileReader::Link::Refuse);
+  return OpenFile(path, index, std::move(context), error, TFile::Access::ReadOwn);
 }
 
 TFileInStream* TFileInStream::OpenFile(const std::string& path, std::uint32_t index, RStreamContext context,
-                                       HResult* error, TFileReader::Link link) {
+                                       HResult* error, TFile::Access access) {
   auto* stream = new TFileInStream(path, index, std::move(context));
-  std::string reason;
-  stream->m_file = TFileReader::Open(path, reason, link);
-  if (!stream->m_file.IsOpen() || !stream->m_file.Identity(stream->m_opened, reason)) {
-    NoteReason(*stream->m_context.Errors, "cannot open", path, reason);
+  std::error_code failure;
+  stream->m_file = TFile::Open(path, access, failure);
+  RPathFacts facts;
+  if (stream->m_file.IsOpen()) {
+    facts = stream->m_file.Facts();
+    failure = facts.Error;
+  }
+  if (!failure && facts.Kind != PathKind::File) {
+    NoteReason(*stream->m_context.Errors, "cannot open", path, "it is not a regular file");
+    failure = std::make_error_code(std::errc::invalid_argument);
+  } else if (failure) {
+    NoteReason(*stream->m_context.Errors, "cannot open", path, failure.message());
+  }
+  if (failure) {
     *error = kFail;
     stream->Release();
     return nullptr;
   }
+  stream->m_opened = VersionOf(facts);
   return stream;
 }
 
 TFileInStream::~TFileInStream() {
   try {
-    std::string reason;
-    RFileIdentity now;
-    if (m_context.Read && m_file.IsOpen() && m_readUpTo >= m_opened.Size && m_file.Identity(now, reason) &&
-        now == m_opened)
-      m_context.Read->Record(m_index, m_opened);
+    if (!m_context.Read || !m_file.IsOpen() || m_readUpTo < m_opened.Size) return;
+    const RPathFacts now = m_file.Facts();
+    if (!now.Error && VersionOf(now) == m_opened) m_context.Read->Record(m_index, m_opened);
   } catch (...) {
     // Unrecorded, the file only stays where it is.
   }
@@ -114,38 +107,38 @@ HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* proce
   if (m_context.StopRequested()) return kAbort;
   if (size == 0) return kOk;
   try {
-    std::string reason;
-    const std::int64_t got = m_file.Read(data, size, reason);
-    if (got < 0) {
-      NoteReason(*m_context.Errors, "cannot read", m_path, reason);
+    std::error_code failure;
+    const std::optional<std::size_t> got = m_file.Read(data, size, failure);
+    if (!got) {
+      NoteReason(*m_context.Errors, "cannot read", m_path, failure.message());
       return kFail;
     }
-    if (m_position <= m_readUpTo) m_readUpTo = std::max(m_readUpTo, m_position + static_cast<std::uint64_t>(got));
-    m_position += static_cast<std::uint64_t>(got);
-    if (processed != nullptr) *processed = static_cast<std::uint32_t>(got);
+    if (m_position <= m_readUpTo) m_readUpTo = std::max<std::uint64_t>(m_readUpTo, m_position + *got);
+    m_position += *got;
+    if (processed != nullptr) *processed = static_cast<std::uint32_t>(*got);
     return kOk;
   } catch (...) {
-    NoteFailure(*m_context.Errors, "cannot read", m_path, EIO);
+    NoteReason(*m_context.Errors, "cannot read", m_path, "out of memory");
     return kFail;
   }
 }
 
 HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) {
   try {
-    std::string reason;
     std::uint64_t size = 0;
     if (origin == 2) {
-      RFileIdentity now;
-      if (!m_file.Identity(now, reason)) {
-        NoteReason(*m_context.Errors, "cannot seek in", m_path, reason);
+      const RPathFacts now = m_file.Facts();
+      if (now.Error) {
+        NoteReason(*m_context.Errors, "cannot seek in", m_path, now.Error.message());
         return kFail;
       }
       size = now.Size;
     }
     std::uint64_t target = 0;
     if (!SeekTarget(m_position, size, offset, origin, &target)) return kInvalidFunction;
-    if (!m_file.Seek(target, reason)) {
-      NoteReason(*m_context.Errors, "cannot seek in", m_path, reason);
+    std::error_code failure;
+    if (!m_file.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure)) {
+      NoteReason(*m_context.Errors, "cannot seek in", m_path, failure.message());
       return kFail;
     }
     m_position = target;
@@ -180,34 +173,32 @@ HResult TMemoryInStream::Seek(std::int64_t offset, std::uint32_t origin, std::ui
 
 TFileOutStream* TFileOutStream::Create(const std::string& path, RStreamContext context) {
   auto* stream = new TFileOutStream(path, std::move(context));
-  errno = 0;
-  stream->m_file.open(FsPath(path), std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!stream->m_file.is_open()) {
-    NoteFailure(*stream->m_context.Errors, "cannot create", path, LastSystemError());
+  std::error_code failure;
+  stream->m_file = TFile::Open(path, TFile::Access::Write, failure);
+  if (!stream->m_file.IsOpen()) {
+    NoteReason(*stream->m_context.Errors, "cannot create", path, failure.message());
     stream->Release();
     return nullptr;
   }
   return stream;
 }
 
-HResult TFileOutStream::Failed(const char* what) noexcept {
-  const int code = LastSystemError();
-  NoteFailure(*m_context.Errors, what, m_path, code);
-  return HResultFromErrno(code);
+HResult TFileOutStream::Failed(const char* what, const std::error_code& failure) noexcept {
+  NoteReason(*m_context.Errors, what, m_path, failure ? failure.message() : std::string("input/output error"));
+  return failure && failure.category() == std::generic_category() ? HResultFromErrno(failure.value()) : kFail;
 }
 
 HResult TFileOutStream::Write(const void* data, std::uint32_t size, std::uint32_t* processed) {
   if (processed != nullptr) *processed = 0;
   try {
-    errno = 0;
-    m_file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!m_file) return Failed("cannot write");
+    std::error_code failure;
+    if (!m_file.Write(data, size, failure)) return Failed("cannot write", failure);
     m_position += size;
     m_size = std::max(m_size, m_position);
     if (processed != nullptr) *processed = size;
     return kOk;
   } catch (...) {
-    return Failed("cannot write");
+    return Failed("cannot write", {});
   }
 }
 
@@ -215,41 +206,30 @@ HResult TFileOutStream::Seek(std::int64_t offset, std::uint32_t origin, std::uin
   std::uint64_t target = 0;
   if (!SeekTarget(m_position, m_size, offset, origin, &target)) return kInvalidFunction;
   try {
-    errno = 0;
-    m_file.seekp(static_cast<std::streamoff>(target), std::ios::beg);
-    if (!m_file) return Failed("cannot seek in");
+    std::error_code failure;
+    if (!m_file.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure))
+      return Failed("cannot seek in", failure);
     m_position = target;
     if (newPosition != nullptr) *newPosition = target;
     return kOk;
   } catch (...) {
-    return Failed("cannot seek in");
+    return Failed("cannot seek in", {});
   }
 }
 
 HResult TFileOutStream::SetSize(std::uint64_t newSize) {
   try {
-    errno = 0;
-    if (!m_file.flush()) return Failed("cannot write");
-    std::error_code ec;
-    std::filesystem::resize_file(FsPath(m_path), newSize, ec);
-    if (ec) {
-      NoteFailure(*m_context.Errors, "cannot resize", m_path, ec.value());
-      return HResultFromErrno(ec.value());
-    }
+    std::error_code failure;
+    if (!m_file.SetSize(newSize, failure)) return Failed("cannot resize", failure);
     m_size = newSize;
     return kOk;
   } catch (...) {
-    return Failed("cannot resize");
+    return Failed("cannot resize", {});
   }
 }
 
 bool TFileOutStream::Finish() {
-  errno = 0;
-  m_file.close();
-  if (m_file.fail()) {
-    Failed("cannot write");
-    return false;
-  }
+  m_file.Close();
   return true;
 }
 

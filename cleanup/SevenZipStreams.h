@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,7 +11,8 @@
 #include <vector>
 
 #include "cleanup/SevenZipObjects.h"
-#include "platform/FileReader.h"
+#include "platform/FileIdentity.h"
+#include "platform/FileSystem.h"
 
 namespace zelvar::sevenzip {
 
@@ -65,7 +65,7 @@ class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
  private:
   friend class TComObject<TFileInStream, IInStream7>;
   static TFileInStream* OpenFile(const std::string& path, std::uint32_t index, RStreamContext context, HResult* error,
-                                 TFileReader::Link link);
+                                 TFile::Access access);
   TFileInStream(std::string path, std::uint32_t index, RStreamContext context)
       : m_path(std::move(path)), m_index(index), m_context(std::move(context)) {}
   // Records the file in the ledger when it was read whole and did not change meanwhile.
@@ -74,7 +74,7 @@ class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
   std::string m_path;
   std::uint32_t m_index = 0;
   RStreamContext m_context;
-  TFileReader m_file;
+  TFile m_file;
   RFileIdentity m_opened;  // the file as it was opened
   std::uint64_t m_position = 0;
   std::uint64_t m_readUpTo = 0;  // every byte before this one was read
@@ -110,18 +110,19 @@ class TFileOutStream final : public TComObject<TFileOutStream, IOutStream7> {
   HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
   HResult Z7_CALL SetSize(std::uint64_t newSize) override;
 
-  // Flushes and closes the file; false with the failure noted (a full disk shows here).
+  // Closes the file. Every write went to the system as it came, so a full disk has shown
+  // there; the caller flushes the file to the disk before it is used.
   bool Finish();
 
  private:
   friend class TComObject<TFileOutStream, IOutStream7>;
   TFileOutStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
   ~TFileOutStream() = default;
-  HResult Failed(const char* what) noexcept;
+  HResult Failed(const char* what, const std::error_code& failure) noexcept;
 
   std::string m_path;
   RStreamContext m_context;
-  std::ofstream m_file;
+  TFile m_file;
   std::uint64_t m_position = 0;
   std::uint64_t m_size = 0;
 };

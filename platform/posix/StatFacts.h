@@ -20,8 +20,9 @@ inline RNodeIdentity NodeIdentityOf(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+// The size counts for a regular file only, as the file-system road reports it.
 inline RFileIdentity FileIdentityOf(const struct stat& st) {
-  return {NodeIdentityOf(st), static_cast<std::uint64_t>(st.st_size),
+  return {NodeIdentityOf(st), S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0,
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 

@@ -26,7 +26,8 @@ struct RHandleFacts {
   bool ReadOnly = false;
 
   // The version of the entry these facts describe, as the backup and the removal compare it.
-  RFileIdentity Version() const { return {Identity, Size, ModifiedNs}; }
+  // The size counts for a regular file only, as the file-system road reports it.
+  RFileIdentity Version() const { return {Identity, Kind == EntryKind::File ? Size : 0, ModifiedNs}; }
 };
 
 // What an opened entry is; false with GetLastError() set when the system does not tell.

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "platform/FileReader.h"
+#include "platform/EntryInspection.h"
 
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"

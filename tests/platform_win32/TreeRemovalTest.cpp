@@ -1,6 +1,6 @@
 #include "platform/TreeRemoval.h"
 
-#include "platform/FileReader.h"
+#include "platform/EntryInspection.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
