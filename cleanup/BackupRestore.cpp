@@ -17,12 +17,18 @@
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace zelvar {
@@ -241,11 +247,18 @@ struct RPlannedEntry {
   bool DiskFull = false;              // refused because the disk was full
 };
 
-// Takes an entry's bytes for the test alone.
-class TTestSink final : public IZipEntrySink {
+// Takes an entry's bytes for the test alone, counting them.
+class TTestSink : public IZipEntrySink {
  public:
-  bool Write(const char*, std::size_t) override { return true; }
+  explicit TTestSink(std::atomic<std::uint64_t>& done) : done_(done) {}
+  bool Write(const char*, std::size_t size) override {
+    done_.fetch_add(size, std::memory_order_relaxed);
+    return true;
+  }
   void Finish(const std::string&) override {}
+
+ private:
+  std::atomic<std::uint64_t>& done_;
 };
 
 class TRestoreRun {
@@ -265,7 +278,7 @@ class TRestoreRun {
     Plan();
     // The archive is inflated once: its entries are tested while the wanted ones are
     // written to their temporary files, and nothing is put in place before all passed.
-    const bool tested = request_.DryRun ? TestOnly() : WriteTemporaries();
+    const bool tested = ReadEveryEntry(!request_.DryRun);
     if (!tested) return std::move(result_);
     result_.ArchiveOk = true;
     if (!request_.DryRun) PutInPlace();
@@ -274,9 +287,12 @@ class TRestoreRun {
   }
 
  private:
-  RRestoreResult Unreadable(const std::string& error) {
+  void MarkUnreadable(const std::string& error) {
     result_.ArchiveOk = false;
     result_.Error = error;
+  }
+  RRestoreResult Unreadable(const std::string& error) {
+    MarkUnreadable(error);
     return std::move(result_);
   }
 
@@ -287,7 +303,7 @@ class TRestoreRun {
     std::string error = "the backup's description cannot be read";
     if (text) manifest_ = ParseBackupManifest(*text, error);
     if (!manifest_) {
-      Unreadable(error);
+      MarkUnreadable(error);
       return false;
     }
     result_.HasManifest = true;
@@ -312,6 +328,22 @@ class TRestoreRun {
     return *root;
   }
 
+  // Where the world reaches a target, its folder judged once for all the entries in it
+  // (the judgement resolves the folder's links, a call to the system per component).
+  using TReaches = std::unordered_map<std::string, std::optional<RWorldReach>>;
+  static std::optional<RWorldReach> ReachOf(const TGameWorld& world, const std::string& target, TReaches& reaches) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos || slash == 0) return world.ReachOf(target);
+    const std::string folder = target.substr(0, slash);
+    auto found = reaches.find(folder);
+    if (found == reaches.end()) found = reaches.emplace(folder, world.ReachOf(folder)).first;
+    // Right below a root the name itself is judged (a drive's own users/ and windows/).
+    if (!found->second || found->second->Components.empty()) return world.ReachOf(target);
+    RWorldReach reach = *found->second;
+    reach.Components.push_back(target.substr(slash + 1));
+    return reach;
+  }
+
   void Plan() {
     const TRestoreMap map(request_.Client, manifest_ ? &*manifest_ : nullptr);
     std::vector<std::string> roots = {request_.Client.ClientPath};
@@ -327,6 +359,7 @@ class TRestoreRun {
     const std::string pathsXml = LexicallyNormal(request_.Client.PathsXML);
     const std::string clientVersion = std::string(TrimBlanks(request_.Client.VersionRaw));
     std::unordered_map<std::string, std::size_t> seen;  // entries of each name so far
+    TReaches reaches;
     std::set<std::pair<TPlaceRoot*, TPlacePath>> swept;
 
     entries_.reserve(reader_->Entries().size());
@@ -341,7 +374,7 @@ class TRestoreRun {
       const RManifestEntry* described = map.Described(info.Path, seen[info.Path]++);
       const std::string target = map.TargetOf(info, described, item.Reason);
       if (target.empty()) continue;
-      const std::optional<RWorldReach> reach = world.ReachOf(target);
+      const std::optional<RWorldReach> reach = ReachOf(world, target, reaches);
       if (!reach || reach->Components.empty()) {
         item.Path = target;
         item.Reason = "outside the client's folder, its cache and its prefix's drive_c";
@@ -364,14 +397,15 @@ class TRestoreRun {
         if (swept.emplace(planned.Root, folder).second) planned.Root->SweepStaleTemporaries(folder);
       }
 
-      const bool mainFile = mainFiles.contains(LexicallyNormal(item.Path));
+      const std::string normal = ComparablePathForm(item.Path);  // plain already
+      const bool mainFile = mainFiles.contains(normal);
       if (mainFile && (archiveVersion_.empty() || archiveVersion_ != clientVersion)) {
         item.Reason = archiveVersion_.empty()
                           ? "the archive does not say its client's version"
                           : "the archive is of client version " + archiveVersion_ + ", this client is " + clientVersion;
         continue;
       }
-      Judge(planned, mainFile && LexicallyNormal(item.Path) == pathsXml);
+      Judge(planned, mainFile && normal == pathsXml);
     }
   }
 
@@ -439,11 +473,13 @@ class TRestoreRun {
   // Writes one entry to its temporary file. A write that fails (a full disk) ends this
   // entry alone: its temporary file goes at once, and its remaining bytes are still
   // tested, so the other entries go on.
-  class TTemporarySink final : public IZipEntrySink {
+  class TTemporarySink final : public TTestSink {
    public:
-    TTemporarySink(RPlannedEntry& entry, std::unique_ptr<TPlacedFile> file, std::atomic<std::uint64_t>& written)
-        : entry_(entry), file_(std::move(file)), written_(written) {}
+    TTemporarySink(RPlannedEntry& entry, std::unique_ptr<TPlacedFile> file, std::atomic<std::uint64_t>& done,
+                   std::atomic<std::uint64_t>& written)
+        : TTestSink(done), entry_(entry), file_(std::move(file)), written_(written) {}
     bool Write(const char* data, std::size_t size) override {
+      TTestSink::Write(data, size);
       if (!file_) return true;
       RPlaceError error;
       if (!file_->Write(data, size, error)) {
@@ -475,19 +511,35 @@ class TRestoreRun {
     std::uint64_t bytes_ = 0;
   };
 
-  std::vector<std::uint32_t> EveryEntry() const {
-    std::vector<std::uint32_t> indices;
-    indices.reserve(reader_->Entries().size());
+  // Runs of neighbouring entries (which share folders and are read from one stretch of
+  // the archive) of about the same weight: a file's bytes and a share for its own calls.
+  std::vector<std::vector<std::uint32_t>> Batches(unsigned threads) const {
+    constexpr std::uint64_t kPerEntry = 16 << 10;
+    std::uint64_t total = 0;
     for (const RZipEntryInfo& info : reader_->Entries())
-      if (!info.IsFolder) indices.push_back(info.Index);
-    return indices;
+      if (!info.IsFolder) total += info.Size + kPerEntry;
+    const std::uint64_t share = std::max<std::uint64_t>(total / (threads * 8ull), 1);
+    std::vector<std::vector<std::uint32_t>> batches(1);
+    std::uint64_t weight = 0;
+    for (const RZipEntryInfo& info : reader_->Entries()) {
+      if (info.IsFolder) continue;
+      if (weight >= share) {
+        batches.emplace_back();
+        weight = 0;
+      }
+      batches.back().push_back(info.Index);
+      weight += info.Size + kPerEntry;
+    }
+    return batches;
   }
 
-  RZipReadControl ReadControl() {
-    RZipReadControl control;
-    control.Stop = &stop_;
-    if (request_.Progress) control.Progress = request_.Progress;
-    return control;
+  // As many threads as the machine has cores, up to eight, each with its own reader; a
+  // small archive is read on one.
+  unsigned ThreadCount() const {
+    std::uint64_t bytes = 0;
+    for (const RZipEntryInfo& info : reader_->Entries()) bytes += info.Size;
+    if (reader_->Entries().size() < 64 && bytes < (16u << 20)) return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   }
 
   bool Refuse(const RZipReadResult& read) {
@@ -502,43 +554,119 @@ class TRestoreRun {
       Summarise();
       return false;
     }
-    Unreadable("the archive fails its test: " + read.Message);
+    MarkUnreadable("the archive fails its test: " + read.Message);
     return false;
   }
 
-  bool TestOnly() {
-    const RZipReadResult read = reader_->Test(ReadControl());
-    return read.Ok || Refuse(read);
+  // Runs work(0..threads-1) on as many threads while this thread alone asks the caller's
+  // stop (which sets stop_) and calls tick, every few hundredths of a second.
+  void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& tick) {
+    std::atomic<unsigned> running{threads};
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+      pool.emplace_back([&, i] {
+        work(i);
+        if (--running == 0) {
+          std::lock_guard<std::mutex> guard(lock);
+          finished.notify_all();
+        }
+      });
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      while (!finished.wait_for(guard, std::chrono::milliseconds(40), [&] { return running == 0; })) {
+        if (!stop_ && request_.StopRequested && request_.StopRequested()) {
+          stopSeen_ = true;
+          stop_ = true;
+        }
+        if (tick) tick();
+      }
+    }
+    for (std::thread& thread : pool) thread.join();
   }
 
-  bool WriteTemporaries() {
+  // Every entry is inflated once, on several threads: the wanted files into their
+  // temporary files (write), all the others only for their test. The caller's stop and
+  // progress are asked on this thread alone.
+  bool ReadEveryEntry(bool write) {
     std::unordered_map<std::uint32_t, RPlannedEntry*> byIndex;
-    for (RPlannedEntry& e : entries_)
-      if (WantedFile(e)) byIndex.emplace(e.Info->Index, &e);
-    std::atomic<std::uint64_t> written{0};
-    const RZipReadResult read = reader_->Extract(
-        EveryEntry(),
-        [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
-          if (request_.StopRequested && request_.StopRequested()) {
-            stopSeen_ = true;
-            stop_ = true;
-            return nullptr;
+    if (write)
+      for (RPlannedEntry& e : entries_)
+        if (WantedFile(e)) byIndex.emplace(e.Info->Index, &e);
+    std::uint64_t total = 0;
+    for (const RZipEntryInfo& info : reader_->Entries()) total += info.Size;
+    std::atomic<std::uint64_t> done{0}, written{0};
+    const TZipSinkOpener open = [&](const RZipEntryInfo& info) -> std::unique_ptr<IZipEntrySink> {
+      const auto it = byIndex.find(info.Index);
+      if (it == byIndex.end()) return std::make_unique<TTestSink>(done);
+      RPlannedEntry& e = *it->second;
+      RPlaceError error;
+      std::unique_ptr<TPlacedFile> file = e.Root->Begin(e.Place, error);
+      if (!file) {
+        Fail(e, error);
+        return std::make_unique<TTestSink>(done);
+      }
+      return std::make_unique<TTemporarySink>(e, std::move(file), done, written);
+    };
+
+    const std::vector<std::vector<std::uint32_t>> batches = Batches(ThreadCount());
+    const unsigned threads = std::min<unsigned>(ThreadCount(), static_cast<unsigned>(batches.size()));
+    // Each further thread opens its own reader, at once with the others.
+    std::vector<std::unique_ptr<TZipReader>> readers(threads);
+    readers.front() = std::move(reader_);
+    std::atomic<std::size_t> next{0};
+    std::vector<RZipReadResult> failures(readers.size());
+    RunOnThreads(
+        threads,
+        [&](unsigned worker) {
+          RZipReadControl control;
+          control.Stop = &stop_;
+          if (!readers[worker]) {
+            std::string error;
+            readers[worker] = readers.front()->Another(error);
+            if (!readers[worker]) return;  // the others take its share
           }
-          const auto it = byIndex.find(info.Index);
-          if (it == byIndex.end()) return std::make_unique<TTestSink>();
-          RPlannedEntry& e = *it->second;
-          RPlaceError error;
-          std::unique_ptr<TPlacedFile> file = e.Root->Begin(e.Place, error);
-          if (!file) {
-            Fail(e, error);
-            return std::make_unique<TTestSink>();
+          for (std::size_t batch; (batch = next++) < batches.size();) {
+            RZipReadResult read = readers[worker]->Extract(batches[batch], open, control);
+            if (!read.Ok) {
+              failures[worker] = std::move(read);
+              stop_ = true;  // the others need not go on
+              break;
+            }
           }
-          return std::make_unique<TTemporarySink>(e, std::move(file), written);
         },
-        ReadControl());
-    if (!read.Ok) return Refuse(read);
+        [&] {
+          if (request_.Progress) request_.Progress(done, total);
+        });
+    reader_ = std::move(readers.front());
+
+    // A failed check outweighs a stop it caused.
+    const RZipReadResult* failed = nullptr;
+    for (const RZipReadResult& read : failures)
+      if (!read.Message.empty() && (failed == nullptr || (failed->Canceled && !read.Canceled))) failed = &read;
+    if (failed != nullptr) return Refuse(*failed);
+    if (request_.Progress) request_.Progress(total, total);
     result_.BytesWritten = written;
     return true;
+  }
+
+  // Renames one written file into place, unless a stop came first.
+  void PlaceFile(RPlannedEntry& e) {
+    if (stop_) {
+      Fail(e, "stopped before it was restored");
+      return;
+    }
+    if (!e.File) {
+      Fail(e, "it was not written");
+      return;
+    }
+    if (RPlaceError error; e.File->Place(e.Item.Action == ERestoreAction::Replace, error))
+      e.Done = true;
+    else
+      Fail(e, error);
+    e.File.reset();
   }
 
   // Folders, then files, then links: a link the archive brings is made only when every
@@ -551,22 +679,20 @@ class TRestoreRun {
       else
         Fail(e, error);
     }
-    for (RPlannedEntry& e : entries_) {
-      if (!WantedFile(e)) continue;
-      if (StopAsked()) {
-        Fail(e, "stopped before it was restored");
-        continue;
-      }
-      if (!e.File) {
-        Fail(e, "it was not written");
-        continue;
-      }
-      if (RPlaceError error; e.File->Place(e.Item.Action == ERestoreAction::Replace, error))
-        e.Done = true;
-      else
-        Fail(e, error);
-      e.File.reset();
-    }
+    // The renames on several threads too, each taking runs of neighbouring files.
+    std::vector<RPlannedEntry*> files;
+    for (RPlannedEntry& e : entries_)
+      if (WantedFile(e)) files.push_back(&e);
+    constexpr std::size_t kRun = 256;
+    std::atomic<std::size_t> next{0};
+    const unsigned threads = std::min<unsigned>(ThreadCount(), static_cast<unsigned>((files.size() + kRun - 1) / kRun));
+    RunOnThreads(std::max(threads, 1u),
+                 [&](unsigned) {
+                   for (std::size_t from; (from = next.fetch_add(kRun)) < files.size();)
+                     for (std::size_t i = from; i < std::min(from + kRun, files.size()); ++i) PlaceFile(*files[i]);
+                 },
+                 {});
+    if (stopSeen_) result_.Stopped = true;
     for (RPlannedEntry& e : entries_) {
       if (!Wanted(e) || !e.Info->IsLink) continue;
       if (StopAsked()) {

@@ -1,18 +1,18 @@
 #include "cleanup/SevenZipReader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 #include "cleanup/SevenZipLibrary.h"
 #include "cleanup/SevenZipStreams.h"
 #include "cleanup/SevenZipText.h"
 #include "client/PathText.h"
+#include "platform/FileSystem.h"
 
 namespace zelvar {
 
 using namespace sevenzip;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -235,6 +235,31 @@ struct TZipReader::RState {
     return flags;
   }
 
+  // Makes the library's reader and opens the archive with it; the reason when that fails.
+  Z7_FOREIGN_CALLS std::string OpenArchive(const std::string& archivePath, const std::atomic<bool>* stop) {
+    HResult result = Library->CreateZipObject(IID_IInArchive, Archive.Out());
+    if (result != kOk || !Archive) return "the 7-Zip library made no ZIP reader: " + DescribeHResult(result);
+    RStreamContext context{std::make_shared<TErrorNote>(), stop, {}};
+    HResult openError = kFail;
+    TFileInStream* file = TFileInStream::Open(archivePath, context, &openError);
+    if (file == nullptr) return context.Errors->First();
+    TComPtr<IInStream7> stream(file);
+    TComPtr<IArchiveOpenCallback7> callback(new TOpenCallback(stop));
+    // Our archives start at their first byte: nothing in front of them is searched.
+    const std::uint64_t maxStart = 0;
+    result = Archive->Open(stream.Get(), &maxStart, callback.Get());
+    if (result == kAbort) return "canceled";
+    if (result == kFalse) return "it is not a ZIP archive";
+    if (result != kOk) {
+      const std::string noted = context.Errors->First();
+      return noted.empty() ? DescribeHResult(result) : noted;
+    }
+    // Open also succeeds on what it could salvage; a backup must be whole.
+    if (const std::uint32_t flags = ArchiveFlags(kpidErrorFlags); flags != 0) return ArchiveFlagsText(flags);
+    if (const std::uint32_t flags = ArchiveFlags(kpidWarningFlags); flags != 0) return ArchiveFlagsText(flags);
+    return {};
+  }
+
   RZipEntryInfo Entry(std::uint32_t index) const {
     RZipEntryInfo entry;
     entry.Index = index;
@@ -279,40 +304,16 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     return ROpened{nullptr, "cannot read the archive " + archivePath + ": " + why};
   };
   try {
-    std::error_code ec;
-    const fs::file_status status = fs::status(FsPath(archivePath), ec);
-    if (ec) return failed(ec.message());
-    if (!fs::is_regular_file(status)) return failed("it is not a file");
+    const RPathFacts facts = FactsOfPath(archivePath, LinkRule::Follow);
+    if (facts.Error) return failed(facts.Error.message());
+    if (facts.Kind == PathKind::Missing) return failed(std::strerror(ENOENT));
+    if (facts.Kind != PathKind::File) return failed("it is not a file");
 
     auto loaded = TSevenZipLibrary::Load(libraryPath);
     if (!loaded.Library) return ROpened{nullptr, loaded.Error};
     auto state = std::make_unique<RState>();
     state->Library = loaded.Library;
-    HResult result = state->Library->CreateZipObject(IID_IInArchive, state->Archive.Out());
-    if (result != kOk || !state->Archive)
-      return failed("the 7-Zip library made no ZIP reader: " + DescribeHResult(result));
-
-    RStreamContext context{std::make_shared<TErrorNote>(), control.Stop, {}};
-    HResult openError = kFail;
-    TFileInStream* file = TFileInStream::Open(archivePath, context, &openError);
-    if (file == nullptr) return ROpened{nullptr, context.Errors->First()};
-    TComPtr<IInStream7> stream(file);
-    TComPtr<IArchiveOpenCallback7> callback(new TOpenCallback(control.Stop));
-    // Our archives start at their first byte: nothing in front of them is searched.
-    const std::uint64_t maxStart = 0;
-    result = state->Archive->Open(stream.Get(), &maxStart, callback.Get());
-    if (result == kAbort) return failed("canceled");
-    if (result == kFalse) return failed("it is not a ZIP archive");
-    if (result != kOk) {
-      const std::string noted = context.Errors->First();
-      return failed(noted.empty() ? DescribeHResult(result) : noted);
-    }
-    // Open also succeeds on what it could salvage; a backup must be whole.
-    if (const std::uint32_t flags = state->ArchiveFlags(kpidErrorFlags); flags != 0)
-      return failed(ArchiveFlagsText(flags));
-    if (const std::uint32_t flags = state->ArchiveFlags(kpidWarningFlags); flags != 0)
-      return failed(ArchiveFlagsText(flags));
-
+    if (std::string problem = state->OpenArchive(archivePath, control.Stop); !problem.empty()) return failed(problem);
     std::uint32_t count = 0;
     if (state->Archive->GetNumberOfItems(&count) != kOk) return failed("the library gives no entry count");
     std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
@@ -323,6 +324,28 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     return ROpened{std::move(reader), {}};
   } catch (const std::exception& e) {
     return failed(e.what());
+  }
+}
+
+Z7_FOREIGN_CALLS std::unique_ptr<TZipReader> TZipReader::Another(std::string& error) const {
+  try {
+    auto state = std::make_unique<RState>();
+    state->Library = m_state->Library;
+    error = state->OpenArchive(m_archivePath, nullptr);
+    std::uint32_t count = 0;
+    if (error.empty() && (state->Archive->GetNumberOfItems(&count) != kOk || count != m_entries.size()))
+      error = "the archive changed while it was read";
+    if (!error.empty()) {
+      error = "cannot read the archive " + m_archivePath + ": " + error;
+      return nullptr;
+    }
+    std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
+    reader->m_archivePath = m_archivePath;
+    reader->m_entries = m_entries;
+    return reader;
+  } catch (const std::exception& e) {
+    error = std::string("cannot read the archive: ") + e.what();
+    return nullptr;
   }
 }
 

@@ -15,7 +15,8 @@
 // - Extract gives each chosen entry's bytes to its own sink, in order, and then tells the
 //   sink once whether the bytes passed the CRC check: a sink must not keep the bytes as
 //   good before that call. A link's sink receives the target text.
-// - One thread at a time per reader; progress may be called from the library's threads.
+// - One thread at a time per reader (Another gives one for each further thread); progress
+//   may be called from the library's threads.
 #pragma once
 
 #include <atomic>
@@ -83,6 +84,10 @@ class TZipReader {
   ~TZipReader();
   TZipReader(const TZipReader&) = delete;
   TZipReader& operator=(const TZipReader&) = delete;
+
+  // A reader of the same archive for another thread, with these entries: one reader is
+  // never used by two threads at once. Null with error set when it cannot be opened.
+  std::unique_ptr<TZipReader> Another(std::string& error) const;
 
   const std::vector<RZipEntryInfo>& Entries() const { return m_entries; }
   const std::string& ArchivePath() const { return m_archivePath; }

@@ -28,23 +28,31 @@ TPlaceRoot::THandle TPlaceRoot::Folder(const TPlacePath& path, std::size_t depth
   THandle handle = kNoHandle;
   while (known > 0) {
     const auto found = folders_.find(keys[known - 1]);
-    if (found != folders_.end()) {
+    if (found != folders_.end() && found->second.Handle != kNoHandle) {
       handle = found->second.Handle;
       break;
     }
+    // Known to be missing: no need to ask again until it is made.
+    if (found != folders_.end() && !make) return kNoHandle;
     --known;
   }
   if (known == 0) {
     handle = OpenRoot(root_, make, error);
-    if (handle == kNoHandle) return kNoHandle;
-    folders_.emplace(std::string(), RFolder{handle, false});
+    if (handle == kNoHandle) {
+      if (error.Text.empty()) folders_[std::string()] = RFolder{kNoHandle, false};
+      return kNoHandle;
+    }
+    folders_[std::string()] = RFolder{handle, false};
     known = 1;
   }
   for (std::size_t i = known; i <= depth; ++i) {
     bool made = false;
     const THandle next = OpenFolderBelow(handle, path[i - 1], root_ + "/" + keys[i], make, made, error);
-    if (next == kNoHandle) return kNoHandle;
-    folders_.emplace(keys[i], RFolder{next, made});
+    if (next == kNoHandle) {
+      if (error.Text.empty()) folders_[keys[i]] = RFolder{kNoHandle, false};
+      return kNoHandle;
+    }
+    folders_[keys[i]] = RFolder{next, made};
     if (made) made_.push_back(keys[i]);
     handle = next;
   }

@@ -1,7 +1,8 @@
-// The whole zelvar process restoring a cleanup of a demo client (the archive tested, then
-// every file put back with its mode and time) against plain `unzip` of the same archive
-// into an empty folder, in interleaved pairs. Each round starts from a fresh copy of the
-// cleaned client, made outside the timing; both sides are followed by sync.
+// The whole zelvar process restoring a cleanup of a demo client (every entry tested, every
+// file put back with its mode and time) against plain `unzip -q` and against `7z x` of the
+// same archive into an empty folder, each in interleaved pairs of whole processes, nothing
+// subtracted. Each round starts from a fresh copy of the cleaned client, made outside the
+// timing; every side is followed by sync.
 //   bench_restore [work-folder] [extra files, default 20000] [runs, default 5]
 #include "bench/support/WholeProcess.h"
 #include "tools/demo_client/DemoClient.h"
@@ -58,17 +59,21 @@ int main(int argc, char** argv) {
     fs::create_directories(unzipped);
     sync();
   };
-  // No goal is set: the restore tests every entry before it writes one, unzip does not.
-  zelvar::bench::InterleavedPairs(
-      "zelvar --restore vs unzip", runs,
-      [&] {
-        fresh();
-        return Timed({"unzip", "-q", "-o", archive.string(), "-d", unzipped.string()});
-      },
-      [&] {
-        fresh();
-        return Timed(restore);
-      });
+  const auto peer = [&](const std::string& name, const std::vector<std::string>& argv) {
+    const zelvar::bench::RSpread ratio = zelvar::bench::InterleavedPairs(
+        "zelvar --restore vs " + name, runs,
+        [&] {
+          fresh();
+          return Timed(argv);
+        },
+        [&] {
+          fresh();
+          return Timed(restore);
+        });
+    zelvar::bench::PrintGoal("zelvar --restore / " + name, ratio.Median, 1.0);
+  };
+  peer("unzip -q", {"unzip", "-q", "-o", archive.string(), "-d", unzipped.string()});
+  peer("7z x", {"7z", "x", "-y", "-bso0", "-bsp0", "-o" + unzipped.string(), archive.string()});
   fs::remove_all(work);
   return 0;
 }

@@ -432,6 +432,14 @@ TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
   const std::string archive = BackUpAndDeleteAll();
   const std::string bytes = test::ReadWholeFile(archive);
   const std::string truncated = t.File("truncated.zip", bytes.substr(0, bytes.size() / 2));
+  // One byte of an entry's data changed: the headers are whole, its check fails while the
+  // other entries are already in their temporary files.
+  const std::string damaged = t.Path("damaged.zip");
+  ASSERT_EQ(test::RunShellCommand("python3 " +
+                                  test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/damage_entry.py") +
+                                  " " + test::ShellQuoted(archive) + " " + test::ShellQuoted(damaged))
+                .ExitCode,
+            0);
   t.File("loose/notes.txt", "not a backup");
   const std::string foreign = t.Path("foreign.zip");
   ASSERT_EQ(test::RunShellCommand("cd " + test::ShellQuoted(t.Path("loose")) + " && zip -q " +
@@ -439,10 +447,11 @@ TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
                 .ExitCode,
             0);
   const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
-  for (const std::string& bad : {truncated, foreign, t.Path("missing.zip")}) {
+  for (const std::string& bad : {truncated, damaged, foreign, t.Path("missing.zip")}) {
     EXPECT_EQ(Run({"--restore=" + bad, "--wot-path=" + client.ClientDir.string()}), kExitBackupFailed) << bad;
   }
   EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned);
+  EXPECT_FALSE(HasTemporaries(client.Prefix));
 }
 
 }  // namespace
