@@ -2,6 +2,7 @@
 
 #include "client/PathText.h"
 #include "client/Preferences.h"
+#include "platform/Processors.h"
 #include "platform/TemporaryName.h"
 #include "scanner/FileNames.h"
 #include "scanner/NamePattern.h"
@@ -19,6 +20,9 @@
 
 namespace zelvar {
 namespace {
+
+// More threads than this gain nothing on one disk and cost their start.
+constexpr unsigned kMaxWalkThreads = 8;
 
 bool IsGameFolderName(std::string_view name) { return name == "mods" || name == "res_mods" || name == "res"; }
 
@@ -47,6 +51,15 @@ void ObserveOpen(const std::string& folder) {
   static std::mutex lock;
   const std::lock_guard<std::mutex> hold(lock);
   FolderOpenObserver()(folder);
+}
+
+// Threads for one walk: the cores this process may run on, up to a few; one core walks
+// without splitting.
+std::atomic<unsigned> gWalkThreads{0};  // 0: from the machine
+
+unsigned WalkThreads() {
+  const unsigned chosen = gWalkThreads.load(std::memory_order_relaxed);
+  return chosen > 0 ? chosen : std::clamp(UsableProcessors(), 1u, kMaxWalkThreads);
 }
 
 // The walk shared by every walker but ScanMask. Accept(fullPath, name) gives, for each file
@@ -142,48 +155,28 @@ class TWalk {
   std::string path_;
 };
 
-template <class Accept>
-void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
-          TReadErrors* readErrors, bool skipGameFolders, const Accept& accept) {
-  auto one = [&accept](std::string_view path, std::string_view name) { return accept(path, name) ? 1u : 0u; };
-  TWalk<decltype(one), 1>({ROutput{&files, &folders, &size, readErrors}}, one, skipGameFolders).Run(folder, start);
-}
-
-template <class Extensions>
-void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     StartLink start, TReadErrors* readErrors, const Extensions& extensions) {
-  Walk(folder, files, folders, size, start, readErrors, true,
-       [&extensions](std::string_view, std::string_view name) { return IsExcludedExt(ExtensionOf(name), extensions); });
-}
-
-// A walk that takes every file, split over threads. The top of the tree is read here, a
-// few levels deep, until there are enough subtrees; each subtree is walked by the
-// sequential walk on a thread of its own into lists of its own; the pieces are then put
-// together in the order the sequential walk visits them. The lists come out exactly as that
-// walk's, caps included: a subtree's list keeps at most what the whole list could.
+// A walk split over threads. The top of the tree is read here, a few levels deep, until
+// there are enough subtrees; each subtree is walked by the sequential walk on a thread of its
+// own into lists of its own; the pieces are then put together in the order the sequential
+// walk visits them. The lists come out exactly as that walk's, caps included: a subtree's
+// list keeps at most what the whole list could. The acceptance must not depend on the order
+// of the walk.
+template <class Accept, std::size_t N>
 class TParallelWalk {
  public:
-  TParallelWalk(TFilesList& files, TFilesList& folders, std::int64_t& size, TReadErrors* readErrors)
-      : files_(files), folders_(folders), size_(size), readErrors_(readErrors) {}
+  TParallelWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders)
+      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders) {}
 
-  // False when nothing was done and the sequential walk must do the work.
-  bool Run(const std::string& folder, StartLink start, unsigned threads) {
-    if (folder.empty()) return false;
+  void Run(const std::string& folder, StartLink start, unsigned threads) {
+    if (folder.empty()) return;
     auto root = std::make_unique<RNode>();
     root->Path = IncludeTrailingSeparator(folder);
     ObserveOpen(root->Path);
     root->Dir = TDirectoryReader::Open(root->Path, start);
-    if (!root->Dir.IsOpen()) {
-      if (readErrors_ != nullptr && root->Dir.ReadError())
-        readErrors_->push_back({root->Path, root->Dir.ReadError().message()});
-      folders_.Add(root->Path);
-      return true;
-    }
     nodes_.push_back(std::move(root));
     Split();
     WalkParts(threads);
     Emit(*nodes_.front());
-    return true;
   }
 
  private:
@@ -192,8 +185,14 @@ class TParallelWalk {
 
   struct RItem {
     std::string File;  // a file entry's path; empty for a subfolder
+    unsigned Taken = 0;
     std::int64_t Size = 0;
     std::size_t Child = 0;  // the subfolder's node
+  };
+  struct RPiece {
+    TFilesList Files, Folders;
+    std::int64_t Size = 0;
+    TReadErrors Errors;
   };
   struct RNode {
     std::string Path;  // with the separator
@@ -203,21 +202,21 @@ class TParallelWalk {
     bool Split = false;
     std::vector<RItem> Items;
     TReadErrors OwnError;
-    // Walked on a thread.
-    TFilesList Files, Folders;
-    std::int64_t Size = 0;
-    TReadErrors Errors;
+    // Walked on a thread, one piece per output.
+    std::array<RPiece, N> Pieces;
   };
 
   // Reads folders breadth first, the start folder first, until there are enough subtrees.
+  // A folder that did not open is read here too: it has no entries.
   void Split() {
     for (std::size_t next = 0; next < nodes_.size() && nodes_.size() - next < kParts; ++next) {
       RNode& node = *nodes_[next];
-      if (node.Depth >= kSplitDepth || !node.Dir.IsOpen()) continue;
+      if (node.Depth >= kSplitDepth && node.Dir.IsOpen()) continue;
       node.Split = true;
       for (RDirEntry entry; node.Dir.Next(entry);) {
         RItem item;
         if (entry.Kind == EntryKind::Folder) {
+          if (skipGameFolders_ && IsGameFolderName(entry.Name)) continue;
           auto child = std::make_unique<RNode>();
           child->Path = node.Path + entry.Name + '/';
           child->Depth = node.Depth + 1;
@@ -229,6 +228,8 @@ class TParallelWalk {
           continue;
         } else {
           item.File = node.Path + entry.Name;
+          item.Taken = accept_(std::string_view(item.File), std::string_view(entry.Name));
+          if (item.Taken == 0) continue;
           item.Size = node.Dir.SizeOf(entry);
         }
         node.Items.push_back(std::move(item));
@@ -247,14 +248,18 @@ class TParallelWalk {
     std::mutex failureLock;
     std::exception_ptr failure;
     auto work = [&] {
-      const auto all = [](std::string_view, std::string_view) { return 1u; };
       try {
         for (std::size_t i = next++; i < parts.size(); i = next++) {
           RNode& part = *parts[i];
-          part.Files.MaxCount = files_.MaxCount;  // what it drops beyond that the whole list drops too
-          part.Folders.MaxCount = folders_.MaxCount;
-          TWalk<decltype(all), 1>({ROutput{&part.Files, &part.Folders, &part.Size, &part.Errors}}, all, false)
-              .RunFrom(part.Path, std::move(part.Dir), part.Depth);
+          std::array<ROutput, N> outputs;
+          for (std::size_t o = 0; o < N; ++o) {
+            RPiece& piece = part.Pieces[o];
+            // What it drops beyond the whole list's cap the whole list drops too.
+            piece.Files.MaxCount = outputs_[o].Files->MaxCount;
+            piece.Folders.MaxCount = outputs_[o].Folders->MaxCount;
+            outputs[o] = ROutput{&piece.Files, &piece.Folders, &piece.Size, &piece.Errors};
+          }
+          TWalk<Accept, N>(outputs, accept_, skipGameFolders_).RunFrom(part.Path, std::move(part.Dir), part.Depth);
         }
       } catch (...) {
         next = parts.size();
@@ -270,40 +275,66 @@ class TParallelWalk {
     if (failure) std::rethrow_exception(failure);
   }
 
-  void AddErrors(TReadErrors& errors) {
-    if (readErrors_ != nullptr) std::move(errors.begin(), errors.end(), std::back_inserter(*readErrors_));
+  static void AddErrors(const ROutput& out, const TReadErrors& errors) {
+    if (out.ReadErrors != nullptr) out.ReadErrors->insert(out.ReadErrors->end(), errors.begin(), errors.end());
   }
 
   void Emit(RNode& node) {
     if (!node.Split) {
-      files_.Append(std::move(node.Files));
-      folders_.Append(std::move(node.Folders));
-      size_ += node.Size;
-      AddErrors(node.Errors);
+      for (std::size_t o = 0; o < N; ++o) {
+        RPiece& piece = node.Pieces[o];
+        outputs_[o].Files->Append(std::move(piece.Files));
+        outputs_[o].Folders->Append(std::move(piece.Folders));
+        *outputs_[o].Size += piece.Size;
+        AddErrors(outputs_[o], piece.Errors);
+      }
       return;
     }
     for (RItem& item : node.Items) {
       if (item.File.empty()) {
         Emit(*nodes_[item.Child]);
-      } else {
-        files_.Add(item.File);
-        size_ += item.Size;
+        continue;
+      }
+      for (std::size_t o = 0; o < N; ++o) {
+        if ((item.Taken & (1u << o)) == 0) continue;
+        outputs_[o].Files->Add(item.File);
+        *outputs_[o].Size += item.Size;
       }
     }
-    AddErrors(node.OwnError);
-    folders_.Add(node.Path);
+    for (const ROutput& out : outputs_) {
+      AddErrors(out, node.OwnError);
+      out.Folders->Add(node.Path);
+    }
   }
 
-  TFilesList& files_;
-  TFilesList& folders_;
-  std::int64_t& size_;
-  TReadErrors* readErrors_;
+  std::array<ROutput, N> outputs_;
+  const Accept& accept_;
+  const bool skipGameFolders_;
   std::vector<std::unique_ptr<RNode>> nodes_;
 };
 
-unsigned WalkThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, 4u);
+// Walks folder into outputs: split over the machine's cores when it has more than one.
+template <class Accept, std::size_t N>
+void WalkInto(const std::string& folder, StartLink start, const std::array<ROutput, N>& outputs, const Accept& accept,
+              bool skipGameFolders) {
+  if (const unsigned threads = WalkThreads(); threads > 1)
+    TParallelWalk<Accept, N>(outputs, accept, skipGameFolders).Run(folder, start, threads);
+  else
+    TWalk<Accept, N>(outputs, accept, skipGameFolders).Run(folder, start);
+}
+
+template <class Accept>
+void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
+          TReadErrors* readErrors, bool skipGameFolders, const Accept& accept) {
+  auto one = [&accept](std::string_view path, std::string_view name) { return accept(path, name) ? 1u : 0u; };
+  WalkInto<decltype(one), 1>(folder, start, {ROutput{&files, &folders, &size, readErrors}}, one, skipGameFolders);
+}
+
+template <class Extensions>
+void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
+                     StartLink start, TReadErrors* readErrors, const Extensions& extensions) {
+  Walk(folder, files, folders, size, start, readErrors, true,
+       [&extensions](std::string_view, std::string_view name) { return IsExcludedExt(ExtensionOf(name), extensions); });
 }
 
 std::string_view RelativePath(std::string_view path, std::size_t clientPathLength) {
@@ -314,9 +345,6 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
                 TReadErrors* readErrors) {
-  if (const unsigned threads = WalkThreads();
-      threads > 1 && TParallelWalk(files, folders, size, readErrors).Run(folder, start, threads))
-    return;
   Walk(folder, files, folders, size, start, readErrors, false, [](std::string_view, std::string_view) { return true; });
 }
 
@@ -329,11 +357,14 @@ void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& f
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
                       TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
                       TReadErrors* readErrors) {
-  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false,
-       [&](std::string_view path, std::string_view name) {
-         if (IsExcludedExt(ExtensionOf(name), excludedExtensions)) return false;
-         return !TakeOfficialFile(RelativePath(path, clientPathLength), official);
-       });
+  // Each official entry excuses the first file that meets it: the walk's order matters, so
+  // it is never split.
+  auto accept = [&](std::string_view path, std::string_view name) -> unsigned {
+    if (IsExcludedExt(ExtensionOf(name), excludedExtensions)) return 0;
+    return TakeOfficialFile(RelativePath(path, clientPathLength), official) ? 0 : 1;
+  };
+  TWalk<decltype(accept), 1>({ROutput{&files, &folders, &size, readErrors}}, accept, false)
+      .Run(folder, StartLink::Refuse);
 }
 
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
@@ -382,11 +413,13 @@ void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replay
     const std::string_view ext = ExtensionOf(name);
     return (IsExcludedExt(ext, kLogExtensions) ? 1u : 0u) | (IsExcludedExt(ext, replay) ? 2u : 0u);
   };
-  TWalk<decltype(accept), 2>({ROutput{&logs.Files, &logs.Folders, &logs.Size, &logs.ReadErrors},
-                              ROutput{&replays.Files, &replays.Folders, &replays.Size, &replays.ReadErrors}},
-                             accept, true)
-      .Run(folder, start);
+  WalkInto<decltype(accept), 2>(folder, start,
+                                {ROutput{&logs.Files, &logs.Folders, &logs.Size, &logs.ReadErrors},
+                                 ROutput{&replays.Files, &replays.Folders, &replays.Size, &replays.ReadErrors}},
+                                accept, true);
 }
+
+void SetWalkThreads(unsigned threads) { gWalkThreads.store(threads, std::memory_order_relaxed); }
 
 void SetFolderOpenObserver(std::function<void(const std::string&)> observer) {
   FolderOpenObserver() = std::move(observer);

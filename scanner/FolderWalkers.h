@@ -57,6 +57,10 @@ void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& f
 // its own read errors.
 void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start = StartLink::Refuse);
 
+// The threads a walk is split over (a seam for tests and benchmarks); 0, the default, takes
+// the processors this process may run on, up to a few. One walks without splitting.
+void SetWalkThreads(unsigned threads);
+
 // Called with every folder a walker opens (a seam for tests; empty: nothing is called).
 void SetFolderOpenObserver(std::function<void(const std::string&)> observer);
 

@@ -1,7 +1,9 @@
 // Scan benchmarks on a generated demo client, each a ratio to a baseline in the same run,
 // as medians of interleaved pairs with their spread:
 //   speed   the whole zelvar process (console scan with --report, and the text tree alone)
-//           against `find <client> <cache> <external> -printf '%s\n'`, warm cache
+//           against `find <client> <cache> <external> -printf '%s\n'`, and the scan with
+//           --report against `fdfind -u -t f` over the same folders (skipped without fd), warm
+//           cache
 //   deep    the scan with the deep analysis against the same scan without it, in process
 //           (the lists come from no server): a res/ of --res-files files, all but
 //           --foreign of them on the server's lists, which hold --official entries at least
@@ -122,13 +124,28 @@ zelvar::bench::RProcessRun RunFresh(const RDemoClient& made, const std::vector<s
   return zelvar::bench::RunOrDie(args);
 }
 
+// The folders the scan walks: the client, the cache, the external mods' folder.
+std::vector<std::string> ScannedFolders(const RDemoClient& made) {
+  return {made.ClientDir.string(), made.Preferences.parent_path().string(),
+          (made.Prefix / "drive_c/Games/WoT_ExternalMods").string()};
+}
+
 std::vector<std::string> FindCommand(const RDemoClient& made) {
-  return {"find",
-          made.ClientDir.string(),
-          made.Preferences.parent_path().string(),
-          (made.Prefix / "drive_c/Games/WoT_ExternalMods").string(),
-          "-printf",
-          "%s\n"};
+  std::vector<std::string> args = {"find"};
+  for (const std::string& folder : ScannedFolders(made)) args.push_back(folder);
+  args.insert(args.end(), {"-printf", "%s\n"});
+  return args;
+}
+
+// fd lists every file, hidden and ignored ones included, on all cores, reading no sizes.
+std::vector<std::string> FdCommand(const RDemoClient& made) {
+  std::vector<std::string> args = {"fdfind", "-u", "-t", "f", "."};
+  for (const std::string& folder : ScannedFolders(made)) args.push_back(folder);
+  return args;
+}
+
+bool HasProgram(const std::string& name) {
+  return zelvar::bench::RunProcess({"sh", "-c", "command -v " + name + " >/dev/null"}).ExitCode == 0;
 }
 
 double Timed(const RDemoClient& made, const std::vector<std::string>& args) { return RunFresh(made, args).Seconds; }
@@ -154,6 +171,16 @@ int Speed(const RDemoClient& made, const ROptions& options) {
   zelvar::bench::PrintGoal("--report vs find", report, options.Files <= 10000 ? 1.3 : 1.0);
   zelvar::bench::PrintGoal("text tree vs find", plain, 1.0);
   zelvar::bench::PrintGoal("--report vs text tree", overText, 1.1);
+  if (!HasProgram("fdfind")) {
+    std::printf("zelvar --report vs fdfind: skipped, fdfind is not installed (Debian package fd-find)\n");
+    return 0;
+  }
+  const auto fd = FdCommand(made);
+  const double overFd = InterleavedPairs(
+                            "zelvar --report vs fdfind -u -t f", options.Runs, [&] { return Timed(made, fd); },
+                            [&] { return Timed(made, withReport); })
+                            .Median;
+  zelvar::bench::PrintGoal("--report vs fdfind", overFd, 0.9);
   return 0;
 }
 
@@ -290,7 +317,7 @@ int Memory(const RDemoClient& made, const ROptions& options) {
       "zelvar process peak: text tree %.1f MiB (%.3f of the path bytes), --report %.1f MiB (%.3f), "
       "report over text %.3f\n",
       textPeak / 1048576, textRatio, reportPeak / 1048576, reportRatio, reportPeak / textPeak);
-  zelvar::bench::PrintGoal("process peak with --report / path bytes", reportRatio, 2.0);
+  zelvar::bench::PrintGoal("process peak with --report / path bytes", reportRatio, 0.5);
   zelvar::bench::PrintGoal("process peak with --report / text tree", reportPeak / textPeak, 1.1);
   return 0;
 }

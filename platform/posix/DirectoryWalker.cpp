@@ -6,26 +6,32 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 
 namespace zelvar {
 namespace {
 
+// The folder's descriptor and the records of its last directory read: the kernel's own
+// buffer of entries, read with getdents64 (no DIR of the C library, so no fstat of its own
+// for each folder opened).
 struct Handle {
-  DIR* dir = nullptr;
+  static constexpr std::size_t kBufferBytes = 32 * 1024;
   int fd = -1;
+  std::size_t at = 0;
+  std::size_t end = 0;
+  bool done = false;
+  alignas(alignof(struct dirent64)) char buffer[kBufferBytes];
 };
 
 Handle* AsHandle(void* handle) { return static_cast<Handle*>(handle); }
 
 void* HandleOf(int fd) {
   if (fd < 0) return nullptr;
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return nullptr;
-  }
-  return new Handle{dir, fd};
+  auto* handle = new Handle;  // the buffer is filled by the reads, never cleared
+  handle->fd = fd;
+  return handle;
 }
 
 // The reason a folder was not read, unless it is simply not there to read: gone, no
@@ -44,12 +50,27 @@ EntryKind KindOfMode(mode_t mode) {
 
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// Reading a folder need not write its access time: O_NOATIME where the system allows it
+// (the folder's owner, or root), and the plain open once it has refused.
+std::atomic<bool> gNoAtimeRefused{false};
+
+template <class OpenFn>
+int OpenFolder(const OpenFn& open, int flags) {
+  if (!gNoAtimeRefused.load(std::memory_order_relaxed)) {
+    const int fd = open(flags | O_NOATIME);
+    if (fd >= 0 || errno != EPERM) return fd;
+    gNoAtimeRefused.store(true, std::memory_order_relaxed);
+  }
+  return open(flags);
+}
+
 }  // namespace
 
 TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
   if (path.empty()) return {};
   const int flags = kOpenFlags | (startLink == StartLink::Refuse ? O_NOFOLLOW : 0);
-  const int fd = open(WithoutTrailingSeparators(path).c_str(), flags);
+  const std::string folder = WithoutTrailingSeparators(path);
+  const int fd = OpenFolder([&](int f) { return open(folder.c_str(), f); }, flags);
   const int error = fd < 0 ? errno : 0;
   return TDirectoryReader(HandleOf(fd), ReadErrorOf(error));
 }
@@ -73,7 +94,7 @@ TDirectoryReader::~TDirectoryReader() { Close(); }
 
 void TDirectoryReader::Close() {
   if (Handle* h = AsHandle(handle_)) {
-    closedir(h->dir);  // closes the descriptor too
+    close(h->fd);
     delete h;
     handle_ = nullptr;
   }
@@ -83,12 +104,19 @@ bool TDirectoryReader::Next(RDirEntry& entry) {
   Handle* h = AsHandle(handle_);
   if (h == nullptr) return false;
   for (;;) {
-    errno = 0;
-    const dirent* d = readdir(h->dir);
-    if (d == nullptr) {
-      readError_ = ReadErrorOf(errno);  // errno stays 0 at the end of the listing
-      return false;
+    if (h->at >= h->end) {
+      if (h->done) return false;
+      const ssize_t read = getdents64(h->fd, h->buffer, sizeof h->buffer);
+      if (read <= 0) {
+        h->done = true;
+        readError_ = ReadErrorOf(read < 0 ? errno : 0);
+        return false;
+      }
+      h->at = 0;
+      h->end = static_cast<std::size_t>(read);
     }
+    const auto* d = reinterpret_cast<const struct dirent64*>(h->buffer + h->at);
+    h->at += d->d_reclen;
     const char* name = d->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     entry.Name.assign(name);
@@ -119,7 +147,7 @@ TDirectoryReader TDirectoryReader::OpenChild(std::string_view name) const {
   Handle* h = AsHandle(handle_);
   if (h == nullptr || name.empty() || name.find('/') != std::string_view::npos) return {};
   const std::string child(name);
-  const int fd = openat(h->fd, child.c_str(), kOpenFlags | O_NOFOLLOW);
+  const int fd = OpenFolder([&](int f) { return openat(h->fd, child.c_str(), f); }, kOpenFlags | O_NOFOLLOW);
   const int error = fd < 0 ? errno : 0;
   return TDirectoryReader(HandleOf(fd), ReadErrorOf(error));
 }

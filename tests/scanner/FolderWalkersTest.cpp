@@ -293,20 +293,36 @@ TEST(FolderWalk, SizeOfAThreeGibibyteSparseFileIsCountedWhole) {
   EXPECT_EQ(c.Size, (3ll << 30) + 2);
 }
 
-// ScanFolder splits big trees over threads; its lists must be the sequential walk's, which
-// ScanFolderExcept with nothing excluded performs.
+// The walkers split big trees over threads; their lists must be those of the walk on one
+// thread, in the same order, caps included.
 TEST(FolderWalk, ASplitWalkListsExactlyWhatTheSequentialWalkLists) {
   TempTree tree;
   for (int a = 0; a < 5; ++a) {
-    tree.File("top/f" + std::to_string(a), std::string(static_cast<std::size_t>(a), 'x'));
+    tree.File("top/f" + std::to_string(a) + ".log", std::string(static_cast<std::size_t>(a), 'x'));
     for (int b = 0; b < 6; ++b) {
       const std::string mid = "top/a" + std::to_string(a) + "/b" + std::to_string(b) + "/";
-      tree.File(mid + "g", "12");
-      for (int c = 0; c < 4; ++c) tree.File(mid + "c" + std::to_string(c) + "/deep/h" + std::to_string(c), "123");
+      tree.File(mid + "g.wotreplay", "12");
+      tree.File(mid + "preferences.xml", "kept");
+      for (int c = 0; c < 4; ++c)
+        tree.File(mid + "c" + std::to_string(c) + "/deep/h" + std::to_string(c) + ".tmp", "123");
     }
   }
+  tree.File("top/res/skipped.log");
+  tree.File("top/a3/b1/mods/deep/skipped.log");
+  tree.File("top/a4/xvm/tokens/t.json", "kept");
   tree.Folder("top/a1/empty");
   tree.Link(tree.Path("top/a0"), "top/a2/link");
+  struct Walker {
+    const char* what;
+    std::function<void(const std::string&, RList&, RList&)> walk;
+  };
+  const Walker walkers[] = {
+      {"every file", [](const std::string& top, RList& a,
+                        RList&) { ScanFolder(top, a.Files, a.Folders, a.Size, StartLink::Refuse, &a.ReadErrors); }},
+      {"the cache", [](const std::string& top, RList& a,
+                       RList&) { ScanCacheFolder(top, a.Files, a.Folders, a.Size, true, true, &a.ReadErrors); }},
+      {"logs and replays", [](const std::string& top, RList& a, RList& b) { ScanLogAndReplayFiles(top, a, b); }},
+  };
   struct Case {
     const char* what;
     std::int32_t filesCap, foldersCap;
@@ -314,27 +330,34 @@ TEST(FolderWalk, ASplitWalkListsExactlyWhatTheSequentialWalkLists) {
   };
   const Case cases[] = {{"no cap reached", TFilesList::kCapacity, TFilesList::kCapacity, 0},
                         {"after other walks", TFilesList::kCapacity, TFilesList::kCapacity, 3},
-                        {"files cap cuts the walk", 100, TFilesList::kCapacity, 0},
+                        {"files cap cuts the walk", 20, TFilesList::kCapacity, 0},
                         {"folders cap cuts the walk", TFilesList::kCapacity, 40, 2},
                         {"a cap met by the last entry", 156, TFilesList::kCapacity, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Collected split, sequential;
-    TReadErrors splitErrors, sequentialErrors;
-    for (Collected* out : {&split, &sequential}) {
-      out->Files.MaxCount = c.filesCap;
-      out->Folders.MaxCount = c.foldersCap;
-      for (int i = 0; i < c.alreadyListed; ++i) out->Files.Add("/earlier/" + std::to_string(i));
+  for (const Walker& walker : walkers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << walker.what << ", " << c.what);
+      RList lists[2][2];  // [split][output]
+      for (int split = 0; split < 2; ++split) {
+        for (RList& out : lists[split]) {
+          out.Files.MaxCount = c.filesCap;
+          out.Folders.MaxCount = c.foldersCap;
+          for (int i = 0; i < c.alreadyListed; ++i) out.Files.Add("/earlier/" + std::to_string(i));
+        }
+        SetWalkThreads(split == 1 ? 4 : 1);
+        walker.walk(tree.Path("top"), lists[split][0], lists[split][1]);
+      }
+      SetWalkThreads(0);
+      EXPECT_GT(lists[1][0].Files.Count(), c.alreadyListed);
+      for (int o = 0; o < 2; ++o) {
+        const RList &split = lists[1][o], &sequential = lists[0][o];
+        EXPECT_EQ(split.Files.Paths(), sequential.Files.Paths());
+        EXPECT_EQ(split.Files.Total(), sequential.Files.Total());
+        EXPECT_EQ(split.Folders.Paths(), sequential.Folders.Paths());
+        EXPECT_EQ(split.Folders.Total(), sequential.Folders.Total());
+        EXPECT_EQ(split.Size, sequential.Size);
+        EXPECT_EQ(split.ReadErrors, sequential.ReadErrors);
+      }
     }
-    ScanFolder(tree.Path("top"), split.Files, split.Folders, split.Size, StartLink::Refuse, &splitErrors);
-    TOfficialFiles none;
-    ScanFolderExcept(tree.Path("top"), 0, sequential.Files, sequential.Size, sequential.Folders, {}, none,
-                     &sequentialErrors);
-    EXPECT_GT(split.Files.Count(), 0);
-    EXPECT_EQ(split.Files.Paths(), sequential.Files.Paths());
-    EXPECT_EQ(split.Folders.Paths(), sequential.Folders.Paths());
-    EXPECT_EQ(split.Size, sequential.Size);
-    EXPECT_EQ(splitErrors, sequentialErrors);
   }
 }
 
