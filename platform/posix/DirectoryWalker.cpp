@@ -64,6 +64,24 @@ int OpenFolder(const OpenFn& open, int flags) {
   return open(flags);
 }
 
+// A regular file's size relative to its open folder, 0 for anything else. statx asks for
+// the type and size only; a system without it gets fstatat.
+std::atomic<bool> gNoStatx{false};
+
+std::int64_t SizeAt(int folder, const char* name) {
+  if (!gNoStatx.load(std::memory_order_relaxed)) {
+    struct statx st {};
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_SIZE, &st) == 0)
+      return S_ISREG(st.stx_mode) ? static_cast<std::int64_t>(st.stx_size) : 0;
+    if (errno != ENOSYS) return 0;
+    gNoStatx.store(true, std::memory_order_relaxed);
+  }
+  struct stat st {};
+  if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    return static_cast<std::int64_t>(st.st_size);
+  return 0;
+}
+
 }  // namespace
 
 TDirectoryReader TDirectoryReader::Open(const std::string& path, StartLink startLink) {
@@ -157,9 +175,7 @@ std::int64_t TDirectoryReader::SizeOf(RDirEntry& entry) const {
   entry.Size = 0;
   Handle* h = AsHandle(handle_);
   if (h == nullptr || entry.Kind != EntryKind::File) return entry.Size;
-  struct stat st {};
-  if (fstatat(h->fd, entry.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-    entry.Size = static_cast<std::int64_t>(st.st_size);
+  entry.Size = SizeAt(h->fd, entry.Name.c_str());
   return entry.Size;
 }
 
