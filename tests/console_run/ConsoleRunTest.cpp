@@ -99,7 +99,7 @@ class CyrillicConsoleRunTest : public ConsoleRunTest {
 };
 
 TEST_F(CyrillicConsoleRunTest, ScanBackupAndDeletionTakeCyrillicPathsAsTheyAre) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kCyrillicFolderRemade);
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kVersionFolderRemade);
   const std::string folder = t.Path("\xD0\x91\xD1\x8D\xD0\xBA\xD0\xB0\xD0\xBF");
   const std::string archive = folder + "/\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip";
   ASSERT_EQ(
@@ -262,7 +262,6 @@ TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWoul
 }
 
 TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-path=" + t.Path("ignored"),
                      "--backup-file-name=" + t.Path("whole/path.zip")}),
             kExitSuccess);
@@ -270,7 +269,6 @@ TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
 }
 
 TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   const std::string notZip = t.File("bak/notes.zip", "not an archive");
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + t.Path("bak/old.zip")}), kExitSuccess);
   const std::string exe = (client.ClientDir / "WorldOfTanks.exe").string();
@@ -291,7 +289,6 @@ TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
 }
 
 TEST_F(ConsoleRunTest, AnExistingArchiveIsReplacedOnlyWithBackupOverwrite) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kAbsolutePathsTakenAsRelative);
   const std::string archive = t.Path("bak/mine.zip");
   ASSERT_EQ(Console({"--backup-internal-mods", "--backup-file-name=" + archive}), kExitSuccess);
   const auto before = fs::last_write_time(archive);

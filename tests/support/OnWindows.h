@@ -16,15 +16,16 @@ namespace zelvar::test::on_windows {
 // Open faults.
 inline constexpr const char* kFoldedPathsInTheDeletionLog =
     "open fault: the Windows deletion names an entry that stays in its case-folded comparison form "
-    "(c:/users/...), not as it is on disk (client/GameWorld.cpp gives ComparablePathForm)";
+    "(c:/users/...), not as it is on disk: the game world's roots are kept in ComparablePathForm "
+    "(client/GameWorld.cpp) and the removal names entries from them";
 inline constexpr const char* kDeletionIdentity =
-    "open fault B: the Windows deletion does not yet hold each file to its identity in the tested archive";
-inline constexpr const char* kAbsolutePathsTakenAsRelative =
-    "open fault F (Windows path forms): a drive path in --backup-file-name is taken as relative "
-    "(console/ConsoleScanRun.cpp)";
-inline constexpr const char* kCyrillicFolderRemade =
-    "open fault F (UTF-8 path road): after a deletion in a client under a Cyrillic path the empty "
-    "mods\\<version> folder is not made again (cleanup/DeleteComponents.cpp)";
+    "open fault B: on Windows a file made or changed after the archive was tested is deleted all the same "
+    "(the identity check does not hold it back)";
+inline constexpr const char* kVersionFolderRemade =
+    "open fault: now and then under load (in two of two parallel runs of the whole suite, in none of three alone) the "
+    "client's empty "
+    "mods\\<version> folder, removed and made again by the deletion, is missing afterwards under a "
+    "Cyrillic client path on Windows (cleanup/DeleteComponents.cpp; a folder still pending deletion?)";
 inline constexpr const char* kWindowsWorldRule =
     "open fault: the Windows world rule (external mods on local fixed drives, protected places) is not built "
     "yet; the case names a Wine prefix's places";
