@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <filesystem>
 #include <system_error>
 
 namespace zelvar {
@@ -47,16 +46,6 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
   const auto dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + extension;
   return path.substr(0, dot) + extension;
-}
-
-std::filesystem::path FsPath(std::string_view utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Path(const std::filesystem::path& path) {
-  // Forward slashes on every system: the program's own path form.
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
 }
 
 }  // namespace zelvar

@@ -2,11 +2,11 @@
 // paths ending with it.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/FileSystem.h"  // AbsolutePath, FileExists, DirectoryExists
+#include "platform/FsPath.h"      // until the last caller outside the portable layers includes it itself
 
 namespace zelvar {
 
@@ -24,10 +24,5 @@ std::string ParentFolder(std::string_view folder);
 bool IsBitnessFolder(std::string_view folder);
 // The path with its extension replaced (or, without one, with extension appended).
 std::string ChangeExtension(const std::string& path, const std::string& extension);
-
-// Between the program's UTF-8 text and the file system's paths (the same bytes on Linux;
-// on Windows the wide form).
-std::filesystem::path FsPath(std::string_view utf8);
-std::string Utf8Path(const std::filesystem::path& path);
 
 }  // namespace zelvar

@@ -6,6 +6,7 @@
 #include "core/Language.h"
 #include "core/TextLines.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/FileSystem.h"
 #include "scanner/FileNames.h"
 #include "scanner/FolderWalkers.h"
 
@@ -157,7 +158,7 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
                    &external.ReadErrors);
         done.Add(record.Path);
       }
-    } else if (record.Path.empty() || !FsPath(record.Path).is_absolute()) {
+    } else if (record.Path.empty() || !IsAbsolutePath(record.Path)) {
       // A drive or share path that could not be translated names nothing on this system.
     } else if (guard.IsProtected(record.Path) || guard.IsClientMainFile(record.Path)) {
       // A link to a protected folder (a drive mapping, say), or the game's own main file:

@@ -29,6 +29,8 @@ class PlantedLines(unittest.TestCase):
             ("net/winhttp/Planted.cpp", "std::ofstream out(name);"),
             ("settings/Planted.cpp", "std::ifstream in(name, std::ios::binary);"),
             ("frontend/Planted.cpp", "std :: filesystem::path p;"),
+            ("client/Planted.h", '#include "platform/FsPath.h"'),
+            ("cleanup/Planted.cpp", "auto folder = Utf8Path(FsPath(archive).parent_path());"),
         ]
         for file, text in cases:
             with self.subTest(file=file, text=text):
@@ -44,6 +46,7 @@ class PlantedLines(unittest.TestCase):
             ("cleanup/Planted.cpp", "/* std::ifstream\n   obeys MAX_PATH */ int x;"),
             ("console/Planted.cpp", 'const char* t = "std::filesystem";'),
             ("tools/Planted.cpp", "#include <fstream>"),
+            ("tests/cleanup/Planted.cpp", 'auto p = FsPath("x");'),
             ("cleanup/Planted.cpp", "#include \"platform/FileSystem.h\"\nstd::string filesystem;"),
         ]
         for file, text in cases:
