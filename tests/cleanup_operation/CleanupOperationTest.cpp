@@ -13,6 +13,7 @@
 #include "cleanup/CleanupTexts.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "scanner/ModsScaner.h"
 #include "tests/support/DemoClientRun.h"

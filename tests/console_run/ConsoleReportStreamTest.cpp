@@ -8,6 +8,7 @@
 
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "platform/FsPath.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
 #include "tests/support/DemoClientRun.h"

@@ -20,6 +20,7 @@
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"

@@ -8,6 +8,7 @@
 #include "client/PathText.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/FsPath.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
 #include "tests/support/SevenZipForTests.h"

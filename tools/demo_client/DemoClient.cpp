@@ -1,6 +1,7 @@
 #include "tools/demo_client/DemoClient.h"
 
 #include "client/PathText.h"
+#include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 
 #include <algorithm>

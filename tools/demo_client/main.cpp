@@ -2,6 +2,7 @@
 #include "tools/demo_client/DemoClient.h"
 
 #include "client/PathText.h"
+#include "platform/FsPath.h"
 
 #include <charconv>
 #include <cstdio>
