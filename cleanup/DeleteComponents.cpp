@@ -31,7 +31,8 @@ std::vector<std::string> KeptFiles(const RWOTInfo& client, const RDeleteOptions&
 }
 
 // The deletion reaches the game's world only: the client folder, its cache folder and the
-// drives inside the client's prefix.
+// drives inside the client's prefix (on Windows the local fixed drives but for their
+// protected places).
 RRemovalBounds BoundsOf(const RWOTInfo& client, const RDeleteOptions& options) {
   RRemovalBounds bounds;
   bounds.World = GameWorldOf(client);
@@ -133,7 +134,8 @@ class TDeleteRun {
   // paths.xml may name them; the scan never walked them, and the deletion says so.
   void RefuseOutsideTargets() {
     for (const RXMLRecord& record : mods_.ModifiedPathsXML.Records)
-      if (record.Outside) result_.Log.Refused.push_back({WithoutTrailingSeparators(record.Path), kReasonOutside});
+      if (record.Outside)
+        result_.Log.Refused.push_back({WithoutTrailingSeparators(record.Path), guard_.OutsideReason(record.Path)});
   }
 
   void EnsureFolder(const std::string& folder) {

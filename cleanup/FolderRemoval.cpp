@@ -43,7 +43,7 @@ void TFolderRemover::Refuse(const std::string& path, std::string reason) {
 TRemovalFolder TFolderRemover::OpenParent(const std::string& path, bool quiet) {
   const std::optional<RWorldReach> reach = guard_.ReachOf(path);
   if (!reach) {
-    if (!quiet) Refuse(path, kReasonOutside);
+    if (!quiet) Refuse(path, guard_.OutsideReason(path));
     return {};
   }
   RRemovalStatus status;

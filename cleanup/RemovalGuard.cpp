@@ -1,5 +1,7 @@
 #include "cleanup/RemovalGuard.h"
 
+#include "cleanup/FolderRemoval.h"
+
 #include "core/FolderPath.h"
 #include "core/WinePrefixFolders.h"
 #include "platform/Paths.h"
@@ -41,6 +43,11 @@ bool TRemovalGuard::HoldsProtectedBelow(const std::string& folder) const {
       if (each.starts_with(inside)) return true;
   }
   return false;
+}
+
+std::string TRemovalGuard::OutsideReason(const std::string& path) const {
+  const std::string why = world_.WhyOutside(path);
+  return why.empty() ? std::string(kReasonOutside) : std::string(kReasonOutside) + ": " + why;
 }
 
 bool TRemovalGuard::IsProtectedFile(const std::string& path, const std::string& name) const {

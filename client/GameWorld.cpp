@@ -3,6 +3,7 @@
 #include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
+#include "platform/Drives.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/WinePrefix.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::optional<std::vector<std::string>> ComponentsBelow(const std::string& path, const std::string& folder) {
   if (path == folder) return std::vector<std::string>{};
-  const std::string base = folder == "/" ? folder : folder + "/";
+  const std::string base = folder.ends_with('/') ? folder : folder + "/";
   if (!path.starts_with(base)) return std::nullopt;
   std::vector<std::string> parts;
   std::string_view rest = std::string_view(path).substr(base.size());
@@ -73,6 +74,13 @@ TGameWorld::TGameWorld(const std::vector<std::string>& roots, const std::vector<
                    [](const RRoot& a, const RRoot& b) { return a.Path.size() > b.Path.size(); });
 }
 
+TGameWorld TGameWorld::WithWindowsDrives(const std::vector<std::string>& roots,
+                                         std::shared_ptr<const TWindowsWorld> windows) {
+  TGameWorld world(roots, {});
+  world.windows_ = std::move(windows);
+  return world;
+}
+
 std::optional<RWorldReach> TGameWorld::ReachOfNormal(const std::string& normal) const {
   for (const RRoot& root : roots_) {
     std::optional<std::vector<std::string>> parts = ComponentsBelow(normal, root.Path);
@@ -80,7 +88,15 @@ std::optional<RWorldReach> TGameWorld::ReachOfNormal(const std::string& normal) 
     if (root.Drive && !parts->empty() && IsDriveSystemFolder(parts->front())) return std::nullopt;
     return RWorldReach{root.Path, std::move(*parts)};
   }
+  // A Windows drive is reached from its root, so no link on the way is followed.
+  if (windows_ && windows_->Refusal(normal).empty() && IsWindowsDrivePath(normal) && normal.size() > 3)
+    return RWorldReach{normal.substr(0, 3), *ComponentsBelow(normal, normal.substr(0, 3))};
   return std::nullopt;
+}
+
+std::string TGameWorld::WhyOutside(const std::string& path) const {
+  if (!windows_ || path.empty() || Holds(path)) return {};
+  return windows_->Refusal(RealEntry(LexicallyNormal(path)));
 }
 
 std::optional<RWorldReach> TGameWorld::ReachOf(const std::string& path) const {
@@ -95,7 +111,11 @@ std::optional<RWorldReach> TGameWorld::ReachOf(const std::string& path) const {
 TGameWorld GameWorldOf(const RWOTInfo& client) {
   std::vector<std::string> roots = {client.ClientPath};
   if (!client.PreferencesXML.empty()) roots.push_back(ContainingFolder(client.PreferencesXML));
-  return TGameWorld(roots, DrivesInsidePrefix(client.WinePrefix));
+  if (!HasDriveLetters()) return TGameWorld(roots, DrivesInsidePrefix(client.WinePrefix));
+  RWindowsWorldFacts facts{KindOfDrive, SystemPlaces(), {}};
+  for (const std::string& root : roots)
+    if (!root.empty()) facts.GameFolders.push_back(root);
+  return TGameWorld::WithWindowsDrives(roots, std::make_shared<const TWindowsWorld>(std::move(facts)));
 }
 
 }  // namespace zelvar

@@ -2,14 +2,17 @@
 // the game's cache folder and the drives of the client's own Wine prefix; on a prefix
 // drive the profile folders (users/) and the Windows folder are not part of it, the cache
 // folder below them is. A drive mapped outside the prefix (Z: is "/"), the Linux home
-// and any other absolute path lie outside.
+// and any other absolute path lie outside. On Windows the local fixed drives are part of
+// it but for their protected places (client/WindowsWorld.h).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/WOTInfo.h"
+#include "client/WindowsWorld.h"
 
 namespace zelvar {
 
@@ -24,11 +27,17 @@ class TGameWorld {
   TGameWorld() = default;  // holds nothing
   // roots: reached whole; prefixDrives: reached but for their users/ and windows/.
   TGameWorld(const std::vector<std::string>& roots, const std::vector<std::string>& prefixDrives);
+  // On Windows: the roots, then the drives as windows allows them.
+  static TGameWorld WithWindowsDrives(const std::vector<std::string>& roots,
+                                      std::shared_ptr<const TWindowsWorld> windows);
 
   // The deepest world folder that holds path ("." and ".." folded first, as written and
   // as its folders' real path); nullopt when the path lies outside the world.
   std::optional<RWorldReach> ReachOf(const std::string& path) const;
   bool Holds(const std::string& path) const { return ReachOf(path).has_value(); }
+  // Why the path lies outside, where the world can tell more than that it does; empty
+  // otherwise.
+  std::string WhyOutside(const std::string& path) const;
 
  private:
   struct RRoot {
@@ -37,6 +46,7 @@ class TGameWorld {
   };
   std::optional<RWorldReach> ReachOfNormal(const std::string& normal) const;
   std::vector<RRoot> roots_;  // as written and as real folders, deepest first
+  std::shared_ptr<const TWindowsWorld> windows_;
 };
 
 // The world of a located client: its folder, the folder of its preferences.xml (the

@@ -2,10 +2,9 @@
 # The Windows program under Wine and the Linux program, each on its own copy of one demo
 # client: the scan finds the same categories, files and sizes; --backup-all --del-all
 # writes archives with the same entries (7z t accepts the Windows one), leaves the same
-# files and repairs paths.xml to the same text. One difference is the rule: a Windows
-# client lives in no prefix, so what paths.xml names outside the client and its cache
-# folder (the demo's C:/Games/WoT_ExternalMods) is the Linux run's to take from the
-# prefix's drive, and on Windows is left where it is.
+# files and repairs paths.xml to the same text. What paths.xml names outside the client
+# and its cache folder (the demo's C:/Games/WoT_ExternalMods) is taken on both: from the
+# prefix's drive on Linux, from a local fixed drive on Windows.
 set -euo pipefail
 src=$1 win=$2 host=$3
 demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.exe
@@ -74,34 +73,22 @@ def categories(report, windows):
 def tree_files(root):
     return {os.path.relpath(os.path.join(d, f), root).lower(): os.path.join(d, f) for d, _, files in os.walk(root) for f in files}
 failures = []
-world = ("games/world_of_tanks/", "users/")
-def outside(path):
-    return not path.startswith(world)
-# What the Windows run must have left: every file outside its world, whatever Linux did.
-left = tree_files(os.path.join(work, "win", "drive_c"))
 for step in ("scan", "del"):
     linux = categories(json.load(open(f"{work}/linux-{step}.json")), False)
     win = categories(json.load(open(f"{work}/win/drive_c/{step}.json")), True)
-    for name, (found, size, files) in list(linux.items()):
-        away = [f for f in files if outside(f)]
-        for f in away:
-            if f not in left:
-                failures.append(f"{f}, outside the Windows client's world, is gone")
-        if away:
-            kept = [f for f in files if not outside(f)]
-            size -= sum(os.path.getsize(left[f]) for f in away if f in left)
-            linux[name] = (bool(kept), size, kept)
     for name in sorted(set(linux) | set(win)):
         if linux.get(name) != win.get(name):
             failures.append(f"{step} {name}: Linux {linux.get(name)} Windows {win.get(name)}")
 def entries(archive):
     out = subprocess.run(["7z", "l", "-slt", archive], capture_output=True, text=True, check=True).stdout
     return sorted(line[7:].replace("\\", "/").lower() for line in out.splitlines() if line.startswith("Path = "))[1:]
-expected = [e for e in entries(linux_zip) if not e.startswith("disk c/") or not outside(e[len("disk c/"):])]
-if expected != entries(win_zip):
+if entries(linux_zip) != entries(win_zip):
     failures.append(f"archives differ: Linux {entries(linux_zip)} Windows {entries(win_zip)}")
 if sorted(tree_files(f"{work}/linux/{wot}")) != sorted(tree_files(f"{work}/win/{wot}")):
     failures.append("the clients left differ")
+external = "drive_c/Games/WoT_ExternalMods"
+if sorted(tree_files(f"{work}/linux/{external}")) != sorted(tree_files(f"{work}/win/{external}")):
+    failures.append("the external mods left differ")
 if open(f"{work}/linux/{wot}/paths.xml", "rb").read() != open(f"{work}/win/{wot}/paths.xml", "rb").read():
     failures.append("paths.xml repaired differently")
 for f in failures:
