@@ -282,6 +282,9 @@ struct TZipReader::RState {
     WithProperty(index, kpidMTime, [&](const PropVariant& v) {
       if (v.vt == VT_FILETIME) entry.HasTime = true, entry.ModifiedNs = UnixNanoseconds(v.filetime);
     });
+    WithProperty(index, kpidMethod, [&](const PropVariant& v) {
+      if (v.vt == VT_BSTR && v.bstrVal != nullptr) entry.Method = Utf8FromWide(v.bstrVal);
+    });
     WithProperty(index, kpidAttrib, [&](const PropVariant& v) {
       if (v.vt == VT_UI4) entry.Attributes = v.ulVal;
     });

@@ -41,6 +41,7 @@ struct RZipEntryInfo {
   std::int64_t ModifiedNs = 0;   // Unix time in nanoseconds (100-ns steps as stored)
   std::uint32_t Attributes = 0;  // the stored external attributes
   std::uint32_t Mode = 0;        // POSIX type and permission bits; 0 when the archive has none
+  std::string Method;            // the library's name of the compression ("Store", "Deflate", ...)
 };
 
 struct RZipReadControl {

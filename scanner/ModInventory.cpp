@@ -1,0 +1,212 @@
+#include "scanner/ModInventory.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "client/PathText.h"
+#include "core/AsciiCase.h"
+#include "core/FolderPath.h"
+#include "core/Language.h"
+#include "platform/CaseFold.h"
+#include "platform/DirectoryWalker.h"
+#include "platform/FileSystem.h"
+
+namespace zelvar {
+namespace {
+
+// Each regular file below the folder, its path relative to it; links are not followed.
+void WalkFiles(TDirectoryReader& folder, const std::string& relative,
+               const std::function<void(const std::string& relative, std::int64_t size)>& visit) {
+  RDirEntry entry;
+  while (folder.Next(entry)) {
+    const std::string path = relative + entry.Name;
+    if (entry.Kind == EntryKind::Folder) {
+      TDirectoryReader child = folder.OpenChild(entry.Name);
+      if (child.IsOpen()) WalkFiles(child, path + "/", visit);
+    } else if (entry.Kind == EntryKind::File) {
+      visit(path, folder.SizeOf(entry));
+    }
+  }
+}
+
+void WalkFolder(const std::string& folder,
+                const std::function<void(const std::string& relative, std::int64_t size)>& visit) {
+  TDirectoryReader reader = TDirectoryReader::Open(folder);
+  if (reader.IsOpen()) WalkFiles(reader, {}, visit);
+}
+
+// The version folders directly under root ("<client>/mods/"), by name.
+std::vector<std::string> VersionFoldersIn(const std::string& root) {
+  std::vector<std::string> names;
+  TDirectoryReader reader = TDirectoryReader::Open(root);
+  if (!reader.IsOpen()) return names;
+  RDirEntry entry;
+  while (reader.Next(entry))
+    if (entry.Kind == EntryKind::Folder && IsVersionFolderName(entry.Name)) names.push_back(entry.Name);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const int c = CompareVersions(a, b);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+bool EndsWithAscii(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && SameTextAscii(text.substr(text.size() - end.size()), end);
+}
+
+std::string Shown(const RModPackage& p) {
+  return p.FileName + (p.Meta.Version.empty() ? std::string() : " (" + p.Meta.Version + ")");
+}
+
+RModPackage ReadPackage(const IModPackageReader& reader, const std::string& file, std::int64_t size) {
+  RModPackage package;
+  package.File = file;
+  package.FileName = FileNameOf(file);
+  package.Size = size;
+  package.Enabled = !EndsWithAscii(package.FileName, kDisabledExtension);
+  RPackageContents contents = reader.Read(file);
+  package.Res = std::move(contents.Res);
+  if (!contents.Error.empty()) {
+    package.Problem = Tr("не читается как ZIP: ", "cannot be read as a ZIP: ") + contents.Error;
+    return package;
+  }
+  if (!contents.HasMeta)
+    package.Problem = Tr("нет meta.xml", "no meta.xml");
+  else if (contents.MetaTooLarge)
+    package.Problem = Tr("meta.xml больше 64 КБ", "meta.xml is larger than 64 KB");
+  else if (!contents.MetaError.empty())
+    package.Problem = Tr("meta.xml не читается: ", "meta.xml cannot be read: ") + contents.MetaError;
+  else
+    package.Meta = ParseModMeta(contents.MetaBytes);
+  if (package.Problem.empty()) package.Problem = package.Meta.Problem;
+  if (contents.Compressed) {
+    const std::string compressed =
+        Tr("пакет сжат, игра загружает только несжатые", "the package is compressed; the game loads only stored ones");
+    package.Problem = package.Problem.empty() ? compressed : package.Problem + "; " + compressed;
+  }
+  return package;
+}
+
+void WarnDuplicateIds(RModInventory& inventory) {
+  std::map<std::pair<std::string, std::string>, std::vector<const RModPackage*>> byId;
+  for (const RModPackage& p : inventory.Packages)
+    if (p.Enabled && !p.Meta.Id.empty()) byId[{p.VersionFolder, p.Meta.Id}].push_back(&p);
+  for (const auto& [key, packages] : byId) {
+    if (packages.size() < 2) continue;
+    std::string names;
+    for (const RModPackage* p : packages) names += (names.empty() ? "" : ", ") + Shown(*p);
+    inventory.Warnings.push_back(Tr("Пакеты с одним id ", "Packages with the same id ") + key.second +
+                                 Tr(" в mods/", " in mods/") + key.first + ": " + names);
+  }
+}
+
+void WarnSharedPaths(RModInventory& inventory) {
+  // Which packages carry each path, in the current folder, enabled only: the others are not loaded.
+  std::unordered_map<std::string, const RModPackage*> owner;
+  std::map<std::pair<const RModPackage*, const RModPackage*>, std::pair<std::string, std::size_t>> clashes;
+  for (const RModPackage& p : inventory.Packages) {
+    if (!p.Current || !p.Enabled) continue;
+    for (const std::string& path : p.Res) {
+      const auto [at, fresh] = owner.emplace(FoldCase(path), &p);
+      if (fresh || at->second == &p) continue;
+      auto& clash = clashes[{at->second, &p}];
+      if (clash.second++ == 0) clash.first = path;
+    }
+  }
+  for (const auto& [pair, clash] : clashes) {
+    // Two copies of one mod are told of once, as a duplicate id.
+    if (!pair.first->Meta.Id.empty() && pair.first->Meta.Id == pair.second->Meta.Id) continue;
+    inventory.Warnings.push_back(
+        Tr("Пакеты ", "Packages ") + pair.first->FileName + Tr(" и ", " and ") + pair.second->FileName +
+        Tr(" несут один и тот же файл ", " carry the same file ") + clash.first +
+        (clash.second > 1 ? Tr(" (всего общих: ", " (shared in all: ") + std::to_string(clash.second) + ")"
+                          : std::string()));
+  }
+}
+
+void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, const std::string& version) {
+  std::unordered_set<std::string> loose;
+  WalkFolder(resModsFolder, [&](const std::string& relative, std::int64_t) { loose.insert(FoldCase(relative)); });
+  if (loose.empty()) return;
+  for (const RModPackage& p : inventory.Packages) {
+    if (!p.Current || !p.Enabled) continue;
+    std::size_t count = 0;
+    std::string first;
+    for (const std::string& path : p.Res)
+      if (path.size() > 4 && loose.contains(FoldCase(std::string_view(path).substr(4))) && count++ == 0)
+        first = path.substr(4);
+    if (count == 0) continue;
+    std::string warning = "res_mods/" + version;
+    warning += Tr(" заменяет файлы пакета ", " overrides files of the package ");
+    warning += p.FileName + ": " + first;
+    if (count > 1) warning += Tr(" (всего: ", " (in all: ") + std::to_string(count) + ")";
+    inventory.Warnings.push_back(std::move(warning));
+  }
+}
+
+// Every file of a stale folder, counted.
+RStaleVersionFolder StaleFolder(const std::string& root, const std::string& name, bool resMods) {
+  RStaleVersionFolder stale;
+  stale.Folder = root + name + "/";
+  stale.Version = name;
+  stale.ResMods = resMods;
+  WalkFolder(stale.Folder, [&](const std::string&, std::int64_t size) {
+    ++stale.Files;
+    stale.Size += size;
+  });
+  return stale;
+}
+
+}  // namespace
+
+std::string VersionFolderName(const std::string& folder) {
+  return folder.empty() ? std::string() : FileNameOf(WithoutTrailingSeparators(folder));
+}
+
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader) {
+  RModInventory inventory;
+  if (client.ClientPath.empty()) return inventory;
+  inventory.CurrentVersion = VersionFolderName(client.ModsDir);
+  const std::string resModsVersion = VersionFolderName(client.ResModsDir);
+  const std::string modsRoot = client.ClientPath + "mods/";
+  const std::string resModsRoot = client.ClientPath + "res_mods/";
+
+  std::vector<std::string> folders = VersionFoldersIn(modsRoot);
+  if (!inventory.CurrentVersion.empty() &&
+      std::find(folders.begin(), folders.end(), inventory.CurrentVersion) == folders.end() &&
+      DirectoryExists(modsRoot + inventory.CurrentVersion))
+    folders.push_back(inventory.CurrentVersion);
+  for (const std::string& name : folders) {
+    const bool current = name == inventory.CurrentVersion;
+    // Without a version from paths.xml nothing is stale: nothing may be offered for deletion.
+    if (!current && !inventory.CurrentVersion.empty())
+      inventory.StaleFolders.push_back(StaleFolder(modsRoot, name, false));
+    const std::string folder = modsRoot + name + "/";
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    WalkFolder(folder, [&](const std::string& relative, std::int64_t size) {
+      if (EndsWithAscii(relative, kPackageExtension) || EndsWithAscii(relative, kDisabledExtension))
+        files.emplace_back(relative, size);
+    });
+    std::sort(files.begin(), files.end());
+    for (const auto& [relative, size] : files) {
+      RModPackage package = ReadPackage(reader, folder + relative, size);
+      package.VersionFolder = name;
+      package.Current = current;
+      inventory.Packages.push_back(std::move(package));
+    }
+  }
+  if (!resModsVersion.empty())
+    for (const std::string& name : VersionFoldersIn(resModsRoot))
+      if (name != resModsVersion) inventory.StaleFolders.push_back(StaleFolder(resModsRoot, name, true));
+
+  WarnDuplicateIds(inventory);
+  WarnSharedPaths(inventory);
+  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
+  return inventory;
+}
+
+}  // namespace zelvar

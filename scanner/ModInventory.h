@@ -1,0 +1,71 @@
+// The mods inventory: each .wotmod package under mods/ by its meta.xml, the version
+// folders of mods/ and res_mods/ that the client no longer loads, and what stands in each
+// other's way. The packages are read through a reader the caller passes (the 7-Zip one
+// lives in cleanup/, which this layer must not link).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/WOTInfo.h"
+#include "scanner/ModMeta.h"
+
+namespace zelvar {
+
+inline constexpr const char* kPackageExtension = ".wotmod";
+inline constexpr const char* kDisabledExtension = ".wotmod.disabled";
+
+// What a reader found inside one package.
+struct RPackageContents {
+  std::string Error;             // the package could not be read as a ZIP; the rest is empty
+  bool HasMeta = false;          // a meta.xml at the top
+  std::string MetaBytes;         // its bytes, at most kModMetaLimit
+  bool MetaTooLarge = false;     // larger than kModMetaLimit: not read
+  std::string MetaError;         // its bytes could not be read or failed their check
+  bool Compressed = false;       // an entry is not stored: the game does not load it
+  std::vector<std::string> Res;  // the files under res/, as stored ('/' between parts)
+};
+
+class IModPackageReader {
+ public:
+  virtual ~IModPackageReader() = default;
+  virtual RPackageContents Read(const std::string& path) const = 0;
+};
+
+struct RModPackage {
+  RModMeta Meta;              // Meta.Problem: why it is listed by its file name only
+  std::string File;           // the absolute path
+  std::string FileName;       // the name in its folder
+  std::int64_t Size = 0;      // bytes
+  std::string VersionFolder;  // the name of the mods/<version>/ folder it lies in
+  bool Current = false;       // that folder is the one the client loads
+  bool Enabled = true;        // not renamed to .wotmod.disabled
+  std::string Problem;        // unreadable, no or broken meta.xml, compressed
+  std::vector<std::string> Res;
+};
+
+struct RStaleVersionFolder {
+  std::string Folder;    // the absolute path, with the separator
+  std::string Version;   // its name
+  bool ResMods = false;  // under res_mods/, else under mods/
+  std::int64_t Files = 0;
+  std::int64_t Size = 0;
+};
+
+struct RModInventory {
+  std::string CurrentVersion;  // the version folder paths.xml names; empty when none
+  std::vector<RModPackage> Packages;
+  std::vector<RStaleVersionFolder> StaleFolders;
+  std::vector<std::string> Warnings;
+};
+
+// The inventory of the client's mods/ and res_mods/. Links are never followed; a folder
+// that cannot be read is skipped.
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader);
+
+// The version folder of a mods/ or res_mods/ path such as "<client>/mods/1.26.1.0";
+// empty when paths.xml named none.
+std::string VersionFolderName(const std::string& folder);
+
+}  // namespace zelvar

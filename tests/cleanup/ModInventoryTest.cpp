@@ -1,0 +1,162 @@
+// The mods inventory over packages made by Info-ZIP's zip and read through 7-Zip's real
+// library, on a client updated from 1.25.1.0 to 1.26.1.0.
+#include "scanner/ModInventory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "cleanup/ModPackageReader.h"
+#include "core/Language.h"
+#include "tests/support/ModPackages.h"
+
+namespace zelvar {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string kLibrary = ZELVAR_SEVENZIP_LIB;
+
+RWOTInfo UpdatedClient(const std::string& client) {
+  RWOTInfo info;
+  info.ClientPath = client;
+  info.ModsDir = client + "mods/1.26.1.0";
+  info.ResModsDir = client + "res_mods/1.26.1.0";
+  return info;
+}
+
+std::map<std::string, const RModPackage*> ByFile(const RModInventory& inventory) {
+  std::map<std::string, const RModPackage*> out;
+  for (const RModPackage& p : inventory.Packages) out[p.VersionFolder + "/" + p.FileName] = &p;
+  return out;
+}
+
+class ModInventory : public ::testing::Test {
+ protected:
+  void SetUp() override { LanguageIndex = 1; }
+  test::TempTree tree_;
+};
+
+TEST_F(ModInventory, ListsEveryPackageByItsMetaXml) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const RModInventory inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  EXPECT_EQ(inventory.CurrentVersion, "1.26.1.0");
+  const auto packages = ByFile(inventory);
+  ASSERT_EQ(packages.size(), 11u);
+
+  const RModPackage& results = *packages.at("1.26.1.0/com.poliroid.battle_results_1.3.2.wotmod");
+  EXPECT_EQ(results.Meta.Id, "com.poliroid.battle_results");
+  EXPECT_EQ(results.Meta.Version, "1.3.2");
+  EXPECT_EQ(results.Meta.Name, "Battle Results");
+  EXPECT_EQ(results.Meta.Description, "Last battle.");
+  EXPECT_TRUE(results.Current && results.Enabled);
+  EXPECT_THAT(results.Problem, IsEmpty());
+  EXPECT_EQ(results.File, client.Client + "mods/1.26.1.0/com.poliroid.battle_results_1.3.2.wotmod");
+  EXPECT_EQ(results.Size, static_cast<std::int64_t>(std::filesystem::file_size(results.File)));
+
+  EXPECT_EQ(packages.at("1.26.1.0/ru.zoom_1.0.wotmod")->Meta.Name, "\xD0\x97\xD1\x83\xD0\xBC");
+  EXPECT_EQ(packages.at("1.26.1.0/ru.zoom_1.0.wotmod")->Meta.Description,
+            "\xD0\xA3\xD0\xB2\xD0\xB5\xD0\xBB\xD0\xB8\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5");
+  EXPECT_EQ(packages.at("1.26.1.0/me.marc.markers_2.0.wotmod")->Meta.Name,
+            "\xD0\x9C\xD0\xB0\xD1\x80\xD0\xBA\xD0\xB5\xD1\x80\xD1\x8B");
+  EXPECT_EQ(packages.at("1.26.1.0/me.marc.markers_2.0.wotmod")->Meta.Description, "Markers <b>over</b> tanks");
+  // A package in a subfolder is loaded too: the game reads the folder recursively.
+  EXPECT_EQ(packages.at("1.26.1.0/com.poliroid.battle_results_1.3.0.wotmod")->Meta.Version, "1.3.0");
+
+  const RModPackage& disabled = *packages.at("1.26.1.0/net.sixth.sense_1.1.wotmod.disabled");
+  EXPECT_FALSE(disabled.Enabled);
+  EXPECT_EQ(disabled.Meta.Id, "net.sixth.sense");
+
+  const RModPackage& old = *packages.at("1.25.1.0/ru.zoom_0.9.wotmod");
+  EXPECT_FALSE(old.Current);
+  EXPECT_EQ(old.Meta.Version, "0.9");
+}
+
+TEST_F(ModInventory, ListsUnreadablePackagesByFileNameWithTheReason) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const auto packages = ByFile(inventory);
+  const struct {
+    const char* File;
+    const char* Reason;
+  } cases[] = {
+      {"1.26.1.0/nometa.wotmod", "no meta.xml"},
+      {"1.26.1.0/broken_1.0.wotmod", "meta.xml"},
+      {"1.26.1.0/garbage.wotmod", "cannot be read as a ZIP"},
+      {"1.26.1.0/packed_1.0.wotmod", "compressed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const RModPackage& p = *packages.at(c.File);
+    EXPECT_THAT(p.Problem, HasSubstr(c.Reason));
+    EXPECT_GT(p.Size, 0);
+  }
+  EXPECT_THAT(packages.at("1.26.1.0/broken_1.0.wotmod")->Meta.Id, IsEmpty());
+  // Compressed, yet its meta.xml is read: the player learns which mod it is.
+  EXPECT_EQ(packages.at("1.26.1.0/packed_1.0.wotmod")->Meta.Id, "net.packed");
+}
+
+TEST_F(ModInventory, FindsStaleVersionFoldersOfBothTrees) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  ASSERT_EQ(inventory.StaleFolders.size(), 2u);
+  const RStaleVersionFolder& mods = inventory.StaleFolders[0];
+  EXPECT_EQ(mods.Folder, client.Client + "mods/1.25.1.0/");
+  EXPECT_EQ(mods.Version, "1.25.1.0");
+  EXPECT_FALSE(mods.ResMods);
+  EXPECT_EQ(mods.Files, 2);
+  EXPECT_EQ(mods.Size, static_cast<std::int64_t>(
+                           std::filesystem::file_size(mods.Folder + "com.poliroid.battle_results_1.2.0.wotmod") +
+                           std::filesystem::file_size(mods.Folder + "ru.zoom_0.9.wotmod")));
+  const RStaleVersionFolder& res = inventory.StaleFolders[1];
+  EXPECT_EQ(res.Folder, client.Client + "res_mods/1.25.1.0/");
+  EXPECT_TRUE(res.ResMods);
+  EXPECT_EQ(res.Files, 2);
+  EXPECT_EQ(res.Size, 2 + 7);
+}
+
+TEST_F(ModInventory, OrdersVersionFoldersAsNumbers) {
+  for (const char* v : {"1.9.0", "1.26.1.0", "1.10.0"}) tree_.File(std::string("client/mods/") + v + "/a.txt");
+  RWOTInfo info;
+  info.ClientPath = tree_.Path("client/");
+  info.ModsDir = info.ClientPath + "mods/1.26.1.0";
+  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary));
+  ASSERT_EQ(inventory.StaleFolders.size(), 2u);
+  EXPECT_EQ(inventory.StaleFolders[0].Version, "1.9.0");
+  EXPECT_EQ(inventory.StaleFolders[1].Version, "1.10.0");
+}
+
+TEST_F(ModInventory, WithoutAVersionFromPathsXmlNothingIsStale) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  RWOTInfo info;
+  info.ClientPath = client.Client;
+  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary));
+  EXPECT_THAT(inventory.StaleFolders, IsEmpty());
+  for (const RModPackage& p : inventory.Packages) EXPECT_FALSE(p.Current) << p.File;
+}
+
+TEST_F(ModInventory, WarnsOfWhatStandsInEachOthersWay) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  EXPECT_THAT(inventory.Warnings,
+              Contains(AllOf(HasSubstr("com.poliroid.battle_results"), HasSubstr("(1.3.2)"), HasSubstr("(1.3.0)"))));
+  EXPECT_THAT(inventory.Warnings,
+              Contains(AllOf(HasSubstr("ru.zoom_1.0.wotmod"), HasSubstr("me.marc.markers_2.0.wotmod"),
+                             HasSubstr("res/gui/maps/vehicle_markers.xml"))));
+  EXPECT_THAT(inventory.Warnings,
+              Contains(AllOf(HasSubstr("res_mods/1.26.1.0 overrides"), HasSubstr("ru.zoom_1.0.wotmod"),
+                             HasSubstr("scripts/client/gui/mods/mod_zoom.pyc"))));
+  // Disabled and stale packages are not loaded: they stand in no one's way.
+  for (const std::string& w : inventory.Warnings) {
+    EXPECT_THAT(w, ::testing::Not(HasSubstr("sixth"))) << w;
+    EXPECT_THAT(w, ::testing::Not(HasSubstr("1.2.0"))) << w;
+  }
+  EXPECT_EQ(inventory.Warnings.size(), 3u);
+}
+
+}  // namespace
+}  // namespace zelvar
