@@ -558,9 +558,17 @@ class TRestoreRun {
     return false;
   }
 
+  void AskStop() {
+    if (!stop_ && request_.StopRequested && request_.StopRequested()) {
+      stopSeen_ = true;
+      stop_ = true;
+    }
+  }
+
   // Runs work(0..threads-1) on as many threads while this thread alone asks the caller's
   // stop (which sets stop_) and calls tick, every few hundredths of a second.
   void RunOnThreads(unsigned threads, const std::function<void(unsigned)>& work, const std::function<void()>& tick) {
+    AskStop();
     std::atomic<unsigned> running{threads};
     std::mutex lock;
     std::condition_variable finished;
@@ -577,10 +585,7 @@ class TRestoreRun {
     {
       std::unique_lock<std::mutex> guard(lock);
       while (!finished.wait_for(guard, std::chrono::milliseconds(40), [&] { return running == 0; })) {
-        if (!stop_ && request_.StopRequested && request_.StopRequested()) {
-          stopSeen_ = true;
-          stop_ = true;
-        }
+        AskStop();
         if (tick) tick();
       }
     }
@@ -692,7 +697,11 @@ class TRestoreRun {
                      for (std::size_t i = from; i < std::min(from + kRun, files.size()); ++i) PlaceFile(*files[i]);
                  },
                  {});
-    if (stopSeen_) result_.Stopped = true;
+    if (stopSeen_) {
+      result_.Stopped = true;
+      // The folders made for files that a stop kept out go too.
+      for (auto& [path, root] : roots_) root->RemoveMadeFolders();
+    }
     for (RPlannedEntry& e : entries_) {
       if (!Wanted(e) || !e.Info->IsLink) continue;
       if (StopAsked()) {

@@ -247,44 +247,31 @@ bool HasTemporaries(const fs::path& root) {
   return false;
 }
 
-// A stop while the archive is read leaves nothing; a stop while the tested files are put
-// in place keeps what is in place whole and reports the rest. No temporary file stays.
-TEST_F(RestoreTest, AStopLeavesWholeFilesAndNoTemporaries) {
+// A stop while the archive is read, or once it is read and before the files are put in
+// place, leaves the client as it was: no file, no temporary file, no folder made for them.
+TEST_F(RestoreTest, AStopLeavesNothingHalfDone) {
   const std::string archive = BackUpAndDeleteAll();
   const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
   RRestoreRequest request;
   request.ArchivePath = archive;
   request.LibraryPath = SevenZipDllPath;
   request.Client = GetWOTInfo(client.ClientDir.string());
-  int asked = 0;
-  request.StopRequested = [&] { return ++asked > 3; };
-  const RRestoreResult early = RestoreBackup(request);
-  ASSERT_TRUE(early.ArchiveOk) << early.Error;
-  EXPECT_TRUE(early.Stopped);
-  EXPECT_TRUE(early.Restored.empty());
-  EXPECT_FALSE(early.Skipped.empty());
-  for (const RRestoreSkip& skip : early.Skipped) EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
-  EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned);
-  EXPECT_FALSE(HasTemporaries(client.Prefix));
-
-  // Stopped once the first file is in its place.
-  request.StopRequested = [&] {
-    for (const auto& entry : fs::recursive_directory_iterator(mods))
-      if (entry.is_regular_file() && entry.path().filename().string().find(".zelvar-") == std::string::npos)
-        return true;
-    return false;
-  };
-  const RRestoreResult late = RestoreBackup(request);
-  ASSERT_TRUE(late.ArchiveOk) << late.Error;
-  EXPECT_TRUE(late.Stopped);
-  EXPECT_FALSE(late.Restored.empty());
-  for (const std::string& path : late.Restored) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
-  EXPECT_FALSE(late.Skipped.empty());
-  for (const RRestoreSkip& skip : late.Skipped) {
-    EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(skip.Path))) << skip.Path;
+  bool read = false;
+  request.Progress = [&](std::uint64_t done, std::uint64_t total) { read = read || done == total; };
+  for (const bool once : {false, true}) {
+    read = false;
+    request.StopRequested = [&] { return !once || read; };
+    const RRestoreResult r = RestoreBackup(request);
+    ASSERT_TRUE(r.ArchiveOk) << r.Error;
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_TRUE(r.Restored.empty());
+    EXPECT_FALSE(r.Skipped.empty());
+    for (const RRestoreSkip& skip : r.Skipped) EXPECT_EQ(skip.Reason, "stopped before it was restored") << skip.Path;
+    EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned) << (once ? "stopped once read" : "stopped at once");
+    EXPECT_FALSE(HasTemporaries(client.Prefix));
   }
-  EXPECT_FALSE(HasTemporaries(client.Prefix));
+  request.StopRequested = {};
+  EXPECT_TRUE(RestoreBackup(request).Complete()) << "nothing was in the way afterwards";
 }
 
 // A tmpfs of 2 MB over the client's mods folder: what does not fit is named with the
