@@ -1,4 +1,6 @@
+#include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "platform/SystemTraits.h"
 #include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanTree.h"
@@ -36,13 +38,18 @@ class DemoClientTest : public testing::TestWithParam<bool> {
 TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   const bool lesta = GetParam();
   const demo::RDemoClient made = demo::MakeDemoClient({dir_, 1000, 50, "demo", lesta});
-  EXPECT_TRUE(fs::is_symlink(made.Prefix / "dosdevices/c:"));
+  // On Windows the tree is a plain folder: no drive links, and the game cache is the user's
+  // own roaming folder, not the demo's.
+  const bool prefix = ThisSystem().WinePrefixes;
+  EXPECT_EQ(fs::is_symlink(made.Prefix / "dosdevices/c:"), prefix);
 
-  const RWOTInfo client = GetWOTInfo(made.ClientDir.string());
+  const RWOTInfo client = GetWOTInfo(Utf8Path(made.ClientDir));
   ASSERT_FALSE(client.ReadError);
   EXPECT_EQ(client.IsLesta, lesta);
   EXPECT_EQ(client.IsWargaming, !lesta);
-  EXPECT_EQ(client.PreferencesXML, made.Preferences.string());  // through user.reg's AppData
+  if (prefix) {
+    EXPECT_EQ(client.PreferencesXML, Utf8Path(made.Preferences));  // through user.reg's AppData
+  }
   EXPECT_EQ(client.VersionText, "v.1.26.1.0 build 546");
   TModsScaner scanner;
   scanner.TranslateWindowsPath = [](const std::string& path, const std::string& prefix) -> std::optional<std::string> {
@@ -53,7 +60,11 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   ASSERT_EQ(scanner.Scan(client, ScanOptionsFrom(Settings())), scFound);
   const TScanTree tree = BuildTree(scanner.Mods, client, Settings());
 
-  for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) EXPECT_GE(tree.NodeOf(type), 0) << type;
+  for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) {
+    if (prefix || type != ntCache) {
+      EXPECT_GE(tree.NodeOf(type), 0) << type;
+    }
+  }
   const RMods& mods = scanner.Mods;
   // The bulk is spread over the categories, and the leaves stop at the limit.
   EXPECT_GT(mods.ResModsFolder.Files.Count(), 500);
@@ -61,11 +72,11 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
   const auto external = std::find_if(mods.ModifiedPathsXML.Records.begin(), mods.ModifiedPathsXML.Records.end(),
                                      [](const RXMLRecord& r) { return r.External && r.IsFolder; });
   ASSERT_NE(external, mods.ModifiedPathsXML.Records.end());
-  EXPECT_EQ(external->Path, made.ClientDir.string() + "/ModPack/gui");
-  // The absolute line reaches the folder on drive C of the prefix.
-  const std::string outside = (made.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").string();
+  EXPECT_EQ(external->Path, Utf8Path(made.ClientDir) + "/ModPack/gui");
+  // The absolute line reaches the folder on drive C of the prefix (on Windows the system's C:).
+  const std::string outside = Utf8Path(made.Prefix) + "/drive_c/Games/WoT_ExternalMods/readme.txt";
   const std::vector<std::string> externalFiles = mods.ExternalMods.Files.Paths();
-  EXPECT_NE(std::find(externalFiles.begin(), externalFiles.end(), outside), externalFiles.end());
+  EXPECT_EQ(std::find(externalFiles.begin(), externalFiles.end(), outside) != externalFiles.end(), prefix);
   EXPECT_EQ(mods.ScreenshotFiles.Files.Count(), 3);
   EXPECT_EQ(mods.ReplayFiles.Files.Count(), 3);
 }
