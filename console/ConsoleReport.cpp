@@ -1,5 +1,6 @@
 #include "console/ConsoleReport.h"
 
+#include "console/ModsListing.h"
 #include "console/StandardOutput.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
@@ -43,6 +44,7 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   report["DryRun"] = run.DryRun;
   report["UpdateServer"] = UpdateServerReport();
   report["UnansweredQuestions"] = run.Unanswered;
+  if (run.ModInventory != nullptr) AddModsReport(report, *run.ModInventory);
   if (run.Cleanup == nullptr) return report;
   const RCleanupResult& cleanup = *run.Cleanup;
   if (run.BackupAsked) {

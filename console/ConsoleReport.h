@@ -10,6 +10,7 @@
 #include "cleanup/CleanupOperation.h"
 #include "client/WOTInfo.h"
 #include "console/ReportTarget.h"
+#include "scanner/ModInventory.h"
 #include "scanner/ScanResult.h"
 
 namespace zelvar {
@@ -18,9 +19,10 @@ struct RConsoleReport {
   int Result = 2;
   bool DryRun = false;
   bool BackupAsked = false;
-  std::string BackupFileName;               // the archive written, else the one asked for
-  const RCleanupResult* Cleanup = nullptr;  // none when neither backup nor deletion ran
-  std::vector<std::string> Unanswered;      // questions no terminal could answer
+  std::string BackupFileName;                   // the archive written, else the one asked for
+  const RCleanupResult* Cleanup = nullptr;      // none when neither backup nor deletion ran
+  std::vector<std::string> Unanswered;          // questions no terminal could answer
+  const RModInventory* ModInventory = nullptr;  // with --list-mods
 };
 
 // The whole report as one document; without file lists an outline that WriteConsoleReport

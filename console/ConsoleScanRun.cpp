@@ -3,6 +3,7 @@
 #include "cleanup/BackupSet.h"
 #include "cleanup/CleanupOperation.h"
 #include "cleanup/CleanupTexts.h"
+#include "cleanup/ModPackageReader.h"
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
@@ -11,12 +12,14 @@
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
+#include "console/ModsListing.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/StandardOutput.h"
 #include "console/TerminalUI.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
+#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
@@ -97,7 +100,8 @@ class TConsoleRun {
         scope_(ui_),
         progress_(!reader.ReadFlag(opt::kNoProgress)),
         report_(reader.ReadPath(opt::kReport)),
-        dryRun_(reader.ReadFlag(opt::kDryRun)) {}
+        dryRun_(reader.ReadFlag(opt::kDryRun)),
+        listMods_(reader.ReadFlag(opt::kListMods)) {}
 
   int Run() {
     InstallStopRequestSignals();
@@ -152,9 +156,10 @@ class TConsoleRun {
     const int scanned = Scan(client);
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
     if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
+    if (scanned == kExitSuccess && listMods_ && !ListMods(client)) return Finish(OutputFailed());
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
-    if (report_.empty() && !PrintTree(client, deletion)) return Finish(OutputFailed());
+    if (report_.empty() && !listMods_ && !PrintTree(client, deletion)) return Finish(OutputFailed());
     if (StopRequestedBySignal()) return Finish(Stopped());
     if (deletion.Empty() && !s.BackupEnabled) return Finish(kExitSuccess);
     return Finish(Cleanup(deletion));
@@ -221,6 +226,17 @@ class TConsoleRun {
     const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
     std::cout << RenderTreeText(tree);
     if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
+    outputFailure_ = StandardOutputFailure();
+    return !outputFailure_;
+  }
+
+  // The inventory, printed in place of the tree when no report is asked for. False when
+  // standard output could not take it.
+  bool ListMods(const RWOTInfo& client) {
+    inventory_ = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
+    if (!report_.empty()) return true;
+    progress_.Done();
+    std::cout << ModsListText(inventory_);
     outputFailure_ = StandardOutputFailure();
     return !outputFailure_;
   }
@@ -314,6 +330,7 @@ class TConsoleRun {
     report.Cleanup = &cleanup_;
     report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
+    if (listMods_) report.ModInventory = &inventory_;
     // Judged again: the archive is written now, and anything may have appeared meanwhile.
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
     if (const std::string failure = WriteConsoleReport(target, report, CurrentClient(), scanner_.Mods);
@@ -331,6 +348,8 @@ class TConsoleRun {
   std::mutex progressLock_;
   std::string report_;
   bool dryRun_;
+  bool listMods_;
+  RModInventory inventory_;
   TModsScaner scanner_;
   std::uint16_t result_ = scDamaged;
   bool scanned_ = false;

@@ -39,14 +39,13 @@ inline std::string MakePackage(const TempTree& tree, const std::string& relative
   return target;
 }
 
-// The client's folder ("client/"), updated from 1.25.1.0 to 1.26.1.0: paths.xml names
+// The client's folder (c below the tree), updated from 1.25.1.0 to 1.26.1.0: paths.xml names
 // 1.26.1.0, the old folders stay with their packages and loose files.
 struct RUpdatedClient {
   std::string Client;  // with the separator
 };
 
-inline RUpdatedClient MakeUpdatedClient(const TempTree& tree) {
-  const std::string c = "client/";
+inline RUpdatedClient MakeUpdatedClient(const TempTree& tree, const std::string& c = "client/") {
   const std::string cur = c + "mods/1.26.1.0/", old = c + "mods/1.25.1.0/";
   MakePackage(tree, cur + "com.poliroid.battle_results_1.3.2.wotmod",
               {{"meta.xml", MetaXml("com.poliroid.battle_results", "1.3.2", "Battle Results", "Last battle.")},

@@ -1,0 +1,77 @@
+#include "console/ModsListing.h"
+
+#include "core/Format.h"
+#include "core/Language.h"
+
+namespace zelvar {
+namespace {
+
+std::string PackageLine(const RModPackage& p) {
+  std::string line = p.Enabled ? "  [on]  " : "  [off] ";
+  if (!p.Meta.Id.empty()) {
+    line += p.Meta.Name.empty() ? p.Meta.Id : p.Meta.Name;
+    if (!p.Meta.Version.empty()) line += " " + p.Meta.Version;
+    line += " (" + p.Meta.Id + "), ";
+  }
+  line += p.FileName + ", " + FormatSize(p.Size);
+  if (!p.Problem.empty()) line += " — " + p.Problem;
+  return line + "\n";
+}
+
+}  // namespace
+
+std::string ModsListText(const RModInventory& inventory) {
+  std::string out;
+  std::string folder;
+  bool first = true;
+  for (const RModPackage& p : inventory.Packages) {
+    if (first || p.VersionFolder != folder) {
+      folder = p.VersionFolder;
+      std::int64_t count = 0, size = 0;
+      for (const RModPackage& q : inventory.Packages)
+        if (q.VersionFolder == folder) ++count, size += q.Size;
+      out += (first ? "" : "\n") + std::string("mods/") + folder + "/" +
+             (p.Current                          ? Tr(" (загружается игрой)", " (loaded by the game)")
+              : inventory.CurrentVersion.empty() ? std::string()
+                                                 : Tr(" (осталось от ", " (left from ") + folder + ")") +
+             ": " + std::to_string(count) + Tr(" пакетов, ", " packages, ") + FormatSize(size) + "\n";
+      first = false;
+    }
+    out += PackageLine(p);
+  }
+  if (inventory.Packages.empty()) out += Tr("Пакетов .wotmod нет.\n", "No .wotmod packages.\n");
+  if (!inventory.StaleFolders.empty()) {
+    out += Tr("\nУстаревшие папки версий:\n", "\nStale version folders:\n");
+    for (const RStaleVersionFolder& s : inventory.StaleFolders)
+      out += std::string("  ") + (s.ResMods ? "res_mods/" : "mods/") + s.Version + "/: " + std::to_string(s.Files) +
+             Tr(" файлов, ", " files, ") + FormatSize(s.Size) + "\n";
+  }
+  if (!inventory.Warnings.empty()) {
+    out += Tr("\nПредупреждения:\n", "\nWarnings:\n");
+    for (const std::string& w : inventory.Warnings) out += "  " + w + "\n";
+  }
+  return out;
+}
+
+void AddModsReport(nlohmann::json& report, const RModInventory& inventory) {
+  nlohmann::json packages = nlohmann::json::array();
+  for (const RModPackage& p : inventory.Packages)
+    packages.push_back({{"Id", p.Meta.Id},
+                        {"Name", p.Meta.Name},
+                        {"Version", p.Meta.Version},
+                        {"Description", p.Meta.Description},
+                        {"File", p.File},
+                        {"Size", p.Size},
+                        {"VersionFolder", p.VersionFolder},
+                        {"Current", p.Current},
+                        {"Enabled", p.Enabled},
+                        {"Problem", p.Problem}});
+  nlohmann::json stale = nlohmann::json::array();
+  for (const RStaleVersionFolder& s : inventory.StaleFolders)
+    stale.push_back({{"Folder", s.Folder}, {"Version", s.Version}, {"Files", s.Files}, {"Size", s.Size}});
+  report["ModPackages"] = std::move(packages);
+  report["StaleVersionFolders"] = std::move(stale);
+  report["ModWarnings"] = inventory.Warnings;
+}
+
+}  // namespace zelvar

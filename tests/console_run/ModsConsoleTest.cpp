@@ -1,0 +1,82 @@
+// --list-mods end to end on the demo client with a real 1.25.1.0 to 1.26.1.0 mods tree.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "client/PathText.h"
+#include "console/ConsoleRun.h"
+#include "console/ExitCodes.h"
+#include "core/Language.h"
+#include "tests/support/DemoClientRun.h"
+#include "tests/support/ModPackages.h"
+
+namespace zelvar {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ModsConsoleTest : public test::TDemoClientRun {
+ protected:
+  void SetUp() override {
+    TDemoClientRun::SetUp();
+    LanguageIndex = 1;
+    mods_ = test::MakeUpdatedClient(t, "prefix/drive_c/Games/World_of_Tanks/");
+  }
+  int Console(std::vector<std::string> args) {
+    for (const char* quiet :
+         {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
+      args.emplace_back(quiet);
+    args.push_back("--wot-path=" + Utf8Path(client.ClientDir));
+    return RunConsole(args).ExitCode;
+  }
+  nlohmann::json Report() const {
+    std::ifstream in(t.Path("report.json"));
+    return nlohmann::json::parse(in);
+  }
+  test::RUpdatedClient mods_;
+};
+
+TEST_F(ModsConsoleTest, TheReportListsPackagesStaleFoldersAndWarnings) {
+  ASSERT_EQ(Console({"--list-mods", "--report=" + t.Path("report.json")}), kExitSuccess);
+  const nlohmann::json r = Report();
+  const nlohmann::json* zoom = nullptr;
+  for (const nlohmann::json& p : r["ModPackages"]) {
+    for (const char* key :
+         {"Id", "Name", "Version", "Description", "File", "Size", "VersionFolder", "Current", "Enabled", "Problem"})
+      EXPECT_TRUE(p.contains(key)) << key;
+    if (p["Id"] == "ru.zoom" && p["VersionFolder"] == "1.26.1.0") zoom = &p;
+  }
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ((*zoom)["Name"], "\xD0\x97\xD1\x83\xD0\xBC");
+  EXPECT_EQ((*zoom)["Version"], "1.0");
+  EXPECT_EQ((*zoom)["Current"], true);
+  EXPECT_EQ((*zoom)["Enabled"], true);
+  EXPECT_EQ((*zoom)["File"], mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod");
+  ASSERT_EQ(r["StaleVersionFolders"].size(), 2u);
+  EXPECT_EQ(r["StaleVersionFolders"][0]["Folder"], mods_.Client + "mods/1.25.1.0/");
+  EXPECT_EQ(r["StaleVersionFolders"][0]["Version"], "1.25.1.0");
+  EXPECT_EQ(r["StaleVersionFolders"][0]["Files"], 2);
+  EXPECT_EQ(r["StaleVersionFolders"][1]["Folder"], mods_.Client + "res_mods/1.25.1.0/");
+  EXPECT_GE(r["ModWarnings"].size(), 3u);
+  // The scan's own report is all there too.
+  EXPECT_TRUE(r["ModsFolder"]["Found"]);
+}
+
+TEST_F(ModsConsoleTest, WithoutAReportTheListingIsPrinted) {
+  testing::internal::CaptureStdout();
+  const int code = Console({"--list-mods"});
+  const std::string text = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(code, kExitSuccess);
+  EXPECT_THAT(text, HasSubstr("mods/1.26.1.0/ (loaded by the game)"));
+  EXPECT_THAT(text, HasSubstr("mods/1.25.1.0/ (left from 1.25.1.0): 2 packages"));
+  EXPECT_THAT(text, HasSubstr("[on]  Battle Results 1.3.2 (com.poliroid.battle_results)"));
+  EXPECT_THAT(text, HasSubstr("[off] Sixth Sense 1.1"));
+  EXPECT_THAT(text, HasSubstr("nometa.wotmod"));
+  EXPECT_THAT(text, HasSubstr("Stale version folders:\n  mods/1.25.1.0/: 2 files"));
+  EXPECT_THAT(text, HasSubstr("Warnings:"));
+}
+
+}  // namespace
+}  // namespace zelvar
