@@ -76,10 +76,6 @@ constexpr std::array kOptions = {
     RConsoleOption{opt::kDryRun, kFlag, nullptr,
                    "пройти бэкап и удаление, ничего не меняя, и сообщить, что было бы удалено",
                    "go through backup and deletion without changing anything; report what would be removed"},
-    RConsoleOption{opt::kListMods, kFlag, nullptr,
-                   "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
-                   "list the .wotmod packages by their meta.xml, the stale version folders and what mods "
-                   "override in each other"},
     RConsoleOption{opt::kRestore, kPath, "ARCHIVE",
                    "вернуть файлы бэкапа Zelvar на их места (с --wot-path: в этот клиент) и завершить работу",
                    "put the files of a Zelvar backup back where they came from (with --wot-path: into that client) "
@@ -89,6 +85,10 @@ constexpr std::array kOptions = {
                    "when restoring, replace existing files whose content differs"},
     RConsoleOption{opt::kWinePrefix, kPath, "DIR", "префикс Wine, в котором находится клиент",
                    "the Wine prefix that holds the client"},
+    RConsoleOption{opt::kListMods, kFlag, nullptr,
+                   "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
+                   "list the .wotmod packages by their meta.xml, the stale version folders and what mods "
+                   "override in each other"},
     RConsoleOption{opt::kHelp, kFlag, nullptr, "показать эту справку и завершить работу", "print this help and end"},
     RConsoleOption{opt::kVersion, kFlag, nullptr, "показать версию программы и завершить работу",
                    "print the program's version and end"},
