@@ -8,6 +8,7 @@
 #include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
+#include "platform/Paths.h"
 
 namespace zelvar {
 
@@ -56,13 +57,17 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RMods& mods, const
 // asked.
 class TBackedUp {
  public:
+  // Paths are compared in the system's own form: on Windows letter case and either
+  // separator name the same file, and one spelling must not pass for a file never asked about.
+  static std::string Key(const std::string& path) { return ComparablePathForm(path); }
+
   TBackedUp(const RCleanupRequest& request, const RMods& mods, const RBackupResult& backup) : dryRun_(request.DryRun) {
     if (request.DryRun) {
-      for (const RArchiveItem& item : backup.Items) sources_.emplace(item.SourcePath, std::nullopt);
+      for (const RArchiveItem& item : backup.Items) sources_.emplace(Key(item.SourcePath), std::nullopt);
     } else {
-      sources_ = backup.ArchivedSources;
+      for (const auto& [source, identity] : backup.ArchivedSources) sources_.emplace(Key(source), identity);
     }
-    for (const RLeftOut& left : backup.LeftOut) leftOut_.emplace(left.Path, left.Reason);
+    for (const RLeftOut& left : backup.LeftOut) leftOut_.emplace(Key(left.Path), left.Reason);
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr || !request.BackupCategories.Has(c.Id) || !request.Delete.Has(c.Id)) continue;
       const RList& list = mods.*c.List;
@@ -71,14 +76,15 @@ class TBackedUp {
       const bool wholeFolder = c.Id == Category::Mods || c.Id == Category::ResMods || c.Id == Category::Screenshots ||
                                (c.Id == Category::GameCache && !request.KeepPreferences && !request.KeepXVMTokens);
       if (wholeFolder)
-        folders_.push_back(IncludeTrailingSeparator(list.Folder));
+        folders_.push_back(Key(WithoutTrailingSeparators(list.Folder)) + "/");
       else
-        listed_.insert(list.Files.begin(), list.Files.end());
+        for (const std::string& file : list.Files) listed_.insert(Key(file));
     }
   }
 
-  RArchiveWord Word(const std::string& path) const {
+  RArchiveWord Word(const std::string& nativePath) const {
     using Verdict = RArchiveWord::Verdict;
+    const std::string path = Key(nativePath);
     if (const auto found = sources_.find(path); found != sources_.end()) {
       if (dryRun_) return {};
       if (!found->second) return {Verdict::Changed, {}, {}};

@@ -19,6 +19,11 @@ std::string Child(const std::string& folder, const std::string& name) {
   return folder == "/" ? folder + name : folder + "/" + name;
 }
 
+// The path as the caller wrote it, absolute and without "." and "..": what the log names
+// and the archive is asked about. The guard judges its own comparison form (on Windows
+// folded to small letters), which no entry is named by.
+std::string NormalPath(const std::string& path) { return WithoutTrailingSeparators(AbsolutePath(path)); }
+
 }  // namespace
 
 bool TFolderRemover::Stopping() {
@@ -164,7 +169,7 @@ bool TFolderRemover::Inspected(const TRemovalFolder& parent, const std::string& 
 
 void TFolderRemover::DeleteFile(const std::string& path) {
   if (Stopping()) return;
-  const std::string file = LexicallyNormal(path);
+  const std::string file = NormalPath(path);
   TRemovalFolder parent = OpenParent(file, false);
   if (!parent.IsOpen()) return;
   RRemovalEntry entry;
@@ -176,7 +181,7 @@ void TFolderRemover::DeleteFile(const std::string& path) {
 void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::string& except) {
   if (folder.empty() || Stopping()) return;
   if (!except.empty() && SameFolderIgnoringCase(folder, except)) return;
-  const std::string path = LexicallyNormal(folder);
+  const std::string path = NormalPath(folder);
   TRemovalFolder parent = OpenParent(path, false);
   if (!parent.IsOpen()) return;
   const std::string name = FileNameOf(path);
@@ -211,9 +216,9 @@ bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
 }
 
 void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::string& stop) {
-  std::string f = LexicallyNormal(folder);
+  std::string f = NormalPath(folder);
   if (folder.empty() || f.empty()) return;
-  const std::string s = stop.empty() ? std::string() : LexicallyNormal(stop);
+  const std::string s = stop.empty() ? std::string() : NormalPath(stop);
   if (!s.empty() && SameFolderIgnoringCase(f, s)) return;
   // Only a stop folder that encloses the folder limits the walk; the guard limits it always.
   size_t limit = 1;

@@ -147,7 +147,6 @@ TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
 }
 
 TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kFoldedPathsInTheDeletionLog);
   // Everything goes: the freed bytes are the scanned sizes.
   const RCleanupResult all = RunCleanup(Request(TCategorySet().Add(Category::Screenshots), false));
   ASSERT_TRUE(all.Deleted);
@@ -174,10 +173,9 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
 }
 
 TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchivedCategories) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kDeletionIdentity);
   RCleanupRequest request = Request(kReplaysAndMods, true);
   request.BackupCategories = TCategorySet().Add(Category::Mods);  // the replays are not archived
-  const std::string late = (client.ClientDir / "mods/1.26.1.0/late.wotmod").string();
+  const std::string late = (client.ClientDir / "mods/1.26.1.0/late.wotmod").generic_string();
   request.OnDeletionStart = [&] { t.File(fs::path(late).lexically_relative(t.Path("")).string(), "after the backup"); };
   const RCleanupResult result = RunCleanup(request);
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
@@ -193,7 +191,6 @@ TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchive
 // The seam between the archive's test and the removal: what the game writes there is not
 // what the archive holds, so it stays, named, and the run is incomplete.
 TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kDeletionIdentity);
   const fs::path mods = client.ClientDir / "mods/1.26.1.0";
   const std::string same = Write(mods / "same.wotmod", "kept as archived");
   const std::string rewritten = Write(mods / "configs/modslist.json", "{\"enabled\": true}");

@@ -222,9 +222,9 @@ TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
 }
 
 TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
-  // Also on_windows::kWindowsWorldRule: the demo's external mods line is refused there.
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kFoldedPathsInTheDeletionLog);
-  const std::string folder = (client.ClientDir / "screenshots").string();
+  // The demo's external mods line is refused there.
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kWindowsWorldRule);
+  const std::string folder = (client.ClientDir / "screenshots").generic_string();
   ASSERT_EQ(Console({"--backup-all", "--del-all", "--backup-path=" + folder, "--backup-file-name=mine.zip",
                      "--report=" + t.Path("report.json")}),
             kExitSuccess);

@@ -14,13 +14,6 @@
 namespace zelvar::test::on_windows {
 
 // Open faults.
-inline constexpr const char* kFoldedPathsInTheDeletionLog =
-    "open fault: the Windows deletion names an entry that stays in its case-folded comparison form "
-    "(c:/users/...), not as it is on disk: the game world's roots are kept in ComparablePathForm "
-    "(client/GameWorld.cpp) and the removal names entries from them";
-inline constexpr const char* kDeletionIdentity =
-    "open fault B: on Windows a file made or changed after the archive was tested is deleted all the same "
-    "(the identity check does not hold it back)";
 inline constexpr const char* kVersionFolderRemade =
     "open fault: now and then under load (in two of two parallel runs of the whole suite, in none of three alone) the "
     "client's empty "
