@@ -11,6 +11,7 @@
 #include "cleanup/SevenZipLibrary.h"
 #include "client/ClientRecordJson.h"
 #include "client/PathText.h"
+#include "core/FolderPath.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
@@ -37,6 +38,14 @@ TWindowsPathOf WindowsPathsIn(const std::string& prefix) {
     if (windows.back() != '\\') windows += '\\';
     return windows + path.substr(slash + 1);
   };
+}
+
+// The folder that holds path, absolute and in the program's form; a root ("/", "C:/")
+// keeps its separator.
+std::string FolderOf(const std::string& path) {
+  const std::string folder = ExtractFilePath(WithoutTrailingSeparators(AbsolutePath(path)));
+  const std::string bare = WithoutTrailingSeparators(folder);
+  return IsAbsolutePath(bare) ? bare : folder;
 }
 
 std::int64_t NowNs() {
@@ -93,20 +102,19 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
 
     const TWindowsPathOf windowsPathOf =
         control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
-    RBackupItems items = CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf,
-                                            Utf8Path(FsPath(archive).lexically_normal()));
+    RBackupItems items =
+        CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf, AbsolutePath(archive));
     if (!items.Error.empty()) {
       result.Message = items.Error;
       return result;
     }
 
-    // Path text only: the folders themselves are asked through the file-system road.
-    const std::string folder = Utf8Path(FsPath(archive).parent_path());
+    const std::string folder = FolderOf(archive);
     if (control.DryRun) {
       // The nearest folder that exists must be a folder: a file in the way fails the real run.
       std::string existing = folder;
-      while (!existing.empty() && KindOfPathFollowing(existing) == PathKind::Missing) {
-        const std::string above = Utf8Path(FsPath(existing).parent_path());
+      while (KindOfPathFollowing(existing) == PathKind::Missing) {
+        const std::string above = FolderOf(existing);
         if (above == existing) break;
         existing = above;
       }
@@ -122,7 +130,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
     std::error_code ec;
-    if (!folder.empty() && !CreateFolders(folder, ec)) {
+    if (!CreateFolders(folder, ec)) {
       result.Message = "cannot create the folder " + folder + ": " + ec.message();
       return result;
     }

@@ -139,6 +139,9 @@ bool TFolderRemover::RemoveTree(const TRemovalFolder& folder, const std::string&
       empty = false;
       continue;
     }
+    // Closed first: where folders are handles, one still open keeps the folder's deletion
+    // pending, and a folder of that name made again meanwhile would vanish with it.
+    sub = {};
     empty = RemoveEmptyFolder(folder, entry.Name, entryPath) && empty;
   }
   return empty;
@@ -205,7 +208,9 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
   // Resolving every subfolder costs a system call per component: only where a protected
   // folder lies inside the tree at all.
   guardSubfolders_ = guard_.HoldsProtectedBelow(path);
-  if (RemoveTree(tree, path)) RemoveEmptyFolder(parent, name, path);
+  if (!RemoveTree(tree, path)) return;
+  tree = {};  // closed before its removal, as in RemoveTree
+  RemoveEmptyFolder(parent, name, path);
 }
 
 bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
