@@ -100,7 +100,6 @@ class CyrillicConsoleRunTest : public ConsoleRunTest {
 };
 
 TEST_F(CyrillicConsoleRunTest, ScanBackupAndDeletionTakeCyrillicPathsAsTheyAre) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kVersionFolderRemade);
   const std::string folder = t.Path("\xD0\x91\xD1\x8D\xD0\xBA\xD0\xB0\xD0\xBF");
   const std::string archive = folder + "/\xD0\xB0\xD1\x80\xD1\x85\xD0\xB8\xD0\xB2.zip";
   ASSERT_EQ(

@@ -14,11 +14,6 @@
 namespace zelvar::test::on_windows {
 
 // Open faults.
-inline constexpr const char* kVersionFolderRemade =
-    "open fault: now and then under load (in two of two parallel runs of the whole suite, in none of three alone) the "
-    "client's empty "
-    "mods\\<version> folder, removed and made again by the deletion, is missing afterwards under a "
-    "Cyrillic client path on Windows (cleanup/DeleteComponents.cpp; a folder still pending deletion?)";
 inline constexpr const char* kWindowsWorldRule =
     "open fault: the Windows world rule (external mods on local fixed drives, protected places) is not built "
     "yet; the case names a Wine prefix's places";
