@@ -401,6 +401,22 @@ TEST_F(RestoreTest, NamesComeBackByteForByte) {
   EXPECT_FALSE(fs::exists(client.ClientDir / "mods/back"));
 }
 
+// The same names through a whole cleanup: backed up, deleted and restored by the
+// console run, each under its exact bytes, a 255-byte name too. A backslash is either
+// archived or refused on its own; either way the file is there afterwards, never a
+// folder made of its first part.
+TEST_F(RestoreTest, ANameOfAnyBytesGoesThroughTheCleanupAndBack) {
+  const std::vector<std::string> names = {"new\nline.wotmod", "bad\xff.wotmod", "bad\xfe.wotmod",
+                                          std::string(248, 'L') + ".wotmod", "back\\slash.wotmod"};
+  for (const std::string& name : names) t.File(fs::relative(mods / name, t.Path()).string(), "bytes of " + name);
+  const std::string archive = BackUpAndDeleteAll();
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) EXPECT_FALSE(fs::exists(mods / names[i])) << names[i];
+
+  Restore(archive, {}, kExitSuccess);
+  for (const std::string& name : names) EXPECT_EQ(test::ReadWholeFile(mods / name), "bytes of " + name) << name;
+  EXPECT_FALSE(fs::exists(mods / "back"));
+}
+
 TEST_F(RestoreTest, AFileComesBackWithItsPermissionBitsButNeverSetUserId) {
   const std::string archive = t.Path("modes.zip");
   const std::string command =

@@ -69,11 +69,8 @@ class RoundTripTest : public ::testing::Test {
     ClearStopRequest();
     MakeClient(client);
     for (const auto& [name, bytes] : kMods) Write(client + name, bytes);
-#if !defined(_WIN32)
-    // The Windows removal does not yet take read-only files (it says so and keeps them).
     fs::permissions(fs::u8path(client + "mods/1.26.1.0/read-only.wotmod"), fs::perms::owner_write,
                     fs::perm_options::remove);
-#endif
   }
 
   static void MakeClient(const std::string& folder) {
@@ -110,10 +107,8 @@ class RoundTripTest : public ::testing::Test {
   void ExpectModsIn(const std::string& folder) const {
     for (const auto& [name, bytes] : kMods)
       EXPECT_EQ(test::ReadWholeFile(fs::u8path(folder + name)), bytes) << folder + name;
-#if !defined(_WIN32)
     const fs::perms kept = fs::status(fs::u8path(folder + "mods/1.26.1.0/read-only.wotmod")).permissions();
     EXPECT_EQ(kept & fs::perms::owner_write, fs::perms::none) << "it comes back read-only";
-#endif
   }
 
   test::TempTree t;
