@@ -490,7 +490,10 @@ TEST_F(BackupArchiveTest, TemporaryFilesOfKilledRunsGoBeforeTheBackup) {
 namespace zelvar {
 namespace {
 
+// The test runs before the archive takes its name: a failed one keeps no archive, and the
+// earlier file of that name is as it was.
 TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
+  WriteFile(Archive(), "the earlier archive");
   m_control.Level = 0;
   WriteFile(Client() + "mods/0/first.bin", test::RandomBytes(3000000, 1));
   bool grown = false;
@@ -504,6 +507,9 @@ TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
   EXPECT_FALSE(result.Tested);
   EXPECT_TRUE(result.ArchivedSources.empty());
   EXPECT_THAT(result.Message, ::testing::HasSubstr("x.xml"));
+  EXPECT_TRUE(result.ArchivePath.empty());
+  EXPECT_EQ(test::ReadFile(Archive()), "the earlier archive");
+  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
 }
 
 }  // namespace
