@@ -189,7 +189,7 @@ TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
 // folders of the prefix's user, must never make them disappear; a real external mod
 // named beside them still goes.
 TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kWindowsWorldRule);
+  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kWinePrefixPlaces);
   const std::string pathsXml = (client.ClientDir / "paths.xml").string();
   std::ifstream in(pathsXml);
   std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -221,8 +221,6 @@ TEST_F(ConsoleRunTest, AHostilePathsXmlNeverCostsTheGameOrTheUsersFiles) {
 }
 
 TEST_F(ConsoleRunTest, ABackupWrittenIntoADeletedFolderSurvivesTheDeletion) {
-  // The demo's external mods line is refused there.
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kWindowsWorldRule);
   const std::string folder = (client.ClientDir / "screenshots").generic_string();
   ASSERT_EQ(Console({"--backup-all", "--del-all", "--backup-path=" + folder, "--backup-file-name=mine.zip",
                      "--report=" + t.Path("report.json")}),

@@ -13,12 +13,12 @@
 
 namespace zelvar::test::on_windows {
 
-// Open faults.
-inline constexpr const char* kWindowsWorldRule =
-    "open fault: the Windows world rule (external mods on local fixed drives, protected places) is not built "
-    "yet; the case names a Wine prefix's places";
+// Open faults: none at present. A case that must wait on one names it here.
 
 // What Windows does not have.
+inline constexpr const char* kWinePrefixPlaces =
+    "the case names a Wine prefix's places (its drive links, the demo's own drive C); the Windows world rule "
+    "has its table of Windows path forms in tests/platform_win32";
 inline constexpr const char* kNoGameCache =
     "on Windows the game cache is the user's own roaming folder, which a test leaves alone";
 inline constexpr const char* kNoSignals = "on Windows Ctrl-C reaches a program through its console, not by raise()";
