@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/win32/LaunchPath.h"
 #include "platform/win32/WideText.h"
+#include "scanner/FolderWalkers.h"
 
 #include "tests/support/TempTree.h"
 
@@ -49,6 +50,15 @@ TEST(WindowsWalker, AFolderThatCannotBeReadIsReportedAndOneThatIsNotThereIsNot) 
   EXPECT_TRUE(child.ReadError());
   const TDirectoryReader moved = std::move(child);  // the reason travels with the reader
   EXPECT_EQ(moved.ReadError(), WindowsError(ERROR_SHARING_VIOLATION));
+
+  // The scan lists the folder it could not read, with the system's reason.
+  TFilesList files, folders;
+  std::int64_t size = 0;
+  TReadErrors errors;
+  ScanFolder(tree.Path(), files, folders, size, StartLink::Refuse, &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].Path.find("locked"), std::string::npos) << errors[0].Path;
+  EXPECT_EQ(errors[0].Error, SystemMessage(ERROR_SHARING_VIOLATION));
   CloseHandle(lock);
 
   EXPECT_FALSE(TDirectoryReader::Open(tree.Path("locked")).ReadError());
