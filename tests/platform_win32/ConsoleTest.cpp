@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zelvar {
 namespace {
@@ -61,6 +62,32 @@ TEST_F(OwnConsole, UTF8CutIntoSingleBytesReachesTheConsoleWhole) {
   for (char c : text) out.put(c).flush();
   EXPECT_EQ(Row(0, 11), L"Игрок \xD83D\xDE00 ok");
   EXPECT_TRUE(out.good());
+}
+
+// An answer typed in Russian reaches the program as UTF-8, whatever the console's code page.
+TEST_F(OwnConsole, ALineTypedInCyrillicIsReadAsUTF8) {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(input, INVALID_HANDLE_VALUE);
+  FlushConsoleInputBuffer(input);
+  std::vector<INPUT_RECORD> keys;
+  for (wchar_t c : std::wstring(L"да\r")) {
+    for (BOOL down : {TRUE, FALSE}) {
+      INPUT_RECORD key{};
+      key.EventType = KEY_EVENT;
+      key.Event.KeyEvent.bKeyDown = down;
+      key.Event.KeyEvent.wRepeatCount = 1;
+      key.Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+      key.Event.KeyEvent.uChar.UnicodeChar = c;
+      keys.push_back(key);
+    }
+  }
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(input, keys.data(), static_cast<DWORD>(keys.size()), &written));
+  std::string line;
+  ASSERT_TRUE(ReadConsoleLine(input, line));
+  EXPECT_EQ(line, "\xD0\xB4\xD0\xB0");
+  CloseHandle(input);
 }
 
 TEST_F(OwnConsole, TheUsersCodePagesComeBack) {
