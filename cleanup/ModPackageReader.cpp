@@ -29,7 +29,9 @@ class TMetaSink final : public IZipEntrySink {
 
 RPackageContents TSevenZipPackageReader::Read(const std::string& path) const {
   RPackageContents contents;
-  TZipReader::ROpened opened = TZipReader::Open(m_library, path);
+  RZipReadControl control;
+  control.WithoutTimes = true;
+  TZipReader::ROpened opened = TZipReader::Open(m_library, path, control);
   if (!opened.Reader) {
     contents.Error = opened.Error;
     return contents;

@@ -260,7 +260,7 @@ struct TZipReader::RState {
     return {};
   }
 
-  RZipEntryInfo Entry(std::uint32_t index) const {
+  RZipEntryInfo Entry(std::uint32_t index, bool withTime) const {
     RZipEntryInfo entry;
     entry.Index = index;
     WithProperty(index, kpidPath, [&](const PropVariant& v) {
@@ -279,9 +279,10 @@ struct TZipReader::RState {
     WithProperty(index, kpidCrc, [&](const PropVariant& v) {
       if (v.vt == VT_UI4) entry.HasCrc = true, entry.Crc = v.ulVal;
     });
-    WithProperty(index, kpidMTime, [&](const PropVariant& v) {
-      if (v.vt == VT_FILETIME) entry.HasTime = true, entry.ModifiedNs = UnixNanoseconds(v.filetime);
-    });
+    if (withTime)
+      WithProperty(index, kpidMTime, [&](const PropVariant& v) {
+        if (v.vt == VT_FILETIME) entry.HasTime = true, entry.ModifiedNs = UnixNanoseconds(v.filetime);
+      });
     WithProperty(index, kpidMethod, [&](const PropVariant& v) {
       if (v.vt == VT_BSTR && v.bstrVal != nullptr) entry.Method = Utf8FromWide(v.bstrVal);
     });
@@ -322,7 +323,8 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
     reader->m_archivePath = archivePath;
     reader->m_entries.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) reader->m_entries.push_back(reader->m_state->Entry(i));
+    for (std::uint32_t i = 0; i < count; ++i)
+      reader->m_entries.push_back(reader->m_state->Entry(i, !control.WithoutTimes));
     if (std::string problem = reader->ReadLinkTargets(); !problem.empty()) return failed(problem);
     return ROpened{std::move(reader), {}};
   } catch (const std::exception& e) {

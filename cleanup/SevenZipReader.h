@@ -49,6 +49,9 @@ struct RZipReadControl {
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
   // Set from any thread to cancel.
   const std::atomic<bool>* Stop = nullptr;
+  // Open lists the entries without their times (HasTime stays false): the library looks
+  // the time zone up again for every DOS time it converts.
+  bool WithoutTimes = false;
 };
 
 struct RZipReadResult {

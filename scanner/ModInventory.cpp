@@ -1,9 +1,11 @@
 #include "scanner/ModInventory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,9 +20,12 @@
 namespace zelvar {
 namespace {
 
-// Each regular file below the folder, its path relative to it; links are not followed.
-void WalkFiles(TDirectoryReader& folder, const std::string& relative,
-               const std::function<void(const std::string& relative, std::int64_t size)>& visit) {
+// Each regular file below the folder, its path relative to it, and its size, asked of the
+// system only when the visitor wants it; links are not followed.
+using TSizeOf = std::function<std::int64_t()>;
+using TVisit = std::function<void(const std::string& relative, const TSizeOf& size)>;
+
+void WalkFiles(TDirectoryReader& folder, const std::string& relative, const TVisit& visit) {
   RDirEntry entry;
   while (folder.Next(entry)) {
     const std::string path = relative + entry.Name;
@@ -28,13 +33,12 @@ void WalkFiles(TDirectoryReader& folder, const std::string& relative,
       TDirectoryReader child = folder.OpenChild(entry.Name);
       if (child.IsOpen()) WalkFiles(child, path + "/", visit);
     } else if (entry.Kind == EntryKind::File) {
-      visit(path, folder.SizeOf(entry));
+      visit(path, [&] { return folder.SizeOf(entry); });
     }
   }
 }
 
-void WalkFolder(const std::string& folder,
-                const std::function<void(const std::string& relative, std::int64_t size)>& visit) {
+void WalkFolder(const std::string& folder, const TVisit& visit) {
   TDirectoryReader reader = TDirectoryReader::Open(folder);
   if (reader.IsOpen()) WalkFiles(reader, {}, visit);
 }
@@ -62,17 +66,15 @@ std::string Shown(const RModPackage& p) {
   return p.FileName + (p.Meta.Version.empty() ? std::string() : " (" + p.Meta.Version + ")");
 }
 
-RModPackage ReadPackage(const IModPackageReader& reader, const std::string& file, std::int64_t size) {
-  RModPackage package;
-  package.File = file;
-  package.FileName = FileNameOf(file);
-  package.Size = size;
+// Fills what the package's file and its meta.xml tell.
+void ReadPackage(const IModPackageReader& reader, RModPackage& package) {
+  package.FileName = FileNameOf(package.File);
   package.Enabled = !EndsWithAscii(package.FileName, kDisabledExtension);
-  RPackageContents contents = reader.Read(file);
+  RPackageContents contents = reader.Read(package.File);
   package.Res = std::move(contents.Res);
   if (!contents.Error.empty()) {
     package.Problem = Tr("не читается как ZIP: ", "cannot be read as a ZIP: ") + contents.Error;
-    return package;
+    return;
   }
   if (!contents.HasMeta)
     package.Problem = Tr("нет meta.xml", "no meta.xml");
@@ -88,7 +90,22 @@ RModPackage ReadPackage(const IModPackageReader& reader, const std::string& file
         Tr("пакет сжат, игра загружает только несжатые", "the package is compressed; the game loads only stored ones");
     package.Problem = package.Problem.empty() ? compressed : package.Problem + "; " + compressed;
   }
-  return package;
+}
+
+// Each package is its own archive: a few threads read them at once, as most of the time is
+// spent waiting for the disk and in the library's opening of each one.
+void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& packages) {
+  constexpr std::size_t kPerThread = 16;
+  const std::size_t threads =
+      std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), packages.size() / kPerThread + 1});
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < packages.size(); i = next++) ReadPackage(reader, packages[i]);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void WarnDuplicateIds(RModInventory& inventory) {
@@ -128,16 +145,18 @@ void WarnSharedPaths(RModInventory& inventory) {
   }
 }
 
+// Asked path by path of the loaded packages, so that the cost follows the packages and not
+// the size of res_mods (which the scan walks already). Names match as the system matches them.
 void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, const std::string& version) {
-  std::unordered_set<std::string> loose;
-  WalkFolder(resModsFolder, [&](const std::string& relative, std::int64_t) { loose.insert(FoldCase(relative)); });
-  if (loose.empty()) return;
+  if (KindOfPath(resModsFolder) != PathKind::Folder) return;
   for (const RModPackage& p : inventory.Packages) {
     if (!p.Current || !p.Enabled) continue;
     std::size_t count = 0;
     std::string first;
     for (const std::string& path : p.Res)
-      if (path.size() > 4 && loose.contains(FoldCase(std::string_view(path).substr(4))) && count++ == 0)
+      // An entry's name is outside input: one that climbs out is no file of res_mods.
+      if (path.size() > 4 && path.find("..") == std::string::npos &&
+          KindOfPath(resModsFolder + path.substr(4)) == PathKind::File && count++ == 0)
         first = path.substr(4);
     if (count == 0) continue;
     std::string warning = "res_mods/" + version;
@@ -154,9 +173,9 @@ RStaleVersionFolder StaleFolder(const std::string& root, const std::string& name
   stale.Folder = root + name + "/";
   stale.Version = name;
   stale.ResMods = resMods;
-  WalkFolder(stale.Folder, [&](const std::string&, std::int64_t size) {
+  WalkFolder(stale.Folder, [&](const std::string&, const TSizeOf& size) {
     ++stale.Files;
-    stale.Size += size;
+    stale.Size += size();
   });
   return stale;
 }
@@ -187,18 +206,21 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
       inventory.StaleFolders.push_back(StaleFolder(modsRoot, name, false));
     const std::string folder = modsRoot + name + "/";
     std::vector<std::pair<std::string, std::int64_t>> files;
-    WalkFolder(folder, [&](const std::string& relative, std::int64_t size) {
+    WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) {
       if (EndsWithAscii(relative, kPackageExtension) || EndsWithAscii(relative, kDisabledExtension))
-        files.emplace_back(relative, size);
+        files.emplace_back(relative, size());
     });
     std::sort(files.begin(), files.end());
     for (const auto& [relative, size] : files) {
-      RModPackage package = ReadPackage(reader, folder + relative, size);
+      RModPackage package;
+      package.File = folder + relative;
+      package.Size = size;
       package.VersionFolder = name;
       package.Current = current;
       inventory.Packages.push_back(std::move(package));
     }
   }
+  ReadPackages(reader, inventory.Packages);
   if (!resModsVersion.empty())
     for (const std::string& name : VersionFoldersIn(resModsRoot))
       if (name != resModsVersion) inventory.StaleFolders.push_back(StaleFolder(resModsRoot, name, true));

@@ -27,6 +27,7 @@ struct RPackageContents {
   std::vector<std::string> Res;  // the files under res/, as stored ('/' between parts)
 };
 
+// Read may be called from several threads at once.
 class IModPackageReader {
  public:
   virtual ~IModPackageReader() = default;
