@@ -59,6 +59,10 @@ constexpr std::array kOptions = {
     RConsoleOption{opt::kDelScreenshotsFiles, kFlag, nullptr, "удалить скриншоты", "delete the screenshots"},
     RConsoleOption{opt::kDelWotReplaysFiles, kFlag, nullptr, "удалить реплеи", "delete the replays"},
     RConsoleOption{opt::kDelAll, kFlag, nullptr, "все восемь удалений выше", "all eight deletions above"},
+    RConsoleOption{opt::kListMods, kFlag, nullptr,
+                   "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
+                   "list the .wotmod packages by their meta.xml, the stale version folders and what mods "
+                   "override in each other"},
     RConsoleOption{opt::kRunGameLauncher, kFlag, nullptr, "запустить лаунчер клиента и завершить работу",
                    "start the client's launcher and end"},
     RConsoleOption{opt::kRunLgc, kFlag, nullptr, "запустить Lesta Game Center и завершить работу",
@@ -85,10 +89,6 @@ constexpr std::array kOptions = {
                    "when restoring, replace existing files whose content differs"},
     RConsoleOption{opt::kWinePrefix, kPath, "DIR", "префикс Wine, в котором находится клиент",
                    "the Wine prefix that holds the client"},
-    RConsoleOption{opt::kListMods, kFlag, nullptr,
-                   "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
-                   "list the .wotmod packages by their meta.xml, the stale version folders and what mods "
-                   "override in each other"},
     RConsoleOption{opt::kHelp, kFlag, nullptr, "показать эту справку и завершить работу", "print this help and end"},
     RConsoleOption{opt::kVersion, kFlag, nullptr, "показать версию программы и завершить работу",
                    "print the program's version and end"},
