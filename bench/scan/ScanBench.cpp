@@ -176,10 +176,15 @@ int Speed(const RDemoClient& made, const ROptions& options) {
     return 0;
   }
   const auto fd = FdCommand(made);
+  const double textOverFd = InterleavedPairs(
+                                "zelvar text tree vs fdfind -u -t f", options.Runs, [&] { return Timed(made, fd); },
+                                [&] { return Timed(made, text); })
+                                .Median;
   const double overFd = InterleavedPairs(
                             "zelvar --report vs fdfind -u -t f", options.Runs, [&] { return Timed(made, fd); },
                             [&] { return Timed(made, withReport); })
                             .Median;
+  zelvar::bench::PrintGoal("text tree vs fdfind", textOverFd, 0.9);
   zelvar::bench::PrintGoal("--report vs fdfind", overFd, 0.9);
   return 0;
 }
