@@ -1,29 +1,24 @@
 #include "cleanup/ArchiveTarget.h"
 
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "client/ClientMainFiles.h"
 #include "client/PathText.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 
 namespace zelvar {
 
-namespace fs = std::filesystem;
-
 namespace {
 
-bool IsPresent(const std::string& path) {
-  std::error_code ec;
-  return fs::symlink_status(FsPath(path), ec).type() != fs::file_type::not_found && !ec;
-}
+// Anything at the path, a dangling link included; not when the system cannot tell.
+bool IsPresent(const std::string& path) { return FactsOfPath(path).Kind != PathKind::Missing; }
 
-// Two names of one file: the same text once normalised, or the same file on the disk.
+// Two names of one file: the same text once normalised (in the letter case the system
+// ignores), or the same file on the disk.
 bool SameFile(const std::string& a, const std::string& b) {
-  if (FsPath(a).lexically_normal() == FsPath(b).lexically_normal()) return true;
-  std::error_code ec;
-  return fs::equivalent(FsPath(a), FsPath(b), ec) && !ec;
+  if (ComparablePathForm(AbsolutePath(a)) == ComparablePathForm(AbsolutePath(b))) return true;
+  return IsSameEntry(a, b);
 }
 
 std::string Numbered(const std::string& path, int n) {
@@ -40,9 +35,16 @@ std::string NextFreeArchiveName(const std::string& wanted) {
 }
 
 bool LooksLikeZip(const std::string& path) {
-  std::ifstream in(FsPath(path), std::ios::binary);
+  std::error_code error;
+  TFile in = TFile::Open(path, TFile::Access::Read, error);
   char magic[4] = {};
-  if (!in.read(magic, 4)) return false;
+  std::size_t got = 0;
+  while (in.IsOpen() && got < sizeof magic) {
+    const std::optional<std::size_t> n = in.Read(magic + got, sizeof magic - got, error);
+    if (!n || *n == 0) return false;
+    got += *n;
+  }
+  if (got < sizeof magic) return false;
   return magic[0] == 'P' && magic[1] == 'K' &&
          ((magic[2] == '\x03' && magic[3] == '\x04') || (magic[2] == '\x05' && magic[3] == '\x06'));
 }
@@ -58,8 +60,7 @@ RArchiveTarget ChooseArchiveTarget(const std::string& wanted, bool named, bool o
 
   if (!named) return {NextFreeArchiveName(wanted), {}};
   if (!IsPresent(wanted)) return {wanted, {}};
-  std::error_code ec;
-  if (!fs::is_regular_file(fs::symlink_status(FsPath(wanted), ec)) || !LooksLikeZip(wanted))
+  if (KindOfPath(wanted) != PathKind::File || !LooksLikeZip(wanted))
     return {{}, wanted + " exists and is not a ZIP archive"};
   if (!overwriteConfirmed) return {{}, wanted + " exists and replacing it was not confirmed"};
   return {wanted, {}};

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"  // AbsolutePath, FileExists, DirectoryExists
-#include "platform/FsPath.h"      // until the last caller outside the portable layers includes it itself
 
 namespace zelvar {
 

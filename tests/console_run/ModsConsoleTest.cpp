@@ -9,6 +9,7 @@
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
+#include "platform/FsPath.h"
 #include "tests/support/DemoClientRun.h"
 #include "tests/support/ModPackages.h"
 

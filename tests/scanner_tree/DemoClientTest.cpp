@@ -1,5 +1,6 @@
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
