@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the portable layers reach the file system only through platform/: no
-std::filesystem (nor the conversion to it, platform/FsPath.h) and no standard file
-streams there. On Windows both take a narrow string
+std::filesystem (nor the conversion to it, platform/FsPath.h), no standard file
+streams and no C file functions there. On Windows both take a narrow string
 in the system's code page and obey MAX_PATH, trailing-dot and device-name rules, so a
 Cyrillic or long name reaches another file than the one the scan and the removal see."""
 import re
@@ -14,6 +14,7 @@ FORBIDDEN = [
     (re.compile(r"#\s*include\s*<(filesystem|fstream)>"), "includes <{0}>"),
     (re.compile(r"\bstd\s*::\s*(filesystem)\b"), "uses std::{0}"),
     (re.compile(r"\bstd\s*::\s*(w?[io]?fstream|w?filebuf)\b"), "uses std::{0}"),
+    (re.compile(r"\b(fopen|freopen|_wfopen|tmpfile|tmpnam)\s*\("), "calls {0}"),
     # The conversion to std::filesystem is for tests and tools, not for these layers.
     (re.compile(r'#\s*include\s*"(platform/FsPath\.h)"'), "includes {0}"),
     (re.compile(r"\b(FsPath|Utf8Path)\s*\("), "calls {0}"),

@@ -30,6 +30,7 @@ class PlantedLines(unittest.TestCase):
             ("settings/Planted.cpp", "std::ifstream in(name, std::ios::binary);"),
             ("frontend/Planted.cpp", "std :: filesystem::path p;"),
             ("client/Planted.h", '#include "platform/FsPath.h"'),
+            ("diagnostics/Planted.cpp", 'std::FILE* f = std::fopen(name.c_str(), "rb");'),
             ("cleanup/Planted.cpp", "auto folder = Utf8Path(FsPath(archive).parent_path());"),
         ]
         for file, text in cases:
@@ -48,6 +49,7 @@ class PlantedLines(unittest.TestCase):
             ("tools/Planted.cpp", "#include <fstream>"),
             ("tests/cleanup/Planted.cpp", 'auto p = FsPath("x");'),
             ("cleanup/Planted.cpp", "#include \"platform/FileSystem.h\"\nstd::string filesystem;"),
+            ("scanner/Planted.cpp", "names.erase(std::remove(names.begin(), names.end(), x), names.end());"),
         ]
         for file, text in cases:
             with self.subTest(file=file, text=text):
