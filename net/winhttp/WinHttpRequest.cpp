@@ -60,17 +60,26 @@ bool TWinHttpRequest::Fail(DWORD error) {
 
 namespace {
 
-// The session, with the user's proxy: the system's automatic choice where it has one
-// (Windows 8.1 and later), else what the user set for Internet Explorer, which the
-// request then applies (a fixed proxy here, a script or detection per request).
+void FreeIeConfig(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
+  for (LPWSTR text : {ie.lpszAutoConfigUrl, ie.lpszProxy, ie.lpszProxyBypass})
+    if (text != nullptr) GlobalFree(text);
+  ie = {};
+}
+
+// The session, with the user's proxy: a fixed one the user set is taken as it stands
+// (Wine's automatic choice does not read it); else the system's automatic choice where it
+// has one (Windows 8.1 and later); else the user's script or detection, which the request
+// then applies.
 PInternet OpenSession(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
-  if (HINTERNET automatic =
-          WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0))
-    return PInternet(automatic);
   if (WinHttpGetIEProxyConfigForCurrentUser(&ie) && ie.lpszProxy != nullptr && !ie.fAutoDetect &&
       ie.lpszAutoConfigUrl == nullptr)
     return PInternet(WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_NAMED_PROXY, ie.lpszProxy,
                                  ie.lpszProxyBypass != nullptr ? ie.lpszProxyBypass : WINHTTP_NO_PROXY_BYPASS, 0));
+  if (HINTERNET automatic =
+          WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)) {
+    FreeIeConfig(ie);  // the system applies the script or detection itself
+    return PInternet(automatic);
+  }
   return PInternet(
       WinHttpOpen(L"", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
 }
@@ -100,11 +109,6 @@ void ApplyAutomaticProxy(HINTERNET session, HINTERNET request, const std::wstrin
   WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &info, sizeof info);
   if (info.lpszProxy != nullptr) GlobalFree(info.lpszProxy);
   if (info.lpszProxyBypass != nullptr) GlobalFree(info.lpszProxyBypass);
-}
-
-void FreeIeConfig(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& ie) {
-  for (LPWSTR text : {ie.lpszAutoConfigUrl, ie.lpszProxy, ie.lpszProxyBypass})
-    if (text != nullptr) GlobalFree(text);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class TLoopbackHttp {
         continue;
       }
       int status = 200;
-      std::string body = "hello";
+      std::string body = path.starts_with("http://") ? "proxied " + path : "hello";
       if (path.starts_with("/status/")) {
         status = std::stoi(path.substr(8));
         body = "<html>status " + std::to_string(status) + "</html>";
@@ -124,6 +124,66 @@ TEST(WinHttpEngine, AStopRequestEndsAWaitingRequest) {
     EXPECT_EQ(result.Code, kStoppedCode);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
+}
+
+// The user's fixed proxy as Windows keeps it (Internet Settings\Connections, the value the
+// settings dialog writes): version, counter, flags, then the proxy and the bypass list.
+class TUserProxy {
+ public:
+  explicit TUserProxy(const std::string& proxy) {
+    std::vector<BYTE> blob;
+    const auto dword = [&](DWORD value) {
+      for (int i = 0; i < 4; ++i) blob.push_back(static_cast<BYTE>(value >> (8 * i)));
+    };
+    const auto text = [&](const std::string& value) {
+      dword(static_cast<DWORD>(value.size()));
+      blob.insert(blob.end(), value.begin(), value.end());
+    };
+    dword(0x46);
+    dword(1);
+    dword(0x3);  // direct, and the proxy
+    text(proxy);
+    text("");
+    text("");  // no script
+    for (int i = 0; i < 8; ++i) dword(0);
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    DWORD size = 0;
+    had_ = RegQueryValueExW(key, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS;
+    if (had_) {
+      saved_.resize(size);
+      RegQueryValueExW(key, kValue, nullptr, nullptr, saved_.data(), &size);
+    }
+    RegSetValueExW(key, kValue, 0, REG_BINARY, blob.data(), static_cast<DWORD>(blob.size()));
+    RegCloseKey(key);
+  }
+  ~TUserProxy() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    if (had_)
+      RegSetValueExW(key, kValue, 0, REG_BINARY, saved_.data(), static_cast<DWORD>(saved_.size()));
+    else
+      RegDeleteValueW(key, kValue);
+    RegCloseKey(key);
+  }
+
+ private:
+  static constexpr const wchar_t* kKey =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+  static constexpr const wchar_t* kValue = L"DefaultConnectionSettings";
+  bool had_ = false;
+  std::vector<BYTE> saved_;
+};
+
+// A request goes through the proxy the user set, as a browser's would.
+TEST(WinHttpEngine, TheUsersProxyCarriesTheRequest) {
+  TLoopbackHttp proxy;
+  ASSERT_TRUE(proxy.Running());
+  const TUserProxy setting(proxy.Url("").substr(7));  // "127.0.0.1:port"
+  const RIStringResult result = RequestString(Page("http://zelvar.invalid/page"));
+  EXPECT_FALSE(result.Error) << result.Code;
+  EXPECT_TRUE(result.Text.starts_with("proxied http://zelvar.invalid")) << result.Text;
+  EXPECT_TRUE(result.Text.ends_with("/page")) << result.Text;
 }
 
 }  // namespace
