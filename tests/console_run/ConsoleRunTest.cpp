@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -260,10 +261,23 @@ TEST_F(ConsoleRunTest, ADryRunPlansTheArchiveTheRealRunWritesAndFailsWhereItWoul
 }
 
 TEST_F(ConsoleRunTest, AnAbsoluteBackupFileNameIsTheArchiveItself) {
-  ASSERT_EQ(Console({"--backup-internal-mods", "--backup-path=" + t.Path("ignored"),
-                     "--backup-file-name=" + t.Path("whole/path.zip")}),
-            kExitSuccess);
-  EXPECT_TRUE(fs::exists(t.Path("whole/path.zip")));
+  // On Windows also as a Windows user types it: backslashes, and the long-path form.
+  std::vector<std::pair<std::string, std::string>> forms = {{t.Path("whole/path.zip"), "whole/path.zip"}};
+#ifdef _WIN32
+  std::string typed = t.Path("whole/typed.zip");
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  forms.emplace_back(typed, "whole/typed.zip");
+  typed = t.Path("whole/long.zip");
+  std::replace(typed.begin(), typed.end(), '/', '\\');
+  forms.emplace_back("\\\\?\\" + typed, "whole/long.zip");
+#endif
+  for (const auto& [name, made] : forms) {
+    ASSERT_EQ(Console({"--backup-internal-mods", "--backup-path=" + t.Path("ignored"), "--backup-file-name=" + name}),
+              kExitSuccess)
+        << name;
+    EXPECT_TRUE(fs::exists(t.Path(made))) << name;
+  }
+  EXPECT_FALSE(fs::exists(t.Path("ignored"))) << "no archive below the backup folder";
 }
 
 TEST_F(ConsoleRunTest, ARefusedArchiveFileEndsWithCodeSixAndDeletesNothing) {
