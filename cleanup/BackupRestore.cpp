@@ -14,6 +14,7 @@
 #include "platform/FileRead.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Processors.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
 
@@ -533,13 +534,13 @@ class TRestoreRun {
     return batches;
   }
 
-  // As many threads as the machine has cores, up to eight, each with its own reader; a
+  // As many threads as this process may use cores, up to eight, each with its own reader; a
   // small archive is read on one.
   unsigned ThreadCount() const {
     std::uint64_t bytes = 0;
     for (const RZipEntryInfo& info : reader_->Entries()) bytes += info.Size;
     if (reader_->Entries().size() < 64 && bytes < (16u << 20)) return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return std::clamp(UsableProcessors(), 1u, 8u);
   }
 
   bool Refuse(const RZipReadResult& read) {

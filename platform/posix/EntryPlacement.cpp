@@ -3,6 +3,7 @@
 #include "core/Crc32.h"
 #include "platform/AtomicFile.h"
 #include "platform/EntryPlacementNative.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/TemporaryName.h"
 
@@ -37,14 +38,10 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 THandle OpenRoot(const std::string& root, bool make, RPlaceError& error) {
   int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && make) {
-    // A missing cache folder, say: made with its parents, as mkdir -p does.
-    for (std::size_t slash = root.find('/', 1);; slash = root.find('/', slash + 1)) {
-      const std::string part = root.substr(0, slash);
-      if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = Reason("cannot make the folder " + part);
-        return kNoHandle;
-      }
-      if (slash == std::string::npos) break;
+    // A missing cache folder, say: made with its parents.
+    if (std::error_code made; !CreateFolders(root, made)) {
+      error = Reason("cannot make the folder " + root, made.value());
+      return kNoHandle;
     }
     fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }

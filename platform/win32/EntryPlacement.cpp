@@ -6,6 +6,7 @@
 #include "core/Crc32.h"
 #include "platform/AtomicFile.h"
 #include "platform/EntryPlacementNative.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/TemporaryName.h"
 #include "platform/win32/FileAttributes.h"
@@ -47,13 +48,9 @@ THandle OpenRoot(const std::string& root, bool make, RPlaceError& error) {
   HANDLE folder = open();
   if (folder == INVALID_HANDLE_VALUE && make && Missing(GetLastError())) {
     // A missing cache folder, say: made with its parents.
-    for (std::size_t slash = root.find('/', 3);; slash = root.find('/', slash + 1)) {
-      const std::string part = root.substr(0, slash);
-      if (!CreateDirectoryW(WidePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        error = Reason("cannot make the folder " + part, GetLastError());
-        return kNoHandle;
-      }
-      if (slash == std::string::npos) break;
+    if (std::error_code made; !CreateFolders(root, made)) {
+      error = Reason("cannot make the folder " + root, static_cast<DWORD>(made.value()));
+      return kNoHandle;
     }
     folder = open();
   }
