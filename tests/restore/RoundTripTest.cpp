@@ -17,6 +17,7 @@
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
@@ -51,21 +52,13 @@ void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
 }
 
-std::string LibraryPath() {
-#if defined(_WIN32)
-  return ExecutableDir() + "../../app/7z.dll";
-#else
-  return "/usr/lib/p7zip/7z.so";
-#endif
-}
-
 class RoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Settings() = RSettingsGlobals{};
     Settings().BackupFileName = t.Path("Documents/Backup_stamp.zip");
     WOTUpdate() = RWOTUpdate{};
-    SevenZipDllPath = LibraryPath();
+    SevenZipDllPath = test::SevenZipForTests();
     ClearStopRequest();
     MakeClient(client);
     for (const auto& [name, bytes] : kMods) Write(client + name, bytes);
