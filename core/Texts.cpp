@@ -149,6 +149,11 @@ constexpr TextPair kPairs[] = {
      "папке: %s\r\nНа сервере: %s\r\n\r\nСканирование будет продолжено без глубокого анализа файлов.",
      "Deep analysis skipped: the update server's file lists do not match this client.\r\n\r\nIn the folder: "
      "%s\r\nOn the server: %s\r\n\r\nScanning will continue without in-depth files analysis."},
+    {sServerListsShort,
+     "Глубокий анализ пропущен: списки файлов сервера обновлений не называют %s из %s файлов игры этого "
+     "клиента.\r\n\r\nСканирование будет продолжено без глубокого анализа файлов.",
+     "Deep analysis skipped: the update server's file lists leave out %s of the %s game files of this "
+     "client.\r\n\r\nScanning will continue without in-depth files analysis."},
     {sMoreFiles, "… и ещё %s", "… and %s more"},
     {sListCapNote, " — в списке первые %s", " — the list holds the first %s"},
     {sListCapWarning,

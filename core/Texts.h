@@ -78,6 +78,7 @@ enum TextId : int {
   sClientInfoError,
   sServerDownloadFailed,
   sServerListsMismatch,
+  sServerListsShort,
   sMoreFiles,
   sListCapNote,
   sListCapWarning,

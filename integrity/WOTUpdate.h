@@ -54,6 +54,9 @@ struct RWOTUpdate {
   // are empty when the lists match, and when the paths.xml was not set aside.
   bool ListsMatchClient = false;
   std::string ListsMismatch;
+  // When the lists leave out the client's own files: how many, of how many found.
+  std::int64_t ListsLeftOut = 0;
+  std::int64_t ListsGameFiles = 0;
   std::string PathsXmlMismatch;  // why ServerPathsXML was emptied
   // Every request of the check that failed: "<address>: the server answered with status 404".
   std::vector<std::string> Failures;

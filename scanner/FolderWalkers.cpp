@@ -356,12 +356,13 @@ void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& f
 
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
                       TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
-                      TReadErrors* readErrors) {
+                      TReadErrors* readErrors, const TExcuse& excuse) {
   // Each official entry excuses the first file that meets it: the walk's order matters, so
   // it is never split.
   auto accept = [&](std::string_view path, std::string_view name) -> unsigned {
     if (IsExcludedExt(ExtensionOf(name), excludedExtensions)) return 0;
-    return TakeOfficialFile(RelativePath(path, clientPathLength), official) ? 0 : 1;
+    const std::string_view relative = RelativePath(path, clientPathLength);
+    return TakeOfficialFile(relative, official) || (excuse && excuse(relative)) ? 0 : 1;
   };
   TWalk<decltype(accept), 1>({ROutput{&files, &folders, &size, readErrors}}, accept, false)
       .Run(folder, StartLink::Refuse);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvar {
@@ -31,11 +32,13 @@ void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folder
 void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
                      bool keepPreferences, bool keepXVMTokens, TReadErrors* readErrors = nullptr);
 
-// Every file below folder whose extension is not excluded and that is not an official
-// file; the official check uses the path without its first clientPathLength characters.
+// Every file below folder whose extension is not excluded, that is not an official file
+// and that excuse (when given) does not excuse; the official check and excuse take the
+// path without its first clientPathLength characters.
+using TExcuse = std::function<bool(std::string_view relativePath)>;
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
                       TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
-                      TReadErrors* readErrors = nullptr);
+                      TReadErrors* readErrors = nullptr, const TExcuse& excuse = {});
 
 // The files of one folder that match the mask's name pattern and are not official: no
 // recursion, no folders list. The mask is a folder and a pattern ("xvm/*.log").

@@ -92,18 +92,21 @@ std::function<void(RList&)> WholeFolder(const std::string& folder) {
 }
 
 // Where the external mods come from: paths.xml, the server's lists when the deep analysis
-// runs (else null), the extended list.
-void CollectExternal(const RWOTInfo& c, const std::string& home, const RPathsXML& pathsXml, const RWOTUpdate* server,
-                     const TExtendedListDocument& extendedList, RList& external) {
+// runs (else null), the extended list. Gives the deep analysis's verdict on the lists.
+RDeepAnalysisVerdict CollectExternal(const RWOTInfo& c, const std::string& home, const RPathsXML& pathsXml,
+                                     const RWOTUpdate* server, const TExtendedListDocument& extendedList,
+                                     RList& external) {
   const TProtectedFolders guard(c.ClientPath, home, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
   TWalkedFolders walked;
   if (pathsXml.Found) CollectPathsXMLMods(pathsXml, external, guard, &walked);
   RExclusions exclusions;
-  if (server != nullptr) RunDeepAnalysis(c.ClientPath, *server, external, exclusions);
+  RDeepAnalysisVerdict verdict;
+  if (server != nullptr) verdict = RunDeepAnalysis(c.ClientPath, *server, external, exclusions);
   if (IsUsableExtendedList(extendedList))
     ApplyExtendedList(*extendedList, c.ClientPath, external, exclusions, guard, walked);
   DropRepeatedPaths(external);
   external.Found = external.Files.Total() > 0;
+  return verdict;
 }
 
 // Copies of the sources, kept by a capped list to collect it again.
@@ -152,6 +155,8 @@ RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings) {
 
 std::string TModsScaner::ServerWarning() const {
   if (Server.ListsMismatch.empty()) return {};
+  if (Server.ListsLeftOut > 0)
+    return TextWith(sServerListsShort, {std::to_string(Server.ListsLeftOut), std::to_string(Server.ListsGameFiles)});
   return TextWith(sServerListsMismatch,
                   {TrimBlanks(client_.VersionRaw), TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))});
 }
@@ -284,11 +289,20 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 }
 
 void TModsScaner::CollectExternalMods(const RScanOptions& options) {
-  const bool deep = options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient;
+  bool deep = options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient;
   TExtendedListDocument extendedList;
   if (options.DownloadExtendedList) extendedList = ChooseExtendedList(ExtendedListSource);
   const RWOTUpdate* server = deep ? &Server : nullptr;
-  CollectExternal(client_, HomeFolder, Mods.ModifiedPathsXML, server, extendedList, Mods.ExternalMods);
+  // Lists that leave out many of the game's own files are not the client's either.
+  if (RDeepAnalysisVerdict verdict =
+          CollectExternal(client_, HomeFolder, Mods.ModifiedPathsXML, server, extendedList, Mods.ExternalMods);
+      !verdict.Proven) {
+    deep = false;
+    Server.ListsMatchClient = false;
+    Server.ListsMismatch = std::move(verdict.Reason);
+    Server.ListsLeftOut = verdict.LeftOut;
+    Server.ListsGameFiles = verdict.Named + verdict.LeftOut;
+  }
   if (!Mods.ExternalMods.Capped()) return;
   auto sources = std::make_shared<const RExternalSources>(
       RExternalSources{client_, HomeFolder, Mods.ModifiedPathsXML,

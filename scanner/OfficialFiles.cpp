@@ -75,6 +75,7 @@ bool TOfficialFiles::Take(std::string_view relativePath) {
   Slot* slot = Find(relativePath, HashOf(relativePath));
   if (slot == nullptr || !slot->Taken || slot->Unused == 0) return false;
   --slot->Unused;
+  ++taken_;
   return true;
 }
 
@@ -83,6 +84,7 @@ void TOfficialFiles::Clear() {
   slots_.clear();
   distinct_ = 0;
   count_ = 0;
+  taken_ = 0;
 }
 
 }  // namespace zelvar

@@ -22,6 +22,8 @@ class TOfficialFiles {
   void Clear();
   // Entries added since the last Clear, used ones included.
   std::size_t Count() const { return count_; }
+  // Entries used up since the last Clear: the files they excused.
+  std::size_t Taken() const { return taken_; }
   bool Empty() const { return count_ == 0; }
 
  private:
@@ -39,6 +41,7 @@ class TOfficialFiles {
   std::vector<Slot> slots_;  // a power of two long, at most half full
   std::size_t distinct_ = 0;
   std::size_t count_ = 0;
+  std::size_t taken_ = 0;
 };
 
 inline bool TakeOfficialFile(std::string_view relativePath, TOfficialFiles& official) {

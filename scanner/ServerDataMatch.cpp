@@ -62,15 +62,19 @@ std::string FirstAndMore(const std::vector<std::string_view>& names, const std::
   return text;
 }
 
-std::string ListsMismatch(const RWOTUpdate& server, const RWOTInfo& client,
-                          const std::vector<RClientPackage>& packages) {
+std::string ListsMismatch(RWOTUpdate& server, const RWOTInfo& client, const std::vector<RClientPackage>& packages) {
   if (client.VersionRaw.empty() || !Contains(server.ServerVersionXML, client.VersionRaw))
     return "the server's version " + std::string(TrimBlanks(ExtractVersionTag(server.ServerVersionXML))) +
            " is not the client's " + std::string(TrimBlanks(client.VersionRaw));
   std::vector<std::string_view> unlisted;
-  for (const RClientPackage& package : packages)
+  std::int64_t existing = 0;
+  for (const RClientPackage& package : packages) {
+    existing += package.Exists;
     if (package.Exists && !package.Listed) unlisted.push_back(std::string_view(package.Value).substr(2));
+  }
   if (unlisted.empty()) return {};
+  server.ListsLeftOut = static_cast<std::int64_t>(unlisted.size());
+  server.ListsGameFiles = existing;
   return FirstAndMore(unlisted, "packages") + (unlisted.size() == 1 ? " is" : " are") + " not in the server's lists";
 }
 
@@ -128,6 +132,7 @@ void MatchServerDataToClient(RWOTUpdate& server, const RWOTInfo& client,
   if (server.Error) return;
   const std::unordered_set<std::string> listed = ListedPackages(server);
   const std::vector<RClientPackage> packages = ClientPackages(client, clientPathsXml, listed);
+  server.ListsLeftOut = server.ListsGameFiles = 0;
   server.ListsMismatch = ListsMismatch(server, client, packages);
   server.ListsMatchClient = server.ListsMismatch.empty();
   server.PathsXmlMismatch = PathsXmlMismatch(server, client, packages, listed);

@@ -229,20 +229,21 @@ TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
 }
 
 TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
-  RWOTInfo c = MakeClient(tree);
+  RWOTInfo c = MakeClient(tree, PathsXmlText({}, 100));
   tree.File("client/res/audio/official.bnk");
   tree.File("client/res/audio/extra.bnk", "12");
   tree.File("client/res/audio/twice.bnk");
   tree.File("client/res/audio/debug.log", "1");
   tree.File("client/win64/WorldOfTanks.exe");
+  tree.File("client/win64/vivoxsdk.dll");
   tree.File("client/win64/injected.dll", "123");
-  tree.File("client/win32/any.dll");  // no win32 entries: win32 is not walked
+  tree.File("client/win32/any.dll");  // no win32 entries: win32 is only counted
   RWOTUpdate update;
   update.Error = false;
-  update.Client.Files = {{"res\\audio\\official.bnk", 1}, {"win64\\WorldOfTanks.exe", 1}};
+  update.Client.Files = {{"res\\audio\\official.bnk", 1}, {"win64\\WorldOfTanks.exe", 1}, {"win64\\vivoxsdk.dll", 1}};
   update.SDContent.Files = {{"res/audio/twice.bnk", 1}};
   update.HDContent.Files = {{"RES\\audio\\TWICE.bnk", 1}};
-  for (int i = 0; i < 50; ++i) update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+  for (int i = 0; i < 100; ++i) update.Locale.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
   update.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
   ServerAnswers(update);
 
@@ -253,6 +254,61 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
   EXPECT_EQ(scanner.ServerWarning(), "");
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
+}
+
+// Lists that name every package can still leave out the game's other files. They must
+// name 95 of every 100 game files found; and a file of a kind the game ships (a
+// translation, a sound bank, a library) is foreign only where the lists name a file of
+// that kind in its folder.
+TEST_F(ScanDriverTest, TheListsProveThemselvesOnTheGamesOwnFiles) {
+  RWOTInfo c = MakeClient(tree, PathsXmlText({}, 100));
+  const std::vector<std::string> game = {"res/text/lc_messages/menu.mo", "res/audioww2/audio_mods.xml",
+                                         "res/audioww2/voice.bnk",       "win32/WorldOfTanks.exe",
+                                         "win64/WorldOfTanks.exe",       "win64/vivoxsdk.dll"};
+  for (const std::string& file : game) tree.File("client/" + file);
+  for (const char* file : {"res/scripts/cheat.pyc", "win64/dinput8.dll", "win32/mod.asi"})
+    tree.File(std::string("client/") + file, "12");
+  const auto lists = [&](std::vector<std::string> names) {
+    RWOTUpdate update;
+    update.Error = false;
+    update.ServerVersionXML = "<version>" + c.VersionRaw + "</version>";
+    for (int i = 0; i < 100; ++i) update.SDContent.Files.push_back({"res/packages/p" + std::to_string(i) + ".pkg", 1});
+    for (const std::string& name : names) update.Client.Files.push_back({name, 1});
+    return update;
+  };
+  struct Case {
+    const char* what;
+    RWOTUpdate update;
+    std::vector<std::string> external;  // relative to the client; empty with a reason: not used
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"every game file", lists(game), {"res/scripts/cheat.pyc", "win64/dinput8.dll", "win32/mod.asi"}, ""},
+      {"packages and programs only",
+       lists({"win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe"}),
+       {"res/scripts/cheat.pyc", "win32/mod.asi"},
+       ""},
+      {"every library but one",
+       lists({"res/text/lc_messages/menu.mo", "res/audioww2/audio_mods.xml", "res/audioww2/voice.bnk",
+              "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe", "win64/dinput8.dll"}),
+       {"res/scripts/cheat.pyc", "win64/vivoxsdk.dll", "win32/mod.asi"},
+       ""},
+      {"nothing but packages",
+       lists({}),
+       {},
+       "the server's lists leave out 7 of the 107 game files found in res, win32 and win64"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ServerAnswers(k.update);
+    ASSERT_NE(Scan(c), scDamaged);
+    std::vector<std::string> expected;
+    for (const std::string& file : k.external) expected.push_back(c.ClientPath + file);
+    EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ::testing::UnorderedElementsAreArray(expected));
+    EXPECT_EQ(scanner.Server.ListsMatchClient, *k.reason == '\0');
+    EXPECT_EQ(scanner.Server.ListsMismatch, k.reason);
+    EXPECT_EQ(scanner.ServerWarning().empty(), *k.reason == '\0');
+  }
 }
 
 class RecordingUI final : public IUserInterface {
@@ -281,6 +337,7 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
   otherVersion.ServerVersionXML = "<version> v.1.26.0.0 #100 </version>";
 
   for (const RWOTUpdate& update : {shortLists, otherVersion}) {
+    const bool packagesLeftOut = update.ServerVersionXML == shortLists.ServerVersionXML;
     ui.warnings.clear();
     ServerAnswers(update);
     EXPECT_EQ(Scan(c), scNothingFound);
@@ -290,9 +347,10 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
     EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
     // The scanner shows nothing itself: the warning is for the console or the window.
     EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_EQ(
-        scanner.ServerWarning(),
-        TextWith(sServerListsMismatch, {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
+    EXPECT_EQ(scanner.ServerWarning(),
+              packagesLeftOut ? TextWith(sServerListsShort, {"50", "50"})
+                              : TextWith(sServerListsMismatch,
+                                         {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
   }
   SetUserInterface(nullptr);
 }
