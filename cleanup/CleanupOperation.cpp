@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cleanup/GameFolderFiles.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
@@ -81,6 +82,9 @@ class TBackedUp {
         for (const std::string& file : list.Files) listed_.insert(Key(file));
     }
   }
+
+  // The archive holds path (a dry run: would hold it).
+  bool Holds(const std::string& nativePath) const { return sources_.contains(Key(nativePath)); }
 
   RArchiveWord Word(const std::string& nativePath) const {
     using Verdict = RArchiveWord::Verdict;
@@ -166,10 +170,14 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   options.ServerPathsXml = request.ServerPathsXml;
   if (!result.ArchivePath.empty()) options.KeepFiles.push_back(result.ArchivePath);
   std::shared_ptr<const TBackedUp> backedUp;
-  if (result.BackupAsked) {
-    backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);
-    options.Archived = [backedUp](const std::string& path) { return backedUp->Word(path); };
-  }
+  if (result.BackupAsked) backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);
+  // Whatever was asked, a file of the game's own folders goes only out of the tested archive.
+  auto gameFiles = std::make_shared<const TGameFolderFiles>(*request.Client);
+  options.Archived = [backedUp, gameFiles](const std::string& path) -> RArchiveWord {
+    if (gameFiles->Holds(path) && (backedUp == nullptr || !backedUp->Holds(path)))
+      return {RArchiveWord::Verdict::Keep, {}, kReasonGameFileNotBackedUp};
+    return backedUp != nullptr ? backedUp->Word(path) : RArchiveWord{};
+  };
   // Asked before each entry: a stop ends the deletion between two of them.
   if (request.Stop != nullptr) options.StopRequested = [stop = request.Stop] { return stop->load(); };
   options.OnRemoved = request.OnRemoved;

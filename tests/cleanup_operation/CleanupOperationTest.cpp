@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "cleanup/CleanupTexts.h"
+#include "cleanup/GameFolderFiles.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
 #include "platform/FsPath.h"
@@ -311,6 +312,79 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   const std::string text = PlanText(plan, false);
   EXPECT_NE(text.find(scanner.Mods.ReplayFiles.Name), std::string::npos);
   EXPECT_NE(text.find(request.Archive), std::string::npos);
+}
+
+// Lists can be wrong: whatever the request says, a file of res, win32 or win64 goes only
+// out of the tested archive. Without one, or with an archive of other categories, it stays,
+// refused with its reason; everything else goes as asked.
+TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive) {
+  const std::vector<std::string> game = {(client.ClientDir / "res/text/lc_messages/menu.mo").string(),
+                                         (client.ClientDir / "win64/vivoxsdk.dll").string()};
+  const std::string log = (client.ClientDir / "win64/WorldOfTanks.exe.tmp").string();
+  RList& external = scanner.Mods.ExternalMods;
+  ASSERT_TRUE(external.Found);
+  for (const std::string& file : game) external.Files.Add(file);  // as a faulty list would call them
+  const std::string modPack = (client.ClientDir / "ModPack/gui/modpack.xml").string();
+  const TCategorySet deleted = TCategorySet().Add(Category::ExternalMods).Add(Category::GameLogs);
+  struct Case {
+    const char* what;
+    bool backup;
+    TCategorySet archived;
+    bool dryRun;
+    std::vector<std::string> refused;  // with the game files' reason
+  };
+  const Case cases[] = {
+      {"a dry run without a backup", false, {}, true, {game[0], game[1], log}},
+      {"an archive of the logs only", true, TCategorySet().Add(Category::GameLogs), true, game},
+      {"without a backup", false, {}, false, {game[0], game[1], log}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RCleanupRequest request = Request(deleted, c.backup);
+    request.BackupCategories = c.archived;
+    request.DryRun = c.dryRun;
+    const RCleanupResult result = RunCleanup(request);
+    ASSERT_TRUE(result.Deleted) << result.Backup.Message;
+    std::vector<std::string> refused;
+    for (const RRemovalIssue& issue : result.Deletion.Log.Refused)
+      if (issue.Reason == kReasonGameFileNotBackedUp) refused.push_back(issue.Path);
+    EXPECT_EQ(refused, c.refused);
+    for (const std::string& file : game) EXPECT_TRUE(fs::exists(file)) << file;
+    const bool gone = std::find(result.Deletion.Log.Removed.begin(), result.Deletion.Log.Removed.end(), modPack) !=
+                      result.Deletion.Log.Removed.end();
+    EXPECT_TRUE(gone) << "the rest goes as asked";
+    EXPECT_EQ(fs::exists(modPack), c.dryRun);
+    EXPECT_NE(SummaryText(result, c.dryRun).find(kReasonGameFileNotBackedUp), std::string::npos);
+  }
+  EXPECT_TRUE(fs::exists(log));
+
+  // Archived with their category, they go.
+  RCleanupRequest archived = Request(deleted, true);
+  const RCleanupResult result = RunCleanup(archived);
+  ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
+  for (const RRemovalIssue& issue : result.Deletion.Log.Refused) EXPECT_NE(issue.Reason, kReasonGameFileNotBackedUp);
+  for (const std::string& file : game) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(log));
+  const std::string names = test::RunShellCommand("zipinfo -1 '" + result.ArchivePath + "'").Output;
+  EXPECT_NE(names.find("vivoxsdk.dll"), std::string::npos) << names;
+  EXPECT_NE(names.find("menu.mo"), std::string::npos) << names;
+}
+
+// A path into the game's folders is told by its text, in any letter case, and by the real
+// folder that holds it when it comes another way.
+TEST_F(CleanupOperationTest, TheGamesFoldersAreToldByTextAndByTheirRealFolder) {
+  fs::create_directory_symlink(client.ClientDir, client.Prefix / "drive_c/alias");
+  const TGameFolderFiles folders(info);
+  const std::string root = client.ClientDir.string();
+  EXPECT_TRUE(folders.Holds(root + "/res/packages/shaders.pkg"));
+  EXPECT_TRUE(folders.Holds(root + "/Win64/new.dll"));
+  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/res/text/x.mo").string()));
+  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/win32/a/b.dll").string()));
+  EXPECT_FALSE(folders.Holds(root + "/res_mods/1.26.1.0/x.pyc"));
+  EXPECT_FALSE(folders.Holds(root + "/resources/x"));
+  EXPECT_FALSE(folders.Holds(root + "/win64.txt"));
+  EXPECT_FALSE(folders.Holds((client.Prefix / "drive_c/alias/mods/x.wotmod").string()));
+  EXPECT_FALSE(folders.Holds((client.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").string()));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cleanup/GameFolderFiles.h"
 #include "console/ExitCodes.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
@@ -76,11 +77,13 @@ class ConsoleServerTest : public test::TDemoClientRun {
     ASSERT_TRUE(testing::MakeTorrent(t.Path("src/client"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
   }
 
-  nlohmann::json Run(const std::string& action) {
+  nlohmann::json Run(const std::string& action) { return Run(std::vector<std::string>{action}); }
+  nlohmann::json Run(const std::vector<std::string>& actions) {
     const std::string report = t.Path("report.json");
     std::vector<std::string> args = {"--wot-path=" + client.ClientDir.string(), "--not-download-extendedlist",
                                      "--not-send-stats", "--no-progress", "--report=" + report};
-    if (!action.empty()) args.push_back(action);
+    for (const std::string& action : actions)
+      if (!action.empty()) args.push_back(action);
     EXPECT_EQ(RunConsole(args).ExitCode, kExitSuccess);
     std::ifstream in(report);
     return nlohmann::json::parse(in);
@@ -91,6 +94,15 @@ class ConsoleServerTest : public test::TDemoClientRun {
                                                  std::string(withTorrentsTag ? "<torrents>\n" : "") +
                                                  "  <file>{base}/wot/" + torrent + "</file>\n" +
                                                  (withTorrentsTag ? "</torrents>\n" : "") + "</integrity_check>\n");
+  }
+
+  // Every file below res, win32 and win64.
+  std::set<std::string> GameFiles() const {
+    std::set<std::string> files;
+    for (const char* folder : {"res", "win32", "win64"})
+      for (const auto& entry : fs::recursive_directory_iterator(client.ClientDir / folder))
+        if (entry.is_regular_file()) files.insert(entry.path().string());
+    return files;
   }
 
   std::unique_ptr<testing::LoopbackServer> server;
@@ -121,6 +133,67 @@ TEST_F(ConsoleServerTest, DeepAnalysisFindsTheForeignFilesAndTheReportShowsTheSe
   EXPECT_EQ(inGameFolders, foreign);
 }
 
+// Lists that name every package and the programs but leave out the game's other files (a
+// translation, a sound list, a library) call none of them foreign: the lists carry no
+// file of their kinds where they lie. A deletion of the external mods leaves every file of
+// res, win32 and win64 where it is. One more library there makes the lists short of 4 of
+// the 78 game files: no client's lists, they serve no deep analysis at all.
+TEST_F(ConsoleServerTest, ListsShortOutsidePackagesGetNoGameFileDeleted) {
+  for (const char* file : {"win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe"})
+    t.File(std::string("src/partial/") + file, test::ReadWholeFile(client.ClientDir / file));
+  fs::create_directories(t.Path("src/partial/res"));
+  fs::copy(client.ClientDir / "res/packages", t.Path("src/partial/res/packages"), fs::copy_options::recursive);
+  ASSERT_TRUE(testing::MakeTorrent(t.Path("src/partial"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
+  const auto inGameFolders = [&](const nlohmann::json& report) {
+    std::vector<std::string> files;
+    for (const auto& file : report["ExternalMods"]["Files"])
+      for (const char* folder : {"/res/", "/win32/", "/win64/"})
+        if (file.get<std::string>().starts_with(client.ClientDir.string() + folder)) files.push_back(file);
+    return files;
+  };
+  const std::set<std::string> before = GameFiles();
+  const nlohmann::json r = Run("--del-external-mods");
+  EXPECT_TRUE(r["UpdateServer"]["ListsMatchClient"]) << r["UpdateServer"].dump();
+  EXPECT_TRUE(inGameFolders(r).empty()) << r["ExternalMods"].dump();
+  EXPECT_EQ(GameFiles(), before);
+
+  t.File("prefix/drive_c/Games/World_of_Tanks/win64/dinput8.dll");
+  ::testing::internal::CaptureStderr();
+  const nlohmann::json shorter = Run("--del-external-mods");
+  const std::string warned = ::testing::internal::GetCapturedStderr();
+  const nlohmann::json& server = shorter["UpdateServer"];
+  EXPECT_FALSE(server["ListsMatchClient"]) << server.dump();
+  EXPECT_EQ(server["ListsMismatch"],
+            "the server's lists leave out 4 of the 78 game files found in res, win32 and win64");
+  const std::string shortText = TextWith(sServerListsShort, {"4", "78"});
+  EXPECT_NE(warned.find(shortText.substr(0, shortText.find('\r'))), std::string::npos) << warned;
+  EXPECT_TRUE(inGameFolders(shorter).empty()) << shorter["ExternalMods"].dump();
+  EXPECT_TRUE(fs::exists(client.ClientDir / "win64/dinput8.dll"));
+  EXPECT_EQ(GameFiles().size(), before.size() + 1);
+}
+
+// What the deep analysis calls foreign in the game's own folders goes only out of a tested
+// backup: without one it stays, refused with its reason; with one it is archived and goes.
+TEST_F(ConsoleServerTest, TheGamesFoldersAreDeletedFromOnlyWithATestedBackup) {
+  ServeTheClientsFiles();
+  ForeignFilesArrive();
+  const nlohmann::json r = Run("--del-external-mods");
+  EXPECT_TRUE(r["UpdateServer"]["ListsMatchClient"]) << r["UpdateServer"].dump();
+  std::set<std::string> refused;
+  for (const auto& entry : r["Deleted"]["Refused"]) {
+    EXPECT_EQ(entry["Reason"], kReasonGameFileNotBackedUp) << entry.dump();
+    refused.insert(entry["Path"].get<std::string>());
+  }
+  EXPECT_EQ(refused, foreign);
+  for (const std::string& file : foreign) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(client.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt")) << "outside them it goes";
+
+  const nlohmann::json b = Run({"--backup-external-mods", "--del-external-mods", "--backup-path=" + t.Path("bk")});
+  EXPECT_TRUE(b["Deleted"]["Refused"].empty()) << b["Deleted"].dump();
+  for (const std::string& file : foreign) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(client.ClientDir / "win64/vivoxsdk.dll"));
+}
+
 // Lists that miss the client's own packages would make them foreign: a cleanup against
 // them leaves res, win32 and win64 as they were, and a served page that merely holds
 // <Paths> never becomes the client's paths.xml.
@@ -130,22 +203,14 @@ TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
          test::ReadWholeFile(client.ClientDir / "res/text/lc_messages/menu.mo"));
   ASSERT_TRUE(testing::MakeTorrent(t.Path("src/short"), t.Path("root/wot/wot_1.26.1.546_client.torrent")));
   t.File("root/wot/wot_1.26.1.546_client/paths.xml", "<root><Paths></Paths></root>\n");
-  const auto gameFiles = [&] {
-    std::set<std::string> files;
-    for (const char* folder : {"res", "win32", "win64"})
-      for (const auto& entry : fs::recursive_directory_iterator(client.ClientDir / folder))
-        if (entry.is_regular_file()) files.insert(entry.path().string());
-    return files;
-  };
-  const std::set<std::string> before = gameFiles();
+  const std::set<std::string> before = GameFiles();
   ASSERT_GT(before.size(), 70u);
 
   ::testing::internal::CaptureStderr();
   const nlohmann::json r = Run("--del-all");
   const std::string warned = ::testing::internal::GetCapturedStderr();
-  const std::string mismatch = Text(sServerListsMismatch);
+  const std::string mismatch = TextWith(sServerListsShort, {"72", "72"});  // the client's packages
   EXPECT_NE(warned.find("zelvar: " + mismatch.substr(0, mismatch.find('\r'))), std::string::npos) << warned;
-  EXPECT_NE(warned.find("v.1.26.1.0 #546"), std::string::npos) << warned;  // the client's version
   ::testing::internal::CaptureStderr();
   Run("--no-error");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -160,7 +225,7 @@ TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
   std::set<std::string> logs;  // "WorldOfTanks.exe.tmp" is a log file wherever it lies
   for (const auto& file : r["LogFiles"]["Files"]) logs.insert(file.get<std::string>());
   std::vector<std::string> gone;
-  std::ranges::set_difference(before, gameFiles(), std::back_inserter(gone));
+  std::ranges::set_difference(before, GameFiles(), std::back_inserter(gone));
   std::erase_if(gone, [&](const std::string& file) { return logs.contains(file); });
   EXPECT_TRUE(gone.empty()) << gone.size() << " gone, the first " << (gone.empty() ? "" : gone.front());
   const std::string paths = test::ReadWholeFile(client.ClientDir / "paths.xml");
