@@ -67,7 +67,7 @@ RPathsXmlTarget PathsXmlWriteTarget(const RWOTInfo& client, const std::string& p
 
 std::string WriteRepairedPathsXml(const RWOTInfo& client, const std::string& pathsXml, const std::string& text,
                                   bool dryRun) {
-  const std::string failure = "Cannot create file " + pathsXml;
+  std::string failure = "Cannot create file " + pathsXml;
   const RPathsXmlTarget target = PathsXmlWriteTarget(client, pathsXml);
   if (!target.Refusal.empty()) return failure + " (" + target.Refusal + ")";
   if (dryRun) return {};

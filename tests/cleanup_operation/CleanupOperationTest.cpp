@@ -318,13 +318,13 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
 // out of the tested archive. Without one, or with an archive of other categories, it stays,
 // refused with its reason; everything else goes as asked.
 TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive) {
-  const std::vector<std::string> game = {(client.ClientDir / "res/text/lc_messages/menu.mo").string(),
-                                         (client.ClientDir / "win64/vivoxsdk.dll").string()};
-  const std::string log = (client.ClientDir / "win64/WorldOfTanks.exe.tmp").string();
+  const std::vector<std::string> game = {info.ClientPath + "res/text/lc_messages/menu.mo",
+                                         info.ClientPath + "win64/vivoxsdk.dll"};
+  const std::string log = info.ClientPath + "win64/WorldOfTanks.exe.tmp";
   RList& external = scanner.Mods.ExternalMods;
   ASSERT_TRUE(external.Found);
   for (const std::string& file : game) external.Files.Add(file);  // as a faulty list would call them
-  const std::string modPack = (client.ClientDir / "ModPack/gui/modpack.xml").string();
+  const std::string modPack = info.ClientPath + "ModPack/gui/modpack.xml";
   const TCategorySet deleted = TCategorySet().Add(Category::ExternalMods).Add(Category::GameLogs);
   struct Case {
     const char* what;
@@ -365,7 +365,8 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
   for (const RRemovalIssue& issue : result.Deletion.Log.Refused) EXPECT_NE(issue.Reason, kReasonGameFileNotBackedUp);
   for (const std::string& file : game) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_FALSE(fs::exists(log));
-  const std::string names = test::RunShellCommand("zipinfo -1 '" + result.ArchivePath + "'").Output;
+  const std::string names =
+      test::RunShellCommand("zipinfo -1 " + test::ShellQuoted(test::JudgePath(result.ArchivePath))).Output;
   EXPECT_NE(names.find("vivoxsdk.dll"), std::string::npos) << names;
   EXPECT_NE(names.find("menu.mo"), std::string::npos) << names;
 }
@@ -373,18 +374,20 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
 // A path into the game's folders is told by its text, in any letter case, and by the real
 // folder that holds it when it comes another way.
 TEST_F(CleanupOperationTest, TheGamesFoldersAreToldByTextAndByTheirRealFolder) {
-  fs::create_directory_symlink(client.ClientDir, client.Prefix / "drive_c/alias");
   const TGameFolderFiles folders(info);
-  const std::string root = client.ClientDir.string();
+  const std::string root = ExcludeTrailingSeparator(info.ClientPath);
   EXPECT_TRUE(folders.Holds(root + "/res/packages/shaders.pkg"));
   EXPECT_TRUE(folders.Holds(root + "/Win64/new.dll"));
-  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/res/text/x.mo").string()));
-  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/win32/a/b.dll").string()));
   EXPECT_FALSE(folders.Holds(root + "/res_mods/1.26.1.0/x.pyc"));
   EXPECT_FALSE(folders.Holds(root + "/resources/x"));
   EXPECT_FALSE(folders.Holds(root + "/win64.txt"));
+  EXPECT_FALSE(folders.Holds((client.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").generic_string()));
+  std::error_code linked;
+  fs::create_directory_symlink(client.ClientDir, client.Prefix / "drive_c/alias", linked);
+  if (linked) GTEST_SKIP() << "no links here: " << linked.message();
+  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/res/text/x.mo").string()));
+  EXPECT_TRUE(folders.Holds((client.Prefix / "drive_c/alias/win32/a/b.dll").string()));
   EXPECT_FALSE(folders.Holds((client.Prefix / "drive_c/alias/mods/x.wotmod").string()));
-  EXPECT_FALSE(folders.Holds((client.Prefix / "drive_c/Games/WoT_ExternalMods/readme.txt").string()));
 }
 
 }  // namespace
