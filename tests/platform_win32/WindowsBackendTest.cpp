@@ -16,19 +16,36 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace zelvar {
 namespace {
 
-// A folder path below root over MAX_PATH characters, made with the long-path form.
-std::string LongFolder(const std::string& root) {
-  std::string path = root;
-  for (int i = 0; i < 6; ++i) {
-    path += std::string(48, static_cast<char>('a' + i)) + "/";
-    CreateDirectoryW(WidePath(path).c_str(), nullptr);
+// A folder path below root over MAX_PATH characters, made with the long-path form, and
+// removed the same way with the files the test puts there: the temporary tree's own
+// removal does not reach that deep.
+class TLongFolder {
+ public:
+  explicit TLongFolder(const std::string& root) {
+    std::string path = root;
+    for (int i = 0; i < 6; ++i) {
+      path += std::string(48, static_cast<char>('a' + i)) + "/";
+      CreateDirectoryW(WidePath(path).c_str(), nullptr);
+      folders_.push_back(path);
+    }
   }
-  return path;
-}
+  ~TLongFolder() {
+    for (const char* file : {"launcher.exe", "cmd.exe"}) DeleteFileW(WidePath(Path() + file).c_str());
+    for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+      RemoveDirectoryW(WidePath(*folder).c_str());
+  }
+  TLongFolder(const TLongFolder&) = delete;
+  TLongFolder& operator=(const TLongFolder&) = delete;
+  const std::string& Path() const { return folders_.back(); }
+
+ private:
+  std::vector<std::string> folders_;
+};
 
 TEST(WindowsWalker, AFolderThatCannotBeReadIsReportedAndOneThatIsNotThereIsNot) {
   test::TempTree tree;
@@ -107,7 +124,8 @@ TEST(WindowsNames, ALoneSurrogateTravelsAsWtf8AndNamesOnlyItsOwnFile) {
 
 TEST(WindowsPaths, TheTemporaryFolderIsTheSystemsAnswerHoweverLong) {
   test::TempTree tree;
-  const std::string folder = LongFolder(tree.Path());
+  const TLongFolder deep(tree.Path());
+  const std::string& folder = deep.Path();
   ASSERT_GT(folder.size(), static_cast<std::size_t>(MAX_PATH));
   wchar_t saved[32767] = {};
   const DWORD had = GetEnvironmentVariableW(L"TMP", saved, 32767);
@@ -141,7 +159,8 @@ TEST(WindowsShell, AProgramUnderAPathOverMaxPathIsStartedByItsShortForm) {
   test::TempTree tree;
   EXPECT_TRUE(StartsThere(tree.Folder("plain"), tree.Path("started-plain")));
 
-  const std::string folder = LongFolder(tree.Path());
+  const TLongFolder deep(tree.Path());
+  const std::string& folder = deep.Path();
   const std::string file = folder + "launcher.exe";
   HANDLE handle = CreateFileW(WidePath(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
