@@ -7,6 +7,7 @@
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
+#include "console/GameRunningCheck.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/TerminalUI.h"
@@ -97,6 +98,13 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     ui.RunError(ReportRefusedText(target));
     return kExitBackupFailed;
   }
+
+  if (!dryRun)
+    if (const std::string running = GameRunningMessage(client); !running.empty()) {
+      progress.Done();
+      ui.RunError(running);
+      return kExitGameRunning;
+    }
 
   std::mutex progressLock;
   RRestoreRequest request;

@@ -12,6 +12,7 @@
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
+#include "console/GameRunningCheck.h"
 #include "console/ModsListing.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
@@ -285,6 +286,10 @@ class TConsoleRun {
 
   // The plan on standard output, then the backup and the deletion in one operation.
   int Cleanup(const TDeleteSet& deletion) {
+    // A dry run changes nothing and may look at a running game's client.
+    if (!deletion.Empty() && !dryRun_)
+      if (const std::string running = GameRunningMessage(CurrentClient()); !running.empty())
+        return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
     const RCleanupPlan plan = PlanCleanup(request);
     backupAsked_ = request.Backup;

@@ -18,6 +18,7 @@ enum ExitCode : int {
   kExitNoWindow = 10,           // the window was asked for but cannot open here
   kExitReportFailed = 12,       // everything else went well, but the report or the output could not be written
   kExitRestoreIncomplete = 13,  // conflicts or refusals left entries of the backup unrestored
+  kExitGameRunning = 14,        // the client's game or launcher runs: nothing was changed
 };
 
 }  // namespace zelvar

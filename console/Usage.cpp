@@ -46,6 +46,8 @@ constexpr std::array kExitCodes = {
                   "everything else went well, but the report or the output could not be written"},
     RExitCodeHelp{kExitRestoreIncomplete, "восстановлено не всё: конфликты или отказы",
                   "conflicts or refusals left entries of the backup unrestored"},
+    RExitCodeHelp{kExitGameRunning, "игра или лаунчер этого клиента запущены: ничего не изменено",
+                  "the client's game or launcher runs: nothing was changed"},
 };
 
 void AppendColumns(std::string& out, const std::string& left, const std::string& right, std::size_t column) {

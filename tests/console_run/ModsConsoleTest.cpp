@@ -12,6 +12,7 @@
 #include "platform/FsPath.h"
 #include "tests/support/DemoClientRun.h"
 #include "tests/support/ModPackages.h"
+#include "tests/support/StandInGame.h"
 
 namespace zelvar {
 namespace {
@@ -77,6 +78,44 @@ TEST_F(ModsConsoleTest, WithoutAReportTheListingIsPrinted) {
   EXPECT_THAT(text, HasSubstr("nometa.wotmod"));
   EXPECT_THAT(text, HasSubstr("Stale version folders:\n  mods/1.25.1.0/: 2 files"));
   EXPECT_THAT(text, HasSubstr("Warnings:"));
+}
+
+// The game as Wine runs it: its Windows path first on the command line, the demo's prefix.
+class GameRunningConsoleTest : public ModsConsoleTest {
+ protected:
+  std::unique_ptr<test::TStandInGame> StartGame() {
+    test::TStandInGame::CopySleepTo(t.Path("wine/wine64-preloader"));
+    return std::make_unique<test::TStandInGame>(t.Path("wine/wine64-preloader"),
+                                                "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe",
+                                                std::vector<std::string>{"WINEPREFIX=" + Utf8Path(client.Prefix)});
+  }
+  bool ModsThere() const { return std::filesystem::exists(mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod"); }
+};
+
+TEST_F(GameRunningConsoleTest, NoDeletionNorRestoreWhileTheGameRuns) {
+  const std::string archive = t.Path("bak/mods.zip");
+  const std::vector<std::string> backupAndDelete = {"--backup-internal-mods", "--del-internal-mods",
+                                                    "--backup-path=" + t.Path("bak"), "--backup-file-name=mods.zip"};
+  {
+    const auto game = StartGame();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Console(backupAndDelete), kExitGameRunning);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("The game is running"));
+    EXPECT_TRUE(ModsThere());
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    // A dry run changes nothing and goes on.
+    EXPECT_EQ(Console({"--del-internal-mods", "--dry-run"}), kExitSuccess);
+    EXPECT_TRUE(ModsThere());
+  }
+  ASSERT_EQ(Console(backupAndDelete), kExitSuccess);
+  ASSERT_FALSE(ModsThere());
+  {
+    const auto game = StartGame();
+    EXPECT_EQ(Console({"--restore=" + archive}), kExitGameRunning);
+    EXPECT_FALSE(ModsThere());
+  }
+  EXPECT_EQ(Console({"--restore=" + archive}), kExitSuccess);
+  EXPECT_TRUE(ModsThere());
 }
 
 }  // namespace
