@@ -83,6 +83,7 @@ void TComponentsView::ApplyExpansion(const QModelIndex& parent) {
 void TComponentsView::paintEvent(QPaintEvent* event) {
   if (!ShowPathPrompt) {
     QTreeView::paintEvent(event);
+    emit TreePainted();
     return;
   }
   QPainter painter(viewport());

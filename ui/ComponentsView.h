@@ -24,6 +24,10 @@ class TComponentsView : public QTreeView {
   // The prompt painted over the empty tree (sPathHint).
   bool ShowPathPrompt = false;
 
+ signals:
+  // The tree itself was drawn (not the prompt).
+  void TreePainted();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;

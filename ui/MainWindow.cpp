@@ -41,6 +41,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace zelvar {
@@ -100,6 +102,21 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     });
   }
   UpdateActions();
+  QuitAfterScannedTreeWhenAsked();
+}
+
+// A seam for the window bench: with ZELVAR_QUIT_AFTER_TREE set, the first paint of a scan's
+// tree prints one line and ends the program, nothing saved.
+void TMain::QuitAfterScannedTreeWhenAsked() {
+  const char* asked = std::getenv("ZELVAR_QUIT_AFTER_TREE");
+  if (asked == nullptr || *asked == '\0') return;
+  connect(tree_, &TComponentsView::TreePainted, this, [this] {
+    if (logic_.ClientState() != csFound || quitAsked_) return;
+    quitAsked_ = true;
+    std::printf("zelvar: tree painted\n");
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+  });
 }
 
 TMain::~TMain() {

@@ -113,6 +113,7 @@ class TMain : public QMainWindow, private IWindowView {
   // The colours that depend on the style: the read-only fields, the server line.
   void UsePaletteColours();
   void KeepGeometry();
+  void QuitAfterScannedTreeWhenAsked();
 
   // What the logic asks of the window.
   void ShowClientPath(const std::string& path) override;
@@ -135,6 +136,7 @@ class TMain : public QMainWindow, private IWindowView {
   }
 
   RMainOptions options_;
+  bool quitAsked_ = false;
   TWindowLogic logic_;
   TModsScaner& scanner_ = logic_.Scanner();
   std::unique_ptr<TWebUpdate> webUpdate_;

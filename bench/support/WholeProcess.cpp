@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -34,6 +36,54 @@ RProcessRun RunProcess(const std::vector<std::string>& args, const std::string& 
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.PeakBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+RProcessRun RunUntilLine(const std::vector<std::string>& args, const std::string& marker) {
+  std::vector<std::string> text = args;
+  std::vector<char*> argv;
+  for (std::string& arg : text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  RProcessRun run;
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (failed != 0) {
+    close(pipeEnds[0]);
+    return run;
+  }
+  // Lines are matched as they come; the rest of the output is read to its end.
+  std::string pending;
+  bool seen = false;
+  char buffer[4096];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (seen) continue;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t begin = 0, end; !seen && (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1)
+      if (std::string_view(pending).substr(begin, end - begin).starts_with(marker)) {
+        seen = true;
+        run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+    if (const std::size_t last = pending.rfind('\n'); last != std::string::npos) pending.erase(0, last + 1);
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   run.PeakBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;

@@ -22,6 +22,10 @@ RProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& 
 // The same, and ends the benchmark when the program fails: a failed run measures nothing.
 RProcessRun RunOrDie(const std::vector<std::string>& argv, const std::string& stdoutPath = "/dev/null");
 
+// Runs argv like RunProcess, its stdout read through a pipe: Seconds is the time from the
+// start to the first line that begins with marker (0 when none came); waits for the end.
+RProcessRun RunUntilLine(const std::vector<std::string>& argv, const std::string& marker);
+
 struct RSpread {
   double Median = 0, Min = 0, Max = 0;
 };

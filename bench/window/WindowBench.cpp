@@ -1,0 +1,124 @@
+// The window against the console on a generated demo client, as medians of interleaved
+// pairs with their spread: the whole window process on the offscreen platform, from its
+// start to the first paint of the scanned tree (the window scans at start from its
+// settings and says when that paint is done), against the whole console scan of the same
+// client. Both are a portable copy of the program with its own settings beside it.
+// Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
+#include "bench/support/WholeProcess.h"
+#include "settings/Globals.h"
+#include "settings/Settings.h"
+#include "tools/demo_client/DemoClient.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using zelvar::demo::RDemoClient;
+
+struct ROptions {
+  fs::path Dir;  // a folder of our own for the generated client
+  std::int64_t Files = 200000;
+  int Runs = 5;
+  bool Keep = false;
+};
+
+// The line the window prints after that paint (ZELVAR_QUIT_AFTER_TREE), and then ends.
+constexpr const char* kPaintedLine = "zelvar: tree painted";
+
+// zelvar and its window beside their settings, so that the copy reads them as its own.
+fs::path PortableCopy(const RDemoClient& made) {
+  const fs::path dir = made.Prefix / "zelvar-bench-program";
+  fs::create_directories(dir);
+  const fs::path console = zelvar::bench::ZelvarProgram();
+  for (const fs::path& file : {console, fs::path(ZELVAR_BENCH_WINDOW_EXE), console.parent_path() / "ExtendedList.json"})
+    fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
+  // The settings a user who scans at start would have: the client chosen, nothing online.
+  zelvar::RSettingsGlobals& s = zelvar::Settings();
+  s.GameFileName = (made.ClientDir / "WorldOfTanks.exe").string();
+  s.ScanOnStartup = true;
+  s.ConnectToGameServer = false;
+  s.DownloadExtendedList = false;
+  s.SendStatistics = false;
+  s.AutoCheckUpdate = false;
+  s.SearchInRegistry = false;
+  s.SearchInCurrentFolder = false;
+  s.BackupFileName = (made.Prefix / "zelvar-bench-backup.zip").string();
+  zelvar::TSettings((dir / "Zelvar.json").string()).Save();
+  return dir / console.filename();
+}
+
+bool ParseOptions(int argc, char** argv, ROptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--dir" && hasValue)
+      options.Dir = argv[++i];
+    else if (arg == "--files" && hasValue)
+      options.Files = std::atoll(argv[++i]);
+    else if (arg == "--runs" && hasValue)
+      options.Runs = std::max(1, std::atoi(argv[++i]));
+    else if (arg == "--keep")
+      options.Keep = true;
+    else
+      return false;
+  }
+  return true;
+}
+
+int Compare(const RDemoClient& made, const ROptions& options) {
+  const fs::path program = PortableCopy(made);
+  std::vector<std::string> console = zelvar::bench::OfflineZelvar(made.ClientDir.string());
+  console[0] = program.string();
+  const std::vector<std::string> window = {program.string()};
+  auto windowRun = [&] {
+    const zelvar::bench::RProcessRun run = zelvar::bench::RunUntilLine(window, kPaintedLine);
+    if (run.ExitCode != 0 || run.Seconds <= 0) {
+      std::fprintf(stderr, "zelvar-bench-window: the window ended (exit code %d) without painting a scanned tree\n",
+                   run.ExitCode);
+      std::exit(1);
+    }
+    return run.Seconds;
+  };
+  const double ratio = zelvar::bench::InterleavedPairs(
+                           "window to its scanned tree vs console scan", options.Runs,
+                           [&] { return zelvar::bench::RunOrDie(console).Seconds; }, windowRun)
+                           .Median;
+  zelvar::bench::PrintGoal("window to its scanned tree vs console scan", ratio, 1.5);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ROptions options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: zelvar-bench-window [--dir NEW_DIR] [--files N] [--runs K] [--keep]\n");
+    return 2;
+  }
+  if (options.Dir.empty()) options.Dir = fs::temp_directory_path() / ("zelvar-bench-window-" + std::to_string(getpid()));
+  // Both sides see these; the console road reads neither.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("ZELVAR_QUIT_AFTER_TREE", "1", 1);
+
+  zelvar::demo::RDemoClientOptions demo;
+  demo.Target = options.Dir;
+  demo.BulkFiles = options.Files;
+  RDemoClient made;
+  try {
+    made = zelvar::demo::MakeDemoClient(demo);
+    std::printf("demo client: %lld files in %s\n", static_cast<long long>(made.FilesWritten), made.Prefix.c_str());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zelvar-bench-window: %s\n", error.what());
+    return 1;
+  }
+  const int rc = Compare(made, options);
+  if (!options.Keep) fs::remove_all(made.Prefix);
+  return rc;
+}
