@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zelvar-bench-window [--dir NEW_DIR] [--files N] [--runs K] [--keep]\n");
     return 2;
   }
-  if (options.Dir.empty()) options.Dir = fs::temp_directory_path() / ("zelvar-bench-window-" + std::to_string(getpid()));
+  if (options.Dir.empty())
+    options.Dir = fs::temp_directory_path() / ("zelvar-bench-window-" + std::to_string(getpid()));
   // Both sides see these; the console road reads neither.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("ZELVAR_QUIT_AFTER_TREE", "1", 1);
