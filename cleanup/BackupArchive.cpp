@@ -102,8 +102,8 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
 
     const TWindowsPathOf windowsPathOf =
         control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
-    RBackupItems items =
-        CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf, AbsolutePath(archive));
+    RBackupItems items = CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf,
+                                            AbsolutePath(archive), control.Folders);
     if (!items.Error.empty()) {
       result.Message = items.Error;
       return result;

@@ -33,6 +33,8 @@ struct RBackupControl {
   // The categories that the deletion removes after this backup: their folders go in whole,
   // dot folders included, and the screenshots folder with every file in it.
   TDeleteSet Deleting;
+  // Whole folders of the client that the deletion removes besides the categories.
+  std::vector<std::string> Folders;
   // Bytes done of the total, from the library's worker threads: hand it to the window's
   // thread yourself.
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;

@@ -121,7 +121,7 @@ class TCollector {
 
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                 const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
-                                const std::string& excludedSource) {
+                                const std::string& excludedSource, const std::vector<std::string>& folders) {
   TCollector c(client, windowsPathOf, excludedSource);
   const std::string root = kClientArchiveFolder;
   c.AddMainFile(client.WOTExe, root);
@@ -155,6 +155,16 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
       c.AddListBelow(mods.ScreenshotFiles, root + "screenshots/");
   }
   if (wanted(BackupCategory::Replays, mods.ReplayFiles)) c.AddListBelow(mods.ReplayFiles, root);
+  for (const std::string& folder : folders) {
+    RList tree;
+    tree.Folder = IncludeTrailingSeparator(folder);
+    if (!tree.Folder.starts_with(client.ClientPath) || tree.Folder == client.ClientPath) {
+      RBackupItems refused;
+      refused.Error = "not a folder inside the client: " + folder;
+      return refused;
+    }
+    c.AddTree(tree, root + tree.Folder.substr(client.ClientPath.size()), true);
+  }
   return c.Finish();
 }
 

@@ -73,8 +73,10 @@ struct RBackupItems {
 // the whole collection. deleting names the categories that the deletion removes after the
 // backup: the archive must hold every file they lose. excludedSource is the archive's own
 // path.
+// folders are further whole folders of the client (stale version folders), each under its
+// path below the client; one outside the client fails the collection.
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                 const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
-                                const std::string& excludedSource);
+                                const std::string& excludedSource, const std::vector<std::string>& folders = {});
 
 }  // namespace zelvar

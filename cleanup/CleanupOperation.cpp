@@ -49,6 +49,13 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RMods& mods, const
     for (const std::string& file : list.Files)
       if (wouldGo.count(file) == 0) freed -= SizeOnDisk(file);
   }
+  // The further folders' files, as they would go.
+  for (const std::string& path : log.Removed)
+    for (const std::string& folder : request.Folders)
+      if (path.starts_with(IncludeTrailingSeparator(folder))) {
+        freed += SizeOnDisk(path);
+        break;
+      }
   return freed < 0 ? 0 : freed;
 }
 
@@ -81,6 +88,7 @@ class TBackedUp {
       else
         for (const std::string& file : list.Files) listed_.insert(Key(file));
     }
+    for (const std::string& folder : request.Folders) folders_.push_back(Key(WithoutTrailingSeparators(folder)) + "/");
   }
 
   // The archive holds path (a dry run: would hold it).
@@ -122,7 +130,8 @@ RCleanupResult RunCleanup(const RCleanupRequest& request) {
 }
 
 bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
-  if (!request.Backup) return !request.Delete.Empty();
+  const bool deleting = !request.Delete.Empty() || !request.Folders.empty();
+  if (!request.Backup) return deleting;
   result.BackupAsked = true;
   const RArchiveTarget target = TargetOf(request);
   if (!target.Refusal.empty()) {
@@ -138,6 +147,7 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   control.Progress = request.BackupProgress;
   control.Stop = request.Stop;
   control.Deleting = request.Delete;
+  control.Folders = request.Folders;
   // A fresh name must not take the place of a file that appeared meanwhile.
   control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
   // A default name taken by another run in the same second: the next number, chosen again.
@@ -148,7 +158,7 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   result.Backup = CreateBackupArchive(mods, *request.Client, request.BackupCategories, control);
   if (!result.Backup.Ok) return false;
   result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
-  if (request.Delete.Empty()) return false;
+  if (!deleting) return false;
   if (StopSet(request.Stop)) {
     result.Deletion.Stopped = true;
     return false;
@@ -168,6 +178,7 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   options.KeepPreferences = request.KeepPreferences;
   options.KeepXVMTokens = request.KeepXVMTokens;
   options.ServerPathsXml = request.ServerPathsXml;
+  options.Folders = request.Folders;
   if (!result.ArchivePath.empty()) options.KeepFiles.push_back(result.ArchivePath);
   std::shared_ptr<const TBackedUp> backedUp;
   if (result.BackupAsked) backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);

@@ -24,6 +24,9 @@ struct RCleanupRequest {
   const RMods* Mods = nullptr;  // the scan the deletion follows
   const RWOTInfo* Client = nullptr;
   TCategorySet Delete;
+  // Whole folders of the client deleted (and backed up) besides the categories: the stale
+  // version folders of mods/ and res_mods/.
+  std::vector<std::string> Folders;
   bool Backup = false;            // archive first; a backup that fails or is stopped deletes nothing
   TCategorySet BackupCategories;  // besides the client's main files
   std::string Archive;            // the archive wanted

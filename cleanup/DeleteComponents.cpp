@@ -61,6 +61,7 @@ class TDeleteRun {
   RDeleteResult Run() {
     const bool internal = include_.Has(DeleteCategory::Mods) || include_.Has(DeleteCategory::ResMods);
     const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
+    for (const std::string& folder : options_.Folders) remover_.DeleteFolderTree(folder, client_.ClientPath);
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
       SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Total());

@@ -40,6 +40,8 @@ struct RDeleteOptions {
   // lacks is refused, what differs from its copy stays ("changed since the backup"); a
   // folder then goes only when it is empty after its files.
   std::function<RArchiveWord(const std::string& nativePath)> Archived;
+  // Whole folders of the client removed before the categories (stale version folders).
+  std::vector<std::string> Folders;
   // After each file, link or folder removed, with the count so far (the deleting thread).
   std::function<void(std::size_t removed)> OnRemoved;
 };

@@ -59,6 +59,11 @@ constexpr std::array kOptions = {
     RConsoleOption{opt::kDelScreenshotsFiles, kFlag, nullptr, "удалить скриншоты", "delete the screenshots"},
     RConsoleOption{opt::kDelWotReplaysFiles, kFlag, nullptr, "удалить реплеи", "delete the replays"},
     RConsoleOption{opt::kDelAll, kFlag, nullptr, "все восемь удалений выше", "all eight deletions above"},
+    RConsoleOption{opt::kDelStaleVersions, kFlag, nullptr,
+                   "удалить только устаревшие папки версий в mods и res_mods (текущие никогда); с бэкапом, если "
+                   "задан --backup-internal-mods",
+                   "delete only the stale version folders of mods and res_mods (never the current ones); backed up "
+                   "first with --backup-internal-mods"},
     RConsoleOption{opt::kListMods, kFlag, nullptr,
                    "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
                    "list the .wotmod packages by their meta.xml, the stale version folders and what mods "

@@ -46,6 +46,7 @@ inline constexpr const char* kReportOverwrite = "report-overwrite";
 inline constexpr const char* kClientInfo = "client-info";
 inline constexpr const char* kDryRun = "dry-run";
 inline constexpr const char* kListMods = "list-mods";
+inline constexpr const char* kDelStaleVersions = "del-stale-versions";
 inline constexpr const char* kWinePrefix = "wine-prefix";
 inline constexpr const char* kBackupOverwrite = "backup-overwrite";
 inline constexpr const char* kRestore = "restore";

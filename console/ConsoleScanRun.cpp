@@ -102,7 +102,8 @@ class TConsoleRun {
         progress_(!reader.ReadFlag(opt::kNoProgress)),
         report_(reader.ReadPath(opt::kReport)),
         dryRun_(reader.ReadFlag(opt::kDryRun)),
-        listMods_(reader.ReadFlag(opt::kListMods)) {}
+        listMods_(reader.ReadFlag(opt::kListMods)),
+        delStale_(reader.ReadFlag(opt::kDelStaleVersions)) {}
 
   int Run() {
     InstallStopRequestSignals();
@@ -162,7 +163,12 @@ class TConsoleRun {
     const TDeleteSet deletion = ChooseDeletion(reader_);
     if (report_.empty() && !listMods_ && !PrintTree(client, deletion)) return Finish(OutputFailed());
     if (StopRequestedBySignal()) return Finish(Stopped());
-    if (deletion.Empty() && !s.BackupEnabled) return Finish(kExitSuccess);
+    if (delStale_) {
+      stale_ = FindStaleVersionFolders(client);
+      if (stale_.empty() && report_.empty())
+        std::cout << Tr("Устаревших папок версий нет.\n", "No stale version folders.\n");
+    }
+    if (deletion.Empty() && stale_.empty() && !s.BackupEnabled) return Finish(kExitSuccess);
     return Finish(Cleanup(deletion));
   }
 
@@ -259,9 +265,11 @@ class TConsoleRun {
     request.Mods = &scanner_.Mods;
     request.Client = &CurrentClient();
     request.Delete = deletion;
+    for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
     request.Backup = s.BackupEnabled;
     // Only what is deleted is archived first.
-    request.BackupCategories = deletion.Empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
+    request.BackupCategories =
+        deletion.Empty() && stale_.empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
     request.Archive = s.BackupFileName;
     request.ArchiveNamed = archiveNamed_;
     request.BackupLevel = s.BackupCompressRatio;
@@ -287,22 +295,23 @@ class TConsoleRun {
   // The plan on standard output, then the backup and the deletion in one operation.
   int Cleanup(const TDeleteSet& deletion) {
     // A dry run changes nothing and may look at a running game's client.
-    if (!deletion.Empty() && !dryRun_)
+    if ((!deletion.Empty() || !stale_.empty()) && !dryRun_)
       if (const std::string running = GameRunningMessage(CurrentClient()); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
     const RCleanupPlan plan = PlanCleanup(request);
     backupAsked_ = request.Backup;
-    if (report_.empty() && !deletion.Empty()) {
+    if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();
-      std::cout << PlanText(plan, dryRun_);
+      std::cout << StaleFoldersText(stale_) << PlanText(plan, dryRun_);
       if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
     }
     if (request.Backup) progress_.Step(Text(sBackupCompression));
     cleanup_ = RunCleanup(request);
     progress_.Done();
     if (cleanup_.Stopped()) return Stopped();
-    if (cleanup_.BackupFailed()) return Fail(BackupFailedText(cleanup_, !deletion.Empty()), kExitBackupFailed);
+    if (cleanup_.BackupFailed())
+      return Fail(BackupFailedText(cleanup_, !deletion.Empty() || !stale_.empty()), kExitBackupFailed);
     if (!cleanup_.Deleted) return kExitSuccess;
     if (report_.empty()) {
       std::cout << SummaryText(cleanup_, dryRun_);
@@ -354,6 +363,8 @@ class TConsoleRun {
   std::string report_;
   bool dryRun_;
   bool listMods_;
+  bool delStale_;
+  std::vector<RStaleVersionFolder> stale_;  // the stale version folders to delete
   RModInventory inventory_;
   TModsScaner scanner_;
   std::uint16_t result_ = scDamaged;

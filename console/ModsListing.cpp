@@ -53,6 +53,14 @@ std::string ModsListText(const RModInventory& inventory) {
   return out;
 }
 
+std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders) {
+  if (folders.empty()) return {};
+  std::string out = Tr("Устаревшие папки версий к удалению:\n", "Stale version folders to delete:\n");
+  for (const RStaleVersionFolder& s : folders)
+    out += "  " + s.Folder + ": " + std::to_string(s.Files) + Tr(" файлов, ", " files, ") + FormatSize(s.Size) + "\n";
+  return out;
+}
+
 void AddModsReport(nlohmann::json& report, const RModInventory& inventory) {
   nlohmann::json packages = nlohmann::json::array();
   for (const RModPackage& p : inventory.Packages)

@@ -12,6 +12,9 @@ namespace zelvar {
 
 std::string ModsListText(const RModInventory& inventory);
 
+// The stale version folders a deletion takes, one line each; empty for none.
+std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders);
+
 // Adds the inventory's keys to the report.
 void AddModsReport(nlohmann::json& report, const RModInventory& inventory);
 

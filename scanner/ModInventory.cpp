@@ -186,6 +186,20 @@ std::string VersionFolderName(const std::string& folder) {
   return folder.empty() ? std::string() : FileNameOf(WithoutTrailingSeparators(folder));
 }
 
+std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client) {
+  std::vector<RStaleVersionFolder> stale;
+  if (client.ClientPath.empty()) return stale;
+  // Without a version from paths.xml nothing is stale: nothing may be offered for deletion.
+  for (const bool resMods : {false, true}) {
+    const std::string current = VersionFolderName(resMods ? client.ResModsDir : client.ModsDir);
+    if (current.empty()) continue;
+    const std::string root = client.ClientPath + (resMods ? "res_mods/" : "mods/");
+    for (const std::string& name : VersionFoldersIn(root))
+      if (name != current) stale.push_back(StaleFolder(root, name, resMods));
+  }
+  return stale;
+}
+
 RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader) {
   RModInventory inventory;
   if (client.ClientPath.empty()) return inventory;
@@ -201,9 +215,6 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
     folders.push_back(inventory.CurrentVersion);
   for (const std::string& name : folders) {
     const bool current = name == inventory.CurrentVersion;
-    // Without a version from paths.xml nothing is stale: nothing may be offered for deletion.
-    if (!current && !inventory.CurrentVersion.empty())
-      inventory.StaleFolders.push_back(StaleFolder(modsRoot, name, false));
     const std::string folder = modsRoot + name + "/";
     std::vector<std::pair<std::string, std::int64_t>> files;
     WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) {
@@ -221,9 +232,7 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
     }
   }
   ReadPackages(reader, inventory.Packages);
-  if (!resModsVersion.empty())
-    for (const std::string& name : VersionFoldersIn(resModsRoot))
-      if (name != resModsVersion) inventory.StaleFolders.push_back(StaleFolder(resModsRoot, name, true));
+  inventory.StaleFolders = FindStaleVersionFolders(client);
 
   WarnDuplicateIds(inventory);
   WarnSharedPaths(inventory);

@@ -65,6 +65,11 @@ struct RModInventory {
 // that cannot be read is skipped.
 RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader);
 
+// The version folders of mods/ and res_mods/ other than the ones paths.xml names (mods/
+// first, each tree in version order), with their files counted; none for a tree whose
+// version paths.xml does not name.
+std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client);
+
 // The version folder of a mods/ or res_mods/ path such as "<client>/mods/1.26.1.0";
 // empty when paths.xml named none.
 std::string VersionFolderName(const std::string& folder);

@@ -80,6 +80,45 @@ TEST_F(ModsConsoleTest, WithoutAReportTheListingIsPrinted) {
   EXPECT_THAT(text, HasSubstr("Warnings:"));
 }
 
+TEST_F(ModsConsoleTest, DelStaleVersionsTakesOnlyTheStaleFoldersBackedUpAndTheRestoreBringsThemBack) {
+  namespace fs = std::filesystem;
+  const std::string c = mods_.Client;
+  const std::string staleFile = c + "mods/1.25.1.0/ru.zoom_0.9.wotmod",
+                    staleLoose = c + "res_mods/1.25.1.0/gui/flash/old.swf";
+  const std::string staleBytes = t.Read("prefix/drive_c/Games/World_of_Tanks/mods/1.25.1.0/ru.zoom_0.9.wotmod");
+  ASSERT_EQ(Console({"--del-stale-versions", "--dry-run"}), kExitSuccess);
+  EXPECT_TRUE(fs::exists(staleFile));
+
+  const std::string archive = t.Path("bak/stale.zip");
+  ASSERT_EQ(Console({"--del-stale-versions", "--backup-internal-mods", "--backup-path=" + t.Path("bak"),
+                     "--backup-file-name=stale.zip"}),
+            kExitSuccess);
+  EXPECT_FALSE(fs::exists(c + "mods/1.25.1.0"));
+  EXPECT_FALSE(fs::exists(c + "res_mods/1.25.1.0"));
+  for (const char* kept : {"mods/1.26.1.0/ru.zoom_1.0.wotmod", "res_mods/1.26.1.0/gui/flash/loose.swf",
+                           "mods/configs/zoom.json", "res_mods/configs/xvm/xvm.xc"})
+    EXPECT_TRUE(fs::exists(c + kept)) << kept;
+  // The archive holds the stale folders under their own paths, and none of the current ones.
+  const std::string listing = test::RunShellCommand("unzip -Z1 " + test::ShellQuoted(archive)).Output;
+  EXPECT_THAT(listing, HasSubstr("mods/1.25.1.0/ru.zoom_0.9.wotmod"));
+  EXPECT_THAT(listing, HasSubstr("res_mods/1.25.1.0/gui/flash/old.swf"));
+  EXPECT_THAT(listing, ::testing::Not(HasSubstr("1.26.1.0/")));
+
+  ASSERT_EQ(Console({"--restore=" + archive}), kExitSuccess);
+  EXPECT_EQ(t.Read("prefix/drive_c/Games/World_of_Tanks/mods/1.25.1.0/ru.zoom_0.9.wotmod"), staleBytes);
+  EXPECT_TRUE(fs::exists(staleLoose));
+}
+
+TEST_F(ModsConsoleTest, DelStaleVersionsWithoutStaleFoldersChangesNothing) {
+  namespace fs = std::filesystem;
+  fs::remove_all(mods_.Client + "mods/1.25.1.0");
+  fs::remove_all(mods_.Client + "res_mods/1.25.1.0");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Console({"--del-stale-versions"}), kExitSuccess);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("No stale version folders."));
+  EXPECT_TRUE(fs::exists(mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod"));
+}
+
 // The game as Wine runs it: its Windows path first on the command line, the demo's prefix.
 class GameRunningConsoleTest : public ModsConsoleTest {
  protected:
