@@ -330,7 +330,6 @@ TEST_F(ConsoleRunTest, AnEntryThatStaysGivesCodeSevenAndIsNamed) {
 }
 
 TEST_F(ConsoleRunTest, TheRunPrintsThePlanBeforeAndTheSummaryAfter) {
-  ZELVAR_SKIP_ON_WINDOWS(test::on_windows::kNoStandardOutputSwap);
   // Standard output itself goes to a file: the run watches std::cout's buffer.
   const std::string captured = t.Path("stdout.txt");
   std::cout.flush();

@@ -22,9 +22,6 @@ inline constexpr const char* kWinePrefixPlaces =
 inline constexpr const char* kNoGameCache =
     "on Windows the game cache is the user's own roaming folder, which a test leaves alone";
 inline constexpr const char* kNoSignals = "on Windows Ctrl-C reaches a program through its console, not by raise()";
-inline constexpr const char* kNoStandardOutputSwap =
-    "on Windows standard output swapped for a file with dup2 and back leaves the process's later writes to it "
-    "failing (Bad file descriptor), so the other cases of a shuffled run lose their output";
 inline constexpr const char* kNoSuchNames = "Windows names cannot hold a backslash, a line feed or bytes of no text";
 
 }  // namespace zelvar::test::on_windows

@@ -121,13 +121,22 @@ inline RCommandResult RunShellCommand(const std::string& command) {
                                                                  "echo $? >\"$2.part\" && mv \"$2.part\" \"$2\"")) +
                       L" sh " + detail::CommandLineArgument(unixOf(output)) + L" " +
                       detail::CommandLineArgument(unixOf(code));
+  // Standard handles of its own: when Wine starts a Unix program without them it lets go of
+  // this process's standard output, and a later open may take that handle's number.
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                           OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return result;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const BOOL started =
+      CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  if (!started) return result;
+  if (process.hThread != nullptr) CloseHandle(process.hThread);
+  if (process.hProcess != nullptr) CloseHandle(process.hProcess);
   for (int waited = 0; GetFileAttributesW(code.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 600000; waited += 10)
     Sleep(10);
   const auto read = [](const std::wstring& path) {
