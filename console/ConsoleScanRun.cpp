@@ -228,7 +228,7 @@ class TConsoleRun {
   bool PrintTree(const RWOTInfo& client, const TDeleteSet& deletion) {
     progress_.Done();
     RSettingsGlobals marks = Settings();
-    if (!deletion.Empty())
+    if (!deletion.Empty() || delStale_)
       for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
     const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
     std::cout << RenderTreeText(tree);
@@ -299,7 +299,11 @@ class TConsoleRun {
       if (const std::string running = GameRunningMessage(CurrentClient()); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
-    const RCleanupPlan plan = PlanCleanup(request);
+    RCleanupPlan plan = PlanCleanup(request);
+    for (const RStaleVersionFolder& folder : stale_) {
+      plan.Files += folder.Files;
+      plan.Size += folder.Size;
+    }
     backupAsked_ = request.Backup;
     if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();

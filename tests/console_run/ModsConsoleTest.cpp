@@ -86,8 +86,14 @@ TEST_F(ModsConsoleTest, DelStaleVersionsTakesOnlyTheStaleFoldersBackedUpAndTheRe
   const std::string staleFile = c + "mods/1.25.1.0/ru.zoom_0.9.wotmod",
                     staleLoose = c + "res_mods/1.25.1.0/gui/flash/old.swf";
   const std::string staleBytes = t.Read("prefix/drive_c/Games/World_of_Tanks/mods/1.25.1.0/ru.zoom_0.9.wotmod");
+  testing::internal::CaptureStdout();
   ASSERT_EQ(Console({"--del-stale-versions", "--dry-run"}), kExitSuccess);
+  const std::string plan = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(fs::exists(staleFile));
+  EXPECT_THAT(plan, HasSubstr("Stale version folders to delete:\n  " + c + "mods/1.25.1.0/: 2 files"));
+  EXPECT_THAT(plan, HasSubstr("Total: 4 files"));
+  // The tree marks no category: none of them is deleted.
+  EXPECT_THAT(plan, ::testing::Not(HasSubstr("[x]")));
 
   const std::string archive = t.Path("bak/stale.zip");
   ASSERT_EQ(Console({"--del-stale-versions", "--backup-internal-mods", "--backup-path=" + t.Path("bak"),
