@@ -146,9 +146,12 @@ class TDeleteRun {
   }
 
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
-    for (const auto& file : list.Files)
-      if (!keepCacheFiles || !IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens))
-        remover_.DeleteFile(file);
+    std::function<bool(const std::string&)> keep;
+    if (keepCacheFiles)
+      keep = [this](const std::string& file) {
+        return IsKeptCacheFile(file, options_.KeepPreferences, options_.KeepXVMTokens);
+      };
+    remover_.DeleteFiles(list.Files, keep);
     for (const auto& folder : list.Folders) remover_.RemoveEmptyFolders(folder, stop);
   }
 

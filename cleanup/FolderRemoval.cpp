@@ -3,6 +3,7 @@
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/FileSystem.h"
@@ -51,17 +52,21 @@ TRemovalFolder TFolderRemover::OpenParent(const std::string& path, bool quiet) {
     if (!quiet) Refuse(path, guard_.OutsideReason(path));
     return {};
   }
+  return OpenReached(*reach, path, quiet);
+}
+
+TRemovalFolder TFolderRemover::OpenReached(const RWorldReach& reach, const std::string& path, bool quiet) {
   RRemovalStatus status;
-  std::string at = reach->Root;
+  std::string at = reach.Root;
   TRemovalFolder folder;
-  if (reach->Components.empty()) {
+  if (reach.Components.empty()) {
     // The root itself: the program chose it, so its own path may pass links.
     folder = TRemovalFolder::OpenRoot(ContainingFolder(at), status);
   } else {
     folder = TRemovalFolder::OpenRoot(at, status);
-    for (std::size_t i = 0; status.Ok() && i + 1 < reach->Components.size(); ++i) {
-      at = Child(at, reach->Components[i]);
-      folder = folder.OpenChild(reach->Components[i], nullptr, status);
+    for (std::size_t i = 0; status.Ok() && i + 1 < reach.Components.size(); ++i) {
+      at = Child(at, reach.Components[i]);
+      folder = folder.OpenChild(reach.Components[i], nullptr, status);
     }
   }
   if (status.Outcome == ERemovalOutcome::Gone || quiet) return status.Ok() ? std::move(folder) : TRemovalFolder();
@@ -170,15 +175,53 @@ bool TFolderRemover::Inspected(const TRemovalFolder& parent, const std::string& 
   return status.Ok();
 }
 
-void TFolderRemover::DeleteFile(const std::string& path) {
+namespace {
+
+// Both reach the same folder below the same root (an entry right below a root, whose folder
+// is the root's own parent, never counts as the same: its name is judged by itself).
+bool SameFolderReached(const RWorldReach& a, const RWorldReach& b) {
+  const std::size_t n = a.Components.size();
+  return n != 0 && n == b.Components.size() && a.Root == b.Root &&
+         std::equal(a.Components.begin(), a.Components.end() - 1, b.Components.begin());
+}
+
+}  // namespace
+
+void TFolderRemover::DeleteFileIn(RFileFolder& at, const std::string& path) {
   if (Stopping()) return;
   const std::string file = NormalPath(path);
-  TRemovalFolder parent = OpenParent(file, false);
-  if (!parent.IsOpen()) return;
+  // The folder's links are resolved once for all its files; each file is still judged
+  // by the guard, as the real path it has there.
+  if (std::string folder = ContainingFolder(LexicallyNormal(file)); folder != at.Folder || at.Folder.empty()) {
+    at = {};
+    at.Real = RealFolder(folder);
+    at.Folder = std::move(folder);
+  }
+  std::optional<RWorldReach> reach = guard_.ReachOfEntryIn(at.Real, file);
+  if (!reach) {
+    Refuse(file, guard_.OutsideReason(file));
+    return;
+  }
+  if (!at.Opened.IsOpen() || !SameFolderReached(at.Reach, *reach)) {
+    at.Opened = OpenReached(*reach, file, false);
+    at.Reach = std::move(*reach);
+    if (!at.Opened.IsOpen()) return;
+  }
   RRemovalEntry entry;
   const std::string name = FileNameOf(file);
-  if (!Inspected(parent, name, file, entry) || entry.Kind == EntryKind::Folder) return;  // not a file
-  RemoveLeaf(parent, name, file);
+  if (!Inspected(at.Opened, name, file, entry) || entry.Kind == EntryKind::Folder) return;  // not a file
+  RemoveLeaf(at.Opened, name, file);
+}
+
+void TFolderRemover::DeleteFile(const std::string& path) {
+  RFileFolder at;
+  DeleteFileIn(at, path);
+}
+
+void TFolderRemover::DeleteFiles(const TFilesList& files, const std::function<bool(const std::string&)>& keep) {
+  RFileFolder at;
+  for (const std::string& file : files)
+    if (!keep || !keep(file)) DeleteFileIn(at, file);
 }
 
 void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::string& except) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cleanup/RemovalGuard.h"
+#include "core/FilesList.h"
 #include "platform/TreeRemoval.h"
 
 namespace zelvar {
@@ -70,6 +71,9 @@ class TFolderRemover {
 
   // Removes one file or link. A folder is not a file: it is passed over.
   void DeleteFile(const std::string& path);
+  // DeleteFile for each listed file that keep (when set) does not keep. The files of one
+  // folder, listed one after another, are removed through that folder opened once.
+  void DeleteFiles(const TFilesList& files, const std::function<bool(const std::string&)>& keep);
   // Removes folder with everything in it, unless it equals except (letter case ignored)
   // or is protected. A folder that is a link loses only the link.
   void DeleteFolderTree(const std::string& folder, const std::string& except);
@@ -78,10 +82,20 @@ class TFolderRemover {
   void RemoveEmptyFolders(const std::string& folder, const std::string& stop);
 
  private:
+  // The folder the last file was removed from, open for the next ones in it.
+  struct RFileFolder {
+    std::string Folder;  // the written folder, in normal form
+    std::string Real;    // its real path (RealFolder)
+    RWorldReach Reach;   // of the file that opened it
+    TRemovalFolder Opened;
+  };
+
   bool Stopping();
   // The opened folder that holds path, reached from its root; quiet: no log entry when it
   // cannot be reached.
   TRemovalFolder OpenParent(const std::string& path, bool quiet);
+  TRemovalFolder OpenReached(const RWorldReach& reach, const std::string& path, bool quiet);
+  void DeleteFileIn(RFileFolder& at, const std::string& path);
   bool Inspected(const TRemovalFolder& parent, const std::string& name, const std::string& path, RRemovalEntry& entry);
   bool RemoveLeaf(const TRemovalFolder& parent, const std::string& name, const std::string& path);
   bool RemoveTree(const TRemovalFolder& folder, const std::string& path);

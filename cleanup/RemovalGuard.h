@@ -39,6 +39,10 @@ class TRemovalGuard {
   bool IsProtectedFile(const std::string& path, const std::string& name) const;
   // Where path is reached from; nullopt when it lies outside the game's world.
   std::optional<RWorldReach> ReachOf(const std::string& path) const { return world_.ReachOf(path); }
+  // The same with the real path of path's folder resolved by the caller (TGameWorld::ReachOfEntryIn).
+  std::optional<RWorldReach> ReachOfEntryIn(const std::string& realFolder, const std::string& path) const {
+    return world_.ReachOfEntryIn(realFolder, path);
+  }
   // The refusal of a path outside the world: kReasonOutside, with the world's own reason
   // where it has one ("outside the game's folders: the Windows folder").
   std::string OutsideReason(const std::string& path) const;

@@ -48,12 +48,20 @@ std::string RealFolder(const std::string& folder) {
   return real ? ComparablePathForm(*real) : std::string();
 }
 
+namespace {
+
+// The real path of an entry (in normal form) whose folder's real path is known.
+std::string EntryIn(const std::string& realFolder, const std::string& normal) {
+  if (realFolder.empty()) return normal;
+  return (realFolder == "/" ? std::string() : realFolder) + "/" + FileNameOf(normal);
+}
+
+}  // namespace
+
 std::string RealEntry(const std::string& path) {
   std::string normal = LexicallyNormal(path);
   if (normal == "/") return normal;
-  const std::string folder = RealFolder(ContainingFolder(normal));
-  if (folder.empty()) return normal;
-  return (folder == "/" ? std::string() : folder) + "/" + FileNameOf(normal);
+  return EntryIn(RealFolder(ContainingFolder(normal)), normal);
 }
 
 std::string LexicallyNormal(const std::string& path) {
@@ -105,7 +113,14 @@ std::optional<RWorldReach> TGameWorld::ReachOf(const std::string& path) const {
   if (normal == "/") return std::nullopt;
   // A path written through a link (dosdevices/c:, a linked folder) is judged, and reached,
   // by where its folder really is; the entry itself is kept, a link there is itself.
-  return ReachOfNormal(RealEntry(normal));
+  return ReachOfNormal(EntryIn(RealFolder(ContainingFolder(normal)), normal));
+}
+
+std::optional<RWorldReach> TGameWorld::ReachOfEntryIn(const std::string& realFolder, const std::string& path) const {
+  if (path.empty()) return std::nullopt;
+  const std::string normal = LexicallyNormal(path);
+  if (normal == "/") return std::nullopt;
+  return ReachOfNormal(EntryIn(realFolder, normal));
 }
 
 TGameWorld GameWorldOf(const RWOTInfo& client) {

@@ -34,6 +34,10 @@ class TGameWorld {
   // The deepest world folder that holds path ("." and ".." folded first, as written and
   // as its folders' real path); nullopt when the path lies outside the world.
   std::optional<RWorldReach> ReachOf(const std::string& path) const;
+  // The same for an entry whose folder's real path (RealFolder of its containing folder,
+  // empty when it is not there) the caller resolved already: the many entries of one
+  // folder resolve its links once.
+  std::optional<RWorldReach> ReachOfEntryIn(const std::string& realFolder, const std::string& path) const;
   bool Holds(const std::string& path) const { return ReachOf(path).has_value(); }
   // Why the path lies outside, where the world can tell more than that it does; empty
   // otherwise.

@@ -3,9 +3,9 @@
 // median of the rounds' ratios is the result (goal: <= 1.0). The disk is shared with
 // whatever else runs, so only a ratio measured side by side means anything.
 // The trees are written to the disk (sync) before each round, so neither side pays for the
-// other's write-back. Then the whole zelvar process, scan included, deleting the internal
-// mods of a demo client with as many files against `rm -rf` of the same folders of a
-// twin client, in interleaved pairs.
+// other's write-back. Then the whole zelvar process, scan included, running --del-all on a
+// demo client with as many files against `rm -rf` of the same folders of a twin client, in
+// interleaved pairs. With ZELVAR_BENCH_WHOLE_ONLY set, only the whole-process pairs run.
 //   bench_delete [work-folder] [files] [rounds]
 #include "bench/support/WholeProcess.h"
 #include "cleanup/FolderRemoval.h"
@@ -50,6 +50,22 @@ static zelvar::demo::RDemoClient MakeClient(const fs::path& prefix, int files) {
   return zelvar::demo::MakeDemoClient(options);
 }
 
+// What --del-all removes from a demo client, as rm -rf is told to remove it from the twin
+// (the few loose logs left aside): the mods folders, the external mods, the updates, the
+// replays, the screenshots and the game's roaming folder.
+static std::vector<std::string> RmOfDelAll(const zelvar::demo::RDemoClient& twin) {
+  const fs::path& client = twin.ClientDir;
+  std::vector<std::string> rm = {"rm", "-rf"};
+  for (const fs::path& target :
+       {client / "mods", client / "res_mods", client / "ModPack", client / "Updates", client / "replays",
+        client / "screenshots", client.parent_path() / "WoT_ExternalMods", twin.Preferences.parent_path()})
+    rm.push_back(target.string());
+  return rm;
+}
+
+// The whole zelvar process, its scan included, running --del-all on a demo client against
+// rm -rf of the same folders of a twin client; both written to the disk before each pair,
+// the side that goes first alternating.
 static void WholeProcess(const fs::path& work, int files, int rounds) {
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
@@ -57,28 +73,30 @@ static void WholeProcess(const fs::path& work, int files, int rounds) {
     const zelvar::demo::RDemoClient ours = MakeClient(work / "ours", files);
     const zelvar::demo::RDemoClient twin = MakeClient(work / "twin", files);
     sync();
-    const std::vector<std::string> scan = zelvar::bench::OfflineZelvar(ours.ClientDir.string());
-    std::vector<std::string> zelvar = scan;
-    zelvar.push_back("--del-internal-mods");
-    // The deletion's share of the run: the same process that only scans, run just before
-    // on the same tree, is taken off.
-    auto deletion = [&] {
-      const double scanning = zelvar::bench::RunOrDie(scan).Seconds;
-      return zelvar::bench::RunOrDie(zelvar).Seconds - scanning;
-    };
-    const std::vector<std::string> rm = {"rm", "-rf", (twin.ClientDir / "mods").string(),
-                                         (twin.ClientDir / "res_mods").string()};
+    std::vector<std::string> zelvar = zelvar::bench::OfflineZelvar(ours.ClientDir.string());
+    zelvar.push_back("--del-all");
+    const std::vector<std::string> rm = RmOfDelAll(twin);
     double baseline = 0, subject = 0;
-    if (round % 2 == 0)
-      baseline = zelvar::bench::RunOrDie(rm).Seconds, subject = deletion();
-    else
-      subject = deletion(), baseline = zelvar::bench::RunOrDie(rm).Seconds;
+    if (round % 2 == 0) {
+      baseline = zelvar::bench::RunOrDie(rm).Seconds;
+      subject = zelvar::bench::RunOrDie(zelvar).Seconds;
+    } else {
+      subject = zelvar::bench::RunOrDie(zelvar).Seconds;
+      baseline = zelvar::bench::RunOrDie(rm).Seconds;
+    }
+    if (fs::exists(ours.ClientDir / "ModPack") || fs::exists(ours.Preferences.parent_path())) {
+      std::fprintf(stderr, "zelvar --del-all left the external mods or the roaming folder\n");
+      std::exit(1);
+    }
+    std::printf("pair %d: rm -rf %.3f s, zelvar --del-all %.3f s, ratio %.3f\n", round + 1, baseline, subject,
+                subject / baseline);
+    std::fflush(stdout);
     ratios.push_back(subject / baseline);
   }
   const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
   std::printf(
-      "zelvar --del-internal-mods, its scan taken off, vs rm -rf, %d bulk files: ratio median %.3f "
-      "(min %.3f, max %.3f) over %d pairs (goal <= 1.0)\n",
+      "zelvar --del-all, whole process with its scan, vs rm -rf, %d bulk files: ratio median %.3f "
+      "(min %.3f, max %.3f) over %d pairs (goal <= 1.0, target <= 0.8)\n",
       files, spread.Median, spread.Min, spread.Max, rounds);
   fs::remove_all(work);
 }
@@ -106,7 +124,8 @@ int main(int argc, char** argv) {
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   std::vector<double> ratios;
   bool clean = true;
-  for (int round = 0; round < rounds; ++round) {
+  const bool wholeOnly = std::getenv("ZELVAR_BENCH_WHOLE_ONLY") != nullptr;
+  for (int round = 0; !wholeOnly && round < rounds; ++round) {
     fs::remove_all(work);
     MakeTree(work / "ours", files);
     MakeTree(work / "baseline", files);
@@ -124,9 +143,11 @@ int main(int argc, char** argv) {
                 ours / baseline);
     ratios.push_back(ours / baseline);
   }
-  const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
-  std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (min %.3f, max %.3f) (goal <= 1.0)\n", files, rounds,
-              spread.Median, spread.Min, spread.Max);
+  if (!wholeOnly) {
+    const zelvar::bench::RSpread spread = zelvar::bench::SpreadOf(ratios);
+    std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (min %.3f, max %.3f) (goal <= 1.0)\n", files, rounds,
+                spread.Median, spread.Min, spread.Max);
+  }
   fs::remove_all(work);
   WholeProcess(work, files, rounds);
   return clean ? 0 : 1;

@@ -142,6 +142,41 @@ TEST_F(RemoverTest, AListedFileIsReachedThroughNoLink) {
   EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client/logs/old.log"), kReasonOutside}}));
 }
 
+// A list removed folder by folder: each file is still judged by itself (its folder's real
+// place, its name, the keep rule, what stands there now), only the folder is opened once.
+TEST_F(RemoverTest, AListOfFilesIsJudgedFileByFileThroughItsFoldersOpenedOnce) {
+  t.File("outside/logs/old.log");
+  t.Link(t.Path("outside/logs"), "client/logs");
+  t.File("client/cache/a.json");
+  t.File("client/cache/kept.json");
+  t.Folder("client/cache/now-a-folder");
+  t.File("client/cache/sub/b.json");
+  t.File("client/cache/c.json");
+  t.File("client/WorldOfTanks.exe");
+  TFilesList files;
+  for (const char* file : {"client/cache/a.json", "client/cache/kept.json", "client/cache/now-a-folder",
+                           "client/logs/old.log", "client/cache/sub/b.json", "client/cache/c.json",
+                           "client/cache/gone.json", "client/WorldOfTanks.exe", "client/../outside/logs/old.log"})
+    files.Add(t.Path(file));
+  RRemovalBounds bounds;
+  bounds.World = TGameWorld({t.Path("client")}, {});
+  bounds.KeepFolders = {t.Path("client")};
+  bounds.KeepFiles = {t.Path("client/WorldOfTanks.exe")};
+  const TRemovalGuard guard(bounds);
+  TFolderRemover(guard, log).DeleteFiles(files, [](const std::string& file) { return file.ends_with("kept.json"); });
+  for (const char* gone : {"client/cache/a.json", "client/cache/sub/b.json", "client/cache/c.json"})
+    EXPECT_FALSE(t.Exists(gone)) << gone;
+  for (const char* stays :
+       {"client/cache/kept.json", "client/cache/now-a-folder", "outside/logs/old.log", "client/WorldOfTanks.exe"})
+    EXPECT_TRUE(t.Exists(stays)) << stays;
+  EXPECT_EQ(log.Removed, (std::vector<std::string>{t.Path("client/cache/a.json"), t.Path("client/cache/sub/b.json"),
+                                                   t.Path("client/cache/c.json")}));
+  EXPECT_EQ(log.Refused, (std::vector<RRemovalIssue>{{t.Path("client/logs/old.log"), kReasonOutside},
+                                                     {t.Path("client/WorldOfTanks.exe"), kReasonKeptFile},
+                                                     {t.Path("outside/logs/old.log"), kReasonOutside}}));
+  EXPECT_TRUE(log.Failed.empty());
+}
+
 TEST_F(RemoverTest, NothingOutsideTheGameWorldIsRemoved) {
   t.File("home/.ssh/id_rsa");
   t.File("client/mods/x.wotmod");
