@@ -149,14 +149,21 @@ void WarnSharedPaths(RModInventory& inventory) {
 // the size of res_mods (which the scan walks already). Names match as the system matches them.
 void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, const std::string& version) {
   if (KindOfPath(resModsFolder) != PathKind::Folder) return;
+  // Most packages bring folders res_mods has not: a folder is asked about once.
+  std::unordered_map<std::string, bool> folders;
+  const auto inResMods = [&](const std::string& relative) {
+    const std::string parent = relative.substr(0, relative.rfind('/') + 1);
+    auto [at, fresh] = folders.emplace(parent, false);
+    if (fresh) at->second = parent.empty() || KindOfPath(resModsFolder + parent) == PathKind::Folder;
+    return at->second && KindOfPath(resModsFolder + relative) == PathKind::File;
+  };
   for (const RModPackage& p : inventory.Packages) {
     if (!p.Current || !p.Enabled) continue;
     std::size_t count = 0;
     std::string first;
     for (const std::string& path : p.Res)
       // An entry's name is outside input: one that climbs out is no file of res_mods.
-      if (path.size() > 4 && path.find("..") == std::string::npos &&
-          KindOfPath(resModsFolder + path.substr(4)) == PathKind::File && count++ == 0)
+      if (path.size() > 4 && path.find("..") == std::string::npos && inResMods(path.substr(4)) && count++ == 0)
         first = path.substr(4);
     if (count == 0) continue;
     std::string warning = "res_mods/" + version;
