@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <utility>
 
 namespace zelvar {
 namespace {
@@ -85,13 +86,22 @@ class TScanScope {
   IWindowView& view_;
 };
 
+bool SameScanOptions(const RScanOptions& a, const RScanOptions& b) {
+  return a.ConnectToGameServer == b.ConnectToGameServer && a.DownloadExtendedList == b.DownloadExtendedList &&
+         a.KeepPreferences == b.KeepPreferences && a.KeepXVMTokens == b.KeepXVMTokens &&
+         a.SendStatistics == b.SendStatistics;
+}
+
 }  // namespace
 
 TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view), build_(std::move(build)) {
   scanner_.TreeView = &scanTree_;
   scanner_.TreeSelections = &Settings();
   // The scan's events come from its worker; the view takes them to its own thread.
-  scanner_.OnFilesFound = [this](std::int64_t files) { view_.ScanFilesFound(files); };
+  scanner_.OnFilesFound = [this](std::int64_t files) {
+    filesFound_ = files;
+    view_.ScanFilesFound(files);
+  };
   scanner_.Events.OnLoadStart = [this] { view_.LoadStarted(); };
   scanner_.Events.OnLoadProgress = [this](std::int32_t percent) { view_.LoadProgress(percent); };
   scanner_.Events.OnLoadFinish = [this] { view_.LoadFinished(); };
@@ -127,6 +137,7 @@ void TWindowLogic::Closing() {
 }
 
 TWindowLogic::~TWindowLogic() {
+  if (ahead_.joinable()) ahead_.join();
   if (errorHandler_) errorHandler_->SetActive(false);
 }
 
@@ -161,11 +172,66 @@ bool TWindowLogic::FindClientAtStart() {
 
 void TWindowLogic::ShowStatus(TextId text) { view_.ShowTree(StatusTree(Text(text))); }
 
+void TWindowLogic::ScanAheadOfStart() {
+  const RScanOptions options = ScanOptionsFrom(Settings());
+  if (ahead_.joinable() || options.ConnectToGameServer || options.DownloadExtendedList) return;
+  aheadOptions_ = options;
+  filesFound_ = -1;
+  aheadDone_ = false;
+  aheadFailure_ = nullptr;
+  serverNotice_.NotAsked();
+  // The tree is built when the result is taken, from the selections of that moment, so the
+  // worker writes nothing the window's thread reads meanwhile.
+  scanner_.TreeView = nullptr;
+  ahead_ = std::thread([this, client = CurrentClient(), options] {
+    try {
+      aheadCode_ = scanner_.Scan(client, options);
+    } catch (...) {
+      aheadFailure_ = std::current_exception();
+    }
+    aheadDone_ = true;
+    aheadDone_.notify_all();
+  });
+}
+
+bool TWindowLogic::FinishScanAhead() {
+  if (!ahead_.joinable()) return false;
+  view_.RunOffWindowThread([this] { aheadDone_.wait(false); });
+  if (!ahead_.joinable()) return false;
+  ahead_.join();
+  scanner_.TreeView = &scanTree_;
+  return true;
+}
+
+bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& code) {
+  if (!ahead_.joinable()) return false;
+  if (!SameScanOptions(options, aheadOptions_)) {
+    DropScanAhead();
+    return false;
+  }
+  // The panel shows the count the scan reached before it came up.
+  if (const std::int64_t files = filesFound_; files >= 0) view_.ScanFilesFound(files);
+  if (!FinishScanAhead()) return false;
+  // A failed scan ends here as it would have under the panel.
+  if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
+  code = aheadCode_;
+  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, CurrentClient(), Settings());
+  return true;
+}
+
+void TWindowLogic::DropScanAhead() {
+  // A scan of its own follows.
+  if (FinishScanAhead()) aheadFailure_ = nullptr;
+}
+
 std::uint16_t TWindowLogic::RunScan() {
   std::uint16_t code = scDamaged;
   const RWOTInfo client = CurrentClient();
-  serverNotice_.NotAsked();
-  view_.RunOffWindowThread([&] { code = scanner_.Scan(client, ScanOptionsFrom(Settings())); });
+  const RScanOptions options = ScanOptionsFrom(Settings());
+  if (!TakeScanAhead(options, code)) {
+    serverNotice_.NotAsked();
+    view_.RunOffWindowThread([&] { code = scanner_.Scan(client, options); });
+  }
   // The answer as matched against this client, for the server window and the repair text.
   if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
   if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
@@ -188,6 +254,7 @@ void TWindowLogic::ShowScanResult(std::uint16_t code) {
 }
 
 void TWindowLogic::ScanFolder(const std::string& folder) {
+  DropScanAhead();
   view_.ShowTree({});
   clientState_ = csNoClient;
   TScanScope scope(view_);
@@ -399,6 +466,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
 }
 
 void TWindowLogic::DeleteChecked(const TScanTree& shown) {
+  DropScanAhead();
   const RWOTInfo client = CurrentClient();
   RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(shown), BackupSetFromChecked(shown));
   // One question that names what goes, and where the archive goes.
@@ -422,6 +490,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
 }
 
 void TWindowLogic::BackupNow() {
+  DropScanAhead();
   if (UI().Ask(Tr("Создать архив с бэкапом согласно выбранным опциям?",
                   "Create archive with backup according to the selected options?"),
                Buttons::YesNo) != Answer::Yes)

@@ -11,9 +11,12 @@
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace zelvar {
 
@@ -52,6 +55,10 @@ class TWindowLogic {
   bool FindClientAtStart();
   // The scan the window runs once when it opens with "Scan on startup".
   void ScanFoundClient();
+  // Begins that scan on a worker while the window waits for its start-up timer, when it
+  // needs no network (a download would show its panel before the scan's); ScanFoundClient
+  // then takes its result if the options are still the same, any other scan drops it.
+  void ScanAheadOfStart();
   // The Scan button: the client the path box names.
   void ScanShownClient();
   // A client chosen in the file dialog, or a file or folder dropped on the window.
@@ -99,6 +106,12 @@ class TWindowLogic {
   void ShowStatus(TextId text);
   void ShowScanResult(std::uint16_t code);
   std::uint16_t RunScan();
+  // The scan begun ahead, waited for under the scan panel; false when there is none or it
+  // was made with other options (it is dropped then).
+  bool TakeScanAhead(const RScanOptions& options, std::uint16_t& code);
+  void DropScanAhead();
+  // Waits for the scan ahead's worker; false when there was none (or a nested call took it).
+  bool FinishScanAhead();
   // The cleanup as the window asks for it, from the settings of its boxes and menus.
   RCleanupRequest CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
                                  const TCategorySet& archived) const;
@@ -120,6 +133,12 @@ class TWindowLogic {
   TServerNotice serverNotice_;
   int clientState_ = csNoClient;
   std::string shownPath_;
+  std::thread ahead_;
+  std::atomic<bool> aheadDone_{false};
+  std::uint16_t aheadCode_ = scDamaged;
+  std::exception_ptr aheadFailure_;
+  RScanOptions aheadOptions_;
+  std::atomic<std::int64_t> filesFound_{-1};  // the last count of the running scan
 };
 
 }  // namespace zelvar

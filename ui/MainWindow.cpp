@@ -87,6 +87,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
     tree_->ShowPathPrompt = true;
   } else if (ready) {
     tFirstRun_->start();
+    logic_.ScanAheadOfStart();
   } else {
     tree_->ShowTree(StatusTree(Text(sClientNotFound)));
   }

@@ -32,12 +32,13 @@ struct ROptions {
 // The line the window prints after that paint (ZELVAR_QUIT_AFTER_TREE), and then ends.
 constexpr const char* kPaintedLine = "zelvar: tree painted";
 
-// zelvar and its window beside their settings, so that the copy reads them as its own.
+// zelvar and its window (beside it, as zelvar starts it) beside their settings, so that the copy reads them as its own.
 fs::path PortableCopy(const RDemoClient& made) {
   const fs::path dir = made.Prefix / "zelvar-bench-program";
   fs::create_directories(dir);
   const fs::path console = zelvar::bench::ZelvarProgram();
-  for (const fs::path& file : {console, fs::path(ZELVAR_BENCH_WINDOW_EXE), console.parent_path() / "ExtendedList.json"})
+  for (const fs::path& file :
+       {console, console.parent_path() / "zelvar-window", console.parent_path() / "ExtendedList.json"})
     fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
   // The settings a user who scans at start would have: the client chosen, nothing online.
   zelvar::RSettingsGlobals& s = zelvar::Settings();

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace zelvar::test {
 namespace {
@@ -64,6 +65,34 @@ TEST_F(MainWindowTest, ScanAtStartScansTheRememberedClientByItsTimer) {
   EXPECT_EQ(w.ClientState(), 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState() == 3; }, 20000));
   EXPECT_EQ(RootCaption().rfind("Client v.1.26.1.0", 0), 0u);
+}
+
+// The scan at start begins on a worker before its timer: what the timer shows is what a
+// Scan click shows, and a click before the timer waits for that scan and runs its own.
+TEST_F(MainWindowTest, TheScanBegunBeforeTheStartTimerShowsWhatAScanClickShows) {
+  Settings().ScanOnStartup = true;
+  Settings().GameFileName = ClientExe();
+  auto captions = [this] {
+    std::vector<std::string> all;
+    for (const TScanTreeNode& node : window_->Tree()->Components()->Tree().Nodes)
+      all.push_back(node.Caption + (node.State == TCheckState::Checked ? " [x]" : " [ ]"));
+    return all;
+  };
+  TMain& w = Open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState() == 3; }, 20000));
+  const std::vector<std::string> atStart = captions();
+  ASSERT_GT(atStart.size(), 5u);
+  w.bScanClick();
+  EXPECT_EQ(captions(), atStart);
+
+  window_.reset();
+  TMain& early = Open();
+  early.bScanClick();
+  EXPECT_EQ(early.ClientState(), 3);
+  EXPECT_EQ(captions(), atStart);
+  QTest::qWait(400);  // the start timer's scan, a scan of its own now
+  EXPECT_EQ(early.ClientState(), 3);
+  EXPECT_EQ(captions(), atStart);
 }
 
 TEST_F(MainWindowTest, DeleteAndBackupNowNeedACheckedComponentAndBackupsTurnTheirPartsOff) {
