@@ -384,6 +384,8 @@ class TRestoreRun {
       planned.Root = &RootAt(reach->Root);
       planned.Place = SpeltAsWritten(target, *reach);
       item.Path = reach->Root + "/" + Joined(planned.Place, 0);
+      // Shown as written where it differs only in the letters' case the world folds.
+      if (item.Path != target && ComparablePathForm(item.Path) == ComparablePathForm(target)) item.Path = target;
       planned.Mode = described != nullptr && described->Mode != 0 ? described->Mode : info.Mode;
       if (described != nullptr && described->HasTime)
         planned.ModifiedNs = described->ModifiedNs;

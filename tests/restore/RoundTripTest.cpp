@@ -4,8 +4,6 @@
 // folder, byte for byte, with a Cyrillic name and a read-only file.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "cleanup/BackupRestore.h"
@@ -14,6 +12,9 @@
 #include "console/ExitCodes.h"
 #include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
@@ -22,8 +23,6 @@
 
 namespace zelvar {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kVersionXml =
     "<version.xml>\n\t<appname>\t#menu:login/version\t</appname>\n\t<version> v.1.26.1.0 #546 </version>\n"
@@ -38,18 +37,46 @@ std::string PathsXml() {
   return text + "    </Packages>\n    <Path>./res</Path>\n  </Paths>\n</root>\n";
 }
 
-// The mods of the client, below its folder, with their bytes.
+// The mods of the client, below its folder, with their bytes: names that Windows's
+// path functions would bend (a trailing dot beside the same name without it, a trailing
+// space, a device name, a path beyond 260 characters) and a Cyrillic one.
 const std::map<std::string, std::string> kMods = {
     {"mods/1.26.1.0/com.example.first.wotmod", std::string(70000, 'm')},
     {"mods/1.26.1.0/Мод танка/звук.wotmod", "Cyrillic folder and name"},
     {"mods/1.26.1.0/read-only.wotmod", "kept read-only"},
+    {"mods/1.26.1.0/note", "without the dot"},
+    {"mods/1.26.1.0/note.", "with the dot"},
+    {"mods/1.26.1.0/space ", "a trailing space"},
+    {"mods/1.26.1.0/dev/nul.txt", "no device"},
     {"res_mods/1.26.1.0/gui/flash/battle.swf", "flash"},
+    {"res_mods/1.26.1.0/" +
+         [] {
+           std::string deep;
+           for (int i = 0; i < 9; ++i) deep += "folder_of_22_letters_" + std::to_string(i) + "/";
+           return deep;
+         }() +
+         "deep.swf",
+     "a long path"},
 };
 
-// Written through the UTF-8 form, so that a Cyrillic name is the same name on Windows.
+// Written and read through the program's own road to the file system, so that each name
+// is the very name on Windows too.
 void Write(const std::string& path, const std::string& bytes) {
-  fs::create_directories(fs::u8path(path).parent_path());
-  std::ofstream(fs::u8path(path), std::ios::binary) << bytes;
+  std::error_code error;
+  ASSERT_TRUE(CreateFolders(path.substr(0, path.rfind('/')), error)) << path << ": " << error.message();
+  ASSERT_TRUE(WriteFileAtomically(path, bytes).Ok) << path;
+}
+std::string Read(const std::string& path) { return ReadFileCapped(path, 1 << 20).Text; }
+bool Exists(const std::string& path) { return FactsOfPath(path).Kind != PathKind::Missing; }
+// Removes what a test made through the same road, before the temporary tree goes, whose
+// own cleanup knows only the names that std::filesystem takes on Windows.
+void RemoveAll(const std::string& path) {
+  std::error_code error;
+  if (FactsOfPath(path).Kind == PathKind::Folder)
+    for (const RDirEntry& entry : ListFolder(path, error)) RemoveAll(path + "/" + entry.Name);
+  else
+    SetPermissionBits(path, 0666, error);
+  RemovePath(path, error);
 }
 
 class RoundTripTest : public ::testing::Test {
@@ -62,8 +89,13 @@ class RoundTripTest : public ::testing::Test {
     ClearStopRequest();
     MakeClient(client);
     for (const auto& [name, bytes] : kMods) Write(client + name, bytes);
-    fs::permissions(fs::u8path(client + "mods/1.26.1.0/read-only.wotmod"), fs::perms::owner_write,
-                    fs::perm_options::remove);
+    std::error_code error;
+    ASSERT_TRUE(SetPermissionBits(client + "mods/1.26.1.0/read-only.wotmod", 0444, error)) << error.message();
+  }
+
+  void TearDown() override {
+    std::error_code error;
+    for (const RDirEntry& entry : ListFolder(t.Path(), error)) RemoveAll(t.Path(entry.Name));
   }
 
   static void MakeClient(const std::string& folder) {
@@ -74,8 +106,9 @@ class RoundTripTest : public ::testing::Test {
     Write(folder + "game_info.xml",
           "<protocol name=\"game_info\" version=\"5.0\" wgc_publisher_id=\"wargaming\">\n"
           "  <game>\n    <id>WOT.EU.PRODUCTION</id>\n  </game>\n</protocol>\n");
-    fs::create_directories(fs::u8path(folder + "mods/1.26.1.0"));
-    fs::create_directories(fs::u8path(folder + "res_mods/1.26.1.0"));
+    std::error_code error;
+    CreateFolders(folder + "mods/1.26.1.0", error);
+    CreateFolders(folder + "res_mods/1.26.1.0", error);
   }
 
   std::string BackUpAndDeleteMods() {
@@ -84,7 +117,7 @@ class RoundTripTest : public ::testing::Test {
                                             "--not-send-stats", "--no-progress", "--not-connect-server",
                                             "--not-download-extendedlist", "--report=" + t.Path("cleanup.json")});
     EXPECT_EQ(run.ExitCode, kExitSuccess);
-    for (const auto& [name, bytes] : kMods) EXPECT_FALSE(fs::exists(fs::u8path(client + name))) << name;
+    for (const auto& [name, bytes] : kMods) EXPECT_FALSE(Exists(client + name)) << name;
     return t.Path("backups/mods.zip");
   }
 
@@ -98,10 +131,8 @@ class RoundTripTest : public ::testing::Test {
   }
 
   void ExpectModsIn(const std::string& folder) const {
-    for (const auto& [name, bytes] : kMods)
-      EXPECT_EQ(test::ReadWholeFile(fs::u8path(folder + name)), bytes) << folder + name;
-    const fs::perms kept = fs::status(fs::u8path(folder + "mods/1.26.1.0/read-only.wotmod")).permissions();
-    EXPECT_EQ(kept & fs::perms::owner_write, fs::perms::none) << "it comes back read-only";
+    for (const auto& [name, bytes] : kMods) EXPECT_EQ(Read(folder + name), bytes) << folder + name;
+    EXPECT_TRUE(FactsOfPath(folder + "mods/1.26.1.0/read-only.wotmod").ReadOnly) << "it comes back read-only";
   }
 
   test::TempTree t;
@@ -134,7 +165,7 @@ TEST_F(RoundTripTest, AFileOfOtherContentIsReplacedOnlyWhenAsked) {
   const RRestoreResult kept = Restore(client);
   ASSERT_TRUE(kept.ArchiveOk) << kept.Error;
   EXPECT_EQ(kept.Conflicts.size(), 1u);
-  EXPECT_EQ(test::ReadWholeFile(fs::u8path(mine)), "the user's own");
+  EXPECT_EQ(Read(mine), "the user's own");
 
   const RRestoreResult replaced = Restore(client, true);
   EXPECT_TRUE(replaced.Complete());
