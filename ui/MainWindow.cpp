@@ -509,6 +509,8 @@ void TMain::RunOffWindowThread(const std::function<void()>& work) {
 
 void TMain::BeginScan() {
   busy_ = true;
+  // A scan begun before the start timer is the start's scan.
+  tFirstRun_->stop();
   scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex);
 }
 
@@ -552,6 +554,9 @@ void TMain::ScanClient(const std::string& folder) {
 
 void TMain::tFirstRunTimer() {
   tFirstRun_->stop();
+  // Work begun before the timer (a scan, a cleanup) runs on the same scanner: the start's
+  // scan is not started beside it.
+  if (busy_) return;
   tree_->ShowPathPrompt = false;
   logic_.ScanFoundClient();
   UpdateActions();
