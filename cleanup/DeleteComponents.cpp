@@ -65,12 +65,12 @@ class TDeleteRun {
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
       SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Total());
-      remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath);
+      remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath, mods_.ModsFolder.Files.Total());
     }
     if (recreate) EnsureFolder(client_.ModsPath);
     if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
       SendDeleteEvent(options_, Category::ResMods, mods_.ResModsFolder.Files.Total());
-      remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath);
+      remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath, mods_.ResModsFolder.Files.Total());
     }
     if (recreate) EnsureFolder(client_.ResModsPath);
 
@@ -88,12 +88,12 @@ class TDeleteRun {
       if (options_.KeepPreferences || options_.KeepXVMTokens)
         DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
       else
-        remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData);
+        remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData, mods_.CacheFolder.Files.Total());
     }
     if (Step(DeleteCategory::Updates, mods_.UpdatesFiles.Found)) {
       SendDeleteEvent(options_, Category::Updates, -1);
       const std::string& folder = mods_.UpdatesFiles.Folder;
-      remover_.DeleteFolderTree(folder, client_.ClientPath);
+      remover_.DeleteFolderTree(folder, client_.ClientPath, mods_.UpdatesFiles.Files.Total());
       if (!options_.DryRun && DirectoryExists(folder + "UpdatesData"))
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
@@ -103,7 +103,7 @@ class TDeleteRun {
     }
     if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
       SendDeleteEvent(options_, Category::Screenshots, mods_.ScreenshotFiles.Files.Total());
-      remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath);
+      remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath, mods_.ScreenshotFiles.Files.Total());
     }
     if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
       SendDeleteEvent(options_, Category::Replays, mods_.ReplayFiles.Files.Total());

@@ -1,4 +1,5 @@
 #include "cleanup/FolderRemoval.h"
+#include "cleanup/FolderRemovalShared.h"
 
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
@@ -16,10 +17,6 @@ bool SameFolderIgnoringCase(const std::string& a, const std::string& b) {
 
 namespace {
 
-std::string Child(const std::string& folder, const std::string& name) {
-  return folder == "/" ? folder + name : folder + "/" + name;
-}
-
 // The path as the caller wrote it, absolute and without "." and "..": what the log names
 // and the archive is asked about. The guard judges its own comparison form (on Windows
 // folded to small letters), which no entry is named by.
@@ -27,15 +24,24 @@ std::string NormalPath(const std::string& path) { return WithoutTrailingSeparato
 
 }  // namespace
 
+std::string TFolderRemover::ChildPath(const std::string& folder, const std::string& name) {
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
 bool TFolderRemover::Stopping() {
+  if (shared_ != nullptr && shared_->Stop.load(std::memory_order_relaxed)) log_.Stopped = true;
   if (!log_.Stopped && log_.StopRequested && log_.StopRequested()) log_.Stopped = true;
+  if (log_.Stopped && shared_ != nullptr) shared_->Stop.store(true, std::memory_order_relaxed);
   return log_.Stopped;
 }
 
 void TFolderRemover::Removed(const std::string& path) {
   if (log_.DryRun) log_.RemovedSet.insert(path);
   log_.Removed.push_back(path);
-  if (log_.OnRemoved) log_.OnRemoved(log_.Removed.size());
+  // On several threads the count is the removal's whole; only the calling thread's log
+  // has OnRemoved.
+  const std::size_t count = shared_ != nullptr ? shared_->Count() : log_.Removed.size();
+  if (log_.OnRemoved) log_.OnRemoved(count);
 }
 
 void TFolderRemover::Fail(const std::string& path, std::string reason) {
@@ -65,7 +71,7 @@ TRemovalFolder TFolderRemover::OpenReached(const RWorldReach& reach, const std::
   } else {
     folder = TRemovalFolder::OpenRoot(at, status);
     for (std::size_t i = 0; status.Ok() && i + 1 < reach.Components.size(); ++i) {
-      at = Child(at, reach.Components[i]);
+      at = ChildPath(at, reach.Components[i]);
       folder = folder.OpenChild(reach.Components[i], nullptr, status);
     }
   }
@@ -122,7 +128,7 @@ bool TFolderRemover::RemoveTree(const TRemovalFolder& folder, const std::string&
   bool empty = true;
   for (const RRemovalEntry& entry : entries) {
     if (Stopping()) return false;
-    const std::string entryPath = Child(path, entry.Name);
+    const std::string entryPath = ChildPath(path, entry.Name);
     if (entry.Kind != EntryKind::Folder) {
       empty = RemoveLeaf(folder, entry.Name, entryPath) && empty;
       continue;
@@ -224,7 +230,7 @@ void TFolderRemover::DeleteFiles(const TFilesList& files, const std::function<bo
     if (!keep || !keep(file)) DeleteFileIn(at, file);
 }
 
-void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::string& except) {
+void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::string& except, std::int64_t listedFiles) {
   if (folder.empty() || Stopping()) return;
   if (!except.empty() && SameFolderIgnoringCase(folder, except)) return;
   const std::string path = NormalPath(folder);
@@ -251,7 +257,9 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
   // Resolving every subfolder costs a system call per component: only where a protected
   // folder lies inside the tree at all.
   guardSubfolders_ = guard_.HoldsProtectedBelow(path);
-  if (!RemoveTree(tree, path)) return;
+  // A dry run stays on one thread: what it would remove is known only to its own log.
+  const bool threaded = listedFiles >= kThreadedFromFiles && !log_.DryRun && shared_ == nullptr;
+  if (!(threaded ? RemoveTreeOnThreads(tree, path) : RemoveTree(tree, path))) return;
   tree = {};  // closed before its removal, as in RemoveTree
   RemoveEmptyFolder(parent, name, path);
 }
@@ -259,7 +267,7 @@ void TFolderRemover::DeleteFolderTree(const std::string& folder, const std::stri
 bool TFolderRemover::IsEmptyNow(const std::string& folder) const {
   std::error_code ec;
   for (const RDirEntry& entry : ListFolder(folder, ec))
-    if (log_.RemovedSet.count(Child(folder, entry.Name)) == 0) return false;
+    if (log_.RemovedSet.count(ChildPath(folder, entry.Name)) == 0) return false;
   return !ec;
 }
 

@@ -75,8 +75,10 @@ class TFolderRemover {
   // folder, listed one after another, are removed through that folder opened once.
   void DeleteFiles(const TFilesList& files, const std::function<bool(const std::string&)>& keep);
   // Removes folder with everything in it, unless it equals except (letter case ignored)
-  // or is protected. A folder that is a link loses only the link.
-  void DeleteFolderTree(const std::string& folder, const std::string& except);
+  // or is protected. A folder that is a link loses only the link. listedFiles: how many
+  // files the scan found in it; a tree of many is removed on several threads, a subtree
+  // each, and its log reads as one thread would have written it.
+  void DeleteFolderTree(const std::string& folder, const std::string& except, std::int64_t listedFiles = 0);
   // Removes folder and then its parents while they are empty, stopping below stop (or,
   // with no stop or a folder outside it, below the first protected folder).
   void RemoveEmptyFolders(const std::string& folder, const std::string& stop);
@@ -90,7 +92,14 @@ class TFolderRemover {
     TRemovalFolder Opened;
   };
 
+  struct RShared;       // what the threads of one removal share
+  class TThreadedTree;  // FolderRemovalThreads.cpp
+  friend class TThreadedTree;
+
+  static std::string ChildPath(const std::string& folder, const std::string& name);
   bool Stopping();
+  // RemoveTree on several threads; tree is closed when it returns.
+  bool RemoveTreeOnThreads(TRemovalFolder& tree, const std::string& path);
   // The opened folder that holds path, reached from its root; quiet: no log entry when it
   // cannot be reached.
   TRemovalFolder OpenParent(const std::string& path, bool quiet);
@@ -108,6 +117,7 @@ class TFolderRemover {
   const TRemovalGuard& guard_;
   RRemovalLog& log_;
   bool guardSubfolders_ = true;  // a protected folder may lie inside the tree being removed
+  RShared* shared_ = nullptr;    // set while a tree is removed on several threads
 };
 
 // Case-insensitive (ASCII) equality of two folder paths, trailing separators ignored.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -46,6 +47,20 @@ RRemovalStatus StatusOf(int error) {
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
+// A big folder's entries in the order of their inodes, as rm takes them: on ext4 the
+// inode tables are then read in one sweep instead of all over.
+constexpr std::size_t kSortByInodeFrom = 10000;
+
+void SortByInode(std::vector<RRemovalEntry>& entries, const std::vector<ino_t>& inodes) {
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return inodes[a] < inodes[b]; });
+  std::vector<RRemovalEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
+}
+
 }  // namespace
 
 TRemovalFolder TRemovalFolder::OpenRoot(const std::string& path, RRemovalStatus& status) {
@@ -71,6 +86,7 @@ RRemovalStatus TRemovalFolder::List(std::vector<RRemovalEntry>& entries) const {
     return StatusOf(error);
   }
   rewinddir(dir);
+  std::vector<ino_t> inodes;
   RRemovalStatus status;
   errno = 0;
   while (const dirent* d = readdir(dir)) {
@@ -97,10 +113,12 @@ RRemovalStatus TRemovalFolder::List(std::vector<RRemovalEntry>& entries) const {
       default: entry.Kind = EntryKind::Other; break;
     }
     entries.push_back(std::move(entry));
+    inodes.push_back(d->d_ino);
     errno = 0;
   }
   if (errno != 0) status = StatusOf(errno);
   closedir(dir);
+  if (entries.size() >= kSortByInodeFrom) SortByInode(entries, inodes);
   return status;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/EntryInspection.h"
@@ -346,6 +348,122 @@ TEST_F(RemoverTest, DryRunRemovesNothingAndListsWhatWouldGo) {
   remover.DeleteFolderTree(t.Path("client/tree"), "");
   EXPECT_EQ(log.Removed.back(), t.Path("client/tree"));
   EXPECT_TRUE(t.Exists("client/tree/sub/c.txt"));
+}
+
+// A tree of many folders, made the same under two names: one removed on one thread, the
+// other on several; a link and files the archive lacks among them.
+class ThreadedRemoverTest : public RemoverTest {
+ protected:
+  void MakeTree(const std::string& top) {
+    for (int set = 0; set < 3; ++set)
+      for (int pack = 0; pack < 9; ++pack)
+        for (int file = 0; file < 4; ++file)
+          t.File(top + "/v/set_" + std::to_string(set) + "/pack_" + std::to_string(pack) + "/f" + std::to_string(file) +
+                 (file == 3 ? ".keep" : ".dat"));
+    t.File(top + "/top.txt");
+    t.File(top + "/v/set_1/loose.txt");
+    t.Link(t.Path("outside"), top + "/v/set_0/pack_4/link");
+  }
+  RRemovalLog Remove(const std::string& top, std::int64_t listedFiles) {
+    RRemovalLog removal;
+    // Not safe on several threads by itself, as the caller's own functions need not be.
+    removal.Archived = [this](const std::string& path) {
+      asked.push_back(path);
+      return path.ends_with(".keep") ? RArchiveWord{RArchiveWord::Verdict::Keep, {}, {}} : RArchiveWord{};
+    };
+    const TRemovalGuard guard = Guard({t.Path("client")});
+    TFolderRemover(guard, removal).DeleteFolderTree(t.Path(top), "", listedFiles);
+    return removal;
+  }
+  static std::vector<std::string> Renamed(std::vector<std::string> paths, const std::string& from,
+                                          const std::string& to) {
+    for (std::string& path : paths) path.replace(path.find(from), from.size(), to);
+    return paths;
+  }
+  std::vector<std::string> asked;
+};
+
+TEST_F(ThreadedRemoverTest, ABigTreeOnSeveralThreadsIsLoggedAsOneThreadLogsIt) {
+  t.File("outside/secret.txt");
+  MakeTree("client/one");
+  MakeTree("client/many");
+  const RRemovalLog one = Remove("client/one", 0);
+  std::vector<std::string> askedOne = Renamed(std::move(asked), "client/one", "client/many");
+  asked.clear();
+  const RRemovalLog many = Remove("client/many", 1 << 20);
+  std::sort(askedOne.begin(), askedOne.end());
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, askedOne);
+  EXPECT_TRUE(t.Exists("outside/secret.txt"));
+  EXPECT_TRUE(t.Exists("client/many/v/set_1/pack_8/f3.keep"));
+  EXPECT_FALSE(t.Exists("client/many/v/set_1/pack_8/f0.dat"));
+  EXPECT_FALSE(t.Exists("client/many/v/set_0/pack_4/link"));
+  EXPECT_EQ(many.Removed, Renamed(one.Removed, "client/one", "client/many"));
+  ASSERT_EQ(many.Refused.size(), one.Refused.size());
+  for (std::size_t i = 0; i < one.Refused.size(); ++i)
+    EXPECT_EQ(many.Refused[i],
+              (RRemovalIssue{Renamed({one.Refused[i].Path}, "client/one", "client/many")[0], one.Refused[i].Reason}));
+  EXPECT_EQ(many.Refused.size(), 3u * 9u);  // what the archive lacks
+  EXPECT_TRUE(many.Failed.empty());
+  EXPECT_FALSE(many.Stopped);
+}
+
+// The seam runs on the thread that lists the folder: a folder swapped for a link, or for
+// another folder, inside a subtree is still never entered.
+TEST_F(ThreadedRemoverTest, FoldersSwappedInsideTheSubtreesLeadNowhere) {
+  t.File("outside/secret.txt");
+  t.File("elsewhere/kept.txt");
+  MakeTree("client/many");
+  t.File("client/many/v/set_0/pack_2/sub/a.txt");
+  t.File("client/many/v/set_1/pack_5/sub/b.txt");
+  std::mutex seam;
+  log.AfterListing = [this, &seam](const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(seam);
+    if (folder == t.Path("client/many/v/set_0/pack_2")) {
+      fs::rename(t.Path("client/many/v/set_0/pack_2/sub"), t.Path("sub-moved"));
+      fs::create_directory_symlink(t.Path("outside"), t.Path("client/many/v/set_0/pack_2/sub"));
+    }
+    if (folder == t.Path("client/many/v/set_1/pack_5")) {
+      fs::rename(t.Path("client/many/v/set_1/pack_5/sub"), t.Path("sub-moved-too"));
+      fs::rename(t.Path("elsewhere"), t.Path("client/many/v/set_1/pack_5/sub"));
+    }
+  };
+  const TRemovalGuard guard = Guard({t.Path("client")});
+  TFolderRemover(guard, log).DeleteFolderTree(t.Path("client/many"), "", 1 << 20);
+  EXPECT_TRUE(t.Exists("outside/secret.txt"));
+  EXPECT_TRUE(t.Exists("sub-moved/a.txt"));
+  EXPECT_TRUE(t.Exists("client/many/v/set_1/pack_5/sub/kept.txt"));
+  EXPECT_FALSE(t.Exists("client/many/v/set_2"));
+  EXPECT_EQ(FailedPaths(), (std::vector<std::string>{t.Path("client/many/v/set_0/pack_2/sub"),
+                                                     t.Path("client/many/v/set_1/pack_5/sub")}));
+}
+
+// The stop is asked on the calling thread and ends every thread between two entries; the
+// count it sees only grows and ends at what the log holds.
+TEST_F(ThreadedRemoverTest, AStopEndsEveryThreadAndTheCountStaysTrue) {
+  MakeTree("client/many");
+  std::vector<std::size_t> counts;
+  const std::thread::id calling = std::this_thread::get_id();
+  bool elsewhere = false;
+  log.OnRemoved = [&](std::size_t count) {
+    elsewhere = elsewhere || std::this_thread::get_id() != calling;
+    counts.push_back(count);
+  };
+  log.StopRequested = [&] {
+    elsewhere = elsewhere || std::this_thread::get_id() != calling;
+    return !counts.empty() && counts.back() >= 10;
+  };
+  const TRemovalGuard guard = Guard({t.Path("client")});
+  TFolderRemover(guard, log).DeleteFolderTree(t.Path("client/many"), "", 1 << 20);
+  EXPECT_TRUE(log.Stopped);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_TRUE(t.Exists("client/many/v"));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_EQ(counts.back(), log.Removed.size());
+  std::size_t gone = 0;
+  for (const std::string& path : log.Removed) gone += fs::exists(fs::symlink_status(path)) ? 0 : 1;
+  EXPECT_EQ(gone, log.Removed.size());  // each entry logged is gone
 }
 
 }  // namespace
