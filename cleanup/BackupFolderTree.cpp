@@ -2,7 +2,7 @@
 
 #include "core/FolderPath.h"
 #include "platform/DirectoryWalker.h"
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 
 namespace zelvar {
 

@@ -5,7 +5,7 @@
 #include "client/PathText.h"
 #include "core/CodePage1251.h"
 #include "core/Utf8.h"
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 
 namespace zelvar {
 

@@ -88,7 +88,8 @@ class TFolderRemover::TThreadedTree {
     // Stopped before their place came: what they removed is still reported.
     for (RSubtree& subtree : subtrees_)
       if (!subtree.Merged) Merge(subtree);
-    if (owner_.log_.OnRemoved && reported_ != owner_.log_.Removed.size()) owner_.log_.OnRemoved(owner_.log_.Removed.size());
+    if (owner_.log_.OnRemoved && reported_ != owner_.log_.Removed.size())
+      owner_.log_.OnRemoved(owner_.log_.Removed.size());
     owner_.shared_ = nullptr;
     log.Archived = archived;
     log.AfterListing = afterListing;

@@ -8,7 +8,7 @@
 #include "cleanup/SevenZipText.h"
 #include "client/PathText.h"
 #include "platform/AtomicFile.h"
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 #include "platform/FileSystem.h"
 
 namespace zelvar {

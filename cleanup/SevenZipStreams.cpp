@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 
 namespace zelvar::sevenzip {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 
 #include "tests/support/ShellCommand.h"
 #include "tests/support/TempTree.h"

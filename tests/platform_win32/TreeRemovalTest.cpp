@@ -1,6 +1,6 @@
 #include "platform/TreeRemoval.h"
 
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>

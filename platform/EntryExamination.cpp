@@ -1,4 +1,4 @@
-#include "platform/EntryInspection.h"
+#include "platform/EntryExamination.h"
 
 namespace zelvar {
 
