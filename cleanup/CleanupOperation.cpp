@@ -166,6 +166,32 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   return true;
 }
 
+namespace {
+
+// The plan's categories and totals, without judging the archive's name.
+RCleanupPlan PlannedCategories(const RCleanupRequest& request) {
+  RCleanupPlan plan;
+  const RMods& mods = *request.Mods;
+  for (const RCategory& c : kCategories) {
+    if (!request.Delete.Has(c.Id) || !CategoryFound(mods, c)) continue;
+    // paths.xml is one of the client's main files, which every backup holds.
+    const bool backedUp = request.Backup && (c.List == nullptr || request.BackupCategories.Has(c.Id));
+    if (c.List == nullptr) {
+      const RPathsXML& xml = mods.ModifiedPathsXML;
+      plan.Lines.push_back({c.Id, xml.Name, static_cast<std::int32_t>(xml.Records.size()), 0, backedUp});
+      continue;
+    }
+    const RList& list = mods.*c.List;
+    plan.Lines.push_back({c.Id, list.Name, list.Files.Total(), list.Size, backedUp});
+    plan.Files += list.Files.Total();
+    plan.Size += list.Size;
+  }
+  plan.Backup = request.Backup;
+  return plan;
+}
+
+}  // namespace
+
 void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(*request.Mods, FileByFile(request, false), whole);
@@ -194,6 +220,9 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   options.OnRemoved = request.OnRemoved;
   result.Deletion = DeleteComponents(mods, *request.Client, request.Delete, options);
   result.Deleted = true;
+  if (result.BackupAsked)
+    for (const RCleanupPlanLine& line : PlannedCategories(request).Lines)
+      if (!line.BackedUp) result.NotBackedUp.push_back(line);
   result.BytesFreed = FreedBytes(request, mods, result.Deletion);
 }
 
@@ -202,21 +231,7 @@ std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer) {
 }
 
 RCleanupPlan PlanCleanup(const RCleanupRequest& request) {
-  RCleanupPlan plan;
-  const RMods& mods = *request.Mods;
-  for (const RCategory& c : kCategories) {
-    if (!request.Delete.Has(c.Id) || !CategoryFound(mods, c)) continue;
-    if (c.List == nullptr) {
-      const RPathsXML& xml = mods.ModifiedPathsXML;
-      plan.Lines.push_back({c.Id, xml.Name, static_cast<std::int32_t>(xml.Records.size()), 0});
-      continue;
-    }
-    const RList& list = mods.*c.List;
-    plan.Lines.push_back({c.Id, list.Name, list.Files.Total(), list.Size});
-    plan.Files += list.Files.Total();
-    plan.Size += list.Size;
-  }
-  plan.Backup = request.Backup;
+  RCleanupPlan plan = PlannedCategories(request);
   if (request.Backup) plan.Archive = TargetOf(request);
   return plan;
 }

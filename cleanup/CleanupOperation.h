@@ -49,6 +49,13 @@ struct RCleanupRequest {
   std::function<void()> OnDeletionStart;
 };
 
+struct RCleanupPlanLine {
+  Category Id;
+  std::string Name;
+  std::int64_t Files = 0;  // paths.xml: its foreign and dead records
+  std::int64_t Size = 0;
+  bool BackedUp = false;  // the backup holds it (the launcher's downloads never are)
+};
 struct RCleanupResult {
   bool BackupAsked = false;
   std::string TargetRefusal;  // the archive target was refused: nothing was done
@@ -57,6 +64,8 @@ struct RCleanupResult {
   bool Deleted = false;       // the deletion ran
   RDeleteResult Deletion;
   std::int64_t BytesFreed = 0;  // (dry: to be freed)
+  // With a backup: the deleted categories it does not hold, so nothing brings them back.
+  std::vector<RCleanupPlanLine> NotBackedUp;
 
   bool BackupFailed() const { return BackupAsked && (!TargetRefusal.empty() || !Backup.Ok); }
   bool Stopped() const { return (BackupAsked && Backup.Canceled) || Deletion.Stopped; }
@@ -76,12 +85,6 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result);
 std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);
 
 // What a cleanup will take, for the question or the printed plan before it.
-struct RCleanupPlanLine {
-  Category Id;
-  std::string Name;
-  std::int64_t Files = 0;  // paths.xml: its foreign and dead records
-  std::int64_t Size = 0;
-};
 struct RCleanupPlan {
   std::vector<RCleanupPlanLine> Lines;  // each deleted category the scan found
   std::int64_t Files = 0;

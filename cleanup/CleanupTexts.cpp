@@ -30,6 +30,7 @@ std::string PlanText(const RCleanupPlan& plan, bool dryRun) {
     text += "  " + line.Name + ": ";
     text += line.Id == Category::PathsXml ? Tr("записей: ", "") + std::to_string(line.Files) + Tr("", " records")
                                           : FilesAndSize(line.Files, line.Size);
+    if (plan.Backup && !line.BackedUp) text += Tr(" (без бэкапа)", " (not backed up)");
     text += "\n";
   }
   text += Tr("Всего: ", "Total: ") + FilesAndSize(plan.Files, plan.Size) + "\n";
@@ -63,6 +64,10 @@ std::string SummaryText(const RCleanupResult& result, bool dryRun) {
                      FormatSize(result.BytesFreed) + "\n";
   if (result.Deletion.Stopped) text = Tr("Остановлено по запросу. ", "Stopped on request. ") + text;
   if (!result.ArchivePath.empty()) text += ArchiveLine(result.ArchivePath);
+  for (const RCleanupPlanLine& line : result.NotBackedUp)
+    text += Tr(dryRun ? "Будет удалено без бэкапа: " : "Удалено без бэкапа: ",
+               dryRun ? "To be deleted without a backup: " : "Deleted without a backup: ") +
+            line.Name + ", " + FilesAndSize(line.Files, line.Size) + "\n";
   for (const RRemovalIssue& failed : log.Failed) text += "  ! " + failed.Path + " (" + failed.Reason + ")\n";
   for (const RRemovalIssue& refused : log.Refused) text += "  - " + refused.Path + " (" + refused.Reason + ")\n";
   return text;

@@ -9,11 +9,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "cleanup/CleanupTexts.h"
 #include "cleanup/GameFolderFiles.h"
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "core/Language.h"
 #include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "scanner/ModsScaner.h"
@@ -60,6 +62,12 @@ class CleanupOperationTest : public test::TDemoClientRun {
   RWOTInfo info;
   TModsScaner scanner;
 };
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 const TCategorySet kReplaysAndMods = TCategorySet().Add(Category::Replays).Add(Category::Mods);
 
@@ -312,6 +320,39 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   const std::string text = PlanText(plan, false);
   EXPECT_NE(text.find(scanner.Mods.ReplayFiles.Name), std::string::npos);
   EXPECT_NE(text.find(request.Archive), std::string::npos);
+}
+
+// The launcher's downloads are deleted but never archived: the plan says so on their line,
+// and the summary names them with their size, so no one takes them for restorable.
+TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
+  ASSERT_TRUE(scanner.Mods.UpdatesFiles.Found);
+  const std::uint16_t language = std::exchange(LanguageIndex, 1);
+  RCleanupRequest request = Request(TCategorySet(kReplaysAndMods).Add(Category::Updates), true);
+  request.BackupCategories = kReplaysAndMods;
+  const RCleanupPlan plan = PlanCleanup(request);
+  for (const RCleanupPlanLine& line : plan.Lines) EXPECT_EQ(line.BackedUp, line.Id != Category::Updates) << line.Name;
+  const std::string planText = PlanText(plan, false);
+  const std::string updatesLine = scanner.Mods.UpdatesFiles.Name + ": ";
+  const std::size_t at = planText.find(updatesLine);
+  ASSERT_NE(at, std::string::npos) << planText;
+  EXPECT_NE(planText.substr(at, planText.find('\n', at) - at).find("(not backed up)"), std::string::npos) << planText;
+  EXPECT_EQ(Count(planText, "(not backed up)"), 1u) << planText;
+
+  for (const bool dryRun : {true, false}) {
+    request.DryRun = dryRun;
+    const RCleanupResult result = RunCleanup(request);
+    ASSERT_TRUE(result.Deleted);
+    ASSERT_EQ(result.NotBackedUp.size(), 1u);
+    EXPECT_EQ(result.NotBackedUp[0].Id, Category::Updates);
+    const std::string summary = SummaryText(result, dryRun);
+    EXPECT_NE(summary.find((dryRun ? "To be deleted without a backup: " : "Deleted without a backup: ") +
+                           scanner.Mods.UpdatesFiles.Name),
+              std::string::npos)
+        << summary;
+  }
+  request.Backup = false;
+  EXPECT_EQ(PlanText(PlanCleanup(request), false).find("(not backed up)"), std::string::npos);
+  LanguageIndex = language;
 }
 
 // Lists can be wrong: whatever the request says, a file of res, win32 or win64 goes only
