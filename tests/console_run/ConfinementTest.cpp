@@ -9,14 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tests/support/DemoClientRun.h"
+#include "tests/console_run/OfflineConsoleRun.h"
 
 namespace zelvar {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ConfinementTest : public test::TDemoClientRun {
+class ConfinementTest : public test::TOfflineConsoleRun {
  protected:
   // Puts the lines into paths.xml where the mod pack's own line was.
   void AddPathsXmlLines(const std::vector<std::string>& values) {
@@ -29,11 +29,8 @@ class ConfinementTest : public test::TDemoClientRun {
     std::ofstream(file, std::ios::binary) << text;
   }
   nlohmann::json DeleteAll() {
-    const std::string report = t.Path("report.json");
-    RunConsole({"--del-all", "--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress",
-                "--report=" + report, "--wot-path=" + client.ClientDir.string()});
-    std::ifstream in(report);
-    return nlohmann::json::parse(in);
+    Console({"--del-all", "--report=" + t.Path("report.json")});
+    return Report();
   }
 };
 

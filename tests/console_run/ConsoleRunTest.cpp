@@ -25,7 +25,7 @@
 #include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
-#include "tests/support/DemoClientRun.h"
+#include "tests/console_run/OfflineConsoleRun.h"
 #include "tests/support/OnWindows.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"
@@ -37,20 +37,8 @@ namespace fs = std::filesystem;
 
 std::string Output(const std::string& command) { return test::RunShellCommand(command).Output; }
 
-class ConsoleRunTest : public test::TDemoClientRun {
+class ConsoleRunTest : public test::TOfflineConsoleRun {
  protected:
-  int Console(std::vector<std::string> args) {
-    for (const char* quiet :
-         {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
-      args.emplace_back(quiet);
-    args.push_back("--wot-path=" + Utf8Path(client.ClientDir));
-    return RunConsole(args).ExitCode;
-  }
-
-  nlohmann::json Report() const {
-    std::ifstream in(t.Path("report.json"));
-    return nlohmann::json::parse(in);
-  }
   bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
 };
 

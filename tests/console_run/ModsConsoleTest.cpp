@@ -10,7 +10,7 @@
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "platform/FsPath.h"
-#include "tests/support/DemoClientRun.h"
+#include "tests/console_run/OfflineConsoleRun.h"
 #include "tests/support/ModPackages.h"
 #include "tests/support/StandInGame.h"
 
@@ -19,23 +19,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class ModsConsoleTest : public test::TDemoClientRun {
+class ModsConsoleTest : public test::TOfflineConsoleRun {
  protected:
   void SetUp() override {
-    TDemoClientRun::SetUp();
+    TOfflineConsoleRun::SetUp();
     LanguageIndex = 1;
     mods_ = test::MakeUpdatedClient(t, "prefix/drive_c/Games/World_of_Tanks/");
-  }
-  int Console(std::vector<std::string> args) {
-    for (const char* quiet :
-         {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
-      args.emplace_back(quiet);
-    args.push_back("--wot-path=" + Utf8Path(client.ClientDir));
-    return RunConsole(args).ExitCode;
-  }
-  nlohmann::json Report() const {
-    std::ifstream in(t.Path("report.json"));
-    return nlohmann::json::parse(in);
   }
   test::RUpdatedClient mods_;
 };
