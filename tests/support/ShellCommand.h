@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/CommandLineQuote.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -65,26 +67,6 @@ inline std::wstring WideOf(const std::string& utf8) {
   return std::wstring(units.begin(), units.end());
 }
 
-// One argument as the Windows command line carries it to the program (Wine splits the
-// line by these rules for a Unix program too).
-inline std::wstring CommandLineArgument(const std::wstring& argument) {
-  std::wstring quoted = L"\"";
-  for (std::size_t i = 0;; ++i) {
-    std::size_t backslashes = 0;
-    while (i < argument.size() && argument[i] == L'\\') {
-      ++i;
-      ++backslashes;
-    }
-    if (i == argument.size()) {
-      quoted.append(backslashes * 2, L'\\');
-      break;
-    }
-    quoted.append(argument[i] == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    quoted += argument[i];
-  }
-  return quoted + L"\"";
-}
-
 }  // namespace detail
 
 // Under Wine the judges run on its Unix side: the path as that side names it.
@@ -116,11 +98,10 @@ inline RCommandResult RunShellCommand(const std::string& command) {
     return detail::WideOf(JudgePath(utf8));
   };
   std::wstring line = L"Z:\\usr\\bin\\sh -c " +
-                      detail::CommandLineArgument(detail::WideOf("( " + command +
-                                                                 " ) </dev/null >\"$1\"; "
-                                                                 "echo $? >\"$2.part\" && mv \"$2.part\" \"$2\"")) +
-                      L" sh " + detail::CommandLineArgument(unixOf(output)) + L" " +
-                      detail::CommandLineArgument(unixOf(code));
+                      QuotedArgument(detail::WideOf("( " + command +
+                                                    " ) </dev/null >\"$1\"; "
+                                                    "echo $? >\"$2.part\" && mv \"$2.part\" \"$2\"")) +
+                      L" sh " + QuotedArgument(unixOf(output)) + L" " + QuotedArgument(unixOf(code));
   // Standard handles of its own: when Wine starts a Unix program without them it lets go of
   // this process's standard output, and a later open may take that handle's number.
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
