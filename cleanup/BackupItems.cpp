@@ -34,23 +34,23 @@ std::string ReadableArchivePath(const std::string& archivePath) {
 }
 
 void TBackupItemList::Add(const std::string& source, std::string archivePath) {
-  if (source == m_excluded || !m_error.empty()) return;
+  if (source == excluded_ || !error_.empty()) return;
   if (source.find('\\') != std::string::npos) {
     LeaveOut(source, kReasonBackslashName);
     return;
   }
   archivePath = ReadableArchivePath(archivePath);
-  auto [at, added] = m_sourceOf.emplace(archivePath, source);
+  auto [at, added] = sourceOf_.emplace(archivePath, source);
   if (!added) {
     if (at->second != source)
-      m_error = "two files would share the archive entry " + archivePath + ": " + at->second + " and " + source;
+      error_ = "two files would share the archive entry " + archivePath + ": " + at->second + " and " + source;
     return;
   }
-  m_items.push_back(RArchiveItem{source, std::move(archivePath), false});
+  items_.push_back(RArchiveItem{source, std::move(archivePath), false});
 }
 
 void TBackupItemList::LeaveOut(const std::string& source, std::string reason) {
-  if (source != m_excluded) m_leftOut.push_back({source, std::move(reason)});
+  if (source != excluded_) leftOut_.push_back({source, std::move(reason)});
 }
 
 namespace {
@@ -58,24 +58,24 @@ namespace {
 class TCollector {
  public:
   TCollector(const RWOTInfo& client, const TWindowsPathOf& windowsPathOf, const std::string& excluded)
-      : m_client(client), m_windowsPathOf(windowsPathOf), m_items(excluded) {}
+      : client_(client), windowsPathOf_(windowsPathOf), items_(excluded) {}
 
   // One file; a path that is empty or names nothing adds nothing.
   void AddFile(const std::string& path, const std::string& archivePath) {
-    if (!m_error.empty() || path.empty()) return;
+    if (!error_.empty() || path.empty()) return;
     REntryFacts facts;
     std::string reason;
     const EntryStatus status = InspectEntry(path, facts, reason);
     if (status == EntryStatus::Missing) return;
     if (status != EntryStatus::Ok && facts.Kind == EntryKind::Link) {
-      m_items.LeaveOut(path, "cannot read the link: " + reason);
+      items_.LeaveOut(path, "cannot read the link: " + reason);
       return;
     }
     if (status != EntryStatus::Ok) {
-      m_error = "cannot read " + path + ": " + reason;
+      error_ = "cannot read " + path + ": " + reason;
       return;
     }
-    if (facts.Kind == EntryKind::File || facts.Kind == EntryKind::Link) m_items.Add(path, archivePath);
+    if (facts.Kind == EntryKind::File || facts.Kind == EntryKind::Link) items_.Add(path, archivePath);
   }
 
   void AddMainFile(const std::string& path, const std::string& archiveFolder) {
@@ -83,7 +83,7 @@ class TCollector {
   }
 
   void AddTree(const RList& list, const std::string& prefix, bool withDotFolders) {
-    if (m_error.empty() && !list.Folder.empty()) m_error = AddFolderTree(list.Folder, prefix, m_items, withDotFolders);
+    if (error_.empty() && !list.Folder.empty()) error_ = AddFolderTree(list.Folder, prefix, items_, withDotFolders);
   }
 
   // Each listed file under prefix by its path below the list's folder.
@@ -99,22 +99,22 @@ class TCollector {
   }
 
   RBackupItems Finish() {
-    if (m_error.empty()) m_error = m_items.Error();
-    if (!m_error.empty()) return RBackupItems{{}, {}, m_error};
-    return RBackupItems{std::move(m_items.Items()), std::move(m_items.LeftOut()), {}};
+    if (error_.empty()) error_ = items_.Error();
+    if (!error_.empty()) return RBackupItems{{}, {}, error_};
+    return RBackupItems{std::move(items_.Items()), std::move(items_.LeftOut()), {}};
   }
 
  private:
   std::string ExternalPath(const std::string& file) const {
-    const bool inside = !PathBelow(file, m_client.ClientPath).empty();
-    const std::string windowsForm = inside || !m_windowsPathOf ? std::string() : m_windowsPathOf(file);
-    return ExternalArchivePath(file, m_client.ClientPath, windowsForm);
+    const bool inside = !PathBelow(file, client_.ClientPath).empty();
+    const std::string windowsForm = inside || !windowsPathOf_ ? std::string() : windowsPathOf_(file);
+    return ExternalArchivePath(file, client_.ClientPath, windowsForm);
   }
 
-  const RWOTInfo& m_client;
-  const TWindowsPathOf& m_windowsPathOf;
-  TBackupItemList m_items;
-  std::string m_error;
+  const RWOTInfo& client_;
+  const TWindowsPathOf& windowsPathOf_;
+  TBackupItemList items_;
+  std::string error_;
 };
 
 }  // namespace

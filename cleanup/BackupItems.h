@@ -37,21 +37,21 @@ inline constexpr const char* kReasonBackslashName =
 // extract it under another name.
 class TBackupItemList {
  public:
-  explicit TBackupItemList(std::string excludedSource) : m_excluded(std::move(excludedSource)) {}
+  explicit TBackupItemList(std::string excludedSource) : excluded_(std::move(excludedSource)) {}
   void Add(const std::string& source, std::string archivePath);
   // A file that goes into no entry, with the reason.
   void LeaveOut(const std::string& source, std::string reason);
-  std::vector<RArchiveItem>& Items() { return m_items; }
-  std::vector<RLeftOut>& LeftOut() { return m_leftOut; }
+  std::vector<RArchiveItem>& Items() { return items_; }
+  std::vector<RLeftOut>& LeftOut() { return leftOut_; }
   // The first collision, or empty.
-  const std::string& Error() const { return m_error; }
+  const std::string& Error() const { return error_; }
 
  private:
-  std::string m_excluded;
-  std::unordered_map<std::string, std::string> m_sourceOf;  // archive path -> source
-  std::vector<RArchiveItem> m_items;
-  std::vector<RLeftOut> m_leftOut;
-  std::string m_error;
+  std::string excluded_;
+  std::unordered_map<std::string, std::string> sourceOf_;  // archive path -> source
+  std::vector<RArchiveItem> items_;
+  std::vector<RLeftOut> leftOut_;
+  std::string error_;
 };
 
 // An entry name every unzip shows: a part of the path that is not UTF-8 (a name from a

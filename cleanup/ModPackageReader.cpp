@@ -9,20 +9,20 @@ namespace {
 // The meta.xml bytes in memory, refused beyond the cap.
 class TMetaSink final : public IZipEntrySink {
  public:
-  explicit TMetaSink(RPackageContents& contents) : m_contents(contents) {}
+  explicit TMetaSink(RPackageContents& contents) : contents_(contents) {}
   bool Write(const char* data, std::size_t size) override {
-    if (m_bytes.size() + size > kModMetaLimit) return false;
-    m_bytes.append(data, size);
+    if (bytes_.size() + size > kModMetaLimit) return false;
+    bytes_.append(data, size);
     return true;
   }
   std::string Error() const override { return "meta.xml is larger than the cap"; }
   void Finish(const std::string& error) override {
-    if (error.empty()) m_contents.MetaBytes = std::move(m_bytes);
+    if (error.empty()) contents_.MetaBytes = std::move(bytes_);
   }
 
  private:
-  RPackageContents& m_contents;
-  std::string m_bytes;
+  RPackageContents& contents_;
+  std::string bytes_;
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ RPackageContents TSevenZipPackageReader::Read(const std::string& path) const {
   RPackageContents contents;
   RZipReadControl control;
   control.WithoutTimes = true;
-  TZipReader::ROpened opened = TZipReader::Open(m_library, path, control);
+  TZipReader::ROpened opened = TZipReader::Open(library_, path, control);
   if (!opened.Reader) {
     contents.Error = opened.Error;
     return contents;

@@ -10,11 +10,11 @@ namespace zelvar {
 
 class TSevenZipPackageReader final : public IModPackageReader {
  public:
-  explicit TSevenZipPackageReader(std::string libraryPath) : m_library(std::move(libraryPath)) {}
+  explicit TSevenZipPackageReader(std::string libraryPath) : library_(std::move(libraryPath)) {}
   RPackageContents Read(const std::string& path) const override;
 
  private:
-  std::string m_library;
+  std::string library_;
 };
 
 }  // namespace zelvar

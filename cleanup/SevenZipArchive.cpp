@@ -114,27 +114,23 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
 
   TUpdateCallback(const TSevenZipLibrary& library, const std::vector<RExaminedItem>& items,
                   const std::vector<std::string>& memoryPaths, RStreamContext context, const RArchiveOptions& options)
-      : m_library(library),
-        m_items(items),
-        m_memoryPaths(memoryPaths),
-        m_context(std::move(context)),
-        m_options(options) {}
+      : library_(library), items_(items), memoryPaths_(memoryPaths), context_(std::move(context)), options_(options) {}
 
   HResult Z7_CALL SetTotal(std::uint64_t total) override {
-    m_total.store(total, std::memory_order_relaxed);
-    return m_context.StopRequested() ? kAbort : kOk;
+    total_.store(total, std::memory_order_relaxed);
+    return context_.StopRequested() ? kAbort : kOk;
   }
 
   HResult Z7_CALL SetCompleted(const std::uint64_t* completed) override {
-    if (completed != nullptr && m_options.Progress) {
+    if (completed != nullptr && options_.Progress) {
       try {
-        m_options.Progress(*completed, m_total.load(std::memory_order_relaxed));
+        options_.Progress(*completed, total_.load(std::memory_order_relaxed));
       } catch (...) {
         // A failing observer must not end the archive.
       }
     }
     // Asked after the observer, who may be the one that stops.
-    return m_context.StopRequested() ? kAbort : kOk;
+    return context_.StopRequested() ? kAbort : kOk;
   }
 
   HResult Z7_CALL GetUpdateItemInfo(std::uint32_t, std::int32_t* newData, std::int32_t* newProps,
@@ -146,11 +142,11 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
   }
 
   HResult Z7_CALL GetProperty(std::uint32_t index, PropId propId, PropVariant* value) override {
-    if (value == nullptr || index >= m_items.size()) return kInvalidArgument;
-    const RExaminedItem& item = m_items[index];
+    if (value == nullptr || index >= items_.size()) return kInvalidArgument;
+    const RExaminedItem& item = items_[index];
     *value = PropVariant();
     switch (propId) {
-      case kpidPath: try { value->bstrVal = m_library.AllocString(WideFromUtf8(ArchivePathOf(index)));
+      case kpidPath: try { value->bstrVal = library_.AllocString(WideFromUtf8(ArchivePathOf(index)));
         } catch (...) {
           value->bstrVal = nullptr;
         }
@@ -185,23 +181,23 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
   }
 
   HResult Z7_CALL GetStream(std::uint32_t index, ISequentialInStream7** stream) override {
-    if (stream == nullptr || index >= m_items.size()) return kInvalidArgument;
+    if (stream == nullptr || index >= items_.size()) return kInvalidArgument;
     *stream = nullptr;
-    if (m_context.StopRequested()) return kAbort;
-    const RExaminedItem& item = m_items[index];
+    if (context_.StopRequested()) return kAbort;
+    const RExaminedItem& item = items_[index];
     try {
       if (item.Bytes) {
         *stream = new TMemoryInStream(item.Bytes);
         return kOk;
       }
       HResult error = kFail;
-      TFileInStream* file = TFileInStream::OpenSource(item.Item->SourcePath, index, m_context, &error);
+      TFileInStream* file = TFileInStream::OpenSource(item.Item->SourcePath, index, context_, &error);
       if (file == nullptr) return error;
       *stream = file;
       return kOk;
     } catch (...) {
       try {
-        m_context.Errors->Note("cannot open " + item.Item->SourcePath + ": out of memory");
+        context_.Errors->Note("cannot open " + item.Item->SourcePath + ": out of memory");
       } catch (...) {
       }
       return kOutOfMemory;
@@ -216,17 +212,16 @@ class TUpdateCallback final : public TComObject<TUpdateCallback, IArchiveUpdateC
 
   // Items from memory come after the examined ones and have no RArchiveItem.
   const std::string& ArchivePathOf(std::uint32_t index) const {
-    const RExaminedItem& item = m_items[index];
-    return item.Item != nullptr ? item.Item->ArchivePath
-                                : m_memoryPaths[index - (m_items.size() - m_memoryPaths.size())];
+    const RExaminedItem& item = items_[index];
+    return item.Item != nullptr ? item.Item->ArchivePath : memoryPaths_[index - (items_.size() - memoryPaths_.size())];
   }
 
-  const TSevenZipLibrary& m_library;
-  const std::vector<RExaminedItem>& m_items;
-  const std::vector<std::string>& m_memoryPaths;
-  RStreamContext m_context;
-  const RArchiveOptions& m_options;
-  std::atomic<std::uint64_t> m_total{0};
+  const TSevenZipLibrary& library_;
+  const std::vector<RExaminedItem>& items_;
+  const std::vector<std::string>& memoryPaths_;
+  RStreamContext context_;
+  const RArchiveOptions& options_;
+  std::atomic<std::uint64_t> total_{0};
 };
 
 // Sets method, level and threads in one call: each call resets what an earlier one set.

@@ -33,9 +33,9 @@ TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
 
   if (path.empty()) return {nullptr, "the 7-Zip library's location is not known"};
   std::shared_ptr<TSevenZipLibrary> library(new TSevenZipLibrary());
-  library->m_path = path;
+  library->path_ = path;
   std::string error;
-  if (!library->m_module.Open(path, &error)) return {nullptr, "cannot load the 7-Zip library " + path + ": " + error};
+  if (!library->module_.Open(path, &error)) return {nullptr, "cannot load the 7-Zip library " + path + ": " + error};
   error = library->Check();
   if (!error.empty()) return {nullptr, "the library " + path + " cannot be used: " + error};
   loaded.emplace(path, library);
@@ -43,25 +43,25 @@ TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
 }
 
 std::string TSevenZipLibrary::Check() {
-  m_createObject = m_module.Export<CreateObjectFn>("CreateObject");
-  const auto numberOfFormats = m_module.Export<GetNumberOfFormatsFn>("GetNumberOfFormats");
-  const auto handlerProperty = m_module.Export<GetHandlerProperty2Fn>("GetHandlerProperty2");
-  if (m_createObject == nullptr || numberOfFormats == nullptr || handlerProperty == nullptr)
+  createObject_ = module_.Export<CreateObjectFn>("CreateObject");
+  const auto numberOfFormats = module_.Export<GetNumberOfFormatsFn>("GetNumberOfFormats");
+  const auto handlerProperty = module_.Export<GetHandlerProperty2Fn>("GetHandlerProperty2");
+  if (createObject_ == nullptr || numberOfFormats == nullptr || handlerProperty == nullptr)
     return "it is not a 7-Zip archive library";
     // The library frees our strings with the allocator it uses: on Linux its own, on
     // Windows the system's.
 #if defined(_WIN32)
   std::string systemError;
-  if (!m_stringModule.Open("oleaut32.dll", &systemError)) return "the system's string functions: " + systemError;
-  const TDynamicLibrary& strings = m_stringModule;
+  if (!stringModule_.Open("oleaut32.dll", &systemError)) return "the system's string functions: " + systemError;
+  const TDynamicLibrary& strings = stringModule_;
 #else
-  const TDynamicLibrary& strings = m_module;
+  const TDynamicLibrary& strings = module_;
 #endif
-  m_allocString = strings.Export<SysAllocStringFn>("SysAllocString");
-  m_freeString = strings.Export<SysFreeStringFn>("SysFreeString");
-  if (m_allocString == nullptr || m_freeString == nullptr) return "it exports no SysAllocString and SysFreeString";
+  allocString_ = strings.Export<SysAllocStringFn>("SysAllocString");
+  freeString_ = strings.Export<SysFreeStringFn>("SysFreeString");
+  if (allocString_ == nullptr || freeString_ == nullptr) return "it exports no SysAllocString and SysFreeString";
 
-  const auto moduleProp = m_module.Export<GetModulePropFn>("GetModuleProp");
+  const auto moduleProp = module_.Export<GetModulePropFn>("GetModuleProp");
   if (moduleProp == nullptr)
     return "it is p7zip or 7-Zip older than 23.01, whose interface layout differs; "
            "7-Zip 23.01 or later is needed";
@@ -71,9 +71,9 @@ std::string TSevenZipLibrary::Check() {
   Clear(kind);
   if (!plainLayout) return "its interface layout (with a destructor slot) is not the one this program uses";
   PropVariant version;
-  if (moduleProp(kModuleVersion, &version) == kOk && version.vt == VT_UI4) m_version = version.ulVal;
+  if (moduleProp(kModuleVersion, &version) == kOk && version.vt == VT_UI4) version_ = version.ulVal;
   Clear(version);
-  if (m_version < kMinimumVersion) return "its version " + VersionText(m_version) + " is older than 23.01";
+  if (version_ < kMinimumVersion) return "its version " + VersionText(version_) + " is older than 23.01";
 
   std::uint32_t formats = 0;
   if (numberOfFormats(&formats) != kOk) return "it does not list its formats";
@@ -86,7 +86,7 @@ std::string TSevenZipLibrary::Check() {
     PropVariant id;
     bool haveId = false;
     if (handlerProperty(i, kFormatClassId, &id) == kOk && id.vt == VT_BSTR && id.bstrVal != nullptr) {
-      std::memcpy(&m_zipClassId, id.bstrVal, sizeof m_zipClassId);
+      std::memcpy(&zipClassId_, id.bstrVal, sizeof zipClassId_);
       haveId = true;
     }
     Clear(id);
@@ -97,16 +97,16 @@ std::string TSevenZipLibrary::Check() {
 
 HResult TSevenZipLibrary::CreateZipObject(const Guid& interfaceId, void** out) const {
   *out = nullptr;
-  return m_createObject(&m_zipClassId, &interfaceId, out);
+  return createObject_(&zipClassId_, &interfaceId, out);
 }
 
 Bstr TSevenZipLibrary::AllocString(std::wstring_view text) const {
   const std::wstring terminated(text);
-  return m_allocString(terminated.c_str());
+  return allocString_(terminated.c_str());
 }
 
 void TSevenZipLibrary::FreeString(Bstr text) const {
-  if (text != nullptr) m_freeString(text);
+  if (text != nullptr) freeString_(text);
 }
 
 void TSevenZipLibrary::Clear(PropVariant& value) const {

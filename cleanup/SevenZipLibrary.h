@@ -33,23 +33,23 @@ class TSevenZipLibrary {
   void Clear(PropVariant& value) const;
 
   // (major << 16) | minor, 0x001A0002 for 26.02.
-  std::uint32_t Version() const { return m_version; }
-  const std::string& Path() const { return m_path; }
+  std::uint32_t Version() const { return version_; }
+  const std::string& Path() const { return path_; }
 
  private:
   TSevenZipLibrary() = default;
   std::string Check();
 
-  std::string m_path;
-  TDynamicLibrary m_module;
+  std::string path_;
+  TDynamicLibrary module_;
 #if defined(_WIN32)
-  TDynamicLibrary m_stringModule;  // OleAut32, whose BSTRs 7z.dll frees
+  TDynamicLibrary stringModule_;  // OleAut32, whose BSTRs 7z.dll frees
 #endif
-  CreateObjectFn m_createObject = nullptr;
-  SysAllocStringFn m_allocString = nullptr;
-  SysFreeStringFn m_freeString = nullptr;
-  Guid m_zipClassId = CLSID_ZipHandler;
-  std::uint32_t m_version = 0;
+  CreateObjectFn createObject_ = nullptr;
+  SysAllocStringFn allocString_ = nullptr;
+  SysFreeStringFn freeString_ = nullptr;
+  Guid zipClassId_ = CLSID_ZipHandler;
+  std::uint32_t version_ = 0;
 };
 
 // The name of a result code and what it means, for messages.

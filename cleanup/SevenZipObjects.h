@@ -28,9 +28,9 @@ class TComObject : public Interface {
     *out = nullptr;
     return kNoInterface;
   }
-  std::uint32_t Z7_CALL AddRef() override { return m_references.fetch_add(1, std::memory_order_relaxed) + 1; }
+  std::uint32_t Z7_CALL AddRef() override { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
   std::uint32_t Z7_CALL Release() override {
-    const std::uint32_t left = m_references.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    const std::uint32_t left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 0) delete static_cast<Derived*>(this);
     return left;
   }
@@ -40,7 +40,7 @@ class TComObject : public Interface {
   ~TComObject() = default;
 
  private:
-  std::atomic<std::uint32_t> m_references{1};
+  std::atomic<std::uint32_t> references_{1};
 };
 
 // Owns one reference to a library interface.
@@ -48,33 +48,33 @@ template <class Interface>
 class TComPtr {
  public:
   TComPtr() = default;
-  explicit TComPtr(Interface* adopted) : m_pointer(adopted) {}
+  explicit TComPtr(Interface* adopted) : pointer_(adopted) {}
   ~TComPtr() { Reset(); }
   TComPtr(const TComPtr&) = delete;
   TComPtr& operator=(const TComPtr&) = delete;
-  TComPtr(TComPtr&& other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) {}
+  TComPtr(TComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
   TComPtr& operator=(TComPtr&& other) noexcept {
     if (this != &other) {
       Reset();
-      m_pointer = std::exchange(other.m_pointer, nullptr);
+      pointer_ = std::exchange(other.pointer_, nullptr);
     }
     return *this;
   }
 
   Z7_FOREIGN_CALLS void Reset() {
-    if (m_pointer != nullptr) std::exchange(m_pointer, nullptr)->Release();
+    if (pointer_ != nullptr) std::exchange(pointer_, nullptr)->Release();
   }
-  Interface* Get() const { return m_pointer; }
-  Interface* operator->() const { return m_pointer; }
-  explicit operator bool() const { return m_pointer != nullptr; }
+  Interface* Get() const { return pointer_; }
+  Interface* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
   // For out-parameters: releases the held object first.
   void** Out() {
     Reset();
-    return reinterpret_cast<void**>(&m_pointer);
+    return reinterpret_cast<void**>(&pointer_);
   }
 
  private:
-  Interface* m_pointer = nullptr;
+  Interface* pointer_ = nullptr;
 };
 
 }  // namespace zelvar::sevenzip

@@ -63,15 +63,15 @@ std::int64_t UnixNanoseconds(FileTime time) {
 class TOpenCallback final : public TComObject<TOpenCallback, IArchiveOpenCallback7> {
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IArchiveOpenCallback};
-  explicit TOpenCallback(const std::atomic<bool>* stop) : m_stop(stop) {}
+  explicit TOpenCallback(const std::atomic<bool>* stop) : stop_(stop) {}
   HResult Z7_CALL SetTotal(const std::uint64_t*, const std::uint64_t*) override { return Answer(); }
   HResult Z7_CALL SetCompleted(const std::uint64_t*, const std::uint64_t*) override { return Answer(); }
 
  private:
   friend class TComObject<TOpenCallback, IArchiveOpenCallback7>;
   ~TOpenCallback() = default;
-  HResult Answer() const { return m_stop != nullptr && m_stop->load(std::memory_order_relaxed) ? kAbort : kOk; }
-  const std::atomic<bool>* m_stop;
+  HResult Answer() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed) ? kAbort : kOk; }
+  const std::atomic<bool>* stop_;
 };
 
 // One entry's bytes on their way to the caller's sink.
@@ -79,17 +79,17 @@ class TSinkStream final : public TComObject<TSinkStream, ISequentialOutStream7> 
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialOutStream};
   TSinkStream(IZipEntrySink& sink, const std::string& path, std::shared_ptr<TErrorNote> errors)
-      : m_sink(sink), m_path(path), m_errors(std::move(errors)) {}
+      : sink_(sink), path_(path), errors_(std::move(errors)) {}
 
   HResult Z7_CALL Write(const void* data, std::uint32_t size, std::uint32_t* processed) override {
     if (processed != nullptr) *processed = 0;
     try {
-      if (!m_sink.Write(static_cast<const char*>(data), size)) {
-        m_errors->Note("cannot extract " + m_path + ": " + m_sink.Error());
+      if (!sink_.Write(static_cast<const char*>(data), size)) {
+        errors_->Note("cannot extract " + path_ + ": " + sink_.Error());
         return kFail;
       }
     } catch (const std::exception& e) {
-      m_errors->Note("cannot extract " + m_path + ": " + e.what());
+      errors_->Note("cannot extract " + path_ + ": " + e.what());
       return kFail;
     }
     if (processed != nullptr) *processed = size;
@@ -99,9 +99,9 @@ class TSinkStream final : public TComObject<TSinkStream, ISequentialOutStream7> 
  private:
   friend class TComObject<TSinkStream, ISequentialOutStream7>;
   ~TSinkStream() = default;
-  IZipEntrySink& m_sink;
-  const std::string& m_path;
-  std::shared_ptr<TErrorNote> m_errors;
+  IZipEntrySink& sink_;
+  const std::string& path_;
+  std::shared_ptr<TErrorNote> errors_;
 };
 
 class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtractCallback7> {
@@ -109,16 +109,16 @@ class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtra
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_IProgress, IID_IArchiveExtractCallback};
   TExtractCallback(const std::vector<RZipEntryInfo>& entries, const TZipSinkOpener* open,
                    const RZipReadControl& control, std::shared_ptr<TErrorNote> errors)
-      : m_entries(entries), m_open(open), m_control(control), m_errors(std::move(errors)) {}
+      : entries_(entries), open_(open), control_(control), errors_(std::move(errors)) {}
 
   HResult Z7_CALL SetTotal(std::uint64_t total) override {
-    m_total.store(total, std::memory_order_relaxed);
+    total_.store(total, std::memory_order_relaxed);
     return Stopped() ? kAbort : kOk;
   }
   HResult Z7_CALL SetCompleted(const std::uint64_t* completed) override {
-    if (completed != nullptr && m_control.Progress) {
+    if (completed != nullptr && control_.Progress) {
       try {
-        m_control.Progress(*completed, m_total.load(std::memory_order_relaxed));
+        control_.Progress(*completed, total_.load(std::memory_order_relaxed));
       } catch (...) {
         // A failing observer must not end the reading.
       }
@@ -127,19 +127,19 @@ class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtra
   }
 
   HResult Z7_CALL GetStream(std::uint32_t index, ISequentialOutStream7** stream, std::int32_t askMode) override {
-    if (stream == nullptr || index >= m_entries.size()) return kInvalidArgument;
+    if (stream == nullptr || index >= entries_.size()) return kInvalidArgument;
     *stream = nullptr;
     EndEntry("the extraction stopped");
-    m_current = index;
+    current_ = index;
     if (Stopped()) return kAbort;
-    const RZipEntryInfo& entry = m_entries[index];
-    if (askMode != 0 || m_open == nullptr || entry.IsFolder) return kOk;
+    const RZipEntryInfo& entry = entries_[index];
+    if (askMode != 0 || open_ == nullptr || entry.IsFolder) return kOk;
     try {
-      m_sink = (*m_open)(entry);
-      if (m_sink) *stream = new TSinkStream(*m_sink, entry.Path, m_errors);
+      sink_ = (*open_)(entry);
+      if (sink_) *stream = new TSinkStream(*sink_, entry.Path, errors_);
     } catch (const std::exception& e) {
-      m_errors->Note("cannot extract " + entry.Path + ": " + e.what());
-      m_sink.reset();
+      errors_->Note("cannot extract " + entry.Path + ": " + e.what());
+      sink_.reset();
       return kFail;
     }
     return kOk;
@@ -154,8 +154,8 @@ class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtra
     }
     try {
       const std::string why = OperationError(result);
-      m_bad.push_back(m_current);
-      m_errors->Note(m_entries[m_current].Path + ": " + why);
+      bad_.push_back(current_);
+      errors_->Note(entries_[current_].Path + ": " + why);
       EndEntry(why);
     } catch (...) {
       return kOutOfMemory;
@@ -163,50 +163,50 @@ class TExtractCallback final : public TComObject<TExtractCallback, IArchiveExtra
     return kOk;
   }
 
-  std::vector<std::uint32_t> TakeBad() { return std::move(m_bad); }
+  std::vector<std::uint32_t> TakeBad() { return std::move(bad_); }
   void Close() { EndEntry("the extraction stopped"); }
 
  private:
   friend class TComObject<TExtractCallback, IArchiveExtractCallback7>;
   ~TExtractCallback() { Close(); }
 
-  bool Stopped() const { return m_control.Stop != nullptr && m_control.Stop->load(std::memory_order_relaxed); }
+  bool Stopped() const { return control_.Stop != nullptr && control_.Stop->load(std::memory_order_relaxed); }
   void EndEntry(const std::string& error) noexcept {
-    if (!m_sink) return;
+    if (!sink_) return;
     try {
-      m_sink->Finish(error);
+      sink_->Finish(error);
     } catch (...) {
     }
-    m_sink.reset();
+    sink_.reset();
   }
 
-  const std::vector<RZipEntryInfo>& m_entries;
-  const TZipSinkOpener* m_open;
-  const RZipReadControl& m_control;
-  std::shared_ptr<TErrorNote> m_errors;
-  std::atomic<std::uint64_t> m_total{0};
-  std::uint32_t m_current = 0;
-  std::unique_ptr<IZipEntrySink> m_sink;
-  std::vector<std::uint32_t> m_bad;
+  const std::vector<RZipEntryInfo>& entries_;
+  const TZipSinkOpener* open_;
+  const RZipReadControl& control_;
+  std::shared_ptr<TErrorNote> errors_;
+  std::atomic<std::uint64_t> total_{0};
+  std::uint32_t current_ = 0;
+  std::unique_ptr<IZipEntrySink> sink_;
+  std::vector<std::uint32_t> bad_;
 };
 
 // A link's target text, kept in memory.
 class TLinkSink final : public IZipEntrySink {
  public:
-  explicit TLinkSink(RZipEntryInfo& entry) : m_entry(entry) {}
+  explicit TLinkSink(RZipEntryInfo& entry) : entry_(entry) {}
   bool Write(const char* data, std::size_t size) override {
-    if (m_text.size() + size > kLinkTargetLimit) return false;
-    m_text.append(data, size);
+    if (text_.size() + size > kLinkTargetLimit) return false;
+    text_.append(data, size);
     return true;
   }
   std::string Error() const override { return "the link's target is longer than a path"; }
   void Finish(const std::string& error) override {
-    if (error.empty()) m_entry.LinkTarget = std::move(m_text);
+    if (error.empty()) entry_.LinkTarget = std::move(text_);
   }
 
  private:
-  RZipEntryInfo& m_entry;
-  std::string m_text;
+  RZipEntryInfo& entry_;
+  std::string text_;
 };
 
 }  // namespace
@@ -299,7 +299,7 @@ struct TZipReader::RState {
   }
 };
 
-TZipReader::TZipReader(std::unique_ptr<RState> state) : m_state(std::move(state)) {}
+TZipReader::TZipReader(std::unique_ptr<RState> state) : state_(std::move(state)) {}
 TZipReader::~TZipReader() = default;
 
 Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& libraryPath, const std::string& archivePath,
@@ -321,10 +321,10 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
     std::uint32_t count = 0;
     if (state->Archive->GetNumberOfItems(&count) != kOk) return failed("the library gives no entry count");
     std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
-    reader->m_archivePath = archivePath;
-    reader->m_entries.reserve(count);
+    reader->archivePath_ = archivePath;
+    reader->entries_.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
-      reader->m_entries.push_back(reader->m_state->Entry(i, !control.WithoutTimes));
+      reader->entries_.push_back(reader->state_->Entry(i, !control.WithoutTimes));
     if (std::string problem = reader->ReadLinkTargets(); !problem.empty()) return failed(problem);
     return ROpened{std::move(reader), {}};
   } catch (const std::exception& e) {
@@ -335,18 +335,18 @@ Z7_FOREIGN_CALLS TZipReader::ROpened TZipReader::Open(const std::string& library
 Z7_FOREIGN_CALLS std::unique_ptr<TZipReader> TZipReader::Another(std::string& error) const {
   try {
     auto state = std::make_unique<RState>();
-    state->Library = m_state->Library;
-    error = state->OpenArchive(m_archivePath, nullptr);
+    state->Library = state_->Library;
+    error = state->OpenArchive(archivePath_, nullptr);
     std::uint32_t count = 0;
-    if (error.empty() && (state->Archive->GetNumberOfItems(&count) != kOk || count != m_entries.size()))
+    if (error.empty() && (state->Archive->GetNumberOfItems(&count) != kOk || count != entries_.size()))
       error = "the archive changed while it was read";
     if (!error.empty()) {
-      error = "cannot read the archive " + m_archivePath + ": " + error;
+      error = "cannot read the archive " + archivePath_ + ": " + error;
       return nullptr;
     }
     std::unique_ptr<TZipReader> reader(new TZipReader(std::move(state)));
-    reader->m_archivePath = m_archivePath;
-    reader->m_entries = m_entries;
+    reader->archivePath_ = archivePath_;
+    reader->entries_ = entries_;
     return reader;
   } catch (const std::exception& e) {
     error = std::string("cannot read the archive: ") + e.what();
@@ -356,11 +356,11 @@ Z7_FOREIGN_CALLS std::unique_ptr<TZipReader> TZipReader::Another(std::string& er
 
 std::string TZipReader::ReadLinkTargets() {
   std::vector<std::uint32_t> links;
-  for (const RZipEntryInfo& entry : m_entries)
+  for (const RZipEntryInfo& entry : entries_)
     if (entry.IsLink) links.push_back(entry.Index);
   if (links.empty()) return {};
   const TZipSinkOpener open = [this](const RZipEntryInfo& entry) -> std::unique_ptr<IZipEntrySink> {
-    return std::make_unique<TLinkSink>(m_entries[entry.Index]);
+    return std::make_unique<TLinkSink>(entries_[entry.Index]);
   };
   const RZipReadResult read = Run(links.data(), static_cast<std::uint32_t>(links.size()), false, open, {});
   return read.Ok ? std::string() : read.Message;
@@ -383,8 +383,8 @@ RZipReadResult TZipReader::RunChosen(std::vector<std::uint32_t> indices, bool te
   std::sort(indices.begin(), indices.end());
   indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   RZipReadResult result;
-  if (!indices.empty() && indices.back() >= m_entries.size()) {
-    result.Message = "no entry " + std::to_string(indices.back()) + " in " + m_archivePath;
+  if (!indices.empty() && indices.back() >= entries_.size()) {
+    result.Message = "no entry " + std::to_string(indices.back()) + " in " + archivePath_;
     return result;
   }
   if (indices.empty()) {
@@ -399,9 +399,9 @@ Z7_FOREIGN_CALLS RZipReadResult TZipReader::Run(const std::uint32_t* indices, st
   RZipReadResult out;
   try {
     auto errors = std::make_shared<TErrorNote>();
-    auto* callback = new TExtractCallback(m_entries, open ? &open : nullptr, control, errors);
+    auto* callback = new TExtractCallback(entries_, open ? &open : nullptr, control, errors);
     TComPtr<IArchiveExtractCallback7> held(callback);
-    const HResult result = m_state->Archive->Extract(indices, count, test ? 1 : 0, callback);
+    const HResult result = state_->Archive->Extract(indices, count, test ? 1 : 0, callback);
     callback->Close();
     out.BadEntries = callback->TakeBad();
     const bool stopped = control.Stop != nullptr && control.Stop->load(std::memory_order_relaxed);
@@ -412,7 +412,7 @@ Z7_FOREIGN_CALLS RZipReadResult TZipReader::Run(const std::uint32_t* indices, st
     }
     out.Message = errors->First();
     if (result != kOk && out.Message.empty())
-      out.Message = "the 7-Zip library failed to read " + m_archivePath + ": " + DescribeHResult(result);
+      out.Message = "the 7-Zip library failed to read " + archivePath_ + ": " + DescribeHResult(result);
     out.Ok = result == kOk && out.BadEntries.empty();
   } catch (const std::exception& e) {
     out.Ok = false;

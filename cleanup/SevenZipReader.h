@@ -93,8 +93,8 @@ class TZipReader {
   // never used by two threads at once. Null with error set when it cannot be opened.
   std::unique_ptr<TZipReader> Another(std::string& error) const;
 
-  const std::vector<RZipEntryInfo>& Entries() const { return m_entries; }
-  const std::string& ArchivePath() const { return m_archivePath; }
+  const std::vector<RZipEntryInfo>& Entries() const { return entries_; }
+  const std::string& ArchivePath() const { return archivePath_; }
 
   RZipReadResult Test(const RZipReadControl& control = {});
   // Tests only the chosen entries, in any order.
@@ -112,9 +112,9 @@ class TZipReader {
                            const RZipReadControl& control);
   std::string ReadLinkTargets();
 
-  std::unique_ptr<RState> m_state;
-  std::string m_archivePath;
-  std::vector<RZipEntryInfo> m_entries;
+  std::unique_ptr<RState> state_;
+  std::string archivePath_;
+  std::vector<RZipEntryInfo> entries_;
 };
 
 }  // namespace zelvar

@@ -22,13 +22,13 @@ void NoteReason(TErrorNote& errors, const char* what, const std::string& path, c
 }  // namespace
 
 void TErrorNote::Note(std::string message) noexcept {
-  std::lock_guard lock(m_guard);
-  if (m_first.empty()) m_first.swap(message);
+  std::lock_guard lock(guard_);
+  if (first_.empty()) first_.swap(message);
 }
 
 std::string TErrorNote::First() const {
-  std::lock_guard lock(m_guard);
-  return m_first;
+  std::lock_guard lock(guard_);
+  return first_;
 }
 
 bool SeekTarget(std::uint64_t current, std::uint64_t size, std::int64_t offset, std::uint32_t origin,
@@ -48,13 +48,13 @@ bool SeekTarget(std::uint64_t current, std::uint64_t size, std::int64_t offset, 
 // --- source files
 
 void TReadLedger::Record(std::uint32_t index, const RFileIdentity& identity) noexcept {
-  std::lock_guard lock(m_guard);
-  if (index < m_read.size()) m_read[index] = identity;
+  std::lock_guard lock(guard_);
+  if (index < read_.size()) read_[index] = identity;
 }
 
 std::vector<std::optional<RFileIdentity>> TReadLedger::Take() {
-  std::lock_guard lock(m_guard);
-  return std::move(m_read);
+  std::lock_guard lock(guard_);
+  return std::move(read_);
 }
 
 TFileInStream* TFileInStream::Open(const std::string& path, RStreamContext context, HResult* error) {
@@ -71,32 +71,32 @@ TFileInStream* TFileInStream::OpenFile(const std::string& path, std::uint32_t in
                                        HResult* error, TFile::Access access) {
   auto* stream = new TFileInStream(path, index, std::move(context));
   std::error_code failure;
-  stream->m_file = TFile::Open(path, access, failure);
+  stream->file_ = TFile::Open(path, access, failure);
   RPathFacts facts;
-  if (stream->m_file.IsOpen()) {
-    facts = stream->m_file.Facts();
+  if (stream->file_.IsOpen()) {
+    facts = stream->file_.Facts();
     failure = facts.Error;
   }
   if (!failure && facts.Kind != PathKind::File) {
-    NoteReason(*stream->m_context.Errors, "cannot open", path, "it is not a regular file");
+    NoteReason(*stream->context_.Errors, "cannot open", path, "it is not a regular file");
     failure = std::make_error_code(std::errc::invalid_argument);
   } else if (failure) {
-    NoteReason(*stream->m_context.Errors, "cannot open", path, failure.message());
+    NoteReason(*stream->context_.Errors, "cannot open", path, failure.message());
   }
   if (failure) {
     *error = kFail;
     stream->Release();
     return nullptr;
   }
-  stream->m_opened = VersionOf(facts);
+  stream->opened_ = VersionOf(facts);
   return stream;
 }
 
 TFileInStream::~TFileInStream() {
   try {
-    if (!m_context.Read || !m_file.IsOpen() || m_readUpTo < m_opened.Size) return;
-    const RPathFacts now = m_file.Facts();
-    if (!now.Error && VersionOf(now) == m_opened) m_context.Read->Record(m_index, m_opened);
+    if (!context_.Read || !file_.IsOpen() || readUpTo_ < opened_.Size) return;
+    const RPathFacts now = file_.Facts();
+    if (!now.Error && VersionOf(now) == opened_) context_.Read->Record(index_, opened_);
   } catch (...) {
     // Unrecorded, the file only stays where it is.
   }
@@ -104,21 +104,21 @@ TFileInStream::~TFileInStream() {
 
 HResult TFileInStream::Read(void* data, std::uint32_t size, std::uint32_t* processed) {
   if (processed != nullptr) *processed = 0;
-  if (m_context.StopRequested()) return kAbort;
+  if (context_.StopRequested()) return kAbort;
   if (size == 0) return kOk;
   try {
     std::error_code failure;
-    const std::optional<std::size_t> got = m_file.Read(data, size, failure);
+    const std::optional<std::size_t> got = file_.Read(data, size, failure);
     if (!got) {
-      NoteReason(*m_context.Errors, "cannot read", m_path, failure.message());
+      NoteReason(*context_.Errors, "cannot read", path_, failure.message());
       return kFail;
     }
-    if (m_position <= m_readUpTo) m_readUpTo = std::max<std::uint64_t>(m_readUpTo, m_position + *got);
-    m_position += *got;
+    if (position_ <= readUpTo_) readUpTo_ = std::max<std::uint64_t>(readUpTo_, position_ + *got);
+    position_ += *got;
     if (processed != nullptr) *processed = static_cast<std::uint32_t>(*got);
     return kOk;
   } catch (...) {
-    NoteReason(*m_context.Errors, "cannot read", m_path, "out of memory");
+    NoteReason(*context_.Errors, "cannot read", path_, "out of memory");
     return kFail;
   }
 }
@@ -127,21 +127,21 @@ HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
   try {
     std::uint64_t size = 0;
     if (origin == 2) {
-      const RPathFacts now = m_file.Facts();
+      const RPathFacts now = file_.Facts();
       if (now.Error) {
-        NoteReason(*m_context.Errors, "cannot seek in", m_path, now.Error.message());
+        NoteReason(*context_.Errors, "cannot seek in", path_, now.Error.message());
         return kFail;
       }
       size = now.Size;
     }
     std::uint64_t target = 0;
-    if (!SeekTarget(m_position, size, offset, origin, &target)) return kInvalidFunction;
+    if (!SeekTarget(position_, size, offset, origin, &target)) return kInvalidFunction;
     std::error_code failure;
-    if (!m_file.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure)) {
-      NoteReason(*m_context.Errors, "cannot seek in", m_path, failure.message());
+    if (!file_.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure)) {
+      NoteReason(*context_.Errors, "cannot seek in", path_, failure.message());
       return kFail;
     }
-    m_position = target;
+    position_ = target;
     if (newPosition != nullptr) *newPosition = target;
     return kOk;
   } catch (...) {
@@ -152,19 +152,19 @@ HResult TFileInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
 // --- a link's text
 
 HResult TMemoryInStream::Read(void* data, std::uint32_t size, std::uint32_t* processed) {
-  const std::string& bytes = *m_bytes;
-  const std::uint64_t left = m_position < bytes.size() ? bytes.size() - m_position : 0;
+  const std::string& bytes = *bytes_;
+  const std::uint64_t left = position_ < bytes.size() ? bytes.size() - position_ : 0;
   const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, left));
-  if (n > 0) std::memcpy(data, bytes.data() + m_position, n);
-  m_position += n;
+  if (n > 0) std::memcpy(data, bytes.data() + position_, n);
+  position_ += n;
   if (processed != nullptr) *processed = n;
   return kOk;
 }
 
 HResult TMemoryInStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) {
   std::uint64_t target = 0;
-  if (!SeekTarget(m_position, m_bytes->size(), offset, origin, &target)) return kInvalidFunction;
-  m_position = target;
+  if (!SeekTarget(position_, bytes_->size(), offset, origin, &target)) return kInvalidFunction;
+  position_ = target;
   if (newPosition != nullptr) *newPosition = target;
   return kOk;
 }
@@ -174,9 +174,9 @@ HResult TMemoryInStream::Seek(std::int64_t offset, std::uint32_t origin, std::ui
 TFileOutStream* TFileOutStream::Create(const std::string& path, RStreamContext context) {
   auto* stream = new TFileOutStream(path, std::move(context));
   std::error_code failure;
-  stream->m_file = TFile::Open(path, TFile::Access::Write, failure);
-  if (!stream->m_file.IsOpen()) {
-    NoteReason(*stream->m_context.Errors, "cannot create", path, failure.message());
+  stream->file_ = TFile::Open(path, TFile::Access::Write, failure);
+  if (!stream->file_.IsOpen()) {
+    NoteReason(*stream->context_.Errors, "cannot create", path, failure.message());
     stream->Release();
     return nullptr;
   }
@@ -184,7 +184,7 @@ TFileOutStream* TFileOutStream::Create(const std::string& path, RStreamContext c
 }
 
 HResult TFileOutStream::Failed(const char* what, const std::error_code& failure) noexcept {
-  NoteReason(*m_context.Errors, what, m_path, failure ? failure.message() : std::string("input/output error"));
+  NoteReason(*context_.Errors, what, path_, failure ? failure.message() : std::string("input/output error"));
   return failure && failure.category() == std::generic_category() ? HResultFromErrno(failure.value()) : kFail;
 }
 
@@ -192,9 +192,9 @@ HResult TFileOutStream::Write(const void* data, std::uint32_t size, std::uint32_
   if (processed != nullptr) *processed = 0;
   try {
     std::error_code failure;
-    if (!m_file.Write(data, size, failure)) return Failed("cannot write", failure);
-    m_position += size;
-    m_size = std::max(m_size, m_position);
+    if (!file_.Write(data, size, failure)) return Failed("cannot write", failure);
+    position_ += size;
+    size_ = std::max(size_, position_);
     if (processed != nullptr) *processed = size;
     return kOk;
   } catch (...) {
@@ -204,12 +204,12 @@ HResult TFileOutStream::Write(const void* data, std::uint32_t size, std::uint32_
 
 HResult TFileOutStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) {
   std::uint64_t target = 0;
-  if (!SeekTarget(m_position, m_size, offset, origin, &target)) return kInvalidFunction;
+  if (!SeekTarget(position_, size_, offset, origin, &target)) return kInvalidFunction;
   try {
     std::error_code failure;
-    if (!m_file.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure))
+    if (!file_.Seek(static_cast<std::int64_t>(target), TFile::From::Start, failure))
       return Failed("cannot seek in", failure);
-    m_position = target;
+    position_ = target;
     if (newPosition != nullptr) *newPosition = target;
     return kOk;
   } catch (...) {
@@ -220,8 +220,8 @@ HResult TFileOutStream::Seek(std::int64_t offset, std::uint32_t origin, std::uin
 HResult TFileOutStream::SetSize(std::uint64_t newSize) {
   try {
     std::error_code failure;
-    if (!m_file.SetSize(newSize, failure)) return Failed("cannot resize", failure);
-    m_size = newSize;
+    if (!file_.SetSize(newSize, failure)) return Failed("cannot resize", failure);
+    size_ = newSize;
     return kOk;
   } catch (...) {
     return Failed("cannot resize", {});
@@ -229,7 +229,7 @@ HResult TFileOutStream::SetSize(std::uint64_t newSize) {
 }
 
 bool TFileOutStream::Finish() {
-  m_file.Close();
+  file_.Close();
   return true;
 }
 

@@ -23,8 +23,8 @@ class TErrorNote {
   std::string First() const;
 
  private:
-  mutable std::mutex m_guard;
-  std::string m_first;
+  mutable std::mutex guard_;
+  std::string first_;
 };
 
 // What each source file was as the library read it, by item index: recorded only when a
@@ -32,13 +32,13 @@ class TErrorNote {
 // without a record may be torn in the archive: its entry vouches for nothing.
 class TReadLedger {
  public:
-  explicit TReadLedger(std::size_t items) : m_read(items) {}
+  explicit TReadLedger(std::size_t items) : read_(items) {}
   void Record(std::uint32_t index, const RFileIdentity& identity) noexcept;
   std::vector<std::optional<RFileIdentity>> Take();
 
  private:
-  std::mutex m_guard;
-  std::vector<std::optional<RFileIdentity>> m_read;
+  std::mutex guard_;
+  std::vector<std::optional<RFileIdentity>> read_;
 };
 
 // What a stream needs to report and to stop.
@@ -67,17 +67,17 @@ class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
   static TFileInStream* OpenFile(const std::string& path, std::uint32_t index, RStreamContext context, HResult* error,
                                  TFile::Access access);
   TFileInStream(std::string path, std::uint32_t index, RStreamContext context)
-      : m_path(std::move(path)), m_index(index), m_context(std::move(context)) {}
+      : path_(std::move(path)), index_(index), context_(std::move(context)) {}
   // Records the file in the ledger when it was read whole and did not change meanwhile.
   ~TFileInStream();
 
-  std::string m_path;
-  std::uint32_t m_index = 0;
-  RStreamContext m_context;
-  TFile m_file;
-  RFileIdentity m_opened;  // the file as it was opened
-  std::uint64_t m_position = 0;
-  std::uint64_t m_readUpTo = 0;  // every byte before this one was read
+  std::string path_;
+  std::uint32_t index_ = 0;
+  RStreamContext context_;
+  TFile file_;
+  RFileIdentity opened_;  // the file as it was opened
+  std::uint64_t position_ = 0;
+  std::uint64_t readUpTo_ = 0;  // every byte before this one was read
 };
 
 // Bytes held in memory: a link's target text, or an entry made in memory. Shared, not
@@ -85,7 +85,7 @@ class TFileInStream final : public TComObject<TFileInStream, IInStream7> {
 class TMemoryInStream final : public TComObject<TMemoryInStream, IInStream7> {
  public:
   static constexpr Guid kInterfaces[] = {IID_IUnknown, IID_ISequentialInStream, IID_IInStream};
-  explicit TMemoryInStream(std::shared_ptr<const std::string> bytes) : m_bytes(std::move(bytes)) {}
+  explicit TMemoryInStream(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
 
   HResult Z7_CALL Read(void* data, std::uint32_t size, std::uint32_t* processed) override;
   HResult Z7_CALL Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition) override;
@@ -94,8 +94,8 @@ class TMemoryInStream final : public TComObject<TMemoryInStream, IInStream7> {
   friend class TComObject<TMemoryInStream, IInStream7>;
   ~TMemoryInStream() = default;
 
-  std::shared_ptr<const std::string> m_bytes;
-  std::uint64_t m_position = 0;
+  std::shared_ptr<const std::string> bytes_;
+  std::uint64_t position_ = 0;
 };
 
 // The archive file, seekable so that the library fills in each entry's sizes in place
@@ -116,15 +116,15 @@ class TFileOutStream final : public TComObject<TFileOutStream, IOutStream7> {
 
  private:
   friend class TComObject<TFileOutStream, IOutStream7>;
-  TFileOutStream(std::string path, RStreamContext context) : m_path(std::move(path)), m_context(std::move(context)) {}
+  TFileOutStream(std::string path, RStreamContext context) : path_(std::move(path)), context_(std::move(context)) {}
   ~TFileOutStream() = default;
   HResult Failed(const char* what, const std::error_code& failure) noexcept;
 
-  std::string m_path;
-  RStreamContext m_context;
-  TFile m_file;
-  std::uint64_t m_position = 0;
-  std::uint64_t m_size = 0;
+  std::string path_;
+  RStreamContext context_;
+  TFile file_;
+  std::uint64_t position_ = 0;
+  std::uint64_t size_ = 0;
 };
 
 // The position a Seek asks for, or false for a bad origin or a place before the start.

@@ -15,11 +15,11 @@ class TDynamicLibrary {
  public:
   TDynamicLibrary() = default;
   ~TDynamicLibrary() { Close(); }
-  TDynamicLibrary(TDynamicLibrary&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+  TDynamicLibrary(TDynamicLibrary&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
   TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept {
     if (this != &other) {
       Close();
-      m_handle = std::exchange(other.m_handle, nullptr);
+      handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
   }
@@ -31,7 +31,7 @@ class TDynamicLibrary {
   // never shadows another library's. On failure gives false and the system's reason.
   bool Open(const std::string& path, std::string* error);
   void Close();
-  bool IsOpen() const { return m_handle != nullptr; }
+  bool IsOpen() const { return handle_ != nullptr; }
   // The address of an exported symbol, or null when the library has none of that name.
   void* Symbol(const char* name) const;
 
@@ -42,7 +42,7 @@ class TDynamicLibrary {
   }
 
  private:
-  void* m_handle = nullptr;
+  void* handle_ = nullptr;
 };
 
 }  // namespace zelvar

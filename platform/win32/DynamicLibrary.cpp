@@ -17,19 +17,19 @@ bool TDynamicLibrary::Open(const std::string& path, std::string* error) {
   // Never the current folder: a bare name is a system library from System32, a path is
   // that file, which finds what it needs in its own folder.
   const bool bare = path.find_first_of("/\\") == std::string::npos;
-  m_handle = LoadLibraryExW(
+  handle_ = LoadLibraryExW(
       bare ? Wide(path).c_str() : WidePath(path).c_str(), nullptr,
       bare ? LOAD_LIBRARY_SEARCH_SYSTEM32 : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-  if (m_handle == nullptr && error != nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
-  return m_handle != nullptr;
+  if (handle_ == nullptr && error != nullptr) *error = "cannot load " + path + ": " + SystemMessage(GetLastError());
+  return handle_ != nullptr;
 }
 
 void TDynamicLibrary::Close() {
-  if (m_handle != nullptr) FreeLibrary(static_cast<HMODULE>(std::exchange(m_handle, nullptr)));
+  if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(std::exchange(handle_, nullptr)));
 }
 
 void* TDynamicLibrary::Symbol(const char* name) const {
-  return m_handle != nullptr ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name)) : nullptr;
+  return handle_ != nullptr ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
 }
 
 }  // namespace zelvar

@@ -73,16 +73,16 @@ class BackupArchiveTest : public ::testing::Test {
     for (const char* file : {"WorldOfTanks.exe", "win32/WorldOfTanks.exe", "win64/WorldOfTanks.exe", "paths.xml",
                              "version.xml", "game_info.xml", "WoTLauncher.exe", "WoTLauncher.cfg", "7z.dll"})
       WriteFile(c + file, std::string("main file ") + file);
-    m_client.ClientPath = c;
-    m_client.ClientDir = c.substr(0, c.size() - 1);
-    m_client.WOTExe = c + "WorldOfTanks.exe";
-    m_client.Win32Exe = c + "win32/WorldOfTanks.exe";
-    m_client.Win64Exe = c + "win64/WorldOfTanks.exe";
-    m_client.PathsXML = c + "paths.xml";
-    m_client.VersionXML = c + "version.xml";
-    m_client.GameInfoXML = c + "game_info.xml";
-    m_client.LauncherExe = c + "WoTLauncher.exe";
-    m_client.SevenZipDLL = c + "7z.dll";
+    client_.ClientPath = c;
+    client_.ClientDir = c.substr(0, c.size() - 1);
+    client_.WOTExe = c + "WorldOfTanks.exe";
+    client_.Win32Exe = c + "win32/WorldOfTanks.exe";
+    client_.Win64Exe = c + "win64/WorldOfTanks.exe";
+    client_.PathsXML = c + "paths.xml";
+    client_.VersionXML = c + "version.xml";
+    client_.GameInfoXML = c + "game_info.xml";
+    client_.LauncherExe = c + "WoTLauncher.exe";
+    client_.SevenZipDLL = c + "7z.dll";
 
     WriteFile(c + "mods/1.2.3/big.wotmod", test::CompressibleText(200000));
     WriteFile(c + "mods/1.2.3/.hidden.txt", "a hidden file is kept");
@@ -91,40 +91,40 @@ class BackupArchiveTest : public ::testing::Test {
     WriteFile(c + "mods/1.2.3/.cache/skip.bin", "never archived");
     // A link to a folder is kept as a link, never entered; a pipe has no content to keep
     // (reading it would hang the backup).
-    fs::create_directory_symlink(m_root.Path() + "drive_d", c + "mods/1.2.3/linked");
+    fs::create_directory_symlink(root_.Path() + "drive_d", c + "mods/1.2.3/linked");
     ASSERT_EQ(mkfifo((c + "mods/1.2.3/pipe").c_str(), 0644), 0);
-    List(m_mods.ModsFolder, c + "mods/");
+    List(mods_.ModsFolder, c + "mods/");
     WriteFile(c + "res_mods/1.2.3/gui/x.xml", "<x/>");
-    List(m_mods.ResModsFolder, c + "res_mods/");
+    List(mods_.ResModsFolder, c + "res_mods/");
 
-    const std::string cache = m_root.Path() + "drive_c/users/player/AppData/Roaming/Wargaming.net/WorldOfTanks/";
+    const std::string cache = root_.Path() + "drive_c/users/player/AppData/Roaming/Wargaming.net/WorldOfTanks/";
     WriteFile(cache + "preferences.xml", "<prefs/>");
     WriteFile(cache + "xvm/tokens/t.json", "{}");
-    List(m_mods.CacheFolder, cache);
+    List(mods_.CacheFolder, cache);
 
     WriteFile(c + "python.log", "log");
-    List(m_mods.LogFiles, c, {c + "python.log"});
+    List(mods_.LogFiles, c, {c + "python.log"});
     WriteFile(c + "screenshots/shot_001.jpg", "jpg");
-    List(m_mods.ScreenshotFiles, c + "screenshots/", {c + "screenshots/shot_001.jpg"});
+    List(mods_.ScreenshotFiles, c + "screenshots/", {c + "screenshots/shot_001.jpg"});
     WriteFile(c + "replays/a.wotreplay", "replay");
-    List(m_mods.ReplayFiles, c, {c + "replays/a.wotreplay"});
+    List(mods_.ReplayFiles, c, {c + "replays/a.wotreplay"});
 
     WriteFile(c + "res_mods/ext.swf", "inside the client");
-    WriteFile(m_root.Path() + "drive_c/Other/b.swf", "drive C");
-    WriteFile(m_root.Path() + "drive_d/Mods/x/a.swf", "drive D");
-    WriteFile(m_root.Path() + "nodrive/c.swf", "no drive");
-    List(m_mods.ExternalMods, "",
-         {c + "res_mods/ext.swf", m_root.Path() + "drive_c/Other/b.swf", m_root.Path() + "drive_d/Mods/x/a.swf",
-          m_root.Path() + "nodrive/c.swf", m_root.Path() + "drive_c/Other/vanished.swf"});
+    WriteFile(root_.Path() + "drive_c/Other/b.swf", "drive C");
+    WriteFile(root_.Path() + "drive_d/Mods/x/a.swf", "drive D");
+    WriteFile(root_.Path() + "nodrive/c.swf", "no drive");
+    List(mods_.ExternalMods, "",
+         {c + "res_mods/ext.swf", root_.Path() + "drive_c/Other/b.swf", root_.Path() + "drive_d/Mods/x/a.swf",
+          root_.Path() + "nodrive/c.swf", root_.Path() + "drive_c/Other/vanished.swf"});
     // The prefix's drives: C is drive_c, D a folder beside it; no Z, so nodrive/ is on none.
-    fs::create_directories(m_root.Path() + "dosdevices");
-    fs::create_directory_symlink("../drive_c", m_root.Path() + "dosdevices/c:");
-    fs::create_directory_symlink("../drive_d", m_root.Path() + "dosdevices/d:");
-    m_client.WinePrefix = m_root.Path();
+    fs::create_directories(root_.Path() + "dosdevices");
+    fs::create_directory_symlink("../drive_c", root_.Path() + "dosdevices/c:");
+    fs::create_directory_symlink("../drive_d", root_.Path() + "dosdevices/d:");
+    client_.WinePrefix = root_.Path();
 
     SevenZipDllPath = ZELVAR_SEVENZIP_LIB;
     Settings() = RSettingsGlobals{};
-    m_control.Archive = Archive();
+    control_.Archive = Archive();
   }
   void TearDown() override {
     Settings() = RSettingsGlobals{};
@@ -136,15 +136,15 @@ class BackupArchiveTest : public ::testing::Test {
     list.Folder = folder;
     for (const auto& f : files) list.Files.Add(f);
   }
-  std::string Client() const { return m_root.Path() + "drive_c/Games/World_of_Tanks/"; }
-  std::string Archive() const { return m_out.Path() + "Zelvar/Backup.zip"; }
-  RBackupResult Run(const TBackupSet& include) { return CreateBackupArchive(m_mods, m_client, include, m_control); }
+  std::string Client() const { return root_.Path() + "drive_c/Games/World_of_Tanks/"; }
+  std::string Archive() const { return out_.Path() + "Zelvar/Backup.zip"; }
+  RBackupResult Run(const TBackupSet& include) { return CreateBackupArchive(mods_, client_, include, control_); }
 
-  test::TempTree m_root;
-  test::TempTree m_out;
-  RWOTInfo m_client;
-  RMods m_mods;
-  RBackupControl m_control;
+  test::TempTree root_;
+  test::TempTree out_;
+  RWOTInfo client_;
+  RMods mods_;
+  RBackupControl control_;
 };
 
 const Names kModsEntries{"WorldOfTanks/mods/1.2.3/big.wotmod", "WorldOfTanks/mods/1.2.3/.hidden.txt",
@@ -154,14 +154,14 @@ const Names kExternalEntries{"WorldOfTanks/res_mods/ext.swf", "Disk C/Other/b.sw
 const Names kCacheEntries{"Wargaming.net/WorldOfTanks/preferences.xml", "Wargaming.net/WorldOfTanks/xvm/tokens/t.json"};
 
 TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
-  m_control.Level = 1;
+  control_.Level = 1;
   std::uint64_t lastDone = 0, lastTotal = 0;
-  m_control.Progress = [&](std::uint64_t done, std::uint64_t total) { lastDone = done, lastTotal = total; };
+  control_.Progress = [&](std::uint64_t done, std::uint64_t total) { lastDone = done, lastTotal = total; };
   const RBackupResult result = Run(TBackupSet::All());
   ASSERT_TRUE(result.Ok) << result.Message;
   EXPECT_TRUE(test::ArchiveIsSound(Archive()));
 
-  const std::string noDrive = "Disk Z" + m_root.Path() + "nodrive/c.swf";
+  const std::string noDrive = "Disk Z" + root_.Path() + "nodrive/c.swf";
   Names expected = Join(Join(Join(kMainFiles, kModsEntries), kResModsEntries), kCacheEntries);
   expected = Join(expected, {"Disk C/Other/b.swf", "Disk D/Mods/x/a.swf", noDrive, "WorldOfTanks/python.log",
                              "WorldOfTanks/screenshots/shot_001.jpg", "WorldOfTanks/replays/a.wotreplay"});
@@ -186,7 +186,7 @@ TEST_F(BackupArchiveTest, LevelsPickMethodAndLevel) {
   } cases[] = {{0, "stor"}, {1, "d64"}, {5, "d64"}, {7, "d64"}};
   std::vector<std::uintmax_t> sizes;
   for (const auto& c : cases) {
-    m_control.Level = c.Level;
+    control_.Level = c.Level;
     ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
     EXPECT_EQ(test::ZipEntries(Archive()).at("WorldOfTanks/mods/1.2.3/big.wotmod").Method.substr(0, c.Method.size()),
               c.Method)
@@ -213,7 +213,7 @@ TEST_F(BackupArchiveTest, IncludeSetsChooseTheCategories) {
       {"nothing", TBackupSet(), kMainFiles},
       {"mods", TBackupSet().Add(BackupCategory::Mods), Join(kMainFiles, kModsEntries)},
       {"external", TBackupSet().Add(BackupCategory::ExternalMods),
-       Join(kMainFiles, Join(kExternalEntries, {"Disk Z" + m_root.Path() + "nodrive/c.swf"}))},
+       Join(kMainFiles, Join(kExternalEntries, {"Disk Z" + root_.Path() + "nodrive/c.swf"}))},
       {"options", BackupSetFromOptions(Settings()),
        Join(Join(Join(kMainFiles, kModsEntries), kResModsEntries), kCacheEntries)},
   };
@@ -225,8 +225,8 @@ TEST_F(BackupArchiveTest, IncludeSetsChooseTheCategories) {
 }
 
 TEST_F(BackupArchiveTest, CategoriesNotFoundOrGoneAddNothing) {
-  m_mods.ModsFolder.Found = false;
-  fs::remove_all(m_mods.CacheFolder.Folder);  // found by the scan, removed since
+  mods_.ModsFolder.Found = false;
+  fs::remove_all(mods_.CacheFolder.Folder);  // found by the scan, removed since
   const RBackupResult result =
       Run(TBackupSet().Add(BackupCategory::Mods).Add(BackupCategory::GameCache).Add(BackupCategory::Replays));
   ASSERT_TRUE(result.Ok) << result.Message;
@@ -240,12 +240,12 @@ TEST_F(BackupArchiveTest, ClientLayouts) {
     return test::ZipNames(Archive());
   };
   // Without win32 and win64 folders.
-  RWOTInfo full = m_client;
+  RWOTInfo full = client_;
   fs::remove_all(Client() + "win32");
   fs::remove_all(Client() + "win64");
-  m_client.FlatLayout = true;
-  m_client.Win32Exe = Client() + "win32/WorldOfTanks.exe";
-  m_client.Win64Exe = Client() + "win64/WorldOfTanks.exe";
+  client_.FlatLayout = true;
+  client_.Win32Exe = Client() + "win32/WorldOfTanks.exe";
+  client_.Win64Exe = Client() + "win64/WorldOfTanks.exe";
   Names flat = names();
   EXPECT_THAT(flat, Not(Contains("WorldOfTanks/win32/WorldOfTanks.exe")));
   EXPECT_THAT(flat, Not(Contains("WorldOfTanks/win64/WorldOfTanks.exe")));
@@ -257,7 +257,7 @@ TEST_F(BackupArchiveTest, ClientLayouts) {
   EXPECT_THAT(noConfig, Contains("WorldOfTanks/WoTLauncher.exe"));
   EXPECT_THAT(noConfig, Not(Contains("WorldOfTanks/WoTLauncher.cfg")));
   WriteFile(Client() + "WoTLauncher.cfg", "a configuration left behind");
-  m_client.LauncherExe.clear();
+  client_.LauncherExe.clear();
   Names noLauncher = names();
   EXPECT_THAT(noLauncher, Not(Contains("WorldOfTanks/WoTLauncher.exe")));
   EXPECT_THAT(noLauncher, Not(Contains("WorldOfTanks/WoTLauncher.cfg")));
@@ -266,18 +266,18 @@ TEST_F(BackupArchiveTest, ClientLayouts) {
 }
 
 TEST_F(BackupArchiveTest, AnArchiveInsideAnArchivedFolderIsNotPackedIntoItself) {
-  m_control.Archive = Client() + "mods/backup.zip";
+  control_.Archive = Client() + "mods/backup.zip";
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::Mods)).Ok);
-  EXPECT_THAT(test::ZipNames(m_control.Archive), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
+  EXPECT_THAT(test::ZipNames(control_.Archive), UnorderedElementsAreArray(Join(kMainFiles, kModsEntries)));
 }
 
 TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
   RecordingSender sender;
   SetStatisticsSender(&sender);
-  m_control.Level = 5;
+  control_.Level = 5;
   Run(TBackupSet());
-  m_control.SendStatistics = true;
+  control_.SendStatistics = true;
   Run(TBackupSet());
   SetStatisticsSender(nullptr);
   EXPECT_EQ(sender.Events, Names{"Backup/Create/Zip/5"});
@@ -286,37 +286,37 @@ TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
 TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
   WriteFile(Archive(), "the earlier archive");
   std::atomic<bool> stop{false};
-  m_control.Stop = &stop;
-  m_control.Progress = [&](std::uint64_t, std::uint64_t) { stop = true; };
+  control_.Stop = &stop;
+  control_.Progress = [&](std::uint64_t, std::uint64_t) { stop = true; };
   const RBackupResult canceled = Run(TBackupSet::All());
   EXPECT_FALSE(canceled.Ok);
   EXPECT_TRUE(canceled.Canceled);
 
-  m_control = RBackupControl{};
-  m_control.Archive = Archive();
-  SevenZipDllPath = m_out.Path() + "missing/7z.so";
+  control_ = RBackupControl{};
+  control_.Archive = Archive();
+  SevenZipDllPath = out_.Path() + "missing/7z.so";
   const RBackupResult noLibrary = Run(TBackupSet::All());
   EXPECT_FALSE(noLibrary.Ok);
   EXPECT_THAT(noLibrary.Message, ::testing::HasSubstr("7z.so"));
 
   EXPECT_EQ(test::ReadFile(Archive()), "the earlier archive");
-  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
+  EXPECT_THAT(test::OtherFiles(out_.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
 }
 
 TEST_F(BackupArchiveTest, AnUnusableLibraryCreatesNothing) {
   SevenZipDllPath = ZELVAR_FAKE_OLD_LIB;
   const RBackupResult result = Run(TBackupSet::All());
   EXPECT_FALSE(result.Ok);
-  EXPECT_FALSE(fs::exists(m_out.Path() + "Zelvar"));
+  EXPECT_FALSE(fs::exists(out_.Path() + "Zelvar"));
 }
 
 TEST_F(BackupArchiveTest, TheBackupFolderIsCreatedOrItsFailureReported) {
-  m_control.Archive = m_out.Path() + "a/b/c/x";  // used unchanged, no extension added
+  control_.Archive = out_.Path() + "a/b/c/x";  // used unchanged, no extension added
   ASSERT_TRUE(Run(TBackupSet()).Ok);
-  EXPECT_TRUE(test::ArchiveIsSound(m_out.Path() + "a/b/c/x"));
+  EXPECT_TRUE(test::ArchiveIsSound(out_.Path() + "a/b/c/x"));
 
-  WriteFile(m_out.Path() + "file", "a file where a folder should be");
-  m_control.Archive = m_out.Path() + "file/sub/x.zip";
+  WriteFile(out_.Path() + "file", "a file where a folder should be");
+  control_.Archive = out_.Path() + "file/sub/x.zip";
   const RBackupResult result = Run(TBackupSet());
   EXPECT_FALSE(result.Ok);
   EXPECT_THAT(result.Message, ::testing::HasSubstr("file/sub"));
@@ -358,12 +358,12 @@ namespace zelvar {
 namespace {
 
 TEST_F(BackupArchiveTest, LestasCacheIsArchivedWhereItComesFrom) {
-  const std::string cache = m_root.Path() + "drive_c/users/player/AppData/Roaming/Lesta/MirTankov/";
+  const std::string cache = root_.Path() + "drive_c/users/player/AppData/Roaming/Lesta/MirTankov/";
   WriteFile(cache + "preferences.xml", "<prefs/>");
-  m_mods.CacheFolder.Folder = cache;
+  mods_.CacheFolder.Folder = cache;
   ASSERT_TRUE(Run(TBackupSet().Add(BackupCategory::GameCache)).Ok);
   EXPECT_THAT(test::ZipNames(Archive()), Contains("Lesta/MirTankov/preferences.xml"));
-  EXPECT_EQ(CacheArchiveFolder(m_root.Path() + "x/Wargaming.net/WorldOfTanks/"), "Wargaming.net/WorldOfTanks/");
+  EXPECT_EQ(CacheArchiveFolder(root_.Path() + "x/Wargaming.net/WorldOfTanks/"), "Wargaming.net/WorldOfTanks/");
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) 
   WriteFile(Client() + "screenshots/notes.txt", "not a picture, deleted all the same");
   WriteFile(Client() + "screenshots/.thumbs/t.bin", "thumb");
   WriteFile(Client() + "res_mods/.svn/entries", "only backed up, never deleted");
-  m_control.Deleting = TDeleteSet().Add(Category::Mods).Add(Category::Screenshots);
+  control_.Deleting = TDeleteSet().Add(Category::Mods).Add(Category::Screenshots);
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods).Add(Category::ResMods).Add(Category::Screenshots));
   ASSERT_TRUE(result.Ok) << result.Message;
   EXPECT_TRUE(result.Tested);
@@ -446,18 +446,18 @@ TEST_F(BackupArchiveTest, TheDescriptionMatchesTheEntriesAsWritten) {
   const auto link = std::find_if(manifest->Entries.begin(), manifest->Entries.end(),
                                  [](const RManifestEntry& e) { return e.IsLink; });
   ASSERT_NE(link, manifest->Entries.end());
-  EXPECT_EQ(link->Link, m_root.Path() + "drive_d");
+  EXPECT_EQ(link->Link, root_.Path() + "drive_d");
 }
 
 TEST_F(BackupArchiveTest, AFreshNameNeverReplacesAFileThatAppearedMeanwhile) {
   WriteFile(Archive(), "someone else's file");
-  m_control.Archive = Archive();
-  m_control.ReplaceExisting = false;
+  control_.Archive = Archive();
+  control_.ReplaceExisting = false;
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
   EXPECT_FALSE(result.Ok);
   EXPECT_THAT(result.Message, ::testing::HasSubstr("Backup.zip"));
   EXPECT_EQ(test::ReadFile(Archive()), "someone else's file");
-  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
+  EXPECT_THAT(test::OtherFiles(out_.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
 }
 
 // A name of 255 bytes, the most a file system takes, for the archive and for a file in it:
@@ -465,16 +465,16 @@ TEST_F(BackupArchiveTest, AFreshNameNeverReplacesAFileThatAppearedMeanwhile) {
 TEST_F(BackupArchiveTest, NamesOfTheLongestLengthAreWrittenAndArchived) {
   const std::string longFile = std::string(248, 'f') + ".wotmod";
   WriteFile(Client() + "mods/1.2.3/" + longFile, "long");
-  m_control.Archive = m_out.Path() + "Zelvar/" + std::string(251, 'a') + ".zip";
+  control_.Archive = out_.Path() + "Zelvar/" + std::string(251, 'a') + ".zip";
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
   ASSERT_TRUE(result.Ok) << result.Message;
-  EXPECT_TRUE(test::ArchiveIsSound(m_control.Archive));
+  EXPECT_TRUE(test::ArchiveIsSound(control_.Archive));
   EXPECT_EQ(result.ArchivedSources.count(Client() + "mods/1.2.3/" + longFile), 1u);
-  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", FileNameOf(m_control.Archive)), IsEmpty());
+  EXPECT_THAT(test::OtherFiles(out_.Path() + "Zelvar/", FileNameOf(control_.Archive)), IsEmpty());
 }
 
 TEST_F(BackupArchiveTest, TemporaryFilesOfKilledRunsGoBeforeTheBackup) {
-  const std::string folder = m_out.Path() + "Zelvar/";
+  const std::string folder = out_.Path() + "Zelvar/";
   const std::string dead = ".Backup_1.zip.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp";
   const std::string live = ".Backup_1.zip.zelvar-1-0.tmp";  // init never ends
   WriteFile(folder + dead, "left by a killed run");
@@ -494,10 +494,10 @@ namespace {
 // earlier file of that name is as it was.
 TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
   WriteFile(Archive(), "the earlier archive");
-  m_control.Level = 0;
+  control_.Level = 0;
   WriteFile(Client() + "mods/0/first.bin", test::RandomBytes(3000000, 1));
   bool grown = false;
-  m_control.Progress = [&](std::uint64_t, std::uint64_t) {
+  control_.Progress = [&](std::uint64_t, std::uint64_t) {
     if (grown) return;
     grown = true;
     std::ofstream(Client() + "res_mods/1.2.3/gui/x.xml", std::ios::app) << "grown after it was measured";
@@ -509,7 +509,7 @@ TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
   EXPECT_THAT(result.Message, ::testing::HasSubstr("x.xml"));
   EXPECT_TRUE(result.ArchivePath.empty());
   EXPECT_EQ(test::ReadFile(Archive()), "the earlier archive");
-  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
+  EXPECT_THAT(test::OtherFiles(out_.Path() + "Zelvar/", "Backup.zip"), IsEmpty());
 }
 
 }  // namespace
@@ -520,20 +520,20 @@ namespace {
 
 TEST_F(BackupArchiveTest, TwoBackupsOfOneSecondGetTwoNames) {
   RSettingsGlobals settings;
-  settings.BackupFileName = MakeDefaultBackupFileName(WithoutTrailingSeparators(m_out.Path()), "start");
+  settings.BackupFileName = MakeDefaultBackupFileName(WithoutTrailingSeparators(out_.Path()), "start");
   std::vector<std::string> written;
   for (int i = 0; i < 2; ++i) {
     const RWantedBackup wanted = WantedBackupFile(settings, "25.12.2026-030000");
-    const RArchiveTarget target = ChooseArchiveTarget(wanted.Path, wanted.Named, false, m_client);
+    const RArchiveTarget target = ChooseArchiveTarget(wanted.Path, wanted.Named, false, client_);
     ASSERT_TRUE(target.Refusal.empty()) << target.Refusal;
-    m_control.Archive = target.Path;
-    m_control.ReplaceExisting = false;
+    control_.Archive = target.Path;
+    control_.ReplaceExisting = false;
     const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
     ASSERT_TRUE(result.Ok) << result.Message;
     written.push_back(result.ArchivePath);
   }
-  EXPECT_EQ(written, (Names{m_out.Path() + "Zelvar/Backup_25.12.2026-030000.zip",
-                            m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"}));
+  EXPECT_EQ(written, (Names{out_.Path() + "Zelvar/Backup_25.12.2026-030000.zip",
+                            out_.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"}));
   for (const auto& archive : written) EXPECT_TRUE(test::ArchiveIsSound(archive)) << archive;
 }
 
@@ -547,40 +547,40 @@ namespace {
 // this one is written (planted from the progress seam): this one takes the next number,
 // chosen again at the rename, and theirs stays.
 TEST_F(BackupArchiveTest, AFreshNameTakenBeforeTheRenameGoesToTheNextFreeNumber) {
-  const std::string wanted = m_out.Path() + "Zelvar/Backup_25.12.2026-030000.zip";
-  m_control.Archive = wanted;
-  m_control.ReplaceExisting = false;
-  m_control.NextName = [&](const std::string&) { return NextFreeArchiveName(wanted); };
+  const std::string wanted = out_.Path() + "Zelvar/Backup_25.12.2026-030000.zip";
+  control_.Archive = wanted;
+  control_.ReplaceExisting = false;
+  control_.NextName = [&](const std::string&) { return NextFreeArchiveName(wanted); };
   bool planted = false;
-  m_control.Progress = [&](std::uint64_t, std::uint64_t) {
+  control_.Progress = [&](std::uint64_t, std::uint64_t) {
     if (planted) return;
     planted = true;
     WriteFile(wanted, "the other run's archive");
-    WriteFile(m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip", "a third run's archive");
+    WriteFile(out_.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip", "a third run's archive");
   };
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
   ASSERT_TRUE(planted);
   ASSERT_TRUE(result.Ok) << result.Message;
-  EXPECT_EQ(result.ArchivePath, m_out.Path() + "Zelvar/Backup_25.12.2026-030000_3.zip");
+  EXPECT_EQ(result.ArchivePath, out_.Path() + "Zelvar/Backup_25.12.2026-030000_3.zip");
   EXPECT_TRUE(test::ArchiveIsSound(result.ArchivePath));
   EXPECT_EQ(test::ReadFile(wanted), "the other run's archive");
-  EXPECT_EQ(test::ReadFile(m_out.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"), "a third run's archive");
-  EXPECT_THAT(test::OtherFiles(m_out.Path() + "Zelvar/", "Backup_25.12.2026-030000_3.zip"),
+  EXPECT_EQ(test::ReadFile(out_.Path() + "Zelvar/Backup_25.12.2026-030000_2.zip"), "a third run's archive");
+  EXPECT_THAT(test::OtherFiles(out_.Path() + "Zelvar/", "Backup_25.12.2026-030000_3.zip"),
               UnorderedElementsAreArray(Names{"Backup_25.12.2026-030000.zip", "Backup_25.12.2026-030000_2.zip"}));
 }
 
 // A name that ends in a separator, or names a folder that is there, is no archive's file:
 // refused before anything is made.
 TEST_F(BackupArchiveTest, ANameOfAFolderIsRefusedAndNothingIsMade) {
-  fs::create_directories(m_out.Path() + "bk/folder");
-  for (const std::string& wanted : {m_out.Path() + "bk/sub/", m_out.Path() + "bk/folder"}) {
+  fs::create_directories(out_.Path() + "bk/folder");
+  for (const std::string& wanted : {out_.Path() + "bk/sub/", out_.Path() + "bk/folder"}) {
     for (const bool named : {true, false}) {
-      const RArchiveTarget target = ChooseArchiveTarget(wanted, named, true, m_client);
+      const RArchiveTarget target = ChooseArchiveTarget(wanted, named, true, client_);
       EXPECT_TRUE(target.Path.empty()) << wanted;
       EXPECT_THAT(target.Refusal, ::testing::HasSubstr("names a folder")) << wanted;
     }
   }
-  EXPECT_FALSE(fs::exists(m_out.Path() + "bk/sub"));
+  EXPECT_FALSE(fs::exists(out_.Path() + "bk/sub"));
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ const std::string kLibrary = ZELVAR_SEVENZIP_LIB;
 
 class SevenZipArchiveTest : public ::testing::Test {
  protected:
-  std::string Source(const std::string& relative) const { return m_source.Path() + relative; }
-  std::string Zip() const { return m_output.Path() + "out.zip"; }
+  std::string Source(const std::string& relative) const { return source_.Path() + relative; }
+  std::string Zip() const { return output_.Path() + "out.zip"; }
 
-  test::TempTree m_source;
-  test::TempTree m_output;
+  test::TempTree source_;
+  test::TempTree output_;
 };
 
 TEST_F(SevenZipArchiveTest, Deflate64KeepsNamesModesLinksAndContent) {
@@ -124,7 +124,7 @@ TEST_F(SevenZipArchiveTest, ReplacesAnEarlierArchiveWhole) {
   ASSERT_TRUE(WriteZipArchive(kLibrary, Zip(), {{Source("one.txt"), "one.txt", false}}, {}).Ok);
   ASSERT_TRUE(WriteZipArchive(kLibrary, Zip(), {{Source("two.txt"), "two.txt", false}}, {}).Ok);
   EXPECT_THAT(test::ZipNames(Zip()), ElementsAre("two.txt"));
-  EXPECT_THAT(test::OtherFiles(m_output.Path(), "out.zip"), IsEmpty());
+  EXPECT_THAT(test::OtherFiles(output_.Path(), "out.zip"), IsEmpty());
 }
 
 TEST_F(SevenZipArchiveTest, ReportsProgressUpToTheTotal) {
@@ -154,18 +154,18 @@ class SevenZipArchiveFailureTest : public SevenZipArchiveTest {
   }
   void ExpectEarlierArchiveKept() {
     EXPECT_EQ(ReadFile(Zip()), "the earlier archive");
-    EXPECT_THAT(test::OtherFiles(m_output.Path(), "out.zip"), IsEmpty());
+    EXPECT_THAT(test::OtherFiles(output_.Path(), "out.zip"), IsEmpty());
   }
 };
 
 TEST_F(SevenZipArchiveFailureTest, UnusableLibrariesAreRefusedWithTheirReason) {
-  WriteFile(m_output.Path() + "junk/7z.so", "not a library");
+  WriteFile(output_.Path() + "junk/7z.so", "not a library");
   const struct {
     std::string Library;
     std::string Reason;
   } cases[] = {
-      {m_output.Path() + "missing/7z.so", "cannot load"},
-      {m_output.Path() + "junk/7z.so", "cannot load"},
+      {output_.Path() + "missing/7z.so", "cannot load"},
+      {output_.Path() + "junk/7z.so", "cannot load"},
       {ZELVAR_FAKE_UNRELATED_LIB, "not a 7-Zip archive library"},
       {ZELVAR_FAKE_OLD_LIB, "older than 23.01"},
       {ZELVAR_FAKE_DESTRUCTOR_LIB, "destructor"},
@@ -176,7 +176,7 @@ TEST_F(SevenZipArchiveFailureTest, UnusableLibrariesAreRefusedWithTheirReason) {
     EXPECT_FALSE(result.Ok) << c.Library;
     EXPECT_THAT(result.Message, HasSubstr(c.Reason)) << c.Library;
   }
-  fs::remove_all(m_output.Path() + "junk");
+  fs::remove_all(output_.Path() + "junk");
   ExpectEarlierArchiveKept();
 }
 
@@ -238,7 +238,7 @@ TEST_F(SevenZipArchiveFailureTest, SourceVanishingDuringTheWriteFailsNamingIt) {
 }
 
 TEST_F(SevenZipArchiveFailureTest, ArchiveThatCannotReplaceTheTargetFails) {
-  const std::string folderTarget = m_output.Path() + "taken.zip";
+  const std::string folderTarget = output_.Path() + "taken.zip";
   fs::create_directories(folderTarget + "/inside");
   const RArchiveResult result = WriteZipArchive(kLibrary, folderTarget, {{Source("file.txt"), "file.txt", false}}, {});
   EXPECT_FALSE(result.Ok);

@@ -48,23 +48,23 @@ std::map<std::string, std::pair<std::uint64_t, std::uint32_t>> SevenZipListing(c
 class TMemorySink final : public IZipEntrySink {
  public:
   TMemorySink(std::map<std::string, std::string>& bytes, std::map<std::string, std::string>& verdicts, std::string path)
-      : m_bytes(bytes), m_verdicts(verdicts), m_path(std::move(path)) {}
+      : bytes_(bytes), verdicts_(verdicts), path_(std::move(path)) {}
   bool Write(const char* data, std::size_t size) override {
-    m_bytes[m_path].append(data, size);
+    bytes_[path_].append(data, size);
     return true;
   }
-  void Finish(const std::string& error) override { m_verdicts[m_path] = error.empty() ? "ok" : error; }
+  void Finish(const std::string& error) override { verdicts_[path_] = error.empty() ? "ok" : error; }
 
  private:
-  std::map<std::string, std::string>& m_bytes;
-  std::map<std::string, std::string>& m_verdicts;
-  std::string m_path;
+  std::map<std::string, std::string>& bytes_;
+  std::map<std::string, std::string>& verdicts_;
+  std::string path_;
 };
 
 class SevenZipReaderTest : public ::testing::Test {
  protected:
-  std::string Source(const std::string& relative) const { return m_source->Path() + relative; }
-  std::string Zip() const { return m_output.Path() + "out.zip"; }
+  std::string Source(const std::string& relative) const { return source_->Path() + relative; }
+  std::string Zip() const { return output_.Path() + "out.zip"; }
 
   // Our writer's archive: compressible, incompressible, read-only, Cyrillic, a folder, a link.
   void WriteSample(ArchiveMethod method) {
@@ -101,14 +101,14 @@ class SevenZipReaderTest : public ::testing::Test {
         all, [&](const RZipEntryInfo& e) { return std::make_unique<TMemorySink>(bytes, verdicts, e.Path); });
   }
 
-  std::unique_ptr<test::TempTree> m_source = std::make_unique<test::TempTree>();
-  test::TempTree m_output;
+  std::unique_ptr<test::TempTree> source_ = std::make_unique<test::TempTree>();
+  test::TempTree output_;
 };
 
 TEST_F(SevenZipReaderTest, ListsTestsAndExtractsOurArchives) {
   for (const ArchiveMethod method : {ArchiveMethod::Deflate64, ArchiveMethod::Copy}) {
     SCOPED_TRACE(method == ArchiveMethod::Copy ? "copy" : "deflate64");
-    m_source = std::make_unique<test::TempTree>();
+    source_ = std::make_unique<test::TempTree>();
     WriteSample(method);
     const auto reader = OpenZip();
     ASSERT_TRUE(reader);
@@ -200,7 +200,7 @@ TEST_F(SevenZipReaderTest, DamagedDataFailsTheTestAndTheEntrysSink) {
 TEST_F(SevenZipReaderTest, UnreadableArchivesAreRefusedWithTheirReason) {
   WriteSample(ArchiveMethod::Deflate64);
   const std::string whole = test::ReadFile(Zip());
-  const std::string dir = m_output.Path();
+  const std::string dir = output_.Path();
   WriteFile(dir + "truncated.zip", whole.substr(0, whole.size() / 2));
   WriteFile(dir + "no-end.zip", whole.substr(0, whole.size() - 10));
   WriteFile(dir + "text.zip", "just some text, not an archive\n");
@@ -220,7 +220,7 @@ TEST_F(SevenZipReaderTest, UnreadableArchivesAreRefusedWithTheirReason) {
     EXPECT_FALSE(opened.Reader) << c.Name;
     EXPECT_THAT(opened.Error, HasSubstr(c.Reason)) << c.Name;
   }
-  EXPECT_THAT(TZipReader::Open(m_output.Path() + "no/7z.so", Zip()).Error, HasSubstr("cannot load"));
+  EXPECT_THAT(TZipReader::Open(output_.Path() + "no/7z.so", Zip()).Error, HasSubstr("cannot load"));
 }
 
 // The backup's check splits the test over several readers; a damaged entry in any share fails it.
