@@ -2,7 +2,6 @@
 
 #include "client/ClientMainFiles.h"
 #include "client/GameWorld.h"
-#include "client/PathText.h"
 #include "core/FolderPath.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"

@@ -6,7 +6,6 @@
 #include "cleanup/SevenZipLibrary.h"
 #include "cleanup/SevenZipStreams.h"
 #include "cleanup/SevenZipText.h"
-#include "client/PathText.h"
 #include "platform/AtomicFile.h"
 #include "platform/EntryExamination.h"
 #include "platform/FileSystem.h"

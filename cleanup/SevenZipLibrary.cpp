@@ -6,8 +6,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "cleanup/SevenZipText.h"
-
 namespace zelvar::sevenzip {
 
 namespace {

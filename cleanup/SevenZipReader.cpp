@@ -7,7 +7,6 @@
 #include "cleanup/SevenZipLibrary.h"
 #include "cleanup/SevenZipStreams.h"
 #include "cleanup/SevenZipText.h"
-#include "client/PathText.h"
 #include "platform/FileSystem.h"
 
 namespace zelvar {

@@ -1,6 +1,5 @@
 #include "client/GameWorld.h"
 
-#include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "platform/Drives.h"

@@ -1,7 +1,6 @@
 #include "console/ConsoleRestoreRun.h"
 
 #include "cleanup/BackupRestore.h"
-#include "client/ClientLocation.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "console/ConsoleOptions.h"
@@ -13,7 +12,6 @@
 #include "console/TerminalUI.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
-#include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "platform/WinePrefix.h"
 

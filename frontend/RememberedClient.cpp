@@ -1,8 +1,7 @@
 #include "frontend/RememberedClient.h"
 
-#include "client/PathText.h"
 #include "client/WOTInfoReader.h"
-#include "platform/WinePrefix.h"
+#include "platform/WindowsPathForm.h"
 #include "settings/Globals.h"
 
 namespace zelvar {

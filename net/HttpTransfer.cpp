@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "core/AsciiCase.h"
-#include "core/StopRequest.h"
 #include "net/AttemptRules.h"
 #include "net/Http.h"
 

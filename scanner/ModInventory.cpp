@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"

@@ -1,6 +1,5 @@
 #include "scanner/PathsXmlValue.h"
 
-#include "client/PathText.h"
 #include "platform/FileSystem.h"
 #include "platform/WinePrefix.h"
 
