@@ -15,8 +15,6 @@ namespace zelvar {
 
 namespace {
 
-bool StopSet(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
-
 // The categories that the backup (or the deletion) takes file by file, from their lists,
 // and not as whole folders: a capped list of one of these is walked again whole first.
 TCategorySet FileByFile(const RCleanupRequest& request, bool backup) {
@@ -118,18 +116,18 @@ class TBackedUp {
 };
 
 RArchiveTarget TargetOf(const RCleanupRequest& request) {
-  return ChooseArchiveTarget(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, *request.Client);
+  return ChooseArchiveTarget(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, request.Client);
 }
 
 }  // namespace
 
-RCleanupResult RunCleanup(const RCleanupRequest& request) {
+RCleanupResult RunCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job) {
   RCleanupResult result;
-  if (BackUpForCleanup(request, result)) DeleteForCleanup(request, result);
+  if (BackUpForCleanup(scan, request, job, result)) DeleteForCleanup(scan, request, job, result);
   return result;
 }
 
-bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
+bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result) {
   const bool deleting = !request.Delete.Empty() || !request.Folders.empty();
   if (!request.Backup) return deleting;
   result.BackupAsked = true;
@@ -144,8 +142,11 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   control.Level = request.BackupLevel;
   control.SendStatistics = request.SendStatistics;
   control.DryRun = request.DryRun;
-  control.Progress = request.BackupProgress;
-  control.Stop = request.Stop;
+  control.Progress = [&job](std::uint64_t done, std::uint64_t total) {
+    job.SetTotal(total);
+    job.SetDone(done);
+  };
+  control.Stop = &job.StopFlag();
   control.Deleting = request.Delete;
   control.Folders = request.Folders;
   // A fresh name must not take the place of a file that appeared meanwhile.
@@ -153,13 +154,14 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   // A default name taken by another run in the same second: the next number, chosen again.
   if (!request.ArchiveNamed)
     control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };
+  job.Begin(JobPhase::Compressing);
   std::optional<RMods> whole;
-  const RMods& mods = WholeMods(*request.Mods, FileByFile(request, true), whole);
-  result.Backup = CreateBackupArchive(mods, *request.Client, request.BackupCategories, control);
+  const RMods& mods = WholeMods(scan, FileByFile(request, true), whole);
+  result.Backup = CreateBackupArchive(mods, request.Client, request.BackupCategories, control);
   if (!result.Backup.Ok) return false;
   result.ArchivePath = result.Backup.ArchivePath.empty() ? target.Path : result.Backup.ArchivePath;
   if (!deleting) return false;
-  if (StopSet(request.Stop)) {
+  if (job.StopRequested()) {
     result.Deletion.Stopped = true;
     return false;
   }
@@ -169,9 +171,8 @@ bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
 namespace {
 
 // The plan's categories and totals, without judging the archive's name.
-RCleanupPlan PlannedCategories(const RCleanupRequest& request) {
+RCleanupPlan PlannedCategories(const RMods& mods, const RCleanupRequest& request) {
   RCleanupPlan plan;
-  const RMods& mods = *request.Mods;
   for (const RCategory& c : kCategories) {
     if (!request.Delete.Has(c.Id) || !CategoryFound(mods, c)) continue;
     // paths.xml is one of the client's main files, which every backup holds.
@@ -192,10 +193,10 @@ RCleanupPlan PlannedCategories(const RCleanupRequest& request) {
 
 }  // namespace
 
-void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
+void DeleteForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result) {
   std::optional<RMods> whole;
-  const RMods& mods = WholeMods(*request.Mods, FileByFile(request, false), whole);
-  if (request.OnDeletionStart) request.OnDeletionStart();
+  const RMods& mods = WholeMods(scan, FileByFile(request, false), whole);
+  job.Begin(JobPhase::Deleting);
   RDeleteOptions options;
   options.RoamingAppData = RoamingFolderOfCache(mods.CacheFolder);
   options.RecreateOnlyWithInternalMods = request.RecreateOnlyWithInternalMods;
@@ -209,19 +210,19 @@ void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result) {
   std::shared_ptr<const TBackedUp> backedUp;
   if (result.BackupAsked) backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);
   // Whatever was asked, a file of the game's own folders goes only out of the tested archive.
-  auto gameFiles = std::make_shared<const TGameFolderFiles>(*request.Client);
+  auto gameFiles = std::make_shared<const TGameFolderFiles>(request.Client);
   options.Archived = [backedUp, gameFiles](const std::string& path) -> RArchiveWord {
     if (gameFiles->Holds(path) && (backedUp == nullptr || !backedUp->Holds(path)))
       return {RArchiveWord::Verdict::Keep, {}, kReasonGameFileNotBackedUp};
     return backedUp != nullptr ? backedUp->Word(path) : RArchiveWord{};
   };
   // Asked before each entry: a stop ends the deletion between two of them.
-  if (request.Stop != nullptr) options.StopRequested = [stop = request.Stop] { return stop->load(); };
-  options.OnRemoved = request.OnRemoved;
-  result.Deletion = DeleteComponents(mods, *request.Client, request.Delete, options);
+  options.StopRequested = [&job] { return job.StopRequested(); };
+  options.OnRemoved = [&job](std::size_t removed) { job.SetDone(removed); };
+  result.Deletion = DeleteComponents(mods, request.Client, request.Delete, options);
   result.Deleted = true;
   if (result.BackupAsked)
-    for (const RCleanupPlanLine& line : PlannedCategories(request).Lines)
+    for (const RCleanupPlanLine& line : PlannedCategories(mods, request).Lines)
       if (!line.BackedUp) result.NotBackedUp.push_back(line);
   result.BytesFreed = FreedBytes(request, mods, result.Deletion);
 }
@@ -230,8 +231,8 @@ std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer) {
   return connectToServer && !server.Error ? server.ServerPathsXML : std::string();
 }
 
-RCleanupPlan PlanCleanup(const RCleanupRequest& request) {
-  RCleanupPlan plan = PlannedCategories(request);
+RCleanupPlan PlanCleanup(const RMods& scan, const RCleanupRequest& request) {
+  RCleanupPlan plan = PlannedCategories(scan, request);
   if (request.Backup) plan.Archive = TargetOf(request);
   return plan;
 }

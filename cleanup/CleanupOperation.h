@@ -4,9 +4,7 @@
 // process-wide choices of its own.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,15 +12,17 @@
 #include "cleanup/BackupArchive.h"
 #include "cleanup/DeleteComponents.h"
 #include "client/WOTInfo.h"
+#include "core/JobControl.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/Categories.h"
 #include "scanner/ScanResult.h"
 
 namespace zelvar {
 
+// What to clean, as a plain value; the scan it follows and the job control that reports
+// and stops it come beside it.
 struct RCleanupRequest {
-  const RMods* Mods = nullptr;  // the scan the deletion follows
-  const RWOTInfo* Client = nullptr;
+  RWOTInfo Client;
   TCategorySet Delete;
   // Whole folders of the client deleted (and backed up) besides the categories: the stale
   // version folders of mods/ and res_mods/.
@@ -41,12 +41,6 @@ struct RCleanupRequest {
   // The update server's paths.xml when it may serve as the repair text; empty: the
   // scanned lines without the foreign records.
   std::string ServerPathsXml;
-  // Set from any thread: the backup is cancelled (its temporary file goes), the deletion
-  // stops between two entries.
-  const std::atomic<bool>* Stop = nullptr;
-  std::function<void(std::uint64_t done, std::uint64_t total)> BackupProgress;  // library threads
-  std::function<void(std::size_t removed)> OnRemoved;                           // deleting thread
-  std::function<void()> OnDeletionStart;
 };
 
 struct RCleanupPlanLine {
@@ -73,12 +67,15 @@ struct RCleanupResult {
   bool Incomplete() const { return Deletion.Error || !Deletion.Log.Failed.empty(); }
 };
 
-RCleanupResult RunCleanup(const RCleanupRequest& request);
+// The job control shows the phase (Compressing, Checking, Deleting) with its counters; a
+// stop asked of it cancels the backup (its temporary file goes) or ends the deletion
+// between two entries.
+RCleanupResult RunCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job);
 
 // RunCleanup's two halves, for a caller that shows each under its own panel: the backup
 // (true when the deletion may follow), then the deletion.
-bool BackUpForCleanup(const RCleanupRequest& request, RCleanupResult& result);
-void DeleteForCleanup(const RCleanupRequest& request, RCleanupResult& result);
+bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result);
+void DeleteForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result);
 
 // The server's paths.xml as the repair text, when the server was asked and answered;
 // else empty.
@@ -92,6 +89,6 @@ struct RCleanupPlan {
   bool Backup = false;
   RArchiveTarget Archive;  // with Backup: the file it will write, or why none may be
 };
-RCleanupPlan PlanCleanup(const RCleanupRequest& request);
+RCleanupPlan PlanCleanup(const RMods& scan, const RCleanupRequest& request);
 
 }  // namespace zelvar

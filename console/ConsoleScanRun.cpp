@@ -13,6 +13,7 @@
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
 #include "console/GameRunningCheck.h"
+#include "console/JobWatch.h"
 #include "console/ModsListing.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
@@ -21,7 +22,6 @@
 #include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
@@ -37,7 +37,6 @@
 #include "settings/Globals.h"
 
 #include <iostream>
-#include <mutex>
 
 namespace zelvar {
 namespace {
@@ -260,8 +259,7 @@ class TConsoleRun {
   RCleanupRequest Request(const TDeleteSet& deletion) {
     const RSettingsGlobals& s = Settings();
     RCleanupRequest request;
-    request.Mods = &scanner_.Mods;
-    request.Client = &CurrentClient();
+    request.Client = CurrentClient();
     request.Delete = deletion;
     for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
     request.Backup = s.BackupEnabled;
@@ -278,15 +276,6 @@ class TConsoleRun {
     request.SendStatistics = s.SendStatistics;
     request.RecreateOnlyWithInternalMods = true;
     request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
-    request.Stop = &gStopRequest;
-    request.BackupProgress = [this](std::uint64_t done, std::uint64_t total) {
-      std::lock_guard<std::mutex> guard(progressLock_);
-      progress_.Percent(done, total);
-    };
-    request.OnDeletionStart = [this] {
-      std::lock_guard<std::mutex> guard(progressLock_);
-      progress_.Step(Text(sDeletingFiles));
-    };
     return request;
   }
 
@@ -297,7 +286,7 @@ class TConsoleRun {
       if (const std::string running = GameRunningMessage(CurrentClient()); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
-    RCleanupPlan plan = PlanCleanup(request);
+    RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
     for (const RStaleVersionFolder& folder : stale_) {
       plan.Files += folder.Files;
       plan.Size += folder.Size;
@@ -308,8 +297,11 @@ class TConsoleRun {
       std::cout << StaleFoldersText(stale_) << PlanText(plan, dryRun_);
       if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
     }
-    if (request.Backup) progress_.Step(Text(sBackupCompression));
-    cleanup_ = RunCleanup(request);
+    {
+      TJobControl job;
+      const TJobWatch watch(job, progress_);
+      cleanup_ = RunCleanup(scanner_.Mods, request, job);
+    }
     progress_.Done();
     if (cleanup_.Stopped()) return Stopped();
     if (cleanup_.BackupFailed())
@@ -361,7 +353,6 @@ class TConsoleRun {
   TTerminalUI ui_;
   TInterfaceScope scope_;
   TProgressLine progress_;
-  std::mutex progressLock_;
   std::string report_;
   bool dryRun_;
   bool listMods_;

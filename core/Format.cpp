@@ -49,4 +49,15 @@ std::string FormatSizePair(std::int64_t part, std::int64_t whole) {
   return TwoDecimals(part / unit.divisor) + "/" + TwoDecimals(whole / unit.divisor) + unit.name;
 }
 
+std::string FormatCount(std::uint64_t count, unsigned language) {
+  const std::string digits = std::to_string(count);
+  const std::string separator = language == 0 ? "\xC2\xA0" : ",";
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text += separator;
+    text += digits[i];
+  }
+  return text;
+}
+
 }  // namespace zelvar

@@ -16,5 +16,7 @@ const std::string& DecimalSeparator();
 std::string FormatSize(std::int64_t bytes);
 // "0.50/3.00 GB": the part over the whole, in the unit the whole chooses.
 std::string FormatSizePair(std::int64_t part, std::int64_t whole);
+// "200,029" in English, "200 029" (a no-break space) in Russian: counts the user reads.
+std::string FormatCount(std::uint64_t count, unsigned language);
 
 }  // namespace zelvar

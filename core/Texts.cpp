@@ -122,6 +122,11 @@ constexpr TextPair kPairs[] = {
     {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
     {sDeletingFiles, "Удаление файлов...", "Deleting files..."},
     {sLoadingFromServer, "Загрузка с сервера...", "Loading from server..."},
+    {sCheckingArchive, "Проверка архива…", "Checking the archive…"},
+    {sReadingBackup, "Чтение бэкапа…", "Reading the backup…"},
+    {sRestoringBackup, "Восстановление из бэкапа", "Restoring from the backup"},
+    {sFilesFound, "%s файлов", "%s files"},
+    {sCountOfTotal, "%s из %s", "%s of %s"},
     {sServerFileList,
      "Список актуальных файлов клиента с сервера игры: ", "List of actual client files from the game server: "},
     {sSettingsReadError,
@@ -254,7 +259,11 @@ const std::string& Text(TextId id, unsigned language) {
 const std::string& Text(TextId id) { return Text(id, LanguageIndex); }
 
 std::string TextWith(TextId id, std::initializer_list<std::string_view> values) {
-  std::string text = Text(id);
+  return TextWith(id, LanguageIndex, values);
+}
+
+std::string TextWith(TextId id, unsigned language, std::initializer_list<std::string_view> values) {
+  std::string text = Text(id, language);
   std::size_t at = 0;
   for (const std::string_view value : values) {
     at = text.find("%s", at);

@@ -72,6 +72,11 @@ enum TextId : int {
   sBackupCompression,
   sDeletingFiles,
   sLoadingFromServer,
+  sCheckingArchive,
+  sReadingBackup,
+  sRestoringBackup,
+  sFilesFound,
+  sCountOfTotal,
   sServerFileList,
   sSettingsReadError,
   sFileNotFound,
@@ -113,6 +118,7 @@ const std::string& Text(TextId id, unsigned language);
 // The text of an entry in the current language with each "%s" replaced by the next value;
 // a value is never searched for "%s" itself.
 std::string TextWith(TextId id, std::initializer_list<std::string_view> values);
+std::string TextWith(TextId id, unsigned language, std::initializer_list<std::string_view> values);
 // The text of an entry in the current language as it reads for a client of Lesta's
 // ("Мир танков"): the publisher, its update server and its per-user folder are Lesta's
 // where the entry names Wargaming's. Every other entry, and any entry for a Wargaming

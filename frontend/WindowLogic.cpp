@@ -380,8 +380,7 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
                                              const TCategorySet& archived) const {
   const RSettingsGlobals& s = Settings();
   RCleanupRequest request;
-  request.Mods = &scanner_.Mods;
-  request.Client = &client;
+  request.Client = client;
   request.Delete = deleted;
   request.Backup = s.BackupEnabled;
   request.BackupCategories = archived;
@@ -401,7 +400,7 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
 bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {
   RCleanupRequest asked = request;
   asked.OverwriteConfirmed = true;
-  const RArchiveTarget target = PlanCleanup(asked).Archive;
+  const RArchiveTarget target = PlanCleanup(scanner_.Mods, asked).Archive;
   if (!target.Refusal.empty()) {
     RCleanupResult refused;
     refused.Backup.Message = target.Refusal;
@@ -415,20 +414,21 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
   return true;
 }
 
-RCleanupResult TWindowLogic::RunCleanup(RCleanupRequest request) {
-  std::atomic<bool> stop{false};
-  request.Stop = &stop;
+RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
+  job_.Reset();
   RCleanupResult result;
   bool deleteNext = !request.Delete.Empty();
   if (request.Backup) {
-    view_.RunCleanupStep(TCleanupStep::Backup, stop, request, [&] {
-      deleteNext = BackUpForCleanup(request, result);
+    job_.Begin(JobPhase::Compressing);
+    view_.RunJob(job_, [&] {
+      deleteNext = BackUpForCleanup(scanner_.Mods, request, job_, result);
       return result.Backup.Ok;
     });
   }
   if (!deleteNext) return result;
-  view_.RunCleanupStep(TCleanupStep::Deletion, stop, request, [&] {
-    DeleteForCleanup(request, result);
+  job_.Begin(JobPhase::Deleting);
+  view_.RunJob(job_, [&] {
+    DeleteForCleanup(scanner_.Mods, request, job_, result);
     return true;
   });
   return result;
@@ -470,7 +470,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   const RWOTInfo client = CurrentClient();
   RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(shown), BackupSetFromChecked(shown));
   // One question that names what goes, and where the archive goes.
-  const std::string plan = PlanText(PlanCleanup(request), false);
+  const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false);
   if (!request.Backup) {
     if (UI().Ask(std::string(Tr("Удалить отмеченные файлы?", "Delete the checked files?")) + "\n\n" + plan,
                  Buttons::YesNo) != Answer::Yes)

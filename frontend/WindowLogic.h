@@ -3,6 +3,7 @@
 // A window forwards its controls here and shows what it is told through IWindowView.
 #pragma once
 
+#include "cleanup/CleanupOperation.h"
 #include "diagnostics/ErrorHandler.h"
 #include "frontend/BuildFeatures.h"
 #include "frontend/ServerNotice.h"
@@ -119,7 +120,7 @@ class TWindowLogic {
   // to replace it; false when the work must not start.
   bool ConfirmArchive(RCleanupRequest& request, const std::string& planText);
   // The backup under its panel, then the deletion under its own; both offer Stop.
-  RCleanupResult RunCleanup(RCleanupRequest request);
+  RCleanupResult RunCleanup(const RCleanupRequest& request);
   // The failure, or the summary with "Open folder"; false when nothing was deleted because
   // the backup failed or was stopped.
   bool ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun);
@@ -139,6 +140,7 @@ class TWindowLogic {
   std::exception_ptr aheadFailure_;
   RScanOptions aheadOptions_;
   std::atomic<std::int64_t> filesFound_{-1};  // the last count of the running scan
+  TJobControl job_;                           // the cleanup's, which the view polls
 };
 
 }  // namespace zelvar

@@ -3,17 +3,14 @@
 // Windows window would too. Questions and messages go through UI() as everywhere.
 #pragma once
 
-#include "cleanup/CleanupOperation.h"
+#include "core/JobControl.h"
 #include "scanner/ScanTree.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace zelvar {
-
-enum class TCleanupStep { Backup, Deletion };
 
 class IWindowView {
  public:
@@ -37,11 +34,12 @@ class IWindowView {
   virtual void LoadProgress(std::int32_t percent) = 0;
   virtual void LoadFinished() = 0;
 
-  // One step of a cleanup under its panel, which offers Stop (setting stop) and follows the
-  // request's progress hooks (the view sets them while work runs off its thread). work
-  // tells whether the step went well; a failed one closes its panel at once.
-  virtual void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
-                              const std::function<bool()>& work) = 0;
+  // Long work under a modal panel with Stop: the panel is the one of job's phase as the
+  // work begins (Compressing or Checking: the backup's, Deleting: the deletion's) and
+  // draws what it reads of job on the view's own timer; Stop asks job to stop. work runs
+  // off the window's thread and tells whether it went well; a failed one closes its panel
+  // at once. Nothing of the work calls into the view.
+  virtual void RunJob(TJobControl& job, const std::function<bool()>& work) = 0;
 
   // The archive a backup just wrote, in place of the name shown before.
   virtual void ShowBackupFile(const std::string& archive) = 0;

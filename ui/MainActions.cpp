@@ -207,35 +207,21 @@ void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
   busy_ = busy;
 }
 
-void TMain::RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
-                           const std::function<bool()>& work) {
-  const std::string caption = Tr("Стоп", "Stop");
-  const std::string stopping = Tr("Остановка…", "Stopping…");
+void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
+  std::unique_ptr<TFProgressPanel> panel;
+  if (job.Phase() == JobPhase::Deleting)
+    panel = std::make_unique<TFDeletePanel>(this, LanguageIndex);
+  else
+    panel = std::make_unique<TFZipPanel>(this, LanguageIndex);
+  panel->OfferStop(job, Tr("Стоп", "Stop"), Tr("Остановка…", "Stopping…"));
+  // The panel reads the job on its own timer: the work never calls into the window.
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, panel.get(), [&panel, &job] { panel->Show(job.Snapshot()); });
+  poll.start(100);
   bool ok = false;
-  if (step == TCleanupStep::Backup) {
-    TFZipPanel panel(this, LanguageIndex);
-    panel.OfferStop(stop, caption, stopping);
-    request.BackupProgress = [&panel](std::uint64_t done, std::uint64_t total) {
-      PostToUiThread(&panel, [&panel, done, total] { panel.SetProgress(done, total); });
-    };
-    RunBusy(panel, [&] { ok = work(); });
-    request.BackupProgress = nullptr;
-    panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
-    return;
-  }
-  TFDeletePanel panel(this, LanguageIndex);
-  panel.OfferStop(stop, caption, stopping);
-  // A count the panel reads on its own timer: one message per removed file would flood the window.
-  std::atomic<std::size_t> removed{0};
-  request.OnRemoved = [&removed](std::size_t count) { removed = count; };
-  QTimer counter;
-  connect(&counter, &QTimer::timeout, &panel, [&panel, &removed] {
-    if (removed > 0) panel.SetRemoved(removed);
-  });
-  counter.start(100);
-  RunBusy(panel, [&] { ok = work(); });
-  request.OnRemoved = nullptr;
-  panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
+  RunBusy(*panel, [&] { ok = work(); });
+  poll.stop();
+  panel->CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
 void TMain::aDeleteExecute() {

@@ -126,8 +126,7 @@ class TMain : public QMainWindow, private IWindowView {
   void LoadStarted() override;
   void LoadProgress(std::int32_t percent) override;
   void LoadFinished() override;
-  void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
-                      const std::function<bool()>& work) override;
+  void RunJob(TJobControl& job, const std::function<bool()>& work) override;
   void ShowBackupFile(const std::string& archive) override;
   void OpenRestore(const std::string& archive) override;
   bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }

@@ -1,5 +1,6 @@
 #include "ui/ProgressPanels.h"
 
+#include "core/JobText.h"
 #include "core/Texts.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Icons.h"
@@ -86,11 +87,11 @@ void TFProgressPanel::CloseAfterShowing(int ms) {
   close();
 }
 
-void TFProgressPanel::OfferStop(std::atomic<bool>& stop, const std::string& caption, const std::string& stopping) {
+void TFProgressPanel::OfferStop(TJobControl& job, const std::string& caption, const std::string& stopping) {
   auto* button = new QPushButton(QString::fromStdString(caption), this);
   button->setObjectName(QStringLiteral("bStop"));
-  connect(button, &QPushButton::clicked, this, [button, &stop, stopping] {
-    stop = true;
+  connect(button, &QPushButton::clicked, this, [button, &job, stopping] {
+    job.RequestStop();
     button->setEnabled(false);
     button->setText(QString::fromStdString(stopping));
   });
@@ -99,41 +100,56 @@ void TFProgressPanel::OfferStop(std::atomic<bool>& stop, const std::string& capt
   QCoreApplication::processEvents();
 }
 
+void TFProgressPanel::Show(const RJobSnapshot& job) {
+  const std::string text = JobText(job, language_);
+  if (text.empty() || (showsPercent_ && job.Percent() < 0)) return;
+  SetText(text);
+  if (showsPercent_) SetPercent(job.Percent());
+}
+
 TFScanPanel::TFScanPanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FScanPanel"), QStringLiteral("Scan"), Text(sScanning, language)),
-      language_(language) {}
+    : TFProgressPanel(owner, QStringLiteral("FScanPanel"), QStringLiteral("Scan"), Text(sScanning, language)) {
+  language_ = language;
+}
 
 void TFScanPanel::SetFilesFound(std::int64_t files) {
-  const std::string count = std::to_string(files);
-  SetText(Text(sScanning, language_) + " " + count + (language_ == 0 ? " файлов" : " files"));
+  RJobSnapshot job;
+  job.Phase = JobPhase::Scanning;
+  job.Done = static_cast<std::uint64_t>(files);
+  Show(job);
 }
 
 TFDeletePanel::TFDeletePanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"), Text(sDeletingFiles, language)),
-      language_(language) {}
-
-void TFDeletePanel::SetRemoved(std::size_t removed) {
-  SetText(Text(sDeletingFiles, language_) + " " + std::to_string(removed));
+    : TFProgressPanel(owner, QStringLiteral("FDeletePanel"), QStringLiteral("Delete"), Text(sDeletingFiles, language)) {
+  language_ = language;
 }
 
 TFZipPanel::TFZipPanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FZipPanel"), QStringLiteral("Zip"), Text(sBackupCompression, language)),
-      ZipText(Text(sBackupCompression, language)) {}
+    : TFProgressPanel(owner, QStringLiteral("FZipPanel"), QStringLiteral("Zip"), Text(sBackupCompression, language)) {
+  language_ = language;
+  showsPercent_ = true;
+}
 
 void TFZipPanel::SetProgress(std::uint64_t done, std::uint64_t total) {
-  if (total == 0) return;
-  const int percent = static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total));
-  SetText(ZipText + std::to_string(percent) + "%");
-  SetPercent(percent);
+  RJobSnapshot job;
+  job.Phase = JobPhase::Compressing;
+  job.Done = done;
+  job.Total = total;
+  Show(job);
 }
 
 TFLoadPanel::TFLoadPanel(QWidget* owner, unsigned language)
-    : TFProgressPanel(owner, QStringLiteral("FLoadPanel"), QStringLiteral("Load"), Text(sLoadingFromServer, language)),
-      Language(static_cast<std::int32_t>(language)) {}
+    : TFProgressPanel(owner, QStringLiteral("FLoadPanel"), QStringLiteral("Load"), Text(sLoadingFromServer, language)) {
+  language_ = language;
+  showsPercent_ = true;
+}
 
 void TFLoadPanel::SetProgress(std::int32_t percent) {
-  SetText(Text(sLoadingFromServer, static_cast<unsigned>(Language)) + " " + std::to_string(percent) + "%");
-  SetPercent(percent);
+  RJobSnapshot job;
+  job.Phase = JobPhase::Downloading;
+  job.Done = static_cast<std::uint64_t>(std::max(percent, 0));
+  job.Total = 100;
+  Show(job);
 }
 
 }  // namespace zelvar

@@ -5,9 +5,10 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "core/JobControl.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -27,14 +28,18 @@ class TFProgressPanel : public QWidget {
   void SetPercent(int percent);
   // Keeps the panel up until it has been seen for ms milliseconds, then closes it.
   void CloseAfterShowing(int ms);
-  // A Stop button (named "bStop") that sets stop; the work polls it.
-  void OfferStop(std::atomic<bool>& stop, const std::string& caption, const std::string& stopping);
+  // A Stop button (named "bStop") that asks job to stop; the work polls it.
+  void OfferStop(TJobControl& job, const std::string& caption, const std::string& stopping);
+  // Draws what a poll of a job read: its line and, for a panel that shows one, its percentage.
+  void Show(const RJobSnapshot& job);
 
  protected:
   QLabel* label_;
   QProgressBar* bar_;
   QHBoxLayout* row_;
   QElapsedTimer shown_;
+  unsigned language_ = 1;
+  bool showsPercent_ = false;
 };
 
 // "Scanning...", then the number of files found so far.
@@ -43,30 +48,22 @@ class TFScanPanel : public TFProgressPanel {
  public:
   TFScanPanel(QWidget* owner, unsigned language);
   void SetFilesFound(std::int64_t files);
-
- private:
-  unsigned language_;
 };
 
-// "Deleting files...", then the number removed so far.
+// "Deleting files...", then the number removed so far of the total.
 class TFDeletePanel : public TFProgressPanel {
   Q_OBJECT
  public:
   TFDeletePanel(QWidget* owner, unsigned language);
-  void SetRemoved(std::size_t removed);
-
- private:
-  unsigned language_;
 };
 
-// "Backup compression... " followed by the percent of the archive written.
+// "Backup compression... " followed by the percent of the archive written, then
+// "Checking the archive…" with the percent tested.
 class TFZipPanel : public TFProgressPanel {
   Q_OBJECT
  public:
   TFZipPanel(QWidget* owner, unsigned language);
   void SetProgress(std::uint64_t done, std::uint64_t total);
-
-  std::string ZipText;
 };
 
 class TFLoadPanel : public TFProgressPanel {
@@ -75,8 +72,6 @@ class TFLoadPanel : public TFProgressPanel {
   TFLoadPanel(QWidget* owner, unsigned language);
   // "Loading from server... 42%".
   void SetProgress(std::int32_t percent);
-
-  std::int32_t Language;
 };
 
 }  // namespace zelvar

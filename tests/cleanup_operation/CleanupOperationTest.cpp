@@ -48,14 +48,29 @@ class CleanupOperationTest : public test::TDemoClientRun {
 
   RCleanupRequest Request(TCategorySet deleted, bool backup) {
     RCleanupRequest r;
-    r.Mods = &scanner.Mods;
-    r.Client = &info;
+    r.Client = info;
     r.Delete = deleted;
     r.Backup = backup;
     r.BackupCategories = deleted;
     r.Archive = t.Path("bak/Backup.zip");
     return r;
   }
+
+  RCleanupResult Run(const RCleanupRequest& request) {
+    TJobControl job;
+    return RunCleanup(scanner.Mods, request, job);
+  }
+  // The cleanup with something done between the backup and the deletion.
+  RCleanupResult Run(const RCleanupRequest& request, const std::function<void()>& between) {
+    TJobControl job;
+    RCleanupResult result;
+    if (BackUpForCleanup(scanner.Mods, request, job, result)) {
+      between();
+      DeleteForCleanup(scanner.Mods, request, job, result);
+    }
+    return result;
+  }
+  RCleanupPlan Plan(const RCleanupRequest& request) const { return PlanCleanup(scanner.Mods, request); }
 
   bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
 
@@ -74,7 +89,7 @@ const TCategorySet kReplaysAndMods = TCategorySet().Add(Category::Replays).Add(C
 TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
   const std::string notZip = t.File("bak/notes.zip", "my notes, not an archive");
   const std::string oldZip = t.Path("bak/old.zip");
-  ASSERT_TRUE(RunCleanup(Request({}, true)).Backup.Ok);
+  ASSERT_TRUE(Run(Request({}, true)).Backup.Ok);
   fs::rename(t.Path("bak/Backup.zip"), oldZip);
   const auto oldSize = fs::file_size(oldZip);
   const struct {
@@ -91,8 +106,8 @@ TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
     request.Archive = c.Target;
     request.ArchiveNamed = true;
     request.OverwriteConfirmed = c.Confirmed;
-    EXPECT_FALSE(PlanCleanup(request).Archive.Refusal.empty()) << c.Target;
-    const RCleanupResult result = RunCleanup(request);
+    EXPECT_FALSE(Plan(request).Archive.Refusal.empty()) << c.Target;
+    const RCleanupResult result = Run(request);
     EXPECT_FALSE(result.TargetRefusal.empty()) << c.Target;
     EXPECT_TRUE(result.BackupFailed());
     EXPECT_FALSE(result.Deleted);
@@ -108,7 +123,7 @@ TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
   RCleanupRequest confirmed = Request(kReplaysAndMods, true);
   confirmed.Archive = oldZip;
   confirmed.ArchiveNamed = confirmed.OverwriteConfirmed = true;
-  const RCleanupResult replaced = RunCleanup(confirmed);
+  const RCleanupResult replaced = Run(confirmed);
   ASSERT_TRUE(replaced.Backup.Ok) << replaced.Backup.Message;
   EXPECT_EQ(replaced.ArchivePath, oldZip);
   EXPECT_NE(test::RunShellCommand("zipinfo -1 " + test::ShellQuoted(test::JudgePath(oldZip))).Output.find(".wotreplay"),
@@ -119,7 +134,7 @@ TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
 TEST_F(CleanupOperationTest, ADefaultNameNeverReplacesAFile) {
   const std::string first = t.File("bak/Backup.zip", "an earlier backup");
   t.File("bak/Backup_2.zip", "another");
-  const RCleanupResult result = RunCleanup(Request({}, true));
+  const RCleanupResult result = Run(Request({}, true));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   EXPECT_EQ(result.ArchivePath, t.Path("bak/Backup_3.zip"));
   EXPECT_TRUE(fs::exists(result.ArchivePath));
@@ -132,7 +147,7 @@ TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
     RCleanupRequest request = Request({}, true);
     request.Archive = t.Path("bak/level" + std::to_string(level) + ".zip");
     request.BackupLevel = level;
-    const RCleanupResult result = RunCleanup(request);
+    const RCleanupResult result = Run(request);
     ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
     // The methods of the files (not the folders), one per line.
     const std::string methods =
@@ -144,10 +159,9 @@ TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
 }
 
 TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
-  std::atomic<bool> stop{true};
-  RCleanupRequest request = Request(kReplaysAndMods, true);
-  request.Stop = &stop;
-  const RCleanupResult result = RunCleanup(request);
+  TJobControl stopped;
+  stopped.RequestStop();
+  const RCleanupResult result = RunCleanup(scanner.Mods, Request(kReplaysAndMods, true), stopped);
   EXPECT_TRUE(result.Stopped());
   EXPECT_FALSE(result.Deleted);
   EXPECT_TRUE(!fs::exists(t.Path("bak")) || fs::is_empty(t.Path("bak")));
@@ -157,7 +171,7 @@ TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
 
 TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   // Everything goes: the freed bytes are the scanned sizes.
-  const RCleanupResult all = RunCleanup(Request(TCategorySet().Add(Category::Screenshots), false));
+  const RCleanupResult all = Run(Request(TCategorySet().Add(Category::Screenshots), false));
   ASSERT_TRUE(all.Deleted);
   EXPECT_FALSE(all.Incomplete());
   EXPECT_EQ(all.BytesFreed, scanner.Mods.ScreenshotFiles.Size);
@@ -171,7 +185,7 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   {
     test::TUndeletable undeletable(stuck);
     if (!undeletable.Ok()) GTEST_SKIP() << "no way to make a file undeletable here";
-    some = RunCleanup(Request(TCategorySet().Add(Category::Replays), false));
+    some = Run(Request(TCategorySet().Add(Category::Replays), false));
   }
   ASSERT_TRUE(some.Deleted);
   EXPECT_TRUE(fs::exists(stuck));
@@ -185,8 +199,8 @@ TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchive
   RCleanupRequest request = Request(kReplaysAndMods, true);
   request.BackupCategories = TCategorySet().Add(Category::Mods);  // the replays are not archived
   const std::string late = (client.ClientDir / "mods/1.26.1.0/late.wotmod").generic_string();
-  request.OnDeletionStart = [&] { t.File(fs::path(late).lexically_relative(t.Path("")).string(), "after the backup"); };
-  const RCleanupResult result = RunCleanup(request);
+  const RCleanupResult result =
+      Run(request, [&] { t.File(fs::path(late).lexically_relative(t.Path("")).string(), "after the backup"); });
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
   EXPECT_TRUE(fs::exists(late));
@@ -208,12 +222,11 @@ TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) 
   for (const std::string& file : {same, rewritten, grown, touched})
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(2));
   RCleanupRequest request = Request(TCategorySet().Add(Category::Mods), true);
-  request.OnDeletionStart = [&] {
+  const RCleanupResult result = Run(request, [&] {
     Write(rewritten, "{\"enabled\": fals}");  // as many bytes, others
     Write(grown, std::string(4096 + (1 << 20), 'p'));
     fs::last_write_time(touched, fs::file_time_type::clock::now());
-  };
-  const RCleanupResult result = RunCleanup(request);
+  });
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
   EXPECT_FALSE(fs::exists(same));
@@ -240,7 +253,7 @@ TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOw
   const std::string backslash = Write(mods / "back\\slash.wotmod", "backslash");
   const std::string newline = Write(mods / "new\nline.wotmod", "newline");
   const std::string notUtf8 = Write(mods / "\xCC\xEE\xE4.wotmod", "cp1251");
-  const RCleanupResult result = RunCleanup(Request(TCategorySet().Add(Category::Mods), true));
+  const RCleanupResult result = Run(Request(TCategorySet().Add(Category::Mods), true));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   EXPECT_EQ(result.Backup.LeftOut, (std::vector<RLeftOut>{{backslash, kReasonBackslashName}}));
   EXPECT_EQ(result.Backup.ArchivedSources.count(newline), 1u);
@@ -262,8 +275,7 @@ TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
   const std::string gone = replays.Files.Paths()[0];
   const auto goneSize = static_cast<std::int64_t>(fs::file_size(gone));
   RCleanupRequest request = Request(TCategorySet().Add(Category::Replays), false);
-  request.OnDeletionStart = [&] { fs::remove(gone); };
-  const RCleanupResult result = RunCleanup(request);
+  const RCleanupResult result = Run(request, [&] { fs::remove(gone); });
   ASSERT_TRUE(result.Deleted);
   EXPECT_FALSE(result.Incomplete());
   EXPECT_EQ(result.BytesFreed, replays.Size - goneSize);
@@ -291,13 +303,13 @@ TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
     EXPECT_EQ(capped.Files.Count(), 1);
     EXPECT_EQ(capped.Files.Total(), all.Files.Total());
     EXPECT_EQ(capped.Size, all.Size);
-    EXPECT_EQ(PlanCleanup(Request(TCategorySet().Add(id), false)).Files, all.Files.Total());
+    EXPECT_EQ(Plan(Request(TCategorySet().Add(id), false)).Files, all.Files.Total());
     for (const std::string& file : all.Files) files.push_back(file);
     categories.Add(id);
   }
   RCleanupRequest request = Request(categories, true);
   request.KeepPreferences = true;
-  const RCleanupResult result = RunCleanup(request);
+  const RCleanupResult result = Run(request);
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
   EXPECT_FALSE(result.Incomplete());
@@ -311,7 +323,7 @@ TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
 
 TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   RCleanupRequest request = Request(kReplaysAndMods, true);
-  const RCleanupPlan plan = PlanCleanup(request);
+  const RCleanupPlan plan = Plan(request);
   ASSERT_EQ(plan.Lines.size(), 2u);
   EXPECT_EQ(plan.Lines[0].Id, Category::Mods);  // in the order of the deletion
   EXPECT_EQ(plan.Lines[1].Files, scanner.Mods.ReplayFiles.Files.Count());
@@ -329,7 +341,7 @@ TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
   const std::uint16_t language = std::exchange(LanguageIndex, 1);
   RCleanupRequest request = Request(TCategorySet(kReplaysAndMods).Add(Category::Updates), true);
   request.BackupCategories = kReplaysAndMods;
-  const RCleanupPlan plan = PlanCleanup(request);
+  const RCleanupPlan plan = Plan(request);
   for (const RCleanupPlanLine& line : plan.Lines) EXPECT_EQ(line.BackedUp, line.Id != Category::Updates) << line.Name;
   const std::string planText = PlanText(plan, false);
   const std::string updatesLine = scanner.Mods.UpdatesFiles.Name + ": ";
@@ -340,7 +352,7 @@ TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
 
   for (const bool dryRun : {true, false}) {
     request.DryRun = dryRun;
-    const RCleanupResult result = RunCleanup(request);
+    const RCleanupResult result = Run(request);
     ASSERT_TRUE(result.Deleted);
     ASSERT_EQ(result.NotBackedUp.size(), 1u);
     EXPECT_EQ(result.NotBackedUp[0].Id, Category::Updates);
@@ -351,7 +363,7 @@ TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
         << summary;
   }
   request.Backup = false;
-  EXPECT_EQ(PlanText(PlanCleanup(request), false).find("(not backed up)"), std::string::npos);
+  EXPECT_EQ(PlanText(Plan(request), false).find("(not backed up)"), std::string::npos);
   LanguageIndex = language;
 }
 
@@ -384,7 +396,7 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
     RCleanupRequest request = Request(deleted, c.backup);
     request.BackupCategories = c.archived;
     request.DryRun = c.dryRun;
-    const RCleanupResult result = RunCleanup(request);
+    const RCleanupResult result = Run(request);
     ASSERT_TRUE(result.Deleted) << result.Backup.Message;
     std::vector<std::string> refused;
     for (const RRemovalIssue& issue : result.Deletion.Log.Refused)
@@ -401,7 +413,7 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
 
   // Archived with their category, they go.
   RCleanupRequest archived = Request(deleted, true);
-  const RCleanupResult result = RunCleanup(archived);
+  const RCleanupResult result = Run(archived);
   ASSERT_TRUE(result.Backup.Tested) << result.Backup.Message;
   for (const RRemovalIssue& issue : result.Deletion.Log.Refused) EXPECT_NE(issue.Reason, kReasonGameFileNotBackedUp);
   for (const std::string& file : game) EXPECT_FALSE(fs::exists(file)) << file;

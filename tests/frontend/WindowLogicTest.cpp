@@ -35,10 +35,9 @@ class TRecordingView : public IWindowView {
   void LoadStarted() override {}
   void LoadProgress(std::int32_t) override {}
   void LoadFinished() override {}
-  void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest&,
-                      const std::function<bool()>& work) override {
-    Steps.push_back(step);
-    if (StopAt == step) stop = true;  // the user's Stop before the step gets anywhere
+  void RunJob(TJobControl& job, const std::function<bool()>& work) override {
+    Steps.push_back(job.Phase());
+    if (StopAt == job.Phase()) job.RequestStop();  // the user's Stop before the step gets anywhere
     work();
   }
   void ShowBackupFile(const std::string& archive) override { BackupFile = archive; }
@@ -58,8 +57,8 @@ class TRecordingView : public IWindowView {
   int ScansBegun = 0, ScansEnded = 0;
   std::int64_t FilesFound = 0;
   std::vector<std::string> Opened, Started;
-  std::vector<TCleanupStep> Steps;
-  std::optional<TCleanupStep> StopAt;
+  std::vector<JobPhase> Steps;
+  std::optional<JobPhase> StopAt;
   bool DesktopWorks = true;
 };
 
@@ -235,7 +234,7 @@ TEST_F(WindowLogicTest, DeleteCheckedAsksOnceBacksUpDeletesAndScansAgain) {
   ui_.Answers({Answer::Yes});
   logic_.DeleteChecked(view_.Tree);
   EXPECT_EQ(ui_.Questions().size(), 1u);
-  EXPECT_EQ(view_.Steps, (std::vector<TCleanupStep>{TCleanupStep::Backup, TCleanupStep::Deletion}));
+  EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Compressing, JobPhase::Deleting}));
   std::vector<std::string> archives;
   for (const auto& entry : std::filesystem::directory_iterator(temp_.Path()))
     if (entry.path().extension() == ".zip") archives.push_back(entry.path().string());
@@ -249,10 +248,10 @@ TEST_F(WindowLogicTest, DeleteCheckedAsksOnceBacksUpDeletesAndScansAgain) {
 
 TEST_F(WindowLogicTest, AStoppedBackupDeletesNothingAndSaysSo) {
   logic_.ScanFolder(folder_);
-  view_.StopAt = TCleanupStep::Backup;
+  view_.StopAt = JobPhase::Compressing;
   ui_.Answers({Answer::Yes});
   logic_.DeleteChecked(view_.Tree);
-  EXPECT_EQ(view_.Steps, (std::vector<TCleanupStep>{TCleanupStep::Backup}));
+  EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Compressing}));
   EXPECT_FALSE(std::filesystem::is_empty(demo_.ClientDir / "mods" / demo_.Version));
   EXPECT_EQ(view_.ScansBegun, 1);
   bool told = false;

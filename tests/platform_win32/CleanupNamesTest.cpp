@@ -125,16 +125,16 @@ void ScanWithoutServer(const RWOTInfo& info, TModsScaner& scanner) {
   ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
 }
 
-RCleanupRequest BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info, Category category,
-                                const std::string& archive) {
+RCleanupResult BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info, Category category,
+                               const std::string& archive) {
   RCleanupRequest request;
-  request.Mods = &scanner.Mods;
-  request.Client = &info;
+  request.Client = info;
   request.Delete = TCategorySet().Add(category);
   request.Backup = true;
   request.BackupCategories = request.Delete;
   request.Archive = archive;
-  return request;
+  TJobControl job;
+  return RunCleanup(scanner.Mods, request, job);
 }
 
 TEST(WindowsCleanupNames, EachNameIsArchivedWithItsBytesAndDeletedOrRefusedAndKept) {
@@ -165,8 +165,7 @@ TEST(WindowsCleanupNames, EachNameIsArchivedWithItsBytesAndDeletedOrRefusedAndKe
   ASSERT_TRUE(scanner.Mods.ResModsFolder.Found);
   EXPECT_EQ(scanner.Mods.ResModsFolder.Files.Count(), static_cast<std::int32_t>(files.size()));
 
-  const RCleanupResult result =
-      RunCleanup(BackUpAndDelete(scanner, info, Category::ResMods, t.Path("backup/names.zip")));
+  const RCleanupResult result = BackUpAndDelete(scanner, info, Category::ResMods, t.Path("backup/names.zip"));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
 
@@ -209,7 +208,7 @@ TEST(WindowsCleanupNames, ALinkIsNeverFollowed) {
   const RWOTInfo info = GetWOTInfo(client);
   TModsScaner scanner;
   ScanWithoutServer(info, scanner);
-  const RCleanupResult result = RunCleanup(BackUpAndDelete(scanner, info, Category::Mods, t.Path("backup/link.zip")));
+  const RCleanupResult result = BackUpAndDelete(scanner, info, Category::Mods, t.Path("backup/link.zip"));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   for (const auto& [entry, bytes] : ArchiveBytes(result.ArchivePath)) {
     EXPECT_EQ(entry.find("private"), std::string::npos) << entry;

@@ -1,0 +1,32 @@
+// The console's watcher of a job: a Ctrl-C reaches the job while the work runs.
+#include "console/JobWatch.h"
+#include "core/StopRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace zelvar {
+namespace {
+
+TEST(JobWatch, AStopSignalledToTheProcessStopsTheWatchedJob) {
+  ResetStopRequest();
+  TJobControl job;
+  TProgressLine line(false);
+  bool stopped = false;
+  {
+    const TJobWatch watch(job, line);
+    job.Begin(JobPhase::Deleting, 10);
+    RequestStop();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!job.StopRequested() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stopped = job.StopRequested();
+  }
+  ResetStopRequest();
+  EXPECT_TRUE(stopped);
+}
+
+}  // namespace
+}  // namespace zelvar
