@@ -22,6 +22,7 @@
 #include "settings/Globals.h"
 #include "tests/cleanup/ArchiveTestSupport.h"
 #include "tests/support/EndedProcess.h"
+#include "tests/support/RecordingSender.h"
 
 namespace zelvar {
 namespace {
@@ -52,17 +53,6 @@ Names Join(Names a, const Names& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-
-class RecordingSender final : public IStatisticsSender {
- public:
-  void SendEvent(const std::string& category, const std::string& action, const std::string& label,
-                 std::int32_t value) override {
-    Events.push_back(category + "/" + action + "/" + label + "/" + std::to_string(value));
-  }
-  void SendScreenView(const std::string&) override {}
-  void SendTiming(const std::string&, const std::string&, std::uint32_t, const std::string&) override {}
-  Names Events;
-};
 
 // A Wargaming client inside a Wine prefix, a cache folder in the roaming data, and
 // external mods on the client's drive, on drive D and outside every drive.
@@ -273,14 +263,14 @@ TEST_F(BackupArchiveTest, AnArchiveInsideAnArchivedFolderIsNotPackedIntoItself) 
 }
 
 TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
-  RecordingSender sender;
+  test::RecordingSender sender;
   SetStatisticsSender(&sender);
   control_.Level = 5;
   Run(TBackupSet());
   control_.SendStatistics = true;
   Run(TBackupSet());
   SetStatisticsSender(nullptr);
-  EXPECT_EQ(sender.Events, Names{"Backup/Create/Zip/5"});
+  EXPECT_EQ(sender.hits, Names{"event Backup/Create/Zip/5"});
 }
 
 TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {

@@ -13,7 +13,7 @@
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/GameInfo.h"
 #include "net/Http.h"
-#include "tests/net/LoopbackServer.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempTree;
-using testing::LoopbackServer;
+using testing::ScriptedServer;
 
 const std::string kReal = ZELVAR_FIXTURES_DIR "/real/StranikS-Scan_WorldOfTanks-Decompiled/";
 
@@ -96,7 +96,7 @@ class UpdateServerTest : public ::testing::Test {
     WriteAnswer("locale", "wot_1.26.1.0_locale_ru.torrent");
     WriteAnswer("sdcontent", "wot_1.26.1.0_sdcontent.torrent");
     WriteAnswer("hdcontent", "wot_1.26.1.0_hdcontent.torrent");
-    server = std::make_unique<LoopbackServer>("tests/integrity/update_server.py",
+    server = std::make_unique<ScriptedServer>("tests/integrity/update_server.py",
                                               "--root " + test::ShellQuoted(t.Path("root")));
     ASSERT_TRUE(server->Running());
 
@@ -132,7 +132,7 @@ class UpdateServerTest : public ::testing::Test {
   }
 
   TempTree t;
-  std::unique_ptr<LoopbackServer> server;
+  std::unique_ptr<ScriptedServer> server;
   RWOTScan scan;
   std::vector<std::int32_t> progress;
 };

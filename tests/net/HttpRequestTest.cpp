@@ -11,15 +11,15 @@
 #include <stdexcept>
 #include <thread>
 
-#include "LoopbackServer.h"
 #include "core/StopRequest.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LoopbackServer;
+using testing::ScriptedServer;
 
 constexpr const char* kScript = "tests/net/http_server.py";
 constexpr std::int32_t kCouldNotConnect = 7;
@@ -37,7 +37,7 @@ class HttpTest : public ::testing::Test {
     // Loopback must not go through whatever proxy the machine has configured.
     for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
       unsetenv(name);
-    server_ = new LoopbackServer(kScript);
+    server_ = new ScriptedServer(kScript);
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -60,11 +60,11 @@ class HttpTest : public ::testing::Test {
 
   fs::path TempPath(const std::string& name) const { return tree_.Path(name); }
 
-  static LoopbackServer* server_;
+  static ScriptedServer* server_;
   test::TempTree tree_;
 };
 
-LoopbackServer* HttpTest::server_ = nullptr;
+ScriptedServer* HttpTest::server_ = nullptr;
 
 // An answer other than 2xx is the server's refusal, with its status as the code: its page
 // never reaches a caller as data, on any of the three roads, and it is not asked again.
@@ -369,7 +369,7 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
       pem.string() + "'";
   ASSERT_EQ(std::system(make.c_str()), 0);
   {
-    LoopbackServer server(kScript, "--cert '" + pem.string() + "'");
+    ScriptedServer server(kScript, "--cert '" + pem.string() + "'");
     ASSERT_TRUE(server.Running());
     RIRequest request = InitBrowserRequest(server.Url("/page", "https"));
     request.Attempts = 1;

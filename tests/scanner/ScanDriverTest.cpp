@@ -9,6 +9,7 @@
 #include "integrity/UpdateCheck.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
+#include "tests/support/RecordingSender.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gmock/gmock.h>
@@ -29,20 +30,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
-
-class RecordingSender final : public IStatisticsSender {
- public:
-  void SendEvent(const std::string& category, const std::string& action, const std::string& label,
-                 std::int32_t value) override {
-    hits.push_back("event " + category + "/" + action + "/" + label + "/" + std::to_string(value));
-  }
-  void SendScreenView(const std::string& name) override { hits.push_back("screen " + name); }
-  void SendTiming(const std::string& category, const std::string& variable, std::uint32_t,
-                  const std::string& label) override {
-    hits.push_back("timing " + category + "/" + variable + "/" + label);
-  }
-  std::vector<std::string> hits;
-};
 
 class ScanDriverTest : public ::testing::Test {
  protected:
@@ -74,7 +61,7 @@ class ScanDriverTest : public ::testing::Test {
   std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings())); }
 
   TempTree tree;
-  RecordingSender sender;
+  test::RecordingSender sender;
   TModsScaner scanner;
   std::string checkedClient;
 };

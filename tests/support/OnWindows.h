@@ -18,7 +18,7 @@ namespace zelvar::test::on_windows {
 // What Windows does not have.
 inline constexpr const char* kWinePrefixPlaces =
     "the case names a Wine prefix's places (its drive links, the demo's own drive C); the Windows world rule "
-    "has its table of Windows path forms in tests/platform_win32";
+    "has its table of Windows path forms in tests/platform/win32";
 inline constexpr const char* kNoGameCache =
     "on Windows the game cache is the user's own roaming folder, which a test leaves alone";
 inline constexpr const char* kNoSignals = "on Windows Ctrl-C reaches a program through its console, not by raise()";

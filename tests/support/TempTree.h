@@ -1,5 +1,6 @@
 // A folder tree in the temporary folder for a test, removed with everything in it when
-// the test ends.
+// the test ends. The one temporary folder of every suite: the suites that want paths as
+// std::filesystem::path take it through a thin view of their own.
 #pragma once
 
 #include <filesystem>
@@ -22,9 +23,11 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 class TempTree {
  public:
   // A folder no one else has: a name already taken is never shared.
+  // Its path has no links in it, so a test may compare it with a resolved one.
   TempTree() {
     std::random_device rd;
-    do root_ = std::filesystem::temp_directory_path() / ("zelvar-test-" + std::to_string(rd()) + std::to_string(rd()));
+    const std::filesystem::path temp = std::filesystem::canonical(std::filesystem::temp_directory_path());
+    do root_ = temp / ("zelvar-test-" + std::to_string(rd()) + std::to_string(rd()));
     while (!std::filesystem::create_directory(root_));
   }
   ~TempTree() {
@@ -71,6 +74,7 @@ class TempTree {
     return std::filesystem::exists(std::filesystem::symlink_status(root_ / relative, ec));
   }
   std::string Read(const std::string& relative) const { return ReadWholeFile(root_ / relative); }
+  const std::filesystem::path& Root() const { return root_; }
 
  private:
   std::filesystem::path root_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/WinePrefix.h"
+#include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace zelvar::test {
 namespace fs = std::filesystem;
 
 inline std::string FixturePath(const std::string& relative) {
-  return std::string(ZELVAR_SOURCE_DIR) + "/tests/platform_wine/fixtures/" + relative;
+  return std::string(ZELVAR_SOURCE_DIR) + "/tests/platform/wine/fixtures/" + relative;
 }
 
 inline std::string RealClientFixture(const std::string& relative) {
@@ -38,28 +39,12 @@ inline void WriteFile(const fs::path& file, const std::string& content = {}) {
   std::ofstream(file, std::ios::binary) << content;
 }
 
-// A fresh folder removed with everything in it at the end; its path has no links in it.
-class TTempDir {
+// The shared temporary folder, its paths as std::filesystem::path.
+class TTempDir : public zelvar::test::TempTree {
  public:
-  TTempDir() {
-    std::random_device random;
-    root_ =
-        fs::canonical(fs::temp_directory_path()) / ("zelvar-h3-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(root_);
-  }
-  ~TTempDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-
-  const fs::path& Path() const { return root_; }
+  const fs::path& Path() const { return Root(); }
   // root/relative as text; a relative path ending with '/' keeps it.
-  std::string operator/(const std::string& relative) const { return (root_ / relative).string(); }
-
- private:
-  fs::path root_;
+  std::string operator/(const std::string& relative) const { return (Root() / relative).string(); }
 };
 
 // Sets environment variables for one test and puts the old values back.

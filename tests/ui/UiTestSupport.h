@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/support/ScriptedInterface.h"
+#include "tests/support/TempTree.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,26 +27,12 @@ class TEnvironmentPath {
   std::string saved_ = "/usr/bin:/bin";
 };
 
-class TTempFolder {
+// The shared temporary folder, its paths as std::filesystem::path.
+class TTempFolder : public TempTree {
  public:
-  TTempFolder() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("zelvar-ui-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_);
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
   std::filesystem::path Path(const std::string& relative = {}) const {
-    return relative.empty() ? root_ : root_ / relative;
+    return relative.empty() ? Root() : Root() / relative;
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 }  // namespace zelvar::test

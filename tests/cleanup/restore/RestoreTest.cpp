@@ -229,8 +229,8 @@ TEST_F(RestoreTest, HostileArchivesWriteNothingOutside) {
   for (const Case& c : cases) {
     const std::string archive = t.Path(std::string("hostile-") + std::to_string(&c - cases) + ".zip");
     std::string command = "python3 " +
-                          test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
-                          test::ShellQuoted(archive);
+                          test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/cleanup/restore/hostile_zip.py") +
+                          " " + test::ShellQuoted(archive);
     for (const std::string& entry : c.entries) command += " " + test::ShellQuoted(entry);
     ASSERT_EQ(test::RunShellCommand(command).ExitCode, 0) << c.what;
     const nlohmann::json r = Restore(archive, {"--wot-path=" + client.ClientDir.string()}, kExitRestoreIncomplete);
@@ -374,9 +374,10 @@ TEST_F(RestoreTest, NamesComeBackByteForByte) {
   };
   nlohmann::json entries = nlohmann::json::array();
   // Two names alike but for their bytes that are no UTF-8: the archive holds both.
-  std::string command =
-      "python3 -W ignore " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
-      test::ShellQuoted(t.Path("names.zip")) + " " + test::ShellQuoted("WorldOfTanks/version.xml=" + version);
+  std::string command = "python3 -W ignore " +
+                        test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/cleanup/restore/hostile_zip.py") +
+                        " " + test::ShellQuoted(t.Path("names.zip")) + " " +
+                        test::ShellQuoted("WorldOfTanks/version.xml=" + version);
   for (const Name& name : names) {
     const std::string native = (client.ClientDir / "mods" / name.native).string();
     entries.push_back({{"Entry", name.entry},
@@ -420,7 +421,7 @@ TEST_F(RestoreTest, ANameOfAnyBytesGoesThroughTheCleanupAndBack) {
 TEST_F(RestoreTest, AFileComesBackWithItsPermissionBitsButNeverSetUserId) {
   const std::string archive = t.Path("modes.zip");
   const std::string command =
-      "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/hostile_zip.py") + " " +
+      "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/cleanup/restore/hostile_zip.py") + " " +
       test::ShellQuoted(archive) + " " +
       test::ShellQuoted("WorldOfTanks/version.xml=" + test::ReadWholeFile(client.ClientDir / "version.xml")) +
       " 'WorldOfTanks/mods/tool.bin#6750=x' 'WorldOfTanks/mods/plain.txt#600=y'";
@@ -438,11 +439,12 @@ TEST_F(RestoreTest, AnArchiveThatIsNoUsableBackupIsRefused) {
   // One byte of an entry's data changed: the headers are whole, its check fails while the
   // other entries are already in their temporary files.
   const std::string damaged = t.Path("damaged.zip");
-  ASSERT_EQ(test::RunShellCommand("python3 " +
-                                  test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/restore/damage_entry.py") +
-                                  " " + test::ShellQuoted(archive) + " " + test::ShellQuoted(damaged))
-                .ExitCode,
-            0);
+  ASSERT_EQ(
+      test::RunShellCommand(
+          "python3 " + test::ShellQuoted(std::string(ZELVAR_SOURCE_DIR) + "/tests/cleanup/restore/damage_entry.py") +
+          " " + test::ShellQuoted(archive) + " " + test::ShellQuoted(damaged))
+          .ExitCode,
+      0);
   t.File("loose/notes.txt", "not a backup");
   const std::string foreign = t.Path("foreign.zip");
   ASSERT_EQ(test::RunShellCommand("cd " + test::ShellQuoted(t.Path("loose")) + " && zip -q " +

@@ -25,7 +25,7 @@
 #include "platform/SystemTraits.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
-#include "tests/console_run/OfflineConsoleRun.h"
+#include "tests/console/run/OfflineConsoleRun.h"
 #include "tests/support/OnWindows.h"
 #include "tests/support/ShellCommand.h"
 #include "tests/support/Undeletable.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "core/FolderPath.h"
-#include "tests/pe/PeFixtures.h"
+#include "tests/platform/pe/PeFixtures.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/pe/PeFixtures.h"
+#include "tests/platform/pe/PeFixtures.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {

@@ -43,7 +43,7 @@ std::wstring WideOf(const std::string& utf8) {
 }
 
 TEST(NoOptionsNotice, TheBoxTellsHowToRunTheConsoleProgramAndTheRunEndsWithItsCode) {
-  std::wstring exe = WideOf(ExecutableDir() + "../../app/zelvar.exe");
+  std::wstring exe = WideOf(ExecutableDir() + "../../../app/zelvar.exe");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

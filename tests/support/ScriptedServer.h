@@ -1,4 +1,6 @@
-// A python loopback server (tests/net/loopback.py) for the life of one test or suite.
+// A loopback server run by a Python script (tests/net/loopback.py and the servers built on
+// it) for the life of one test or suite: HTTPS, stalled and broken answers, and the update
+// server's files, which the in-process LoopbackServer does not serve.
 #pragma once
 
 #include <cstdio>
@@ -6,20 +8,20 @@
 
 namespace zelvar::testing {
 
-class LoopbackServer {
+class ScriptedServer {
  public:
   // script: relative to the source folder; arguments are passed as they stand.
-  explicit LoopbackServer(const std::string& script, const std::string& arguments = {}) {
+  explicit ScriptedServer(const std::string& script, const std::string& arguments = {}) {
     const std::string command = "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 60 " + arguments;
     pipe_ = popen(command.c_str(), "r");
     if (!pipe_ || std::fscanf(pipe_, "%d %d", &port_, &deadPort_) != 2) port_ = deadPort_ = 0;
   }
   // Closing the pipe is the server's signal to stop.
-  ~LoopbackServer() {
+  ~ScriptedServer() {
     if (pipe_) pclose(pipe_);
   }
-  LoopbackServer(const LoopbackServer&) = delete;
-  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   bool Running() const { return port_ != 0; }
   std::string Url(const std::string& path, const char* scheme = "http") const {

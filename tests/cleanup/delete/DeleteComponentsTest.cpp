@@ -10,6 +10,7 @@
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 #include "tests/support/EndedProcess.h"
+#include "tests/support/RecordingSender.h"
 #include "tests/support/TempTree.h"
 
 namespace zelvar {
@@ -18,17 +19,6 @@ namespace {
 using test::TempTree;
 
 namespace fs = std::filesystem;
-
-class RecordingSender : public IStatisticsSender {
- public:
-  void SendEvent(const std::string& category, const std::string& action, const std::string&,
-                 std::int32_t value) override {
-    events.push_back(category + "/" + action + "/" + std::to_string(value));
-  }
-  void SendScreenView(const std::string&) override {}
-  void SendTiming(const std::string&, const std::string&, std::uint32_t, const std::string&) override {}
-  std::vector<std::string> events;
-};
 
 // A small client with one file or two in every category, and the scan result that
 // describes it (filled by hand: the deletion must not depend on the scanner).
@@ -114,7 +104,7 @@ class DeleteTest : public ::testing::Test {
   RWOTInfo client;
   RMods mods;
   std::string roaming;
-  RecordingSender sender;
+  test::RecordingSender sender;
 };
 
 TEST_F(DeleteTest, DeletesOnlyTheIncludedCategoriesAndRecreatesTheVersionedFolders) {
@@ -128,7 +118,7 @@ TEST_F(DeleteTest, DeletesOnlyTheIncludedCategoriesAndRecreatesTheVersionedFolde
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/replays/r1.wotreplay"));
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/WorldOfTanks.exe"));
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "old");
-  EXPECT_EQ(sender.events, (std::vector<std::string>{"Internal-mods.Mods/Delete/2", "Logs WOT/Delete/2"}));
+  EXPECT_EQ(sender.hits, (std::vector<std::string>{"event Internal-mods.Mods/Delete//2", "event Logs WOT/Delete//2"}));
 }
 
 TEST_F(DeleteTest, EverythingIncludedLeavesTheClientItsExecutableAndTheRoamingFolder) {

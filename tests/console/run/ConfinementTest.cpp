@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "tests/console_run/OfflineConsoleRun.h"
+#include "tests/console/run/OfflineConsoleRun.h"
 
 namespace zelvar {
 namespace {

@@ -22,8 +22,8 @@
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
 #include "tests/integrity/TestTorrents.h"
-#include "tests/net/LoopbackServer.h"
 #include "tests/support/DemoClientRun.h"
+#include "tests/support/ScriptedServer.h"
 
 namespace zelvar {
 namespace {
@@ -52,7 +52,7 @@ class ConsoleServerTest : public test::TDemoClientRun {
     Answer("locale", "wot_1.26.1.546_locale_ru.torrent", false);
     Answer("sdcontent", "wot_1.26.1.546_sdcontent.torrent", false);
     Answer("hdcontent", "wot_1.26.1.546_hdcontent.torrent", false);
-    server = std::make_unique<testing::LoopbackServer>("tests/integrity/update_server.py",
+    server = std::make_unique<testing::ScriptedServer>("tests/integrity/update_server.py",
                                                        "--root " + test::ShellQuoted(t.Path("root")));
     ASSERT_TRUE(server->Running());
 
@@ -105,7 +105,7 @@ class ConsoleServerTest : public test::TDemoClientRun {
     return files;
   }
 
-  std::unique_ptr<testing::LoopbackServer> server;
+  std::unique_ptr<testing::ScriptedServer> server;
   std::set<std::string> foreign;
 };
 
@@ -290,7 +290,7 @@ TEST_F(ConsoleServerTest, AServerPathsXmlThatDisagreesWithItsListsIsNotUsed) {
 class ConsoleDripServerTest : public test::TDemoClientRun {};
 
 TEST_F(ConsoleDripServerTest, StopDuringANetworkWaitExitsAsStopped) {
-  testing::LoopbackServer drip("tests/net/http_server.py");
+  testing::ScriptedServer drip("tests/net/http_server.py");
   ASSERT_TRUE(drip.Running());
   std::string gameInfo = test::ReadWholeFile(client.ClientDir / "game_info.xml");
   gameInfo.replace(gameInfo.find("http://127.0.0.1:9/"), 19, drip.Base() + "/drip/");

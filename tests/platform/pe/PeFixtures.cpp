@@ -1,4 +1,4 @@
-#include "tests/pe/PeFixtures.h"
+#include "tests/platform/pe/PeFixtures.h"
 
 #include <fstream>
 #include <sstream>

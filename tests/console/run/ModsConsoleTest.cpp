@@ -10,7 +10,7 @@
 #include "console/ExitCodes.h"
 #include "core/Language.h"
 #include "platform/FsPath.h"
-#include "tests/console_run/OfflineConsoleRun.h"
+#include "tests/console/run/OfflineConsoleRun.h"
 #include "tests/support/ModPackages.h"
 #include "tests/support/StandInGame.h"
 
