@@ -10,11 +10,13 @@
 #include "core/FolderPath.h"
 #include "core/Language.h"
 #include "core/Statistics.h"
+#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "frontend/CheckedComponents.h"
 #include "frontend/DesktopMessages.h"
 #include "frontend/RememberedClient.h"
+#include "frontend/WindowControls.h"
 #include "integrity/CheckUpdateServer.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/FileSystem.h"
@@ -74,15 +76,29 @@ std::string DefaultLogFile() {
   return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
 }
 
-// The scan panel is up, and the actions wait, for the whole scan on every way out.
+// Long work runs: the controls wait and commands are not taken, on every way out.
+class TBusyScope {
+ public:
+  explicit TBusyScope(bool& busy) : busy_(busy), before_(busy) { busy_ = true; }
+  ~TBusyScope() { busy_ = before_; }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  bool& busy_;
+  bool before_;
+};
+
+// The scan panel is up, and the window busy, for the whole scan on every way out.
 class TScanScope {
  public:
-  explicit TScanScope(IWindowView& view) : view_(view) { view_.BeginScan(); }
+  TScanScope(IWindowView& view, bool& busy) : busy_(busy), view_(view) { view_.BeginScan(); }
   ~TScanScope() { view_.EndScan(); }
   TScanScope(const TScanScope&) = delete;
   TScanScope& operator=(const TScanScope&) = delete;
 
  private:
+  TBusyScope busy_;
   IWindowView& view_;
 };
 
@@ -157,6 +173,7 @@ void TWindowLogic::SetDebugMode(bool on) {
 
 void TWindowLogic::SetLanguage(std::uint16_t language) {
   LanguageIndex = language;
+  state_.Language = language;
   if (errorHandler_) errorHandler_->Language = language;
 }
 
@@ -164,13 +181,179 @@ bool TWindowLogic::FindClientAtStart() {
   CurrentClient().WOTExe.clear();
   const RStartupSearch found = SearchClientAtStartup(settings_ && !settings_->DefaultsUsed());
   RememberClient(CurrentClient(), found.ShownPath);
-  shownPath_ = found.ShownPath;
-  view_.ShowClientPath(shownPath_);
+  ShowClientPath(found.ShownPath);
   clientState_ = found.ReadyToScan ? csKnown : csNoClient;
   return found.ReadyToScan;
 }
 
-void TWindowLogic::ShowStatus(TextId text) { view_.ShowTree(StatusTree(Text(text))); }
+void TWindowLogic::ShowStatus(TextId text) { ShowTree(StatusTree(Text(text))); }
+
+void TWindowLogic::ShowTree(TScanTree tree) {
+  state_.Tree = std::move(tree);
+  ++state_.TreeRevision;
+  Publish();
+}
+
+void TWindowLogic::ShowClientPath(const std::string& path) {
+  shownPath_ = path;
+  // The field shows the end of a long path; the hint the whole of it.
+  state_[TControl::ClientPath].Caption = path;
+  state_[TControl::ClientPath].Hint = path;
+  Publish();
+}
+
+void TWindowLogic::Publish() {
+  state_.ClientState = clientState_;
+  state_.Language = LanguageIndex;
+  state_.Caption = Caption();
+  state_[TControl::BackupFile].Caption = backupFile_;
+  state_[TControl::BackupFile].Hint = backupFile_;
+  if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), Settings(), build_);
+  view_.Draw(state_);
+}
+
+bool TWindowLogic::Start(const std::string& settingsFile) {
+  LoadSettings(settingsFile);
+  backupFile_ = Settings().BackupFileName;
+  const bool ready = FindClientAtStart();
+  ShowTree({});
+  startScan_ = false;
+  if (!Settings().ScanOnStartup) {
+    state_.PathPrompt = true;
+  } else if (ready) {
+    startScan_ = true;
+    ScanAheadOfStart();
+  } else {
+    ShowStatus(sClientNotFound);
+  }
+  Publish();
+  return startScan_;
+}
+
+void TWindowLogic::StartTimerFired() {
+  // Work begun before the timer (a scan, a cleanup) runs on the same scanner: the start's
+  // scan is not started beside it; a scan begun first was the start's scan.
+  if (!std::exchange(startScan_, false) || state_.Busy) return;
+  state_.PathPrompt = false;
+  ScanFoundClient();
+  Publish();
+}
+
+void TWindowLogic::Tick() {
+  if (!state_.Busy) Publish();
+}
+
+bool TWindowLogic::CloseRequested(const RWindowPlace& place) {
+  if (state_.Busy) {
+    // The work cannot be left half done, but its network waits end at once.
+    RequestStop();
+    return false;
+  }
+  RSettingsGlobals& s = Settings();
+  s.WindowLeft = place.Normal.Left;
+  s.WindowTop = place.Normal.Top;
+  s.WindowWidth = place.Normal.Width;
+  s.WindowHeight = place.Normal.Height;
+  s.WindowMaximized = place.Maximized;
+  Closing();
+  return true;
+}
+
+std::optional<RWindowPlace> TWindowLogic::KeptPlace(const std::vector<RPlaceRect>& workAreas, int minimumWidth,
+                                                    int minimumHeight) const {
+  const RSettingsGlobals& s = Settings();
+  if (s.WindowWidth <= 0 || s.WindowHeight <= 0) return std::nullopt;
+  return RWindowPlace{PlaceKeptWindow({s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight}, workAreas,
+                                      minimumWidth, minimumHeight),
+                      s.WindowMaximized};
+}
+
+bool TWindowLogic::ChecksProgramUpdate() const {
+  return Settings().AutoCheckUpdate && !WhyUnavailable(build_, &RSettingsGlobals::AutoCheckUpdate);
+}
+
+void TWindowLogic::ToggleNode(int node) {
+  if (state_.Busy || node < 0 || node >= static_cast<int>(state_.Tree.Nodes.size())) return;
+  if (state_.Tree.Toggle(node, Settings()).empty()) return;
+  ++state_.ChecksRevision;
+  Publish();
+}
+
+void TWindowLogic::SetNodeState(int node, TCheckState state) {
+  if (state_.Busy || node < 0 || node >= static_cast<int>(state_.Tree.Nodes.size())) return;
+  if (state_.Tree.SetState(node, state, Settings()).empty()) return;
+  ++state_.ChecksRevision;
+  Publish();
+}
+
+void TWindowLogic::DropFile(const std::string& path) {
+  if (state_.Busy) return;
+  state_.PathPrompt = false;
+  Publish();
+  DropPath(path);
+  Publish();
+}
+
+void TWindowLogic::SetOption(TControl control, bool on) {
+  RSettingsGlobals& s = Settings();
+  if (control == TControl::KeepPreferences) {
+    // One box for both: the preferences and XVM's tokens stay or go together.
+    s.KeepPreferences = on;
+    s.KeepXVMTokens = on;
+  } else if (control == TControl::DebugMode) {
+    SetDebugMode(on);
+  } else if (control == TControl::RememberClient) {
+    RememberToggled(on);
+  } else if (bool RSettingsGlobals::*setting = SettingOf(control)) {
+    s.*setting = on;
+  }
+}
+
+void TWindowLogic::AskClientFile() {
+  const std::optional<std::string> chosen = view_.AskFile(ClientFileQuestion(shownPath_));
+  if (!chosen) return;
+  state_.PathPrompt = false;
+  ChooseClient(*chosen);
+}
+
+void TWindowLogic::AskBackupFile() {
+  if (const std::optional<std::string> chosen = view_.AskFile(BackupFileQuestion(backupFile_)))
+    backupFile_ = ChooseBackupFile(*chosen);
+}
+
+void TWindowLogic::Command(TControl control, int argument) {
+  if (state_.Busy) return;
+  if (const std::optional<std::uint8_t> level = CompressLevelOf(control)) {
+    Settings().BackupCompressRatio = *level;
+  } else if (const std::optional<int> region = RegionOf(control)) {
+    OpenDownload(regionMenu_, *region);
+  } else {
+    switch (control) {
+      case TControl::LanguageRussian: SetLanguage(1); break;
+      case TControl::LanguageEnglish: SetLanguage(0); break;
+      case TControl::SettingsMenu: CompressItem(Settings()); break;
+      case TControl::ChooseClient: AskClientFile(); break;
+      case TControl::ChooseBackupFile: AskBackupFile(); break;
+      case TControl::BackupNow: BackupNow(); break;
+      case TControl::Scan:
+        state_.PathPrompt = false;
+        Publish();
+        ScanShownClient();
+        break;
+      case TControl::Delete: DeleteChecked(state_.Tree); break;
+      case TControl::GameCenter: state_.Close = StartGameCenter(); break;
+      case TControl::HomeSite: OpenHomePage(); break;
+      case TControl::DownloadClient: regionMenu_ = 0; break;
+      case TControl::DownloadWGCheck: regionMenu_ = 1; break;
+      case TControl::OpenBackupFolder: OpenBackupFolder(backupFile_); break;
+      case TControl::OpenGameFolder: OpenGameFolder(); break;
+      case TControl::OpenModsFolder: OpenModsFolder(); break;
+      case TControl::OpenResModsFolder: OpenResModsFolder(); break;
+      default: SetOption(control, argument != 0); break;
+    }
+  }
+  Publish();
+}
 
 void TWindowLogic::ScanAheadOfStart() {
   const RScanOptions options = ScanOptionsFrom(Settings());
@@ -236,14 +419,16 @@ std::uint16_t TWindowLogic::RunScan() {
   if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
   if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
-  view_.ShowServerState(serverNotice_.StatusLine());
+  const std::string line = serverNotice_.StatusLine();
+  state_[TControl::StatusLine].Caption = line;
+  state_[TControl::StatusLine].Visible = !line.empty();
   return code;
 }
 
 void TWindowLogic::ShowScanResult(std::uint16_t code) {
   if (code == scFound) {
     clientState_ = csFound;
-    view_.ShowTree(scanTree_);
+    ShowTree(std::exchange(scanTree_, {}));
   } else if (code == scNothingFound) {
     clientState_ = csNothingFound;
     ShowStatus(sNoModsFound);
@@ -255,32 +440,40 @@ void TWindowLogic::ShowScanResult(std::uint16_t code) {
 
 void TWindowLogic::ScanFolder(const std::string& folder) {
   DropScanAhead();
-  view_.ShowTree({});
+  startScan_ = false;
   clientState_ = csNoClient;
-  TScanScope scope(view_);
-  RWOTInfo client;
-  view_.RunOffWindowThread([&] { client = GetWOTInfo(folder); });
-  CurrentClient() = client;
-  RememberClient(client, shownPath_);
-  if (!FileExists(client.VersionXML)) {
-    ShowStatus(sClientNotFound);
-  } else {
-    ShowScanResult(RunScan());
+  ShowTree({});
+  {
+    TScanScope scope(view_, state_.Busy);
+    RWOTInfo client;
+    view_.RunOffWindowThread([&] { client = GetWOTInfo(folder); });
+    CurrentClient() = client;
+    RememberClient(client, shownPath_);
+    if (!FileExists(client.VersionXML)) {
+      ShowStatus(sClientNotFound);
+    } else {
+      ShowScanResult(RunScan());
+    }
   }
+  // The controls follow the scan's end.
+  Publish();
 }
 
 void TWindowLogic::ScanFoundClient() {
+  startScan_ = false;
   clientState_ = csNoClient;
-  TScanScope scope(view_);
-  ShowScanResult(RunScan());
+  {
+    TScanScope scope(view_, state_.Busy);
+    ShowScanResult(RunScan());
+  }
+  Publish();
 }
 
 std::string TWindowLogic::ShownFolder() const { return FolderOfShownPath(shownPath_); }
 void TWindowLogic::ScanShownClient() { ScanFolder(ShownFolder()); }
 
 void TWindowLogic::ChooseClient(const std::string& exe) {
-  shownPath_ = exe;
-  view_.ShowClientPath(shownPath_);
+  ShowClientPath(exe);
   ScanFolder(FolderOfShownPath(exe));
 }
 
@@ -288,8 +481,7 @@ void TWindowLogic::DropPath(const std::string& dropped) {
   const std::string path = PathFromUser(dropped);
   // A dropped folder is taken as the client folder itself; of a file, its folder.
   const std::string folder = IncludeTrailingSeparator(DirectoryExists(path) ? path : FolderOfShownPath(path));
-  shownPath_ = folder + "WorldOfTanks.exe";
-  view_.ShowClientPath(shownPath_);
+  ShowClientPath(folder + "WorldOfTanks.exe");
   ScanFolder(folder);
 }
 
@@ -415,6 +607,7 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
 }
 
 RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
+  const TBusyScope busy(state_.Busy);
   job_.Reset();
   RCleanupResult result;
   bool deleteNext = !request.Delete.Empty();
@@ -444,7 +637,10 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
     return false;
   }
   if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
-  if (!dryRun && !result.ArchivePath.empty()) view_.ShowBackupFile(result.ArchivePath);
+  if (!dryRun && !result.ArchivePath.empty()) {
+    backupFile_ = result.ArchivePath;
+    Publish();
+  }
   const std::string summary = SummaryText(result, dryRun);
   const std::vector<TSummaryAction> actions = SummaryActions(result, dryRun);
   if (actions.empty()) {

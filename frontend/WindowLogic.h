@@ -1,13 +1,16 @@
 // The main window's logic without widgets: which client it holds and in what state, the
 // scans, what each action does and asks, and the enable rules of the state it is in.
-// A window forwards its controls here and shows what it is told through IWindowView.
+// A window sends its controls here as commands and draws State() when IWindowView::Draw
+// tells it to.
 #pragma once
 
 #include "cleanup/CleanupOperation.h"
 #include "diagnostics/ErrorHandler.h"
 #include "frontend/BuildFeatures.h"
 #include "frontend/ServerNotice.h"
+#include "frontend/WindowPlacement.h"
 #include "frontend/WindowRules.h"
+#include "frontend/WindowState.h"
 #include "frontend/WindowView.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
@@ -16,10 +19,18 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zelvar {
+
+// The window's place: its own area as it was, and whether it was maximised.
+struct RWindowPlace {
+  RPlaceRect Normal;
+  bool Maximized = false;
+};
 
 class TWindowLogic {
  public:
@@ -35,6 +46,34 @@ class TWindowLogic {
   // Debug mode as asked, as far as the handler agrees; the settings follow the handler.
   void SetDebugMode(bool on);
   void SetLanguage(std::uint16_t language);
+
+  // What the window draws.
+  const RWindowState& State() const { return state_; }
+
+  // The window opens: the settings file (empty: its default place), the client search and
+  // what the tree shows first. True when the window is to run its start-up timer (250 ms),
+  // whose end is StartTimerFired.
+  bool Start(const std::string& settingsFile);
+  void StartTimerFired();
+  // A control clicked or set; argument is the new checked state of a box or item. Not
+  // taken while long work runs.
+  void Command(TControl control, int argument = 0);
+  // The tree: a user's toggle of a node, and a state set with the cascade.
+  void ToggleNode(int node);
+  void SetNodeState(int node, TCheckState state);
+  // A file or folder dropped on the window: its folder is scanned as the client.
+  void DropFile(const std::string& path);
+  // The refresh timer: the folders the enable rules test may come and go.
+  void Tick();
+  // The window asks to close: refused while long work runs, whose network waits end at
+  // once then; otherwise its place is kept, the settings are written (Closing) and true.
+  bool CloseRequested(const RWindowPlace& place);
+  // Where the window opens: the place kept at its last close fitted to the screens' work
+  // areas; none when no place was kept.
+  std::optional<RWindowPlace> KeptPlace(const std::vector<RPlaceRect>& workAreas, int minimumWidth,
+                                        int minimumHeight) const;
+  // The program update check runs at start (asked, and possible in this build).
+  bool ChecksProgramUpdate() const;
 
   int ClientState() const { return clientState_; }
   // What the client path box shows: the text the client was found by or chosen as.
@@ -104,6 +143,13 @@ class TWindowLogic {
 
  private:
   void Open(const std::string& target);
+  // The state's controls anew (unless long work runs) and the window drawn.
+  void Publish();
+  void ShowTree(TScanTree tree);
+  void ShowClientPath(const std::string& path);
+  void SetOption(TControl control, bool on);
+  void AskClientFile();
+  void AskBackupFile();
   void ShowStatus(TextId text);
   void ShowScanResult(std::uint16_t code);
   std::uint16_t RunScan();
@@ -127,6 +173,10 @@ class TWindowLogic {
 
   IWindowView& view_;
   RBuildFeatures build_;
+  RWindowState state_;
+  std::string backupFile_;  // the archive name shown
+  int regionMenu_ = -1;     // the download the region menu is for: 0 installer, 1 WGCheck
+  bool startScan_ = false;  // the start-up timer's scan is still to come
   std::unique_ptr<TErrorHandler> errorHandler_;
   std::unique_ptr<TSettings> settings_;
   TModsScaner scanner_;

@@ -1,13 +1,16 @@
-// What the window's logic asks of a window: show what it is told, run long work off its
-// own thread, and hand things to the desktop. The Qt window implements it; a native
-// Windows window would too. Questions and messages go through UI() as everywhere.
+// What the window's logic asks of a window: draw the window's state, run long work off its
+// own thread under a modal panel, ask for a file, and hand things to the desktop. The Qt
+// window implements it; the native Windows window too. Questions and messages go through
+// UI() as everywhere.
 #pragma once
 
 #include "core/JobControl.h"
-#include "scanner/ScanTree.h"
+#include "frontend/FileQuestion.h"
+#include "frontend/WindowState.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zelvar {
@@ -16,11 +19,11 @@ class IWindowView {
  public:
   virtual ~IWindowView() = default;
 
-  virtual void ShowClientPath(const std::string& path) = 0;
-  // A scan's tree, a status node, or nothing at all.
-  virtual void ShowTree(const TScanTree& tree) = 0;
-  // The line under the tree; empty hides it.
-  virtual void ShowServerState(const std::string& line) = 0;
+  // The window as it is now (see WindowState.h); called on the window's thread after every
+  // change, the ticks of the refresh timer included.
+  virtual void Draw(const RWindowState& state) = 0;
+  // The chosen file, or nothing when the user cancelled.
+  virtual std::optional<std::string> AskFile(const RFileQuestion& question) = 0;
 
   // Runs work on a worker while the window keeps processing its events; an exception of
   // work comes back here.
@@ -41,8 +44,6 @@ class IWindowView {
   // at once. Nothing of the work calls into the view.
   virtual void RunJob(TJobControl& job, const std::function<bool()>& work) = 0;
 
-  // The archive a backup just wrote, in place of the name shown before.
-  virtual void ShowBackupFile(const std::string& archive) = 0;
   // The restore window with archive already chosen; it returns when that window closes.
   virtual void OpenRestore(const std::string& archive) = 0;
 

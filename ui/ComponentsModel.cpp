@@ -1,9 +1,7 @@
 #include "ui/ComponentsModel.h"
 
+#include "frontend/HintText.h"
 #include "frontend/ReadableColour.h"
-
-#include "settings/Globals.h"
-#include "ui/HintText.h"
 
 #include <QBrush>
 #include <QColor>
@@ -106,16 +104,33 @@ void TComponentsModel::SetBase(RColor base) {
 
 bool TComponentsModel::setData(const QModelIndex& index, const QVariant&, int role) {
   const int node = NodeOf(index);
-  if (role != Qt::CheckStateRole || node < 0) return false;
+  if (role != Qt::CheckStateRole || node < 0 || !CheckCommand) return false;
   // The view asks for the state it would toggle to; the tree's own toggle rule decides.
-  const std::vector<int> changed = tree_.Toggle(node, Settings());
-  Changed(changed);
-  return !changed.empty();
+  const TCheckState before = tree_.Nodes[node].State;
+  CheckCommand(node, std::nullopt);
+  return tree_.Nodes[node].State != before;
 }
 
 void TComponentsModel::SetNodeState(int node, TCheckState state) {
-  if (node < 0 || node >= static_cast<int>(tree_.Nodes.size())) return;
-  Changed(tree_.SetState(node, state, Settings()));
+  if (node < 0 || node >= static_cast<int>(tree_.Nodes.size()) || !CheckCommand) return;
+  CheckCommand(node, state);
+}
+
+void TComponentsModel::FollowChecks(const TScanTree& shown) {
+  if (shown.Nodes.size() != tree_.Nodes.size()) {
+    SetTree(shown);
+    return;
+  }
+  std::vector<int> changed;
+  for (std::size_t i = 0; i < shown.Nodes.size(); ++i) {
+    TScanTreeNode& mine = tree_.Nodes[i];
+    const TScanTreeNode& now = shown.Nodes[i];
+    if (mine.State == now.State && mine.Caption == now.Caption) continue;
+    mine.State = now.State;
+    mine.Caption = now.Caption;
+    changed.push_back(static_cast<int>(i));
+  }
+  Changed(changed);
 }
 
 void TComponentsModel::Changed(const std::vector<int>& nodes) {

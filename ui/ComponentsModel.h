@@ -1,5 +1,6 @@
-// Qt's view of the scanner's components tree: captions, hints, check states, colours and
-// weight come from the tree model; a check change goes back to it and cascades there.
+// Qt's view of the window's components tree: captions, hints, check states, colours and
+// weight come from the tree the window's logic shows; a user's check change goes there as
+// a command, and the model follows the states it publishes.
 #pragma once
 
 #include "scanner/ScanTree.h"
@@ -7,6 +8,7 @@
 #include <QAbstractItemModel>
 
 #include <functional>
+#include <optional>
 
 namespace zelvar {
 
@@ -20,8 +22,12 @@ class TComponentsModel : public QAbstractItemModel {
   const TScanTree& Tree() const { return tree_; }
   // The background the view draws the nodes on: their colours are made readable on it.
   void SetBase(RColor base);
-  // Sets a node's state with the cascade, as a user's change does.
+  // Sends a node's state as a user's change does (cascaded by whoever takes the command).
   void SetNodeState(int node, TCheckState state);
+  // The check states and captions of shown, a later state of the tree shown.
+  void FollowChecks(const TScanTree& shown);
+  // Where a user's check change goes: the node, and the state to set (none: its toggle).
+  std::function<void(int node, std::optional<TCheckState> state)> CheckCommand;
 
   int NodeOf(const QModelIndex& index) const;
   QModelIndex IndexOf(int node) const;
@@ -35,7 +41,7 @@ class TComponentsModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:
-  // A check state changed (by a click, Space or SetNodeState); the settings already follow.
+  // The check states shown changed.
   void CheckStatesChanged();
 
  private:

@@ -1,24 +1,19 @@
 #include "ui/MainWindow.h"
 
-#include "BuildConfig.h"
-#include "cleanup/BackupArchive.h"
-#include "cleanup/CleanupTexts.h"
-#include "client/PathText.h"
 #include "core/Language.h"
-#include "core/Statistics.h"
-#include "core/UserInterface.h"
-#include "integrity/WOTUpdate.h"
-#include "platform/WinePrefix.h"
+#include "core/Texts.h"
 #include "ui/BackgroundWork.h"
-#include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
+#include "ui/QtTranslations.h"
 #include "ui/UpdateInfoWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -30,181 +25,188 @@
 namespace zelvar {
 namespace {
 
+constexpr int kHintMs = 5000;  // a hint goes after five seconds
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QAction* NewAction(QObject* owner, const char* name, bool checkable = false) {
+QAction* NewAction(QObject* owner, const char* name) {
   auto* a = new QAction(owner);
   a->setObjectName(QLatin1String(name));
-  a->setCheckable(checkable);
   return a;
 }
 
-// The backup options in the order of their check boxes.
-constexpr bool RSettingsGlobals::*kBackupOptions[6] = {
-    &RSettingsGlobals::BackupInternalMods, &RSettingsGlobals::BackupExternalMods, &RSettingsGlobals::BackupGameCache,
-    &RSettingsGlobals::BackupGameLogs,     &RSettingsGlobals::BackupScreenshots,  &RSettingsGlobals::BackupReplays};
-constexpr const char* kBackupActions[6] = {"aBackupInternalMods", "aBackupExternalMods", "aBackupCache",
-                                           "aBackupLogs",         "aBackupScreenshots",  "aBackupReplays"};
-
 }  // namespace
 
-void TMain::BindCheckBox(QCheckBox* box, QAction* action) {
-  // The action decides; the box shows its state and passes the user's click on.
-  connect(box, &QCheckBox::clicked, action, [action](bool checked) {
-    action->setChecked(checked);
-    emit action->triggered(checked);
-  });
-  connect(action, &QAction::changed, box, [box, action] {
-    box->setEnabled(action->isEnabled());
-    box->setChecked(action->isChecked());
-  });
+void TMain::Bind(TControl control, QWidget* widget, QAction* action) {
+  bound_[static_cast<std::size_t>(control)] = {widget, action};
+  if (action != nullptr) BindCommand(control, action);
+  if (auto* box = qobject_cast<QCheckBox*>(widget))
+    connect(box, &QCheckBox::clicked, this, [this, control](bool checked) { logic_.Command(control, checked); });
+  else if (auto* button = qobject_cast<QPushButton*>(widget))
+    connect(button, &QPushButton::clicked, this, [this, control] { logic_.Command(control); });
 }
 
-void TMain::BindButton(QPushButton* button, QAction* action) {
-  connect(button, &QPushButton::clicked, action, &QAction::trigger);
-  connect(action, &QAction::changed, button, [button, action] {
-    button->setEnabled(action->isEnabled());
-    button->setVisible(action->isVisible());
-    button->setText(action->text());
-  });
+void TMain::BindCommand(TControl control, QAction* action) {
+  connect(action, &QAction::triggered, this, [this, control](bool checked) { logic_.Command(control, checked); });
 }
 
 void TMain::CreateActions() {
-  aNotDelPrefAndXVMTokens_ = NewAction(this, "aNotDelPrefAndXVMTokens", true);
-  BindCheckBox(cbNotDelPrefAndXVMTokens_, aNotDelPrefAndXVMTokens_);
-  connect(aNotDelPrefAndXVMTokens_, &QAction::triggered, this, [this](bool checked) {
-    Settings().KeepPreferences = checked;
-    Settings().KeepXVMTokens = checked;
-    UpdateActions();
-  });
-  aBackup_ = NewAction(this, "aBackup", true);
-  BindCheckBox(cbBackup_, aBackup_);
-  connect(aBackup_, &QAction::triggered, this, [this](bool checked) {
-    Settings().BackupEnabled = checked;
-    UpdateActions();
-  });
-  for (int i = 0; i < 6; ++i) {
-    aBackupOptions_[i] = NewAction(this, kBackupActions[i], true);
-    BindCheckBox(cbBackupOptions_[i], aBackupOptions_[i]);
-    connect(aBackupOptions_[i], &QAction::triggered, this, [this, i](bool checked) {
-      Settings().*kBackupOptions[i] = checked;
-      UpdateActions();
-    });
-  }
+  Bind(TControl::ClientPath, eWOTFileName_, nullptr);
+  Bind(TControl::Options, gOptions_, nullptr);
+  Bind(TControl::KeepPreferences, cbNotDelPrefAndXVMTokens_, nullptr);
+  Bind(TControl::Backup, cbBackup_, nullptr);
+  Bind(TControl::BackupFile, eBackupFile_, nullptr);
+  const TControl boxes[6] = {TControl::BackupInternalMods, TControl::BackupExternalMods, TControl::BackupCache,
+                             TControl::BackupLogs,         TControl::BackupScreenshots,  TControl::BackupReplays};
+  for (int i = 0; i < 6; ++i) Bind(boxes[i], cbBackupOptions_[i], nullptr);
+  Bind(TControl::BackupNote, lBackupNote_, nullptr);
+  Bind(TControl::Components, lComponents_, nullptr);
+  Bind(TControl::StatusLine, lServerState_, nullptr);
+  Bind(TControl::Version, lVersion_, nullptr);
+  // The file buttons ask through the logic, which asks the window back (AskFile).
+  Bind(TControl::ChooseClient, bWOTPath_, nullptr);
+  Bind(TControl::ChooseBackupFile, bBackupFile_, nullptr);
+  Bind(TControl::Scan, bScan_, nullptr);
+  Bind(TControl::Delete, bClear_, nullptr);
+  Bind(TControl::GameCenter, bWGCStart_, nullptr);
+  Bind(TControl::HomeSite, bSite_, nullptr);
+  // The download buttons choose the download, then the region menu the region.
+  bound_[static_cast<std::size_t>(TControl::DownloadClient)] = {bDownloadWOTClient_, nullptr};
+  bound_[static_cast<std::size_t>(TControl::DownloadWGCheck)] = {bDownloadWGCheck_, nullptr};
+  connect(bDownloadWOTClient_, &QPushButton::clicked, this, [this] { OpenRegionMenu(0); });
+  connect(bDownloadWGCheck_, &QPushButton::clicked, this, [this] { OpenRegionMenu(1); });
 
-  aDelete_ = NewAction(this, "aDelete");
-  BindButton(bClear_, aDelete_);
-  connect(aDelete_, &QAction::triggered, this, &TMain::aDeleteExecute);
-  aWOTCheck_ = NewAction(this, "aWOTCheck");
-  BindButton(bWGCStart_, aWOTCheck_);
-  connect(aWOTCheck_, &QAction::triggered, this, &TMain::aWOTCheckExecute);
-  aCollapse_ = NewAction(this, "aCollapse");
-  aCollapse_->setIcon(ToolIcon(Tool::Collapse));
-  sbCollapse_->setDefaultAction(aCollapse_);
+  // Tool buttons draw their action (icon, hint, enabled) but not its visibility.
+  auto tool = [this](TControl control, QToolButton* button, const char* name, const QIcon& icon) {
+    QAction* a = NewAction(this, name);
+    a->setIcon(icon);
+    button->setDefaultAction(a);
+    Bind(control, button, a);
+    return a;
+  };
+  aCollapse_ = tool(TControl::CollapseTree, sbCollapse_, "aCollapse", ToolIcon(Tool::Collapse));
   connect(aCollapse_, &QAction::triggered, tree_, &QTreeView::collapseAll);
-  aExpand_ = NewAction(this, "aExpand");
-  aExpand_->setIcon(ToolIcon(Tool::Expand));
-  sbExpand_->setDefaultAction(aExpand_);
+  aExpand_ = tool(TControl::ExpandTree, sbExpand_, "aExpand", ToolIcon(Tool::Expand));
   connect(aExpand_, &QAction::triggered, tree_, &QTreeView::expandAll);
-  aZip_ = NewAction(this, "aZip");
-  aZip_->setIcon(ToolIcon(Tool::Zip));
-  sbZip_->setDefaultAction(aZip_);
-  connect(aZip_, &QAction::triggered, this, &TMain::aZipExecute);
-
-  aLangRUS_ = NewAction(this, "aLangRUS");
-  aLangRUS_->setIcon(FlagIcon(Flag::Russia));
-  sbLangRUS_->setDefaultAction(aLangRUS_);
-  connect(aLangRUS_, &QAction::triggered, this, [this] { SwitchLanguage(1); });
-  aLandENG_ = NewAction(this, "aLandENG");
-  aLandENG_->setIcon(FlagIcon(Flag::UnitedKingdom));
-  sbLangENG_->setDefaultAction(aLandENG_);
-  connect(aLandENG_, &QAction::triggered, this, [this] { SwitchLanguage(0); });
-
-  aUpdateInfoOn_ = NewAction(this, "aUpdateInfoOn");
-  aUpdateInfoOn_->setIcon(ToolIcon(Tool::ServerInfoOn));
-  sbUpdateInfoOn_->setDefaultAction(aUpdateInfoOn_);
-  aUpdateInfoOff_ = NewAction(this, "aUpdateInfoOff");
-  aUpdateInfoOff_->setIcon(ToolIcon(Tool::ServerInfoOff));
-  sbUpdateInfoOff_->setDefaultAction(aUpdateInfoOff_);
+  aZip_ = tool(TControl::BackupNow, sbZip_, "aZip", ToolIcon(Tool::Zip));
+  aLangRUS_ = tool(TControl::LanguageRussian, sbLangRUS_, "aLangRUS", FlagIcon(Flag::Russia));
+  aLandENG_ = tool(TControl::LanguageEnglish, sbLangENG_, "aLandENG", FlagIcon(Flag::UnitedKingdom));
+  aUpdateInfoOn_ = tool(TControl::ServerInfoOn, sbUpdateInfoOn_, "aUpdateInfoOn", ToolIcon(Tool::ServerInfoOn));
+  aUpdateInfoOff_ = tool(TControl::ServerInfoOff, sbUpdateInfoOff_, "aUpdateInfoOff", ToolIcon(Tool::ServerInfoOff));
   for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_})
     connect(a, &QAction::triggered, this, [this] {
       TFUpdateInfo window(this, LanguageIndex);
       window.exec();
     });
+  // The menu buttons: their menus pop up where the mouse is.
+  Bind(TControl::SettingsMenu, sbOptions_, nullptr);
+  Bind(TControl::OpenMenu, sbView_, nullptr);
 
-  aDownloadWOTClient_ = NewAction(this, "aDownloadWOTClient");
-  BindButton(bDownloadWOTClient_, aDownloadWOTClient_);
-  connect(aDownloadWOTClient_, &QAction::triggered, this, [this] { OpenRegionMenu(0); });
-  aDownloadWGCheck_ = NewAction(this, "aDownloadWGCheck");
-  BindButton(bDownloadWGCheck_, aDownloadWGCheck_);
-  connect(aDownloadWGCheck_, &QAction::triggered, this, [this] { OpenRegionMenu(1); });
-
-  // The located client's native folders: the path box may show the Windows form.
   aOpenBackUp_ = NewAction(this, "aOpenBackUp");
-  connect(aOpenBackUp_, &QAction::triggered, this,
-          [this] { logic_.OpenBackupFolder(eBackupFile_->text().toStdString()); });
+  Bind(TControl::OpenBackupFolder, nullptr, aOpenBackUp_);
   aOpenGame_ = NewAction(this, "aOpenGame");
-  connect(aOpenGame_, &QAction::triggered, this, [this] { logic_.OpenGameFolder(); });
+  Bind(TControl::OpenGameFolder, nullptr, aOpenGame_);
   aOpenMods_ = NewAction(this, "aOpenMods");
-  connect(aOpenMods_, &QAction::triggered, this, [this] { logic_.OpenModsFolder(); });
+  Bind(TControl::OpenModsFolder, nullptr, aOpenMods_);
   aOpenResMods_ = NewAction(this, "aOpenResMods");
-  connect(aOpenResMods_, &QAction::triggered, this, [this] { logic_.OpenResModsFolder(); });
+  Bind(TControl::OpenResModsFolder, nullptr, aOpenResMods_);
 }
 
-void TMain::UpdateActions() {
-  if (busy_) return;
-  const RSettingsGlobals& s = Settings();
-  const RActionStates a = logic_.States(model_->Tree(), eBackupFile_->text().toStdString());
+void TMain::UpdateActions() { logic_.Tick(); }
 
-  aNotDelPrefAndXVMTokens_->setChecked(s.KeepPreferences || s.KeepXVMTokens);
-  aBackup_->setChecked(s.BackupEnabled);
-  eBackupFile_->setEnabled(a.BackupFile);
-  bBackupFile_->setEnabled(a.BackupFile);
-
-  aDelete_->setEnabled(a.Delete);
-  aDelete_->setText(Q(a.DeleteCaption));
-  aWOTCheck_->setEnabled(a.GameCenter);
-  bWGCStart_->setToolTip(QString::fromStdString(WrapHint(a.GameCenterHint)));
-  cbNotDelPrefAndXVMTokens_->setToolTip(QString::fromStdString(WrapHint(a.KeepPreferencesHint)));
-  aCollapse_->setEnabled(a.FoldTree);
-  aExpand_->setEnabled(a.FoldTree);
-
-  aZip_->setEnabled(a.BackupNow);
-  for (int i = 0; i < 6; ++i) {
-    aBackupOptions_[i]->setEnabled(a.BackupNow);
-    aBackupOptions_[i]->setChecked(s.*kBackupOptions[i]);
+void TMain::DrawControl(TControl control, const RControlState& now, const RControlState* before) {
+  const RBound& b = bound_[static_cast<std::size_t>(control)];
+  auto changed = [&](auto field) { return before == nullptr || before->*field != now.*field; };
+  if (QAction* a = b.Action) {
+    if (changed(&RControlState::Enabled)) a->setEnabled(now.Enabled);
+    if (a->isCheckable() && changed(&RControlState::Checked)) a->setChecked(now.Checked);
+    if (changed(&RControlState::Caption) && !now.Caption.empty()) a->setText(Q(now.Caption));
+    if (changed(&RControlState::Hint)) a->setToolTip(Q(now.Hint));
+    if (changed(&RControlState::Visible)) a->setVisible(now.Visible);
+    if (b.Widget != nullptr && changed(&RControlState::Visible)) b.Widget->setVisible(now.Visible);
+    return;
   }
+  QWidget* w = b.Widget;
+  if (w == nullptr) return;
+  if (changed(&RControlState::Enabled)) w->setEnabled(now.Enabled);
+  if (changed(&RControlState::Caption)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      // An icon button keeps its own face.
+      if (!now.Caption.empty()) button->setText(Q(now.Caption));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      label->setText(Q(now.Caption));
+    } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+      field->setText(Q(now.Caption));
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      group->setTitle(Q(now.Caption));
+    }
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(w);
+      button != nullptr && button->isCheckable() && changed(&RControlState::Checked))
+    button->setChecked(now.Checked);
+  if (changed(&RControlState::Hint)) {
+    w->setToolTip(Q(now.Hint));
+    w->setToolTipDuration(kHintMs);
+  }
+  if (changed(&RControlState::Visible)) w->setVisible(now.Visible);
+}
 
-  aLangRUS_->setVisible(a.RussianFlag);
-  aLandENG_->setVisible(!a.RussianFlag);
-  // Tool buttons take their action's state but not its visibility.
-  sbLangRUS_->setVisible(aLangRUS_->isVisible());
-  sbLangENG_->setVisible(aLandENG_->isVisible());
+void TMain::Draw(const RWindowState& state) {
+  const bool language = state.Language != drawnLanguage_;
+  if (language) UseQtTranslations(state.Language);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const RControlState& now = state.Controls[i];
+    if (drawnOnce_ && now == drawn_[i]) continue;
+    DrawControl(static_cast<TControl>(i), now, drawnOnce_ ? &drawn_[i] : nullptr);
+    drawn_[i] = now;
+  }
+  drawnOnce_ = true;
+  if (windowTitle() != Q(state.Caption)) setWindowTitle(Q(state.Caption));
+  if (state.TreeRevision != drawnTree_) {
+    drawnTree_ = state.TreeRevision;
+    drawnChecks_ = state.ChecksRevision;
+    tree_->ShowTree(state.Tree);
+  } else if (state.ChecksRevision != drawnChecks_) {
+    drawnChecks_ = state.ChecksRevision;
+    model_->FollowChecks(state.Tree);
+  }
+  if (tree_->ShowPathPrompt != state.PathPrompt || language) {
+    tree_->ShowPathPrompt = state.PathPrompt;
+    tree_->viewport()->update();
+  }
+  if (language) {
+    drawnLanguage_ = state.Language;
+    ApplyMinimumSize();
+  }
+  if (state.Close && !drawnClose_) {
+    drawnClose_ = true;
+    close();
+  }
+}
 
-  for (QAction* act : {aUpdateInfoOn_, aUpdateInfoOff_}) act->setEnabled(a.ServerInfo);
-  aUpdateInfoOn_->setVisible(a.ServerInfoOn);
-  aUpdateInfoOff_->setVisible(!a.ServerInfoOn);
-  sbUpdateInfoOn_->setVisible(a.ServerInfoOn);
-  sbUpdateInfoOff_->setVisible(!a.ServerInfoOn);
-
-  aOpenBackUp_->setEnabled(a.OpenBackup);
-  aOpenGame_->setEnabled(a.OpenGame);
-  aOpenMods_->setEnabled(a.OpenMods);
-  aOpenResMods_->setEnabled(a.OpenResMods);
-  bSite_->setVisible(a.HomeSite);
+std::optional<std::string> TMain::AskFile(const RFileQuestion& question) {
+  std::unique_ptr<TW7OpenSaveFileDialog> dialog;
+  if (question.Save)
+    dialog = std::make_unique<TW7SaveFileDialog>(this);
+  else
+    dialog = std::make_unique<TW7OpenFileDialog>(this);
+  dialog->FileName = question.FileName;
+  dialog->Filter = question.Filter;
+  dialog->Title = question.Title;
+  dialog->OverwritePrompt = question.OverwritePrompt;
+  dialog->PathMustExist = question.PathMustExist;
+  dialog->FileMustExist = question.FileMustExist;
+  if (!RunFileDialog(*dialog)) return std::nullopt;
+  return dialog->FileName;
 }
 
 void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
-  const bool busy = busy_;
-  busy_ = true;
   try {
     RunOffUiThread(work);
   } catch (...) {
-    busy_ = busy;
     panel.CloseAfterShowing(PanelMinimumMs);
     throw;
   }
-  busy_ = busy;
 }
 
 void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
@@ -224,30 +226,20 @@ void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   panel->CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
-void TMain::aDeleteExecute() {
-  logic_.DeleteChecked(model_->Tree());
-  UpdateActions();
-}
-
-void TMain::aZipExecute() {
-  logic_.BackupNow();
-  UpdateActions();
-}
-
-void TMain::aWOTCheckExecute() {
-  if (logic_.StartGameCenter()) close();
-}
+void TMain::aDeleteExecute() { logic_.Command(TControl::Delete); }
+void TMain::aZipExecute() { logic_.Command(TControl::BackupNow); }
+void TMain::aWOTCheckExecute() { logic_.Command(TControl::GameCenter); }
 
 void TMain::OpenRegionMenu(int tag) {
-  RegionMenuTag = tag;
+  logic_.Command(tag == 0 ? TControl::DownloadClient : TControl::DownloadWGCheck);
   pmRegion_->popup(QCursor::pos());
 }
 
-void TMain::RegionClick(int region) { logic_.OpenDownload(RegionMenuTag, region); }
-
-void TMain::PMTestModeClick(bool on) {
-  logic_.SetDebugMode(on);
-  ShowCaption();
+void TMain::RegionClick(int region) {
+  const TControl items[4] = {TControl::RegionRu, TControl::RegionEu, TControl::RegionNa, TControl::RegionAsia};
+  if (region >= 0 && region < 4) logic_.Command(items[region]);
 }
+
+void TMain::PMTestModeClick(bool on) { logic_.Command(TControl::DebugMode, on); }
 
 }  // namespace zelvar

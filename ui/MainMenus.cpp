@@ -1,6 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include "frontend/WindowRules.h"
 #include "ui/Icons.h"
 #include "ui/RestoreWindow.h"
 
@@ -28,46 +27,39 @@ void TMain::CreateMenus() {
   pmSettings_->setObjectName(QStringLiteral("pmSettings"));
   // The items this build cannot honour say why.
   pmSettings_->setToolTipsVisible(true);
-  auto add = [this](QMenu* menu, const char* name, bool RSettingsGlobals::*setting, TextId caption) {
-    QAction* item = CheckItem(menu, name);
-    settingsItems_.push_back({item, setting, caption});
-    connect(item, &QAction::triggered, this, [this, setting](bool checked) {
-      Settings().*setting = checked;
-      UpdateActions();
-    });
-    return item;
+  auto add = [this](QMenu* menu, const char* name, TControl control) { Bind(control, nullptr, CheckItem(menu, name)); };
+  auto submenu = [this](QMenu* menu, const char* name, TControl control) {
+    QMenu* sub = menu->addMenu(QString());
+    sub->setObjectName(QLatin1String(name));
+    bound_[static_cast<std::size_t>(control)] = {nullptr, sub->menuAction()};
+    return sub;
   };
-  add(pmSettings_, "PMAutoStart", &RSettingsGlobals::ScanOnStartup, sScanOnStartup);
-  add(pmSettings_, "PMWotConnect", &RSettingsGlobals::ConnectToGameServer, sConnectUpdateServer);
-  add(pmSettings_, "PMExtListDownload", &RSettingsGlobals::DownloadExtendedList, sDownloadExtendedList);
+  add(pmSettings_, "PMAutoStart", TControl::ScanOnStartup);
+  add(pmSettings_, "PMWotConnect", TControl::ConnectServer);
+  add(pmSettings_, "PMExtListDownload", TControl::DownloadExtendedList);
   pmSettings_->addSeparator();
-  add(pmSettings_, "PMSaveSelectedComponents", &RSettingsGlobals::SaveSelectedComponents, sRememberComponents);
-  QAction* remember =
-      add(pmSettings_, "PMSaveSelectedClientPath", &RSettingsGlobals::SaveSelectedClientPath, sRememberClient);
-  connect(remember, &QAction::triggered, this, [this](bool checked) { logic_.RememberToggled(checked); });
-  PMWotSearch_ = pmSettings_->addMenu(QString());
-  PMWotSearch_->setObjectName(QStringLiteral("PMWotSearch"));
-  add(PMWotSearch_, "PMWotSearchInLocal", &RSettingsGlobals::SearchInCurrentFolder, sInCurrentFolder);
-  add(PMWotSearch_, "PMWotSearchInRegistry", &RSettingsGlobals::SearchInRegistry, sInRegistry);
-  PMBackup_ = pmSettings_->addMenu(QString());
-  PMBackup_->setObjectName(QStringLiteral("PMBackup"));
-  PMBackupCompress_ = PMBackup_->addMenu(QString());
-  PMBackupCompress_->setObjectName(QStringLiteral("PMBackupCompress"));
+  add(pmSettings_, "PMSaveSelectedComponents", TControl::RememberComponents);
+  add(pmSettings_, "PMSaveSelectedClientPath", TControl::RememberClient);
+  QMenu* search = submenu(pmSettings_, "PMWotSearch", TControl::SearchMenu);
+  add(search, "PMWotSearchInLocal", TControl::SearchInCurrentFolder);
+  add(search, "PMWotSearchInRegistry", TControl::SearchInRegistry);
+  QMenu* backup = submenu(pmSettings_, "PMBackup", TControl::BackupMenu);
+  QMenu* compress = submenu(backup, "PMBackupCompress", TControl::CompressionMenu);
   compressGroup_ = new QActionGroup(this);
   compressGroup_->setExclusive(true);
   static const char* const kCompressNames[4] = {"PMCompress0", "PMCompress1", "PMCompress5", "PMCompress7"};
+  const TControl levels[4] = {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal,
+                              TControl::CompressMaximum};
   for (int i = 0; i < 4; ++i) {
-    PMCompress_[i] = CheckItem(PMBackupCompress_, kCompressNames[i]);
-    compressGroup_->addAction(PMCompress_[i]);
-    connect(PMCompress_[i], &QAction::triggered, this,
-            [i] { Settings().BackupCompressRatio = TWindowLogic::kCompressLevels[i]; });
+    QAction* item = CheckItem(compress, kCompressNames[i]);
+    compressGroup_->addAction(item);
+    Bind(levels[i], nullptr, item);
   }
-  add(PMBackup_, "PMGenBackupFileName", &RSettingsGlobals::BackupUniqueName, sUniqueNames);
+  add(backup, "PMGenBackupFileName", TControl::UniqueNames);
   pmSettings_->addSeparator();
-  add(pmSettings_, "PMAutoCheckUpdate", &RSettingsGlobals::AutoCheckUpdate, sCheckUpdates);
-  add(pmSettings_, "PMSendStatistics", &RSettingsGlobals::SendStatistics, sSendStatistics);
-  PMTestMode_ = CheckItem(pmSettings_, "PMTestMode");
-  connect(PMTestMode_, &QAction::triggered, this, &TMain::PMTestModeClick);
+  add(pmSettings_, "PMAutoCheckUpdate", TControl::CheckUpdates);
+  add(pmSettings_, "PMSendStatistics", TControl::SendStatistics);
+  add(pmSettings_, "PMTestMode", TControl::DebugMode);
   connect(pmSettings_, &QMenu::aboutToShow, this, &TMain::pMenuPopup);
   connect(sbOptions_, &QToolButton::clicked, this, [this] { pmSettings_->popup(QCursor::pos()); });
 
@@ -87,26 +79,16 @@ void TMain::CreateMenus() {
 
   pmRegion_ = new QMenu(this);
   pmRegion_->setObjectName(QStringLiteral("pmRegion"));
-  static const char* const kRegionItems[4][2] = {
-      {"RURegion1", "- RU"}, {"EURegion1", "- EU"}, {"NARegion1", "- NA"}, {"ASIARegion1", "- ASIA"}};
+  static const char* const kRegionItems[4] = {"RURegion1", "EURegion1", "NARegion1", "ASIARegion1"};
   const Flag flags[4] = {Flag::Russia, Flag::Europe, Flag::NorthAmerica, Flag::Asia};
+  const TControl regions[4] = {TControl::RegionRu, TControl::RegionEu, TControl::RegionNa, TControl::RegionAsia};
   for (int i = 0; i < 4; ++i) {
-    QAction* item = pmRegion_->addAction(FlagIcon(flags[i]), QLatin1String(kRegionItems[i][1]));
-    item->setObjectName(QLatin1String(kRegionItems[i][0]));
-    connect(item, &QAction::triggered, this, [this, i] { RegionClick(i); });
+    QAction* item = pmRegion_->addAction(FlagIcon(flags[i]), QString());
+    item->setObjectName(QLatin1String(kRegionItems[i]));
+    Bind(regions[i], nullptr, item);
   }
 }
 
-void TMain::pMenuPopup() {
-  RSettingsGlobals& s = Settings();
-  for (const RSettingsItem& item : settingsItems_) {
-    // Off and unavailable when the build lacks what it needs; the setting itself stays.
-    const bool possible = !WhyUnavailable(logic_.Build(), item.Setting);
-    item.Item->setEnabled(possible);
-    item.Item->setChecked(possible && s.*item.Setting);
-  }
-  PMTestMode_->setChecked(s.DebugMode);
-  PMCompress_[TWindowLogic::CompressItem(s)]->setChecked(true);
-}
+void TMain::pMenuPopup() { logic_.Command(TControl::SettingsMenu); }
 
 }  // namespace zelvar

@@ -2,19 +2,14 @@
 
 #include "BuildConfig.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "frontend/ReadableColour.h"
 #include "frontend/WindowPlacement.h"
 #include "platform/Shell.h"
-#include "settings/ProgramVersion.h"
 #include "ui/BackgroundWork.h"
-#include "ui/HintText.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
-#include "ui/QtTranslations.h"
 #include "ui/RestoreWindow.h"
 #include "ui/SpaceBar.h"
 
@@ -50,10 +45,6 @@ namespace {
 
 constexpr int kHintMs = 5000;  // a hint goes after five seconds
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(TextId id) { return QString::fromStdString(Text(id)); }
-QString Hint(TextId id) { return QString::fromStdString(WrapHint(Text(id))); }
-
 }  // namespace
 
 TMain::TMain(RMainOptions options, QWidget* parent)
@@ -71,29 +62,13 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   // 3. Files dropped from the desktop.
   setAcceptDrops(true);
 
-  // 4, 6, 8. The settings, the debug mode they ask for, the run counted.
-  logic_.LoadSettings(options_.SettingsFile);
-  // 5.
-  ApplyLanguage();
+  // 4 to 11: the settings, the debug mode they ask for, the run counted, the language, the
+  // client search and the tree's first state, drawn as they come.
+  const bool startTimer = logic_.Start(options_.SettingsFile);
   RestoreGeometry();
-  ShowCaption();
-  // 7.
-  ShowBackupFile(Settings().BackupFileName);
-  // 9, 10.
-  const bool ready = logic_.FindClientAtStart();
-  // 11.
-  tree_->ShowTree({});
-  if (!Settings().ScanOnStartup) {
-    tree_->ShowPathPrompt = true;
-  } else if (ready) {
-    tFirstRun_->start();
-    logic_.ScanAheadOfStart();
-  } else {
-    tree_->ShowTree(StatusTree(Text(sClientNotFound)));
-  }
+  if (startTimer) tFirstRun_->start();
   // 12.
-  if (Settings().AutoCheckUpdate && options_.StartUpdateChecker &&
-      !WhyUnavailable(logic_.Build(), &RSettingsGlobals::AutoCheckUpdate)) {
+  if (options_.StartUpdateChecker && logic_.ChecksProgramUpdate()) {
     webUpdate_ = std::make_unique<TWebUpdate>(
         build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd",
         LanguageIndex, [this](std::function<void()> task) { PostToUiThread(this, std::move(task)); });
@@ -102,7 +77,6 @@ TMain::TMain(RMainOptions options, QWidget* parent)
       if (webUpdate_) webUpdate_->Start();
     });
   }
-  UpdateActions();
   QuitAfterScannedTreeWhenAsked();
 }
 
@@ -242,13 +216,18 @@ void TMain::CreateControls() {
   up->addLayout(componentsRow);
   column->addWidget(pUp_);
 
-  model_ = new TComponentsModel([this] { return logic_.ClientState(); }, this);
+  model_ = new TComponentsModel([this] { return logic_.State().ClientState; }, this);
+  model_->CheckCommand = [this](int node, std::optional<TCheckState> state) {
+    if (state)
+      logic_.SetNodeState(node, *state);
+    else
+      logic_.ToggleNode(node);
+  };
   tree_ = new TComponentsView(model_, central);
   // A few rows and room for both scroll bars even in the smallest window (a smaller area
   // drops its scroll bars), small enough that the window fits a 1080-line screen at 200 %.
   tree_->setMinimumHeight(64);
   column->addWidget(tree_, 1);
-  connect(model_, &TComponentsModel::CheckStatesChanged, this, &TMain::UpdateActions);
   spaceBar_ = new TSpaceBar(model_, central);
   column->addWidget(spaceBar_);
   lServerState_ = new QLabel(central);
@@ -364,67 +343,6 @@ void TMain::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) UsePaletteColours();
 }
 
-void TMain::ApplyLanguage() {
-  UseQtTranslations(LanguageIndex);
-  auto set = [](QWidget* w, const QString& caption, const QString& hint) {
-    if (!caption.isNull()) {
-      if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setText(caption);
-      else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(caption);
-      else if (auto* g = qobject_cast<QGroupBox*>(w))
-        g->setTitle(caption);
-    }
-    w->setToolTip(hint);
-    w->setToolTipDuration(kHintMs);
-  };
-  const std::string version = ProgramVersionText();
-  lVersion_->setText(version.empty() ? QString() : Q(TextWith(sVersionLine, {version})));
-  set(gOptions_, Q(sOptions), {});
-  set(cbNotDelPrefAndXVMTokens_, Q(sKeepPreferences), Hint(sKeepPreferencesHint));
-  set(cbBackup_, Q(sArchiveBackup), Hint(sArchiveBackupHint));
-  set(lComponents_, Q(sComponents), {});
-  set(bScan_, Q(sScan), Hint(sScanHint));
-  set(bClear_, Q(sDelete), Hint(sDeleteHint));
-  set(bWGCStart_, Q(sLaunchGameCenter), Hint(sLaunchGameCenterHint));
-  set(bWOTPath_, {}, Hint(sChooseClientHint));
-  set(bBackupFile_, {}, Hint(sChooseBackupFileHint));
-  set(bDownloadWOTClient_, Q(sDownloadClient), Hint(sDownloadClientHint));
-  set(bDownloadWGCheck_, Q(sDownloadWGCheck), Hint(sDownloadWGCheckHint));
-  set(bSite_, Q(sHomeSite), {});
-  aNotDelPrefAndXVMTokens_->setText(Q(sKeepPreferences));
-  aBackup_->setText(Q(sArchiveBackup));
-  aDelete_->setText(Q(sDelete));
-  aWOTCheck_->setText(Q(sLaunchGameCenter));
-  aDownloadWOTClient_->setText(Q(sDownloadClient));
-  aDownloadWGCheck_->setText(Q(sDownloadWGCheck));
-  for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_}) a->setToolTip(Q(sServerFileInfoHint));
-  aLangRUS_->setToolTip(Q(sLanguageRussianHint));
-  aLandENG_->setToolTip(Q(sLanguageEnglishHint));
-  sbView_->setToolTip(Q(sOpenFolder));
-  aZip_->setToolTip(Q(sCreateBackup));
-  sbOptions_->setToolTip(Q(sSettings));
-  aCollapse_->setToolTip(Q(sCollapseAll));
-  aExpand_->setToolTip(Q(sExpandAll));
-  lBackupNote_->setText(Q(sBackupBoxesNote));
-  for (const RSettingsItem& item : settingsItems_) {
-    item.Item->setText(Q(item.Caption));
-    const std::optional<TextId> why = WhyUnavailable(logic_.Build(), item.Setting);
-    item.Item->setToolTip(why ? Hint(*why) : QString());
-  }
-  PMWotSearch_->setTitle(Q(sSearchClient));
-  PMBackup_->setTitle(Q(sBackup));
-  PMBackupCompress_->setTitle(Q(sCompressionRatio));
-  const TextId ratios[4] = {sRatioNone, sRatioFast, sRatioNormal, sRatioMaximum};
-  for (int i = 0; i < 4; ++i) PMCompress_[i]->setText(Q(ratios[i]));
-  PMTestMode_->setText(Q(sDebugMode));
-  aOpenBackUp_->setText(Q(sOpenBackupFolder));
-  aOpenGame_->setText(Q(sOpenGameFolder));
-  aOpenMods_->setText(Q(sOpenModsFolder));
-  aOpenResMods_->setText(Q(sOpenResModsFolder));
-  ApplyMinimumSize();
-}
-
 void TMain::ApplyMinimumSize() {
   // Captions differ in width between the languages; the smallest window still shows
   // every control whole.
@@ -448,8 +366,6 @@ void TMain::ApplyMinimumSize() {
 }
 
 void TMain::RestoreGeometry() {
-  const RSettingsGlobals& s = Settings();
-  if (s.WindowWidth <= 0 || s.WindowHeight <= 0) return;
   // The frame is not known before the window is shown: room for a title bar keeps it on
   // the screen too.
   const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
@@ -458,47 +374,15 @@ void TMain::RestoreGeometry() {
     const QRect a = screen->availableGeometry();
     areas.push_back({a.x(), a.y() + titleBar, a.width(), std::max(0, a.height() - titleBar)});
   }
-  const RPlaceRect placed = PlaceKeptWindow({s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight}, areas,
-                                            minimumWidth(), minimumHeight());
+  const std::optional<RWindowPlace> place = logic_.KeptPlace(areas, minimumWidth(), minimumHeight());
+  if (!place) return;
   // The window's own area, as it was kept: moving the frame there would creep by its size.
-  setGeometry(placed.Left, placed.Top, placed.Width, placed.Height);
-  if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void TMain::KeepGeometry() {
-  RSettingsGlobals& s = Settings();
-  // The normal geometry even when maximised, so that leaving the maximised state later
-  // gives the size the user chose.
-  const QRect kept = normalGeometry().isValid() ? normalGeometry() : geometry();
-  s.WindowLeft = kept.x();
-  s.WindowTop = kept.y();
-  s.WindowWidth = kept.width();
-  s.WindowHeight = kept.height();
-  s.WindowMaximized = isMaximized();
-}
-
-void TMain::ShowCaption() { setWindowTitle(Q(logic_.Caption())); }
-
-void TMain::ShowClientPath(const std::string& path) {
-  eWOTFileName_->setText(Q(path));
-  // The field shows the end of a long path; the hint the whole of it.
-  eWOTFileName_->setToolTip(Q(path));
-}
-void TMain::ShowTree(const TScanTree& tree) { tree_->ShowTree(tree); }
-
-// Only the field: the stored name stays what the user chose, or the default's folder.
-void TMain::ShowBackupFile(const std::string& archive) {
-  eBackupFile_->setText(Q(archive));
-  eBackupFile_->setToolTip(Q(archive));
+  setGeometry(place->Normal.Left, place->Normal.Top, place->Normal.Width, place->Normal.Height);
+  if (place->Maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // The cleanup that offered it rescans afterwards.
 void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, CurrentClient(), {}); }
-
-void TMain::ShowServerState(const std::string& line) {
-  lServerState_->setText(Q(line));
-  lServerState_->setVisible(!line.empty());
-}
 
 void TMain::RunOffWindowThread(const std::function<void()>& work) {
   RunOffUiThread(work);
@@ -507,17 +391,11 @@ void TMain::RunOffWindowThread(const std::function<void()>& work) {
   loadPanel_ = nullptr;
 }
 
-void TMain::BeginScan() {
-  busy_ = true;
-  // A scan begun before the start timer is the start's scan.
-  tFirstRun_->stop();
-  scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex);
-}
+void TMain::BeginScan() { scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex); }
 
 void TMain::EndScan() {
   if (scanPanel_) scanPanel_->CloseAfterShowing(PanelMinimumMs);
   scanPanel_.reset();
-  busy_ = false;
 }
 
 // The events below come from the scan's worker: the panels live on the window's thread.
@@ -554,46 +432,15 @@ void TMain::ScanClient(const std::string& folder) {
 
 void TMain::tFirstRunTimer() {
   tFirstRun_->stop();
-  // Work begun before the timer (a scan, a cleanup) runs on the same scanner: the start's
-  // scan is not started beside it.
-  if (busy_) return;
-  tree_->ShowPathPrompt = false;
-  logic_.ScanFoundClient();
-  UpdateActions();
+  logic_.StartTimerFired();
   raise();
   activateWindow();
 }
 
-std::string TMain::ClientFolder() const { return logic_.ShownFolder(); }
-
-void TMain::bScanClick() {
-  if (tree_->ShowPathPrompt) {
-    tree_->ShowPathPrompt = false;
-    tree_->viewport()->update();
-  }
-  logic_.ScanShownClient();
-  UpdateActions();
-}
-
-void TMain::bWOTPathClick() {
-  TW7OpenFileDialog dialog(this);
-  dialog.FileName = eWOTFileName_->text().toStdString();
-  dialog.Filter = "WorldOfTanks (*.exe)|WorldOfTanks.exe";
-  if (!RunFileDialog(dialog)) return;
-  tree_->ShowPathPrompt = false;
-  logic_.ChooseClient(dialog.FileName);
-  UpdateActions();
-}
-
-void TMain::DropFile(const std::string& path) {
-  if (tree_->ShowPathPrompt) {
-    tree_->ShowPathPrompt = false;
-    tree_->viewport()->update();
-  }
-  QCoreApplication::processEvents();
-  logic_.DropPath(path);
-  UpdateActions();
-}
+void TMain::bScanClick() { logic_.Command(TControl::Scan); }
+void TMain::bWOTPathClick() { logic_.Command(TControl::ChooseClient); }
+void TMain::bBackupFileClick() { logic_.Command(TControl::ChooseBackupFile); }
+void TMain::DropFile(const std::string& path) { logic_.DropFile(path); }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty() &&
@@ -610,31 +457,18 @@ void TMain::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { DropFile(path); });
 }
 
-void TMain::bBackupFileClick() {
-  TW7SaveFileDialog dialog(this);
-  dialog.FileName = eBackupFile_->text().toStdString();
-  dialog.Filter = "Archive-files (*.zip)|*.zip|All files (*.*)|*.*";
-  if (!RunFileDialog(dialog)) return;
-  ShowBackupFile(logic_.ChooseBackupFile(dialog.FileName));
-}
-
 void TMain::SwitchLanguage(std::uint16_t language) {
-  logic_.SetLanguage(language);
-  ApplyLanguage();
-  ShowCaption();
-  UpdateActions();
-  if (tree_->ShowPathPrompt) tree_->viewport()->update();
+  logic_.Command(language == 1 ? TControl::LanguageRussian : TControl::LanguageEnglish);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
-  if (busy_) {
-    // The work cannot be left half done, but its network waits end at once.
-    RequestStop();
+  // The normal geometry even when maximised, so that leaving the maximised state later
+  // gives the size the user chose.
+  const QRect kept = normalGeometry().isValid() ? normalGeometry() : geometry();
+  if (!logic_.CloseRequested({{kept.x(), kept.y(), kept.width(), kept.height()}, isMaximized()})) {
     event->ignore();
     return;
   }
-  KeepGeometry();
-  logic_.Closing();
   event->accept();
 }
 

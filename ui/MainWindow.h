@@ -1,20 +1,18 @@
 // The main window: the client to scan, the backup and deletion options, the components
-// tree and the commands. It owns the settings object, the error handler, the scanner and
-// the program update checker for its whole life.
+// tree and the commands. It draws its logic's state and sends its controls' clicks there
+// as commands; it owns the logic and the program update checker for its whole life.
 #pragma once
 
-#include "cleanup/BackupSet.h"
-#include "cleanup/CleanupOperation.h"
-#include "diagnostics/ErrorHandler.h"
 #include "frontend/WindowLogic.h"
+#include "frontend/WindowState.h"
 #include "frontend/WindowView.h"
 #include "net/WebUpdate.h"
-#include "scanner/ModsScaner.h"
 #include "ui/ComponentsView.h"
 #include "ui/FileDialogs.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +42,7 @@ struct RMainOptions {
 };
 
 // The window's widgets over TWindowLogic: the logic decides, the window draws and forwards.
+// The methods named after the described window's handlers send their command, for tests.
 class TMain : public QMainWindow, private IWindowView {
   Q_OBJECT
  public:
@@ -53,12 +52,11 @@ class TMain : public QMainWindow, private IWindowView {
   // 0: no usable client or the last scan failed; 1: a client known, not scanned;
   // 2: the last scan found nothing; 3: the last scan found components.
   int ClientState() const { return logic_.ClientState(); }
-  bool ShowPathPrompt() const { return tree_->ShowPathPrompt; }
+  bool ShowPathPrompt() const { return logic_.State().PathPrompt; }
 
-  void ApplyLanguage();
   // Reads the client record from folder, scans it and shows the result.
   void ScanClient(const std::string& folder);
-  // The enable rules of the actions; run whenever the window is idle.
+  // The refresh timer's tick: the enable rules anew.
   void UpdateActions();
 
   void bScanClick();
@@ -87,8 +85,6 @@ class TMain : public QMainWindow, private IWindowView {
   std::function<bool(const std::string& exe, const std::string& winePrefix)> StartGameProgram;
   // How long a panel stays up at least, so that quick work is seen.
   int PanelMinimumMs = 500;
-  // The region menu's tag: 0 game installer, 1 WGCheck.
-  int RegionMenuTag = -1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -100,25 +96,24 @@ class TMain : public QMainWindow, private IWindowView {
   void CreateControls();
   void CreateActions();
   void CreateMenus();
-  void BindCheckBox(QCheckBox* box, QAction* action);
-  void BindButton(QPushButton* button, QAction* action);
+  // The widget and the action (either may be null) that draw control; a click or toggle
+  // of them sends its command.
+  void Bind(TControl control, QWidget* widget, QAction* action);
+  void BindCommand(TControl control, QAction* action);
+  void DrawControl(TControl control, const RControlState& now, const RControlState* before);
   // Runs work off the window's thread with the enable rules waiting; when it throws, panel
   // closes after its minimum time and the exception goes on.
   void RunBusy(TFProgressPanel& panel, const std::function<void()>& work);
-  void ShowCaption();
-  std::string ClientFolder() const;
   // The window may not shrink below what its layout needs in the present language.
   void ApplyMinimumSize();
   void RestoreGeometry();
   // The colours that depend on the style: the read-only fields, the server line.
   void UsePaletteColours();
-  void KeepGeometry();
   void QuitAfterScannedTreeWhenAsked();
 
   // What the logic asks of the window.
-  void ShowClientPath(const std::string& path) override;
-  void ShowTree(const TScanTree& tree) override;
-  void ShowServerState(const std::string& line) override;
+  void Draw(const RWindowState& state) override;
+  std::optional<std::string> AskFile(const RFileQuestion& question) override;
   void RunOffWindowThread(const std::function<void()>& work) override;
   void BeginScan() override;
   void EndScan() override;
@@ -127,7 +122,6 @@ class TMain : public QMainWindow, private IWindowView {
   void LoadProgress(std::int32_t percent) override;
   void LoadFinished() override;
   void RunJob(TJobControl& job, const std::function<bool()>& work) override;
-  void ShowBackupFile(const std::string& archive) override;
   void OpenRestore(const std::string& archive) override;
   bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }
   bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override {
@@ -137,11 +131,22 @@ class TMain : public QMainWindow, private IWindowView {
   RMainOptions options_;
   bool quitAsked_ = false;
   TWindowLogic logic_;
-  TModsScaner& scanner_ = logic_.Scanner();
   std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
   std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
-  bool busy_ = false;                       // long work runs: the enable rules wait
+
+  // What draws each control, and the state last drawn.
+  struct RBound {
+    QWidget* Widget = nullptr;
+    QAction* Action = nullptr;
+  };
+  std::array<RBound, kControlCount> bound_{};
+  std::array<RControlState, kControlCount> drawn_{};
+  bool drawnOnce_ = false;
+  int drawnLanguage_ = -1;
+  std::uint64_t drawnTree_ = 0;
+  std::uint64_t drawnChecks_ = 0;
+  bool drawnClose_ = false;
 
   // Controls, by the names users of the described window know.
   QWidget* pUp_;
@@ -180,11 +185,6 @@ class TMain : public QMainWindow, private IWindowView {
   QTimer* tFirstRun_;
   QTimer* idle_;
 
-  QAction* aNotDelPrefAndXVMTokens_;
-  QAction* aBackup_;
-  QAction* aBackupOptions_[6];
-  QAction* aDelete_;
-  QAction* aWOTCheck_;
   QAction* aCollapse_;
   QAction* aExpand_;
   QAction* aZip_;
@@ -192,8 +192,6 @@ class TMain : public QMainWindow, private IWindowView {
   QAction* aLandENG_;
   QAction* aUpdateInfoOn_;
   QAction* aUpdateInfoOff_;
-  QAction* aDownloadWOTClient_;
-  QAction* aDownloadWGCheck_;
   QAction* aOpenBackUp_;
   QAction* aOpenGame_;
   QAction* aOpenMods_;
@@ -206,14 +204,6 @@ class TMain : public QMainWindow, private IWindowView {
   QMenu* PMBackup_;
   QMenu* PMBackupCompress_;
   QActionGroup* compressGroup_;
-  struct RSettingsItem {
-    QAction* Item;
-    bool RSettingsGlobals::*Setting;
-    TextId Caption;
-  };
-  std::vector<RSettingsItem> settingsItems_;
-  QAction* PMCompress_[4];
-  QAction* PMTestMode_;
 };
 
 }  // namespace zelvar

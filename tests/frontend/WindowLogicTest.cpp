@@ -4,6 +4,7 @@
 
 #include "core/Language.h"
 #include "core/ProcessState.h"
+#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
 #include "settings/Globals.h"
@@ -25,10 +26,23 @@ using test::TScriptedInterface;
 
 class TRecordingView : public IWindowView {
  public:
-  void ShowClientPath(const std::string& path) override { ClientPath = path; }
-  void ShowTree(const TScanTree& tree) override { Tree = tree; }
-  void ShowServerState(const std::string& line) override { ServerState = line; }
-  void RunOffWindowThread(const std::function<void()>& work) override { work(); }
+  void Draw(const RWindowState& state) override {
+    ClientPath = state[TControl::ClientPath].Caption;
+    ServerState = state[TControl::StatusLine].Caption;
+    BackupFile = state[TControl::BackupFile].Caption;
+    Tree = state.Tree;
+    Last = state;
+    ++Draws;
+  }
+  std::optional<std::string> AskFile(const RFileQuestion& question) override {
+    Asked.push_back(question);
+    return Chosen;
+  }
+  void RunOffWindowThread(const std::function<void()>& work) override {
+    // What a user might do while the work runs; the window's events go on meanwhile.
+    if (DuringWork) DuringWork();
+    work();
+  }
   void BeginScan() override { ++ScansBegun; }
   void EndScan() override { ++ScansEnded; }
   void ScanFilesFound(std::int64_t files) override { FilesFound = files; }
@@ -40,7 +54,6 @@ class TRecordingView : public IWindowView {
     if (StopAt == job.Phase()) job.RequestStop();  // the user's Stop before the step gets anywhere
     work();
   }
-  void ShowBackupFile(const std::string& archive) override { BackupFile = archive; }
   void OpenRestore(const std::string& archive) override { Restores.push_back(archive); }
   bool HandToDesktop(const std::string& target) override {
     Opened.push_back(target);
@@ -52,6 +65,11 @@ class TRecordingView : public IWindowView {
   }
 
   std::string ClientPath, ServerState, BackupFile;
+  RWindowState Last;
+  int Draws = 0;
+  std::vector<RFileQuestion> Asked;
+  std::optional<std::string> Chosen;
+  std::function<void()> DuringWork;
   std::vector<std::string> Restores;
   TScanTree Tree;
   int ScansBegun = 0, ScansEnded = 0;
@@ -276,6 +294,174 @@ TEST_F(WindowLogicTest, AfterGameCenterStartedClosingWritesTheSettings) {
   ASSERT_TRUE(logic_.StartGameCenter());
   logic_.Closing();
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The window's state after its commands: what a window draws, without any window.
+class WindowStateTest : public WindowLogicTest {
+ protected:
+  const RControlState& Control(TControl c) const { return logic_.State()[c]; }
+  void Scan() {
+    logic_.ScanFolder(folder_);
+    ASSERT_EQ(logic_.ClientState(), csFound);
+  }
+};
+
+TEST_F(WindowStateTest, TogglingTheRootCascadesAndTurnsDeleteAndTheBackupPartsOffAndOn) {
+  Scan();
+  EXPECT_TRUE(Control(TControl::Delete).Enabled);
+  EXPECT_EQ(Control(TControl::Delete).Caption, "Delete + Zip");
+  const std::uint64_t tree = logic_.State().TreeRevision, checks = logic_.State().ChecksRevision;
+
+  // A partly checked root becomes checked, and every category with it.
+  logic_.ToggleNode(0);
+  const RWindowState& s = logic_.State();
+  auto all = [&s](TCheckState state) {
+    for (const TScanTreeNode& node : s.Tree.Nodes)
+      if (node.State != TCheckState::None && node.State != state) return false;
+    return true;
+  };
+  EXPECT_TRUE(all(TCheckState::Checked));
+  EXPECT_TRUE(Settings().SelectedScreenshots);
+
+  logic_.SetNodeState(0, TCheckState::Unchecked);
+  EXPECT_TRUE(all(TCheckState::Unchecked));
+  EXPECT_FALSE(Settings().SelectedMods);
+  EXPECT_FALSE(Control(TControl::Delete).Enabled);
+  EXPECT_FALSE(Control(TControl::BackupNow).Enabled);
+  EXPECT_FALSE(Control(TControl::BackupCache).Enabled);
+  EXPECT_EQ(s.TreeRevision, tree);
+  EXPECT_EQ(s.ChecksRevision, checks + 2);
+  EXPECT_EQ(view_.Last.Tree.Nodes[0].State, TCheckState::Unchecked) << "the window was drawn";
+
+  logic_.ToggleNode(s.Tree.NodeOf(ntInternalMods));
+  EXPECT_EQ(s.Tree.Nodes[0].State, TCheckState::Partial);
+  EXPECT_TRUE(Settings().SelectedMods);
+  EXPECT_TRUE(Control(TControl::Delete).Enabled);
+  EXPECT_TRUE(Control(TControl::BackupNow).Enabled);
+}
+
+TEST_F(WindowStateTest, TheBoxesAndItemsWriteTheirSettingsAndShowThem) {
+  Scan();
+  struct RCase {
+    TControl Control;
+    bool RSettingsGlobals::*Setting;
+  };
+  for (const RCase& c : {RCase{TControl::BackupReplays, &RSettingsGlobals::BackupReplays},
+                         RCase{TControl::BackupInternalMods, &RSettingsGlobals::BackupInternalMods},
+                         RCase{TControl::UniqueNames, &RSettingsGlobals::BackupUniqueName},
+                         RCase{TControl::ScanOnStartup, &RSettingsGlobals::ScanOnStartup}}) {
+    for (const bool on : {false, true, false}) {
+      logic_.Command(c.Control, on);
+      EXPECT_EQ(Settings().*c.Setting, on) << static_cast<int>(c.Control);
+      EXPECT_EQ(Control(c.Control).Checked, on) << static_cast<int>(c.Control);
+    }
+  }
+  // One box keeps both the preferences and XVM's tokens.
+  logic_.Command(TControl::KeepPreferences, 0);
+  EXPECT_FALSE(Settings().KeepPreferences);
+  EXPECT_FALSE(Settings().KeepXVMTokens);
+  EXPECT_FALSE(Control(TControl::KeepPreferences).Checked);
+  logic_.Command(TControl::KeepPreferences, 1);
+  EXPECT_TRUE(Settings().KeepPreferences && Settings().KeepXVMTokens);
+
+  // No backup: the plain Delete, and the archive's controls off.
+  logic_.Command(TControl::Backup, 0);
+  EXPECT_FALSE(Settings().BackupEnabled);
+  EXPECT_EQ(Control(TControl::Delete).Caption, "Delete");
+  for (TControl c : {TControl::BackupFile, TControl::ChooseBackupFile, TControl::BackupNow, TControl::BackupLogs})
+    EXPECT_FALSE(Control(c).Enabled) << static_cast<int>(c);
+}
+
+TEST_F(WindowStateTest, TheCompressionItemsShowOneLevelAndTheMenuDropsALevelItDoesNotOffer) {
+  Settings().BackupCompressRatio = 3;
+  logic_.Tick();
+  EXPECT_TRUE(Control(TControl::CompressNone).Checked);
+  EXPECT_EQ(Settings().BackupCompressRatio, 3) << "kept until the menu opens";
+  logic_.Command(TControl::SettingsMenu);
+  EXPECT_EQ(Settings().BackupCompressRatio, 0);
+  logic_.Command(TControl::CompressMaximum);
+  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+  int checked = 0;
+  for (TControl c :
+       {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal, TControl::CompressMaximum})
+    checked += Control(c).Checked ? 1 : 0;
+  EXPECT_EQ(checked, 1);
+  EXPECT_TRUE(Control(TControl::CompressMaximum).Checked);
+}
+
+// This build has no update address: its item is off with the reason, the setting kept.
+TEST_F(WindowStateTest, AnItemTheBuildCannotHonourIsOffAndSaysWhy) {
+  Settings().AutoCheckUpdate = true;
+  logic_.Tick();
+  EXPECT_FALSE(Control(TControl::CheckUpdates).Enabled);
+  EXPECT_FALSE(Control(TControl::CheckUpdates).Checked);
+  EXPECT_FALSE(Control(TControl::CheckUpdates).Hint.empty());
+  EXPECT_TRUE(Settings().AutoCheckUpdate);
+  EXPECT_TRUE(Control(TControl::RememberComponents).Enabled);
+}
+
+// The modal panel keeps the user's hands off; a command that comes all the same is not
+// taken, and a close is refused but ends the work's network waits.
+TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
+  bool busySeen = false, closed = true;
+  view_.DuringWork = [&] {
+    busySeen = logic_.State().Busy;
+    logic_.Command(TControl::Backup, 0);
+    logic_.ToggleNode(0);
+    closed = logic_.CloseRequested({});
+  };
+  logic_.ScanFolder(folder_);
+  view_.DuringWork = nullptr;
+  EXPECT_TRUE(busySeen);
+  EXPECT_TRUE(Settings().BackupEnabled);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(StopRequested());
+  ResetStopRequest();
+  EXPECT_FALSE(logic_.State().Busy);
+  EXPECT_EQ(logic_.State().ChecksRevision, 0u) << "no toggle taken";
+  EXPECT_TRUE(logic_.CloseRequested({{10, 20, 400, 600}, true}));
+  EXPECT_EQ(Settings().WindowWidth, 400);
+  EXPECT_TRUE(Settings().WindowMaximized);
+}
+
+TEST_F(WindowStateTest, TheFileQuestionsAreValuesAndTheAnswersAreTaken) {
+  view_.Chosen = std::nullopt;
+  logic_.Command(TControl::ChooseClient);
+  ASSERT_EQ(view_.Asked.size(), 1u);
+  EXPECT_FALSE(view_.Asked[0].Save);
+  EXPECT_TRUE(view_.Asked[0].FileMustExist);
+  EXPECT_EQ(view_.Asked[0].Filter, "WorldOfTanks (*.exe)|WorldOfTanks.exe");
+  EXPECT_EQ(view_.ScansBegun, 0) << "cancelled";
+
+  view_.Chosen = folder_ + "WorldOfTanks.exe";
+  logic_.Command(TControl::ChooseClient);
+  EXPECT_EQ(logic_.ClientState(), csFound);
+  EXPECT_EQ(Control(TControl::ClientPath).Caption, folder_ + "WorldOfTanks.exe");
+
+  view_.Chosen = temp_.Path("chosen");
+  logic_.Command(TControl::ChooseBackupFile);
+  ASSERT_EQ(view_.Asked.size(), 3u);
+  EXPECT_TRUE(view_.Asked[2].Save);
+  EXPECT_EQ(view_.Asked[2].Filter, "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
+  EXPECT_EQ(Control(TControl::BackupFile).Caption, temp_.Path("chosen.zip"));
+  // The next question starts from the name shown; a cancel keeps it.
+  view_.Chosen = std::nullopt;
+  logic_.Command(TControl::ChooseBackupFile);
+  ASSERT_EQ(view_.Asked.size(), 4u);
+  EXPECT_EQ(view_.Asked[3].FileName, temp_.Path("chosen.zip"));
+  EXPECT_EQ(Control(TControl::BackupFile).Caption, temp_.Path("chosen.zip"));
+}
+
+TEST_F(WindowStateTest, WithoutScanAtStartThePromptShowsUntilAScanIsAsked) {
+  Settings().ScanOnStartup = false;
+  EXPECT_FALSE(logic_.Start(temp_.Path("Zelvar.json")));
+  EXPECT_TRUE(logic_.State().PathPrompt);
+  EXPECT_TRUE(logic_.State().Tree.Empty());
+  EXPECT_FALSE(Control(TControl::Delete).Enabled);
+  EXPECT_EQ(Control(TControl::Scan).Caption, "Scan");
+  logic_.DropFile(folder_ + "version.xml");
+  EXPECT_FALSE(logic_.State().PathPrompt);
+  EXPECT_EQ(logic_.State().ClientState, csFound);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "core/Language.h"
 #include "core/Texts.h"
+#include "frontend/HintText.h"
 #include "scanner/ScanTree.h"
 #include "settings/Globals.h"
 #include "ui/ComponentsView.h"
-#include "ui/HintText.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -43,6 +43,14 @@ class ComponentsTreeTest : public testing::Test {
     RWOTInfo client;
     client.VersionText = "v.1.26.1.0 build 546";
     tree_ = BuildTree(mods, client, Settings());
+    // The window's logic in small: the change made to the tree shown, and the model follows.
+    model_.CheckCommand = [this](int node, std::optional<TCheckState> state) {
+      if (state)
+        tree_.SetState(node, *state, Settings());
+      else
+        tree_.Toggle(node, Settings());
+      model_.FollowChecks(tree_);
+    };
     view_.resize(400, 500);
     view_.show();
     view_.ShowTree(tree_);

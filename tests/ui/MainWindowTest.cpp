@@ -1,8 +1,8 @@
 #include "core/StopRequest.h"
 #include "core/Texts.h"
+#include "frontend/HintText.h"
 #include "settings/Settings.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/HintText.h"
 #include "ui/ProgressPanels.h"
 
 #include <QAction>
@@ -269,12 +269,11 @@ TEST_F(MainWindowTest, RegionItemsAndFolderItemsOpenTheirAddresses) {
     opened.push_back(address);
     return true;
   };
-  w.RegionMenuTag = 0;
+  w.findChild<QAction*>("EURegion1")->trigger();  // no download chosen yet: nothing
+  w.Logic().Command(TControl::DownloadClient);
   w.findChild<QAction*>("RURegion1")->trigger();
-  w.RegionMenuTag = 1;
+  w.Logic().Command(TControl::DownloadWGCheck);
   w.findChild<QAction*>("ASIARegion1")->trigger();
-  w.RegionMenuTag = 2;  // no such menu: nothing
-  w.findChild<QAction*>("EURegion1")->trigger();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0].find("/MT/latest_web_install_ru"), std::string::npos) << opened[0];
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u);

@@ -1,11 +1,11 @@
 // What a first-time user meets: the client found again after a restart, honest messages,
 // the chart of the space, a layout that holds at its smallest size.
 #include "core/Texts.h"
+#include "frontend/HintText.h"
 #include "frontend/ReadableColour.h"
 #include "scanner/SpaceShares.h"
 #include "settings/Settings.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/HintText.h"
 #include "ui/SpaceBar.h"
 
 #include <QAction>
@@ -286,7 +286,7 @@ TEST_F(NewUserWindowTest, WithoutTheDesktopsOpenerTheUserIsToldWhatIsMissing) {
   TMain& w = OpenScanned();
   w.OpenAddress = [](const std::string&) { return false; };
   w.findChild<QAction*>("aOpenGame")->trigger();
-  w.RegionMenuTag = 0;
+  w.Logic().Command(TControl::DownloadClient);
   w.findChild<QAction*>("EURegion1")->trigger();
   const std::vector<std::string> errors = ui_.Errors();
   ASSERT_EQ(errors.size(), 2u);

@@ -1,4 +1,4 @@
-#include "ui/HintText.h"
+#include "frontend/HintText.h"
 
 #include <vector>
 
