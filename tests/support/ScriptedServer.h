@@ -10,9 +10,11 @@ namespace zelvar::testing {
 
 class ScriptedServer {
  public:
-  // script: relative to the source folder; arguments are passed as they stand.
+  // script: relative to the source folder; arguments are passed as they stand. The
+  // lifetime is only the backstop for a test that never ends: a slow suite under
+  // ThreadSanitizer on a busy machine outlives a minute.
   explicit ScriptedServer(const std::string& script, const std::string& arguments = {}) {
-    const std::string command = "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 60 " + arguments;
+    const std::string command = "exec python3 '" ZELVAR_SOURCE_DIR "/" + script + "' --lifetime 600 " + arguments;
     pipe_ = popen(command.c_str(), "r");
     if (!pipe_ || std::fscanf(pipe_, "%d %d", &port_, &deadPort_) != 2) port_ = deadPort_ = 0;
   }
