@@ -15,13 +15,11 @@
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
-#include "platform/NoticeBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/SystemTraits.h"
-#include "platform/WinePrefix.h"
 #include "settings/BackupName.h"
 #include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
@@ -112,31 +110,17 @@ int NoWindowHere(int argc) {
   return kExitUsage;
 }
 
-int NoWindowProgram(int argc) {
-  if (argc > 1) {
-    std::fputs(Tr("zelvar: командная строка не разобрана; см. 'zelvar --help'\n",
-                  "zelvar: the command line could not be read; see 'zelvar --help'\n"),
-               stderr);
-    return kExitUsage;
-  }
-  // Started with a double click, the console it gets closes with it: the box stays until read.
-  const std::string notice = TextWith(sConsoleOnlyNotice, {NativeToWindows({}, ExecutableDir())});
-  if (!ShowNoticeBox("Zelvar", notice)) std::fputs((notice + "\n").c_str(), stderr);
-  return kExitNoWindow;
-}
-
 namespace {
 
 // No arguments, or a command line the reader refused: the window program takes over the
 // process, where a window can open. Returns only when it could not.
 int TakeWindowRoad(int argc, char** argv) {
-  if (!ThisSystem().HasWindowProgram) return NoWindowProgram(argc);
-  if (!WindowAvailable()) return NoWindowHere(argc);
+  if (ThisSystem().WindowNeedsDisplay && !WindowAvailable()) return NoWindowHere(argc);
   // The reader's message must not be lost in a buffer the new program never flushes.
   std::fflush(stdout);
   // The window program does its own start-up.
   Shutdown();
-  const std::string program = ExecutableDir() + kWindowProgramName;
+  const std::string program = ExecutableDir() + ThisSystem().WindowProgram;
   const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
   std::fputs(
       (Tr("zelvar: окно не запущено (", "zelvar: the window could not be started (") + program + ": " + reason + ")\n")
@@ -147,16 +131,22 @@ int TakeWindowRoad(int argc, char** argv) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, TWindowRoad window) {
   StartUp();
   int code = kExitSuccess;
-  bool windowRoad = argc <= 1;
-  if (!windowRoad) {
-    const RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
-    windowRoad = !outcome.Parsed;
-    code = outcome.ExitCode;
+  try {
+    bool windowRoad = argc <= 1;
+    if (!windowRoad) {
+      const RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+      windowRoad = !outcome.Parsed;
+      code = outcome.ExitCode;
+    }
+    if (windowRoad) code = window != nullptr ? window(argc, argv) : TakeWindowRoad(argc, argv);
+  } catch (...) {
+    // What start-up placed in the temporary folder goes before the error ends the process.
+    Shutdown();
+    throw;
   }
-  if (windowRoad) code = TakeWindowRoad(argc, argv);
   Shutdown();
   return code;
 }

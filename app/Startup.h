@@ -26,16 +26,14 @@ bool WindowAvailable();
 // Says why no window opens (no display; with arguments, also that they could not be read)
 // and gives the exit code for it.
 int NoWindowHere(int argc);
-// Where the build has no window program (Windows, until its window exists): without
-// arguments a message box says how to use the console program; an unreadable command
-// line is told on standard error. Gives the exit code.
-int NoWindowProgram(int argc);
 
-// The window is a program of its own beside this one, so the console road maps no Qt.
-inline constexpr const char* kWindowProgramName = "zelvar-window";
+// A window road that runs in this process: the window's own loop, with the program's arguments.
+using TWindowRoad = int (*)(int argc, char** argv);
 
-// Runs one process: start-up, the road, shutdown. Gives the exit code. The window road
-// replaces the process with the window program.
-int RunProgram(int argc, char** argv);
+// Runs one process: start-up, the road, shutdown. Gives the exit code. Without a window
+// road of its own (the console program) the window road replaces the process with the
+// window program beside it (ThisSystem().WindowProgram), so the console road maps no
+// window library.
+int RunProgram(int argc, char** argv, TWindowRoad window = nullptr);
 
 }  // namespace zelvar

@@ -63,27 +63,19 @@ std::string ExitCodeMeaning(const RExitCodeHelp& code) {
   std::string meaning = Tr(code.Russian, code.English);
   if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Tr(" или SIGTERM", " or SIGTERM");
   if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Tr(" (нет дисплея)", " (no display)");
-  if (code.Code == kExitNoWindow && !ThisSystem().HasWindowProgram)
-    meaning += Tr(": в этой сборке его ещё нет", ": this build has none yet");
   return meaning;
 }
 
 }  // namespace
 
 std::string UsageText() {
-  std::string out = ThisSystem().HasWindowProgram
-                        ? Tr("Использование: zelvar [ПАРАМЕТР]...\n"
-                             "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
-                             "Параметры:\n",
-                             "Usage: zelvar [OPTION]...\n"
-                             "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
-                             "Options:\n")
-                        : Tr("Использование: zelvar [ПАРАМЕТР]...\n"
-                             "Zelvar работает в консоли; без параметров он только напоминает, как его запускать.\n\n"
-                             "Параметры:\n",
-                             "Usage: zelvar [OPTION]...\n"
-                             "Zelvar runs in the console; without options it only tells how to start it.\n\n"
-                             "Options:\n");
+  std::string out =
+      Tr("Использование: zelvar [ПАРАМЕТР]...\n"
+         "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
+         "Параметры:\n",
+         "Usage: zelvar [OPTION]...\n"
+         "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
+         "Options:\n");
   for (const RConsoleOption& option : ConsoleOptions()) {
     // Read everywhere, so that one script serves both systems, but told only where it means something.
     if (std::string_view(option.Name) == opt::kWinePrefix && !ThisSystem().WinePrefixes) continue;

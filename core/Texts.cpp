@@ -209,12 +209,12 @@ constexpr TextPair kPairs[] = {
     {sConsoleOnlyNotice,
      "Окна у Zelvar для Windows пока нет: программа работает в консоли.\r\n\r\n"
      "Откройте командную строку (cmd) в папке\r\n%s\r\nи запустите, например:\r\n"
-     "zelvar.exe --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
-     "Все параметры и коды завершения: zelvar.exe --help",
+     "zelvar --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
+     "Все параметры и коды завершения: zelvar --help",
      "Zelvar for Windows has no window yet: it runs in the console.\r\n\r\n"
      "Open a command prompt (cmd) in the folder\r\n%s\r\nand run, for example:\r\n"
-     "zelvar.exe --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
-     "Every option and exit code: zelvar.exe --help"},
+     "zelvar --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
+     "Every option and exit code: zelvar --help"},
 };
 static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
 

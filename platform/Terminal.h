@@ -16,4 +16,10 @@ void InstallStopRequestSignals();
 bool StopRequestedBySignal();
 void ClearStopRequest();
 
+// A program without a console of its own (the Windows window program) started with
+// options from one: its output and error streams that nobody redirected go to the
+// console of the program that started it. Its input stays unattached, since that
+// console's own shell reads it meanwhile. Nothing to do elsewhere.
+void UseParentConsole();
+
 }  // namespace zelvar

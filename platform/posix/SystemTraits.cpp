@@ -4,7 +4,7 @@ namespace zelvar {
 
 const RSystemTraits& ThisSystem() {
   static constexpr RSystemTraits kLinux{
-      .WinePrefixes = true, .StopSignals = true, .WindowNeedsDisplay = true, .HasWindowProgram = true};
+      .WinePrefixes = true, .StopSignals = true, .WindowNeedsDisplay = true, .WindowProgram = "zelvar-window"};
   return kLinux;
 }
 

@@ -31,4 +31,6 @@ void InstallStopRequestSignals() {
 bool StopRequestedBySignal() { return StopRequested(); }
 void ClearStopRequest() { ResetStopRequest(); }
 
+void UseParentConsole() {}
+
 }  // namespace zelvar

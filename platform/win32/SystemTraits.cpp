@@ -2,10 +2,10 @@
 
 namespace zelvar {
 
-// The native window is still to come: until then the console program is the whole program.
+// The console program is zelvar.com: the window program beside it is zelvar.exe.
 const RSystemTraits& ThisSystem() {
   static constexpr RSystemTraits kWindows{
-      .WinePrefixes = false, .StopSignals = false, .WindowNeedsDisplay = false, .HasWindowProgram = false};
+      .WinePrefixes = false, .StopSignals = false, .WindowNeedsDisplay = false, .WindowProgram = "zelvar.exe"};
   return kWindows;
 }
 

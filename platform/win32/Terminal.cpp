@@ -34,15 +34,17 @@ void WriteToConsole(std::ostream& stream, DWORD which) {
   if (IsConsole(handle)) stream.rdbuf(new TConsoleBuffer(handle));
 }
 
-// Done before main, with the streams untouched. A pipe or a file takes the bytes as they
-// are: JSON byte for byte, no CRLF from the C runtime's text mode. Bytes that reach a
-// console by other roads (the C runtime's own writes, a child program) are read as UTF-8
-// while the program runs; the user's code pages come back at its end.
-const bool gStreamsPrepared = [] {
+// A pipe or a file takes the bytes as they are: JSON byte for byte, no CRLF from the C
+// runtime's text mode. Bytes that reach a console by other roads (the C runtime's own
+// writes, a child program) are read as UTF-8 while the program runs; the user's code
+// pages come back at its end.
+void PrepareStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  if (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ||
-      IsConsole(GetStdHandle(STD_INPUT_HANDLE))) {
+  static bool pagesKept = false;
+  if (!pagesKept && (IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)) || IsConsole(GetStdHandle(STD_ERROR_HANDLE)) ||
+                     IsConsole(GetStdHandle(STD_INPUT_HANDLE)))) {
+    pagesKept = true;
     KeepConsoleCodePages();
     SetConsoleOutputCP(CP_UTF8);
     SetConsoleCP(CP_UTF8);
@@ -50,8 +52,25 @@ const bool gStreamsPrepared = [] {
   }
   WriteToConsole(std::cout, STD_OUTPUT_HANDLE);
   WriteToConsole(std::cerr, STD_ERROR_HANDLE);
+}
+
+// Done before main, with the streams untouched.
+const bool gStreamsPrepared = [] {
+  PrepareStreams();
   return true;
 }();
+
+// A standard handle that leads somewhere: a console, a pipe, a file.
+bool IsStreamThere(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// The C runtime's stream and the system's standard handle both on the console's output.
+void OutputToConsole(FILE* stream, DWORD which) {
+  if (_wfreopen(L"CONOUT$", L"w", stream) == nullptr) return;
+  SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+}
 
 }  // namespace
 
@@ -73,5 +92,13 @@ void InstallStopRequestSignals() {
 
 bool StopRequestedBySignal() { return StopRequested(); }
 void ClearStopRequest() { ResetStopRequest(); }
+
+void UseParentConsole() {
+  const bool output = IsStreamThere(STD_OUTPUT_HANDLE), error = IsStreamThere(STD_ERROR_HANDLE);
+  if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!output) OutputToConsole(stdout, STD_OUTPUT_HANDLE);
+  if (!error) OutputToConsole(stderr, STD_ERROR_HANDLE);
+  PrepareStreams();
+}
 
 }  // namespace zelvar

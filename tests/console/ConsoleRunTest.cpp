@@ -57,15 +57,14 @@ TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
 }
 
 // The help speaks of what this system has: on Windows no Wine prefix, no SIGTERM, no
-// display, and no window that options would leave closed.
+// display.
 TEST(ConsoleRun, HelpNamesOnlyWhatThisSystemHas) {
   for (std::uint16_t language : {0, 1}) {
     const std::string help = RunCaptured({"--help"}, language).out;
     EXPECT_EQ(help.find("--wine-prefix") != std::string::npos, ThisSystem().WinePrefixes);
     EXPECT_EQ(help.find("SIGTERM") != std::string::npos, ThisSystem().StopSignals);
     EXPECT_EQ(help.find(language == 0 ? "дисплея" : "display") != std::string::npos, ThisSystem().WindowNeedsDisplay);
-    EXPECT_EQ(help.find(language == 0 ? "открывает окно" : "opens its window") != std::string::npos,
-              ThisSystem().HasWindowProgram);
+    EXPECT_NE(help.find(language == 0 ? "открывает окно" : "opens its window"), std::string::npos);
   }
 }
 

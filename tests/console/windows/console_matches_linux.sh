@@ -7,7 +7,7 @@
 # prefix's drive on Linux, from a local fixed drive on Windows.
 set -euo pipefail
 src=$1 win=$2 host=$3
-demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.exe
+demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.com
 [ -f "$exe" ] || { echo "missing $exe" >&2; exit 1; }
 # Run alone, the Windows suite has no Linux program to compare with: the comparison is
 # skipped (ctest shows it as such), not failed; scripts/test.sh builds the Linux tree first,
