@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace zelvar {
@@ -25,7 +26,10 @@ TEST(JobControl, APollerSeesEachPhaseWithItsOwnCountersAndItsStopReachesTheWorke
     }
   });
   bool sawBoth[2] = {false, false};
-  for (int i = 0; i < 200000 && !(sawBoth[0] && sawBoth[1]); ++i) {
+  // Bounded by time, not by rounds: under Wine the worker may not run at all for the
+  // first hundred thousand polls.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(sawBoth[0] && sawBoth[1]) && std::chrono::steady_clock::now() < deadline) {
     const RJobSnapshot shot = job.Snapshot();
     if (shot.Phase == JobPhase::Compressing) {
       sawBoth[0] = true;
