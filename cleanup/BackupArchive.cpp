@@ -56,8 +56,10 @@ std::int64_t NowNs() {
 // The description of the items as they were examined for writing, and what the test must
 // find of each afterwards.
 std::vector<RMemoryItem> Describe(const std::vector<RExaminedItem>& examined, const RWOTInfo& client,
-                                  std::vector<RExpectedEntry>& expected) {
+                                  const RBackupControl& control, std::vector<RExpectedEntry>& expected) {
   RBackupManifest manifest;
+  manifest.Moves = control.Moves;
+  manifest.MadeFolders = control.MadeFolders;
   manifest.Client = ClientRecordToJson(client);
   manifest.CreatedNs = NowNs();
   manifest.Entries.reserve(examined.size());
@@ -102,8 +104,9 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
 
     const TWindowsPathOf windowsPathOf =
         control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
-    RBackupItems items = CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf,
-                                            AbsolutePath(archive), control.Folders);
+    RBackupItems items =
+        CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf, AbsolutePath(archive),
+                           control.Folders, control.Files, !control.WithoutMainFiles);
     if (!items.Error.empty()) {
       result.Message = items.Error;
       return result;
@@ -146,7 +149,9 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     options.Stop = control.Stop;
     options.ReplaceExisting = control.ReplaceExisting;
     options.NextName = control.NextName;
-    options.Trailing = [&](const std::vector<RExaminedItem>& examined) { return Describe(examined, client, expected); };
+    options.Trailing = [&](const std::vector<RExaminedItem>& examined) {
+      return Describe(examined, client, control, expected);
+    };
     // Tested before it takes the archive's place: a failed test keeps no archive and leaves
     // an earlier one as it was.
     options.BeforePlacing = [&](const std::string& written) {

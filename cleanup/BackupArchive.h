@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cleanup/BackupItems.h"
+#include "cleanup/BackupManifest.h"
 #include "cleanup/BackupSet.h"
 #include "client/WOTInfo.h"
 #include "scanner/ScanResult.h"
@@ -35,6 +36,12 @@ struct RBackupControl {
   TDeleteSet Deleting;
   // Whole folders of the client that the deletion removes besides the categories.
   std::vector<std::string> Folders;
+  // Single files of the client a mods action moves, and what it moves where (told in the
+  // archive's description, so that the restore undoes the moves).
+  std::vector<std::string> Files;
+  std::vector<RManifestMove> Moves;
+  std::vector<std::string> MadeFolders;
+  bool WithoutMainFiles = false;
   // Bytes done of the total, from the library's worker threads: hand it to the window's
   // thread yourself.
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;

@@ -117,13 +117,7 @@ class TCollector {
   std::string error_;
 };
 
-}  // namespace
-
-RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
-                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
-                                const std::string& excludedSource, const std::vector<std::string>& folders) {
-  TCollector c(client, windowsPathOf, excludedSource);
-  const std::string root = kClientArchiveFolder;
+void AddMainFiles(TCollector& c, const RWOTInfo& client, const std::string& root) {
   c.AddMainFile(client.WOTExe, root);
   if (!client.FlatLayout) {
     c.AddMainFile(client.Win32Exe, root + "win32/");
@@ -135,6 +129,17 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   c.AddMainFile(client.LauncherExe, root);
   if (!client.LauncherExe.empty()) c.AddMainFile(ChangeExtension(client.LauncherExe, ".cfg"), root);
   c.AddMainFile(client.SevenZipDLL, root);
+}
+
+}  // namespace
+
+RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
+                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
+                                const std::string& excludedSource, const std::vector<std::string>& folders,
+                                const std::vector<std::string>& files, bool mainFiles) {
+  TCollector c(client, windowsPathOf, excludedSource);
+  const std::string root = kClientArchiveFolder;
+  if (mainFiles) AddMainFiles(c, client, root);
 
   const auto wanted = [&](BackupCategory category, const RList& list) { return include.Has(category) && list.Found; };
   // A folder the deletion removes goes in whole, dot folders included.
@@ -164,6 +169,14 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
       return refused;
     }
     c.AddTree(tree, root + tree.Folder.substr(client.ClientPath.size()), true);
+  }
+  for (const std::string& file : files) {
+    if (!file.starts_with(client.ClientPath) || file.size() == client.ClientPath.size()) {
+      RBackupItems refused;
+      refused.Error = "not a file inside the client: " + file;
+      return refused;
+    }
+    c.AddFile(file, root + file.substr(client.ClientPath.size()));
   }
   return c.Finish();
 }

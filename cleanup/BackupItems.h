@@ -73,10 +73,13 @@ struct RBackupItems {
 // the whole collection. deleting names the categories that the deletion removes after the
 // backup: the archive must hold every file they lose. excludedSource is the archive's own
 // path.
-// folders are further whole folders of the client (stale version folders), each under its
-// path below the client; one outside the client fails the collection.
+// folders are further whole folders of the client (stale version folders), files further
+// single files of it (what a mods action moves), each under its path below the client; one
+// outside the client fails the collection. Without mainFiles the client's main files stay
+// out (a mods action changes none of them).
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
                                 const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
-                                const std::string& excludedSource, const std::vector<std::string>& folders = {});
+                                const std::string& excludedSource, const std::vector<std::string>& folders = {},
+                                const std::vector<std::string>& files = {}, bool mainFiles = true);
 
 }  // namespace zelvar

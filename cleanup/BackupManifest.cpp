@@ -107,6 +107,25 @@ std::string BackupManifestText(const RBackupManifest& manifest) {
     entries.push_back(std::move(entry));
   }
   root["Entries"] = std::move(entries);
+  if (!manifest.Moves.empty()) {
+    Json moves = Json::array();
+    for (const RManifestMove& m : manifest.Moves) {
+      Json move;
+      PutText(move, "From", m.From);
+      PutText(move, "To", m.To);
+      moves.push_back(std::move(move));
+    }
+    root["Moves"] = std::move(moves);
+  }
+  if (!manifest.MadeFolders.empty()) {
+    Json folders = Json::array();
+    for (const std::string& folder : manifest.MadeFolders) {
+      Json made;
+      PutText(made, "Path", folder);
+      folders.push_back(std::move(made));
+    }
+    root["MadeFolders"] = std::move(folders);
+  }
   // The client record may carry a path that is not UTF-8; it is shown, not restored from.
   return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
@@ -162,6 +181,34 @@ std::optional<RBackupManifest> ParseBackupManifest(std::string_view text, std::s
       e.IsLink = true;
     }
     manifest.Entries.push_back(std::move(e));
+  }
+  if (const auto moves = root.find("Moves"); moves != root.end()) {
+    if (!moves->is_array()) {
+      error = "the backup's description has its moves in another form";
+      return std::nullopt;
+    }
+    for (const Json& item : *moves) {
+      RManifestMove m;
+      if (!item.is_object() || !TakeText(item, "From", m.From) || !TakeText(item, "To", m.To)) {
+        error = "a move of the backup's description lacks its From or To";
+        return std::nullopt;
+      }
+      manifest.Moves.push_back(std::move(m));
+    }
+  }
+  if (const auto folders = root.find("MadeFolders"); folders != root.end()) {
+    if (!folders->is_array()) {
+      error = "the backup's description has its made folders in another form";
+      return std::nullopt;
+    }
+    for (const Json& item : *folders) {
+      std::string path;
+      if (!item.is_object() || !TakeText(item, "Path", path)) {
+        error = "a made folder of the backup's description lacks its path";
+        return std::nullopt;
+      }
+      manifest.MadeFolders.push_back(std::move(path));
+    }
   }
   return manifest;
 }

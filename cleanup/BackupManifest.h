@@ -7,6 +7,12 @@
 //              "Size":123,"MTime":"2026-12-24T10:00:00.123456789Z","Mode":33188,
 //              "Link":"target, only for a link stored as a link"}]}
 //
+// A backup made before a mods action also says what the action moves, so that the restore
+// undoes it: "Moves":[{"From":"/games/wot/mods/1.26/a.wotmod","To":".../a.wotmod.disabled"}]
+// (the file From is in the archive; To is where it went) and "MadeFolders":["/games/wot/
+// zelvar-safe-mode/"] (folders the action makes, removed again when empty). Both are left out
+// when empty, so other backups read as before.
+//
 // Times are UTC with nanoseconds; Mode holds the POSIX type and permission bits. A path or
 // link target that is not UTF-8 keeps its exact bytes in "PathBase64" / "LinkBase64" beside
 // a readable "Path" / "Link".
@@ -37,11 +43,19 @@ struct RManifestEntry {
   friend bool operator==(const RManifestEntry&, const RManifestEntry&) = default;
 };
 
+struct RManifestMove {
+  std::string From;  // native paths
+  std::string To;
+  friend bool operator==(const RManifestMove&, const RManifestMove&) = default;
+};
+
 struct RBackupManifest {
   int Version = 1;
   nlohmann::ordered_json Client = nlohmann::ordered_json::object();
   std::int64_t CreatedNs = 0;
   std::vector<RManifestEntry> Entries;
+  std::vector<RManifestMove> Moves;
+  std::vector<std::string> MadeFolders;
 };
 
 std::string BackupManifestText(const RBackupManifest& manifest);

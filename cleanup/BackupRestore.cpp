@@ -169,6 +169,10 @@ class TRestoreMap {
     return it == byEntry_.end() || nth >= it->second.size() ? nullptr : it->second[nth];
   }
 
+  // A path the description names, re-rooted to the chosen client; empty with reason when
+  // it is no plain absolute path.
+  std::string Rerooted(const std::string& path, std::string& reason) const { return FromManifest(path, reason); }
+
   // The native target of an entry; empty with reason when it has none here.
   std::string TargetOf(const RZipEntryInfo& entry, const RManifestEntry* described, std::string& reason) const {
     if (described != nullptr) return FromManifest(described->Path, reason);
@@ -281,6 +285,7 @@ class TRestoreRun {
     if (!tested) return std::move(result_);
     result_.ArchiveOk = true;
     if (!request_.DryRun) PutInPlace();
+    UndoMoves();
     Summarise();
     return std::move(result_);
   }
@@ -344,7 +349,8 @@ class TRestoreRun {
   }
 
   void Plan() {
-    const TRestoreMap map(request_.Client, manifest_ ? &*manifest_ : nullptr);
+    map_ = std::make_unique<TRestoreMap>(request_.Client, manifest_ ? &*manifest_ : nullptr);
+    const TRestoreMap& map = *map_;
     std::vector<std::string> roots = {request_.Client.ClientPath};
     if (!map.CacheFolder().empty()) {
       roots.push_back(map.CacheFolder());
@@ -352,7 +358,8 @@ class TRestoreRun {
       const std::string roaming = ParentFolder(ParentFolder(map.CacheFolder()));
       for (const char* folder : kCacheFolders) roots.push_back(roaming + folder);
     }
-    const TGameWorld world(roots, DrivesInsidePrefix(request_.Client.WinePrefix));
+    world_ = TGameWorld(roots, DrivesInsidePrefix(request_.Client.WinePrefix));
+    const TGameWorld& world = world_;
     std::set<std::string> mainFiles;
     for (const std::string& file : ClientMainFiles(request_.Client)) mainFiles.insert(LexicallyNormal(file));
     const std::string pathsXml = LexicallyNormal(request_.Client.PathsXML);
@@ -717,6 +724,62 @@ class TRestoreRun {
     }
   }
 
+  // What the backup's mods action moved goes away again where its file came back (or was
+  // there still) and the moved one is still that file; the folders the action made go
+  // when they are empty. A moved file that changed since stays, as a conflict.
+  void UndoMoves() {
+    if (!manifest_ || (manifest_->Moves.empty() && manifest_->MadeFolders.empty())) return;
+    std::unordered_map<std::string, RPlannedEntry*> byPath;
+    for (RPlannedEntry& e : entries_)
+      if (!e.Item.Path.empty() && !e.Info->IsFolder) byPath[ComparablePathForm(e.Item.Path)] = &e;
+    TReaches reaches;
+    for (const RManifestMove& move : manifest_->Moves) {
+      std::string reason;
+      const std::string from = map_->Rerooted(move.From, reason);
+      const std::string to = map_->Rerooted(move.To, reason);
+      const auto found = from.empty() || to.empty() ? byPath.end() : byPath.find(ComparablePathForm(from));
+      if (found == byPath.end()) continue;
+      const RPlannedEntry& e = *found->second;
+      const bool back = e.Item.Action == ERestoreAction::Identical || (Wanted(e) && (request_.DryRun || e.Done));
+      if (!back) continue;
+      const std::optional<RWorldReach> reach = ReachOf(world_, to, reaches);
+      if (!reach || reach->Components.empty()) continue;
+      TPlaceRoot& root = RootAt(reach->Root);
+      const RPlacedState here = root.Inspect(reach->Components);
+      if (here.Kind == EPlacedKind::Missing && here.Error.empty()) continue;
+      if (!Moved(e, root, reach->Components, here)) {
+        result_.Conflicts.push_back(to);
+        continue;
+      }
+      if (RPlaceError error; !request_.DryRun && !root.RemoveFile(reach->Components, error)) {
+        result_.Skipped.push_back({to, error.Text});
+        continue;
+      }
+      result_.Undone.push_back(to);
+    }
+    if (request_.DryRun) return;
+    std::vector<std::string> folders;
+    for (const std::string& folder : manifest_->MadeFolders) {
+      std::string reason;
+      if (std::string path = map_->Rerooted(WithoutTrailingSeparators(folder), reason); !path.empty())
+        folders.push_back(std::move(path));
+    }
+    // Deepest first.
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& folder : folders)
+      if (const std::optional<RWorldReach> reach = world_.ReachOf(folder); reach && !reach->Components.empty())
+        RootAt(reach->Root).RemoveFolderIfEmpty(reach->Components);
+  }
+
+  // The entry at the place is the file (or link) the entry holds.
+  static bool Moved(const RPlannedEntry& e, TPlaceRoot& root, const TPlacePath& place, const RPlacedState& here) {
+    const RZipEntryInfo& info = *e.Info;
+    if (here.Kind == EPlacedKind::Link) return info.IsLink && here.LinkTarget == e.LinkTarget;
+    if (here.Kind != EPlacedKind::File || info.IsLink || here.Size != info.Size) return false;
+    const std::optional<std::uint32_t> crc = root.Checksum(place);
+    return crc && info.HasCrc && *crc == info.Crc;
+  }
+
   void Summarise() {
     for (RPlannedEntry& e : entries_) {
       RRestoreItem& item = e.Item;
@@ -738,6 +801,8 @@ class TRestoreRun {
   std::unique_ptr<TZipReader> reader_;
   std::optional<RBackupManifest> manifest_;
   std::string archiveVersion_;
+  std::unique_ptr<TRestoreMap> map_;
+  TGameWorld world_;
   std::map<std::string, std::unique_ptr<TPlaceRoot>> roots_;
   std::vector<RPlannedEntry> entries_;
   std::atomic<bool> stop_{false};

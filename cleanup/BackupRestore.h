@@ -64,6 +64,9 @@ struct RRestoreResult {
   std::vector<std::string> Restored;   // written (in a dry run: would be written)
   std::vector<RRestoreSkip> Skipped;   // refused, failed or left by a stop, with the reason
   std::vector<std::string> Conflicts;  // kept because they differ
+  // Where the backup's mods action had moved files that came back: removed again (in a dry
+  // run: would be).
+  std::vector<std::string> Undone;
   std::uint64_t BytesWritten = 0;
   bool Stopped = false;
   std::size_t DiskFullEntries = 0;  // of Skipped, those the full disk (or quota) left out

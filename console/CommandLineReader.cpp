@@ -94,6 +94,9 @@ class TCommandLineReader::Parser {
     const std::string_view name(s_.data() + start, i_ - start);
     current_ = nullptr;
 
+    // A declared option's own name wins over the prefix form ("--disable-mod" is an option).
+    TProperty* property = Find(name, false);
+    if (property != nullptr) return Take(*property);
     for (const auto& [prefix, value] :
          {std::pair{std::string_view("enable-"), true}, std::pair{std::string_view("disable-"), false}}) {
       if (!StartsWithTextAscii(name, prefix)) continue;
@@ -103,17 +106,16 @@ class TCommandLineReader::Parser {
       }
       return true;  // a prefix on something that is not a flag is ignored
     }
+    if (!name.empty()) r_.errorProperty_ = std::string(name);
+    return Fail(i_);
+  }
 
-    TProperty* property = Find(name, false);
-    if (property == nullptr) {
-      if (!name.empty()) r_.errorProperty_ = std::string(name);
-      return Fail(i_);
-    }
-    property->Found = true;
-    if (property->Kind == TPropertyKind::Flag)
-      property->FlagValue = !property->FlagDefault;
+  bool Take(TProperty& property) {
+    property.Found = true;
+    if (property.Kind == TPropertyKind::Flag)
+      property.FlagValue = !property.FlagDefault;
     else
-      current_ = property;
+      current_ = &property;
     return true;
   }
 

@@ -68,6 +68,30 @@ constexpr std::array kOptions = {
                    "перечислить пакеты .wotmod по meta.xml, устаревшие папки версий и помехи модов друг другу",
                    "list the .wotmod packages by their meta.xml, the stale version folders and what mods "
                    "override in each other"},
+    RConsoleOption{opt::kDisableMod, kPath, "ID",
+                   "выключить пакет .wotmod (id из meta.xml или имя файла): переименовать в .wotmod.disabled",
+                   "turn a .wotmod package off (its meta.xml id or file name): rename it to .wotmod.disabled"},
+    RConsoleOption{opt::kEnableMod, kPath, "ID", "включить выключенный пакет снова",
+                   "turn a disabled package on again"},
+    RConsoleOption{opt::kDisableAllMods, kFlag, nullptr,
+                   "безопасный режим: убрать все включённые пакеты текущей папки и содержимое res_mods текущей "
+                   "версии в папку zelvar-safe-mode клиента",
+                   "safe mode: set every enabled package of the current folder and the current res_mods content "
+                   "aside into the client's zelvar-safe-mode folder"},
+    RConsoleOption{opt::kEnableAllMods, kFlag, nullptr,
+                   "выйти из безопасного режима, вернув убранное; вне его включить все выключенные пакеты текущей "
+                   "папки",
+                   "leave safe mode, bringing back what it set aside; outside it, turn on every disabled package "
+                   "of the current folder"},
+    RConsoleOption{opt::kCarryOverMods, kPath, "VERSION",
+                   "перенести пакеты и файлы res_mods устаревшей папки версии (без VERSION: новейшей старше текущей) "
+                   "в текущую; пакет с id, который там уже есть, остаётся на месте",
+                   "move the packages and res_mods files of a stale version folder (without VERSION: the newest "
+                   "one older than the current) into the current one; a package whose id is there already stays"},
+    RConsoleOption{opt::kCarryOverNewer, kFlag, nullptr,
+                   "при переносе пакет с тем же id переносится, если он новее, а текущий выключается",
+                   "when carrying over, a package of the same id comes over when it is newer, and the current one "
+                   "is turned off"},
     RConsoleOption{opt::kRunGameLauncher, kFlag, nullptr, "запустить лаунчер клиента и завершить работу",
                    "start the client's launcher and end"},
     RConsoleOption{opt::kRunLgc, kFlag, nullptr, "запустить Lesta Game Center и завершить работу",

@@ -1,5 +1,6 @@
 #include "console/ConsoleReport.h"
 
+#include "console/ModActionText.h"
 #include "console/ModsListing.h"
 #include "console/StandardOutput.h"
 #include "integrity/WOTUpdate.h"
@@ -45,6 +46,7 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
   report["UpdateServer"] = UpdateServerReport();
   report["UnansweredQuestions"] = run.Unanswered;
   if (run.ModInventory != nullptr) AddModsReport(report, *run.ModInventory);
+  if (run.ModAction != nullptr) report["ModAction"] = ModActionReport(*run.ModAction, run.ModActionKind);
   if (run.Cleanup == nullptr) return report;
   const RCleanupResult& cleanup = *run.Cleanup;
   if (run.BackupAsked) {

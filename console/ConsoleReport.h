@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cleanup/CleanupOperation.h"
+#include "cleanup/ModActions.h"
 #include "client/WOTInfo.h"
 #include "console/ReportTarget.h"
 #include "scanner/ModInventory.h"
@@ -23,6 +24,8 @@ struct RConsoleReport {
   const RCleanupResult* Cleanup = nullptr;      // none when neither backup nor deletion ran
   std::vector<std::string> Unanswered;          // questions no terminal could answer
   const RModInventory* ModInventory = nullptr;  // with --list-mods
+  const RModActionResult* ModAction = nullptr;  // with a mods action
+  EModAction ModActionKind = EModAction::Disable;
 };
 
 // The whole report as one document; without file lists an outline that WriteConsoleReport

@@ -40,7 +40,8 @@ nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client,
                             {"Error", r.Error},         {"Manifest", r.HasManifest},
                             {"Restored", r.Restored},   {"Skipped", std::move(skipped)},
                             {"Conflicts", r.Conflicts}, {"BytesWritten", r.BytesWritten},
-                            {"Stopped", r.Stopped},     {"DiskFull", r.DiskFull()}};
+                            {"Stopped", r.Stopped},     {"DiskFull", r.DiskFull()},
+                            {"Undone", r.Undone}};
   return {{"DryRun", dryRun}, {"ClientPath", client.ClientPath}, {"Restore", std::move(restore)}};
 }
 
@@ -55,6 +56,11 @@ void PrintSummary(const RRestoreResult& r, bool dryRun) {
   std::cout << Tr(dryRun ? "Будет восстановлено: " : "Восстановлено: ", dryRun ? "To be restored: " : "Restored: ")
             << r.Restored.size() << Tr(", конфликтов: ", ", conflicts: ") << r.Conflicts.size()
             << Tr(", пропущено: ", ", skipped: ") << r.Skipped.size() << '\n';
+  if (!r.Undone.empty())
+    std::cout << Tr(dryRun ? "Будет убрано перемещённых действием с модами: "
+                           : "Убрано перемещённых действием с модами: ",
+                    dryRun ? "Moved by the mods action, to be taken away: " : "Moved by the mods action, taken away: ")
+              << r.Undone.size() << '\n';
   for (const std::string& path : r.Conflicts)
     std::cout << "  ≠ " << path << Tr(" (другое содержимое, оставлен)", " (other content, kept)") << '\n';
   for (const RRestoreSkip& skip : r.Skipped) std::cout << "  ! " << skip.Path << " (" << skip.Reason << ")\n";

@@ -3,6 +3,7 @@
 #include "cleanup/BackupSet.h"
 #include "cleanup/CleanupOperation.h"
 #include "cleanup/CleanupTexts.h"
+#include "cleanup/ModActions.h"
 #include "cleanup/ModPackageReader.h"
 #include "client/ClientLocation.h"
 #include "client/PathText.h"
@@ -14,6 +15,7 @@
 #include "console/ExitCodes.h"
 #include "console/GameRunningCheck.h"
 #include "console/JobWatch.h"
+#include "console/ModActionText.h"
 #include "console/ModsListing.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
@@ -111,6 +113,7 @@ class TConsoleRun {
       Statistics().SendScreenView("ConsoleWindow");
     }
     if (!ApplyWinePrefixOption(reader_.ReadPath(opt::kWinePrefix))) return kExitClientNotFound;
+    if (const std::string clash = ChooseModAction(); !clash.empty()) return Fail(clash, kExitUsage);
 
     if (reader_.ReadFlag(opt::kRunLgc)) {
       SendEvent("LESTA Game Center", "Run");
@@ -156,6 +159,7 @@ class TConsoleRun {
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
     if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
     if (scanned == kExitSuccess && listMods_ && !ListMods(client)) return Finish(OutputFailed());
+    if (scanned == kExitSuccess && modAction_) return Finish(ModAction(client));
     if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
     if (report_.empty() && !listMods_ && !PrintTree(client, deletion)) return Finish(OutputFailed());
@@ -243,6 +247,67 @@ class TConsoleRun {
     std::cout << ModsListText(inventory_);
     outputFailure_ = StandardOutputFailure();
     return !outputFailure_;
+  }
+
+  // The one mods action the options ask for, if any; the refusal when they ask for more,
+  // or for a deletion beside it.
+  std::string ChooseModAction() {
+    const bool given[] = {reader_.Existed(opt::kDisableMod), reader_.Existed(opt::kEnableMod),
+                          reader_.ReadFlag(opt::kDisableAllMods), reader_.ReadFlag(opt::kEnableAllMods),
+                          reader_.Existed(opt::kCarryOverMods)};
+    const EModAction actions[] = {EModAction::Disable, EModAction::Enable, EModAction::DisableAll,
+                                  EModAction::EnableAll, EModAction::CarryOver};
+    int asked = 0;
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+      if (!given[i]) continue;
+      const EModAction action = actions[i];
+      modAction_ = action;
+      ++asked;
+    }
+    if (asked > 1) return Tr("Одно действие с модами за запуск.", "One mods action per run.");
+    if (asked == 1 && (!ChooseDeletion(reader_).Empty() || delStale_))
+      return Tr("Действие с модами не сочетается с удалением в одном запуске.",
+                "A mods action does not go with a deletion in one run.");
+    return {};
+  }
+
+  // The mods action after its backup; nothing moves while the game runs.
+  int ModAction(const RWOTInfo& client) {
+    if (!dryRun_)
+      if (const std::string running = GameRunningMessage(client); !running.empty())
+        return Fail(running, kExitGameRunning);
+    if (!listMods_) inventory_ = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
+    const RSettingsGlobals& s = Settings();
+    RModActionRequest request;
+    request.Client = client;
+    request.Action = *modAction_;
+    request.Id = *modAction_ == EModAction::Disable  ? reader_.ReadPath(opt::kDisableMod)
+                 : *modAction_ == EModAction::Enable ? reader_.ReadPath(opt::kEnableMod)
+                                                     : std::string();
+    request.FromVersion = reader_.ReadPath(opt::kCarryOverMods);
+    request.PreferNewer = reader_.ReadFlag(opt::kCarryOverNewer);
+    request.DryRun = dryRun_;
+    request.Archive = s.BackupFileName;
+    request.ArchiveNamed = archiveNamed_;
+    request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
+    request.BackupLevel = s.BackupCompressRatio;
+    {
+      TJobControl job;
+      const TJobWatch watch(job, progress_);
+      modResult_ = RunModAction(inventory_, request, job);
+    }
+    progress_.Done();
+    if (!modResult_.Plan.Error.empty()) return Fail(modResult_.Plan.Error, kExitModNotFound);
+    if (modResult_.Stopped) return Stopped();
+    if (modResult_.BackupFailed())
+      return Fail(Tr("Бэкап не удался, ничего не перемещено: ", "The backup failed, nothing was moved: ") +
+                      modResult_.Backup.Message,
+                  kExitBackupFailed);
+    if (report_.empty()) {
+      std::cout << ModActionText(modResult_, dryRun_);
+      if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
+    }
+    return modResult_.Refused.empty() ? kExitSuccess : kExitModActionIncomplete;
   }
 
   int OutputFailed() {
@@ -339,6 +404,10 @@ class TConsoleRun {
     report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
     if (listMods_) report.ModInventory = &inventory_;
+    if (modAction_) {
+      report.ModAction = &modResult_;
+      report.ModActionKind = *modAction_;
+    }
     // Judged again: the archive is written now, and anything may have appeared meanwhile.
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
     if (const std::string failure = WriteConsoleReport(target, report, CurrentClient(), scanner_.Mods);
@@ -359,6 +428,8 @@ class TConsoleRun {
   bool delStale_;
   std::vector<RStaleVersionFolder> stale_;  // the stale version folders to delete
   RModInventory inventory_;
+  std::optional<EModAction> modAction_;
+  RModActionResult modResult_;
   TModsScaner scanner_;
   std::uint16_t result_ = scDamaged;
   bool scanned_ = false;

@@ -48,6 +48,10 @@ constexpr std::array kExitCodes = {
                   "conflicts or refusals left entries of the backup unrestored"},
     RExitCodeHelp{kExitGameRunning, "игра или лаунчер этого клиента запущены: ничего не изменено",
                   "the client's game or launcher runs: nothing was changed"},
+    RExitCodeHelp{kExitModNotFound, "действию с модами не нашлось пакета этого id или устаревшей папки этой версии",
+                  "the mods action found no package of that id or no stale folder of that version"},
+    RExitCodeHelp{kExitModActionIncomplete, "действие с модами оставило часть файлов на месте",
+                  "the mods action left some files where they were"},
 };
 
 void AppendColumns(std::string& out, const std::string& left, const std::string& right, std::size_t column) {

@@ -84,4 +84,42 @@ void TPlaceRoot::RemoveMadeFolders() {
   made_.clear();
 }
 
+bool TPlaceRoot::Move(const TPlacePath& from, const TPlacePath& to, RPlaceError& error) {
+  const THandle source = ParentOf(from, false, error);
+  if (source == kNoHandle) {
+    if (error.Text.empty()) error.Text = "the folder of " + from.back() + " is not there";
+    return false;
+  }
+  const THandle target = ParentOf(to, true, error);
+  if (target == kNoHandle) return false;
+  return MoveEntry(source, from.back(), target, to.back(), error);
+}
+
+bool TPlaceRoot::RemoveFile(const TPlacePath& path, RPlaceError& error) {
+  const THandle folder = ParentOf(path, false, error);
+  if (folder == kNoHandle) {
+    if (error.Text.empty()) error.Text = "the folder of " + path.back() + " is not there";
+    return false;
+  }
+  return RemoveFileEntry(folder, path.back(), error);
+}
+
+bool TPlaceRoot::RemoveFolderIfEmpty(const TPlacePath& path) {
+  if (path.empty()) return false;
+  RPlaceError error;
+  const THandle parent = ParentOf(path, false, error);
+  if (parent == kNoHandle) return false;
+  std::string key;
+  for (const std::string& part : path) key += (key.empty() ? "" : "/") + part;
+  {
+    // Its own handle, when open, is let go first: Windows removes no folder held open.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (const auto self = folders_.find(key); self != folders_.end()) {
+      CloseHandleOf(self->second.Handle);
+      folders_.erase(self);
+    }
+  }
+  return RemoveEmptyFolder(parent, path.back());
+}
+
 }  // namespace zelvar

@@ -72,6 +72,13 @@ class TPlaceRoot {
   // Removes the folders this object made, deepest first, where they are still empty: what
   // a restore that puts nothing in place leaves.
   void RemoveMadeFolders();
+  // Renames the file or link at from to to (both below this root), never replacing what is
+  // there; the missing folders on the way to to are made. A folder is never moved.
+  bool Move(const TPlacePath& from, const TPlacePath& to, RPlaceError& error);
+  // Removes the file or link at the place (never a folder, never through a link).
+  bool RemoveFile(const TPlacePath& path, RPlaceError& error);
+  // Removes the folder at the place when it is empty; false otherwise.
+  bool RemoveFolderIfEmpty(const TPlacePath& path);
 
  private:
   friend class TPlacedFile;

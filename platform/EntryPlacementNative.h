@@ -19,5 +19,9 @@ THandle OpenFolderBelow(THandle parent, const std::string& name, const std::stri
 void CloseHandleOf(THandle handle);
 // Removes the folder name below parent when it is empty; false otherwise.
 bool RemoveEmptyFolder(THandle parent, const std::string& name);
+// Renames the file or link name below from to toName below to, never over an entry there.
+bool MoveEntry(THandle from, const std::string& name, THandle to, const std::string& toName, RPlaceError& error);
+// Removes the file or link name below parent; a folder is refused.
+bool RemoveFileEntry(THandle parent, const std::string& name, RPlaceError& error);
 
 }  // namespace zelvar::placement

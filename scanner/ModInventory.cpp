@@ -192,6 +192,14 @@ std::string VersionFolderName(const std::string& folder) {
   return folder.empty() ? std::string() : FileNameOf(WithoutTrailingSeparators(folder));
 }
 
+std::vector<RFolderFile> FilesBelow(const std::string& folder) {
+  std::vector<RFolderFile> files;
+  WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) { files.push_back({relative, size()}); });
+  std::sort(files.begin(), files.end(),
+            [](const RFolderFile& a, const RFolderFile& b) { return a.Relative < b.Relative; });
+  return files;
+}
+
 std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client) {
   std::vector<RStaleVersionFolder> stale;
   if (client.ClientPath.empty()) return stale;

@@ -15,6 +15,9 @@ namespace zelvar {
 
 inline constexpr const char* kPackageExtension = ".wotmod";
 inline constexpr const char* kDisabledExtension = ".wotmod.disabled";
+// The folder inside the client where safe mode keeps what it set aside, under the same
+// paths ("mods/1.26.1.0/a.wotmod", "res_mods/1.26.1.0/gui/...").
+inline constexpr const char* kSafeModeFolder = "zelvar-safe-mode";
 
 // What a reader found inside one package.
 struct RPackageContents {
@@ -69,6 +72,14 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
 // first, each tree in version order), with their files counted; none for a tree whose
 // version paths.xml does not name.
 std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client);
+
+struct RFolderFile {
+  std::string Relative;  // below the folder, '/' between parts
+  std::int64_t Size = 0;
+};
+// Each regular file below the folder, in name order; links are not followed (nor listed),
+// a folder that cannot be read is skipped.
+std::vector<RFolderFile> FilesBelow(const std::string& folder);
 
 // The version folder of a mods/ or res_mods/ path such as "<client>/mods/1.26.1.0";
 // empty when paths.xml named none.

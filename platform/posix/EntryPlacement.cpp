@@ -82,6 +82,37 @@ bool RemoveEmptyFolder(THandle parent, const std::string& name) {
   return unlinkat(static_cast<int>(parent), name.c_str(), AT_REMOVEDIR) == 0;
 }
 
+bool MoveEntry(THandle from, const std::string& name, THandle to, const std::string& toName, RPlaceError& error) {
+  if (!SafeName(name) || !SafeName(toName)) {
+    error = {"the name \"" + (SafeName(name) ? toName : name) + "\" may not be used", false};
+    return false;
+  }
+  struct stat st {};
+  if (fstatat(static_cast<int>(from), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    error = Reason("cannot examine " + name);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = {name + " is a folder", false};
+    return false;
+  }
+  if (renameat2(static_cast<int>(from), name.c_str(), static_cast<int>(to), toName.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  error = errno == EEXIST ? RPlaceError{toName + " is already there", false} : Reason("cannot move " + name);
+  return false;
+}
+
+bool RemoveFileEntry(THandle parent, const std::string& name, RPlaceError& error) {
+  if (!SafeName(name)) {
+    error = {"the name \"" + name + "\" may not be used", false};
+    return false;
+  }
+  // unlinkat without AT_REMOVEDIR refuses a folder itself.
+  if (unlinkat(static_cast<int>(parent), name.c_str(), 0) == 0) return true;
+  error = Reason("cannot remove " + name);
+  return false;
+}
+
 }  // namespace placement
 
 using namespace placement;

@@ -283,6 +283,44 @@ std::vector<std::string> TPlaceRoot::SweepStaleTemporaries(const TPlacePath& fol
   return removed;
 }
 
+namespace placement {
+
+bool MoveEntry(THandle from, const std::string& name, THandle to, const std::string& toName, RPlaceError& error) {
+  if (!SafeName(name) || !SafeName(toName)) {
+    error = {"the name \"" + (SafeName(name) ? toName : name) + "\" may not be used", false};
+    return false;
+  }
+  DWORD code = 0;
+  HANDLE entry =
+      OpenBelow(AsHandle(from), name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, FILE_NON_DIRECTORY_FILE, code);
+  if (entry == INVALID_HANDLE_VALUE) {
+    error = Reason("cannot open " + name, code);
+    return false;
+  }
+  const bool moved = RenameInto(entry, AsHandle(to), toName, false, error);
+  CloseHandle(entry);
+  return moved;
+}
+
+bool RemoveFileEntry(THandle parent, const std::string& name, RPlaceError& error) {
+  if (!SafeName(name)) {
+    error = {"the name \"" + name + "\" may not be used", false};
+    return false;
+  }
+  DWORD code = 0;
+  HANDLE entry = OpenBelow(AsHandle(parent), name, DELETE, FILE_OPEN, FILE_NON_DIRECTORY_FILE, code);
+  if (entry == INVALID_HANDLE_VALUE) {
+    error = Reason("cannot open " + name, code);
+    return false;
+  }
+  const bool removed = DeleteOpened(entry);
+  if (!removed) error = Reason("cannot remove " + name, GetLastError());
+  CloseHandle(entry);
+  return removed;
+}
+
+}  // namespace placement
+
 TPlacedFile::TPlacedFile(THandle folder, std::string name, std::string temporary, THandle file)
     : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), file_(file) {}
 

@@ -43,6 +43,27 @@ TEST(BackupManifest, ReadsBackWhatItWrotePathsOfAnyBytesIncluded) {
   EXPECT_EQ(read->Client, written.Client);
   EXPECT_EQ(read->CreatedNs, written.CreatedNs);
   EXPECT_EQ(read->Entries, written.Entries);
+  // A backup without moves says nothing of them: older readers see what they always saw.
+  EXPECT_THAT(text, ::testing::Not(HasSubstr("Moves")));
+  EXPECT_TRUE(read->Moves.empty());
+  EXPECT_TRUE(read->MadeFolders.empty());
+}
+
+TEST(BackupManifest, AModsActionsMovesAndMadeFoldersReadBack) {
+  RBackupManifest written;
+  written.CreatedNs = 0;
+  written.Moves = {{"/wot/mods/1.26/a.wotmod", "/wot/mods/1.26/a.wotmod.disabled"},
+                   {"/wot/res_mods/1.26/\xCC.txt", "/wot/zelvar-safe-mode/res_mods/1.26/\xCC.txt"}};
+  written.MadeFolders = {"/wot/zelvar-safe-mode/", "/wot/zelvar-safe-mode/res_mods/"};
+  std::string error;
+  const auto read = ParseBackupManifest(BackupManifestText(written), error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->Moves, written.Moves);
+  EXPECT_EQ(read->MadeFolders, written.MadeFolders);
+  for (const char* broken : {R"({"Version":1,"Created":"2025-12-25T02:30:00Z","Entries":[],"Moves":{}})",
+                             R"({"Version":1,"Created":"2025-12-25T02:30:00Z","Entries":[],"Moves":[{"From":"/a"}]})",
+                             R"({"Version":1,"Created":"2025-12-25T02:30:00Z","Entries":[],"MadeFolders":["/a"]})"})
+    EXPECT_FALSE(ParseBackupManifest(broken, error)) << broken;
 }
 
 TEST(BackupManifest, OtherTextIsRefusedWithItsReason) {

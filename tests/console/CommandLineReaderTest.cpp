@@ -143,6 +143,22 @@ TEST(CommandLineReader, DefaultsAndFoundAreReset) {
   EXPECT_EQ(r.reader.ReadInt("backup-compress-ratio"), 5);
 }
 
+TEST(CommandLineReader, AnOptionNamedLikeAPrefixedFlagIsTheOptionItself) {
+  ConsoleReader r;
+  // The value in quotes, as the console run's joined arguments give it before an option.
+  ASSERT_TRUE(r.reader.ParseText("--disable-mod=\"com.a.b\" --DISABLE-ALL-MODS --disable-xyz --enable-no-progress"));
+  EXPECT_TRUE(r.reader.Existed("disable-mod"));
+  EXPECT_EQ(r.reader.ReadPath("disable-mod"), "com.a.b");
+  EXPECT_TRUE(r.reader.ReadFlag("disable-all-mods"));
+  // The prefix rules stand for every other name.
+  EXPECT_TRUE(r.reader.ReadFlag("no-progress"));
+  EXPECT_TRUE(r.errors.empty());
+  // "--enable-all-mods" is its own flag, not "all-mods" switched on; "--disable-enable-all-mods"
+  // still switches it off as a prefixed flag.
+  ASSERT_TRUE(r.reader.ParseText("--enable-all-mods --disable-enable-all-mods"));
+  EXPECT_FALSE(r.reader.ReadFlag("enable-all-mods"));
+}
+
 TEST(CommandLineReader, UnknownOptionMessageListsEveryOption) {
   RecordingUI ui;
   ConsoleReader r;

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "client/PathText.h"
@@ -114,6 +116,149 @@ TEST_F(ModsConsoleTest, DelStaleVersionsWithoutStaleFoldersChangesNothing) {
   EXPECT_TRUE(fs::exists(mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod"));
 }
 
+// Every file and folder of the client's mods/, res_mods/ and safe mode folder with its bytes
+// ("" for a folder); the demo's game files are large and no action's business.
+std::map<std::string, std::string> TreeOf(const std::string& client) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (const char* top : {"mods", "res_mods", "zelvar-safe-mode"}) {
+    if (!fs::exists(fs::path(client + top))) continue;
+    tree[std::string(top) + "/"] = "";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(client + top))) {
+      const std::string relative = fs::relative(e.path(), fs::path(client)).generic_string();
+      if (e.is_directory()) {
+        tree[relative + "/"] = "";
+        continue;
+      }
+      std::ifstream in(e.path(), std::ios::binary);
+      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return tree;
+}
+
+class ModActionsConsoleTest : public ModsConsoleTest {
+ protected:
+  // A run that backs up into bak/<name>, the archive's path.
+  int Act(std::vector<std::string> args, const std::string& name) {
+    args.push_back("--backup-path=" + t.Path("bak"));
+    args.push_back("--backup-file-name=" + name);
+    return Console(args);
+  }
+  std::string Archive(const std::string& name) const { return t.Path("bak/" + name); }
+  bool There(const std::string& relative) const { return std::filesystem::exists(mods_.Client + relative); }
+  std::map<std::string, std::string> Tree() const { return TreeOf(mods_.Client); }
+};
+
+TEST_F(ModActionsConsoleTest, DisableAndEnableRenameOnePackageAndEachRestoreUndoesIt) {
+  const auto before = Tree();
+  ASSERT_EQ(Act({"--disable-mod=ru.zoom"}, "off.zip"), kExitSuccess);
+  EXPECT_TRUE(There("mods/1.26.1.0/ru.zoom_1.0.wotmod.disabled"));
+  EXPECT_FALSE(There("mods/1.26.1.0/ru.zoom_1.0.wotmod"));
+  // The stale folder's package of that id is not the game's: it stays as it is.
+  EXPECT_TRUE(There("mods/1.25.1.0/ru.zoom_0.9.wotmod"));
+  // The archive holds the package alone, and the restore takes the renamed one away.
+  const std::string listing = test::RunShellCommand("unzip -Z1 " + test::ShellQuoted(Archive("off.zip"))).Output;
+  EXPECT_THAT(listing, HasSubstr("mods/1.26.1.0/ru.zoom_1.0.wotmod\n"));
+  EXPECT_THAT(listing, ::testing::Not(HasSubstr("WorldOfTanks.exe")));
+  ASSERT_EQ(Console({"--restore=" + Archive("off.zip")}), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+
+  // By its file name too, and back on; the restore then takes the enabled one away.
+  ASSERT_EQ(Act({"--enable-mod=net.sixth.sense_1.1.wotmod.disabled"}, "on.zip"), kExitSuccess);
+  EXPECT_TRUE(There("mods/1.26.1.0/net.sixth.sense_1.1.wotmod"));
+  EXPECT_FALSE(There("mods/1.26.1.0/net.sixth.sense_1.1.wotmod.disabled"));
+  ASSERT_EQ(Console({"--restore=" + Archive("on.zip"), "--dry-run"}), kExitSuccess);
+  EXPECT_TRUE(There("mods/1.26.1.0/net.sixth.sense_1.1.wotmod"));
+  ASSERT_EQ(Console({"--restore=" + Archive("on.zip")}), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(ModActionsConsoleTest, DryRunsAndUnknownIdsChangeNothing) {
+  const auto before = Tree();
+  for (const char* action : {"--disable-mod=ru.zoom", "--enable-mod=net.sixth.sense", "--disable-all-mods",
+                             "--carry-over-mods", "--carry-over-mods=1.25.1.0"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Act({action, "--dry-run"}, "dry.zip"), kExitSuccess) << action;
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("To be moved: ")) << action;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Act({"--disable-mod=no.such.mod"}, "x.zip"), kExitModNotFound);
+  EXPECT_EQ(Act({"--carry-over-mods=1.9"}, "x.zip"), kExitModNotFound);
+  EXPECT_EQ(Act({"--carry-over-mods=1.26.1.0"}, "x.zip"), kExitModNotFound);
+  // One action per run, and none beside a deletion.
+  EXPECT_EQ(Act({"--disable-all-mods", "--enable-all-mods"}, "x.zip"), kExitUsage);
+  EXPECT_EQ(Act({"--disable-mod=ru.zoom", "--del-internal-mods"}, "x.zip"), kExitUsage);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Tree(), before);
+  EXPECT_FALSE(std::filesystem::exists(t.Path("bak")));
+}
+
+TEST_F(ModActionsConsoleTest, SafeModeOnAndOffGivesTheTreeBackByteForByte) {
+  const auto before = Tree();
+  ASSERT_EQ(Act({"--disable-all-mods"}, "safe.zip"), kExitSuccess);
+  for (const char* gone :
+       {"mods/1.26.1.0/ru.zoom_1.0.wotmod", "mods/1.26.1.0/old/com.poliroid.battle_results_1.3.0.wotmod",
+        "mods/1.26.1.0/garbage.wotmod", "res_mods/1.26.1.0/gui/flash/loose.swf"})
+    EXPECT_FALSE(There(gone)) << gone;
+  EXPECT_TRUE(There("zelvar-safe-mode/mods/1.26.1.0/ru.zoom_1.0.wotmod"));
+  EXPECT_TRUE(There("zelvar-safe-mode/res_mods/1.26.1.0/scripts/client/gui/mods/mod_zoom.pyc"));
+  // What the player had turned off, the stale folders and the other files stay.
+  for (const char* kept : {"mods/1.26.1.0/net.sixth.sense_1.1.wotmod.disabled", "mods/1.26.1.0/readme.txt",
+                           "mods/1.25.1.0/ru.zoom_0.9.wotmod", "res_mods/1.25.1.0/gui/flash/old.swf"})
+    EXPECT_TRUE(There(kept)) << kept;
+  ASSERT_EQ(Act({"--enable-all-mods"}, "unsafe.zip"), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+
+  // The restore of safe mode's own backup undoes it as well.
+  ASSERT_EQ(Act({"--disable-all-mods"}, "safe2.zip"), kExitSuccess);
+  ASSERT_EQ(Console({"--restore=" + Archive("safe2.zip")}), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(ModActionsConsoleTest, CarryOverKeepsTheIdsTheCurrentFolderHoldsUnlessTheNewerIsChosen) {
+  // A stale copy newer than the current one, as when the player updated it only there.
+  test::MakePackage(t, "prefix/drive_c/Games/World_of_Tanks/mods/1.25.1.0/me.marc.markers_2.1.wotmod",
+                    {{"meta.xml", test::MetaXml("me.marc.markers", "2.1", "Markers")}, {"res/gui/m.txt", "21"}});
+  test::MakePackage(t, "prefix/drive_c/Games/World_of_Tanks/mods/1.25.1.0/sub/net.only.old_1.0.wotmod",
+                    {{"meta.xml", test::MetaXml("net.only.old", "1.0", "Only old")}});
+  const auto before = Tree();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Act({"--carry-over-mods"}, "carry.zip"), kExitSuccess);
+  const std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_THAT(text, HasSubstr("= kept: " + mods_.Client + "mods/1.25.1.0/ru.zoom_0.9.wotmod"));
+  EXPECT_TRUE(There("mods/1.26.1.0/sub/net.only.old_1.0.wotmod"));
+  EXPECT_TRUE(There("res_mods/1.26.1.0/configs/xvm/xvm.xc"));
+  EXPECT_TRUE(There("res_mods/1.26.1.0/gui/flash/old.swf"));
+  EXPECT_FALSE(There("res_mods/1.25.1.0"));  // emptied, it goes
+  for (const char* kept :
+       {"mods/1.25.1.0/ru.zoom_0.9.wotmod", "mods/1.25.1.0/me.marc.markers_2.1.wotmod",
+        "mods/1.25.1.0/com.poliroid.battle_results_1.2.0.wotmod", "mods/1.26.1.0/me.marc.markers_2.0.wotmod"})
+    EXPECT_TRUE(There(kept)) << kept;
+  EXPECT_FALSE(There("mods/1.25.1.0/sub"));
+
+  // The newer one chosen: it comes over and the current one is turned off; the older
+  // stale copies still stay.
+  ASSERT_EQ(Act({"--carry-over-mods=1.25.1.0", "--carry-over-newer"}, "newer.zip"), kExitSuccess);
+  EXPECT_TRUE(There("mods/1.26.1.0/me.marc.markers_2.1.wotmod"));
+  EXPECT_TRUE(There("mods/1.26.1.0/me.marc.markers_2.0.wotmod.disabled"));
+  EXPECT_TRUE(There("mods/1.25.1.0/ru.zoom_0.9.wotmod"));
+
+  // Each backup undoes its own step, the last first.
+  ASSERT_EQ(Console({"--restore=" + Archive("newer.zip")}), kExitSuccess);
+  ASSERT_EQ(Console({"--restore=" + Archive("carry.zip")}), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(ModActionsConsoleTest, TheReportTellsTheMoves) {
+  ASSERT_EQ(Act({"--disable-mod=ru.zoom", "--report=" + t.Path("report.json")}, "r.zip"), kExitSuccess);
+  const nlohmann::json action = Report()["ModAction"];
+  EXPECT_EQ(action["Action"], "disable-mod");
+  ASSERT_EQ(action["Moves"].size(), 1u);
+  EXPECT_EQ(action["Moves"][0]["To"], mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod.disabled");
+  EXPECT_EQ(action["Archive"], Archive("r.zip"));
+}
+
 // The game as Wine runs it: its Windows path first on the command line, the demo's prefix.
 class GameRunningConsoleTest : public ModsConsoleTest {
  protected:
@@ -150,6 +295,18 @@ TEST_F(GameRunningConsoleTest, NoDeletionNorRestoreWhileTheGameRuns) {
   }
   EXPECT_EQ(Console({"--restore=" + archive}), kExitSuccess);
   EXPECT_TRUE(ModsThere());
+}
+
+TEST_F(GameRunningConsoleTest, NoModsActionWhileTheGameRuns) {
+  const auto before = TreeOf(mods_.Client);
+  const auto game = StartGame();
+  testing::internal::CaptureStderr();
+  for (const char* action : {"--disable-mod=ru.zoom", "--enable-mod=net.sixth.sense", "--disable-all-mods",
+                             "--enable-all-mods", "--carry-over-mods"})
+    EXPECT_EQ(Console({action, "--backup-path=" + t.Path("bak")}), kExitGameRunning) << action;
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TreeOf(mods_.Client), before);
+  EXPECT_FALSE(std::filesystem::exists(t.Path("bak")));
 }
 
 }  // namespace
