@@ -198,13 +198,23 @@ class TConsoleRun {
   }
 
   int Scan(const RWOTInfo& client) {
-    scanner_.Events.OnLoadStart = [this] { progress_.Step(Text(sLoadingFromServer)); };
-    scanner_.Events.OnLoadFinish = [this] { progress_.Step(Text(sScanning)); };
-    scanner_.CheckUpdateServer = [](const RWOTInfo& c, const RLoadEvents& e) {
-      CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish);
+    // The warning of a server that did not answer waits for the scan's end, so that it is
+    // not written through the progress line its watcher draws meanwhile.
+    bool offline = false;
+    scanner_.CheckUpdateServer = [&offline](const RWOTInfo& c, const RLoadEvents& e) {
+      CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
+                        [&offline](const std::string&, bool reached) { offline = !reached; });
       return WOTUpdate();
     };
-    result_ = scanner_.Scan(client, ScanOptionsFrom(Settings()));
+    {
+      TJobControl job;
+      const TJobWatch watch(job, progress_);
+      result_ = scanner_.Scan(client, ScanOptionsFrom(Settings()), job);
+    }
+    if (offline) {
+      progress_.Done();
+      UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+    }
     // The answer as matched against this client, for the report and the repair text.
     if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
     scanned_ = true;

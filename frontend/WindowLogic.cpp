@@ -92,7 +92,9 @@ class TBusyScope {
 // The scan panel is up, and the window busy, for the whole scan on every way out.
 class TScanScope {
  public:
-  TScanScope(IWindowView& view, bool& busy) : busy_(busy), view_(view) { view_.BeginScan(); }
+  TScanScope(IWindowView& view, bool& busy, const TJobControl& job) : busy_(busy), view_(view) {
+    view_.BeginScan(job);
+  }
   ~TScanScope() { view_.EndScan(); }
   TScanScope(const TScanScope&) = delete;
   TScanScope& operator=(const TScanScope&) = delete;
@@ -113,20 +115,13 @@ bool SameScanOptions(const RScanOptions& a, const RScanOptions& b) {
 TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view), build_(std::move(build)) {
   scanner_.TreeView = &scanTree_;
   scanner_.TreeSelections = &Settings();
-  // The scan's events come from its worker; the view takes them to its own thread.
-  scanner_.OnFilesFound = [this](std::int64_t files) {
-    filesFound_ = files;
-    view_.ScanFilesFound(files);
-  };
-  scanner_.Events.OnLoadStart = [this] { view_.LoadStarted(); };
-  scanner_.Events.OnLoadProgress = [this](std::int32_t percent) { view_.LoadProgress(percent); };
-  scanner_.Events.OnLoadFinish = [this] { view_.LoadFinished(); };
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
     CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
                       [this, lesta = client.IsLesta](const std::string& server, bool reached) {
+                        // Asked on the scan's worker: the warning waits for the window's thread.
                         if (serverNotice_.Answered(server, reached))
-                          UI().ShowWarning(PublisherText(sServerDownloadFailed, lesta));
+                          offlineWarning_ = PublisherText(sServerDownloadFailed, lesta);
                       });
     return WOTUpdate();
   };
@@ -359,7 +354,7 @@ void TWindowLogic::ScanAheadOfStart() {
   const RScanOptions options = ScanOptionsFrom(Settings());
   if (ahead_.joinable() || options.ConnectToGameServer || options.DownloadExtendedList) return;
   aheadOptions_ = options;
-  filesFound_ = -1;
+  scanJob_.Reset();
   aheadDone_ = false;
   aheadFailure_ = nullptr;
   serverNotice_.NotAsked();
@@ -368,7 +363,7 @@ void TWindowLogic::ScanAheadOfStart() {
   scanner_.TreeView = nullptr;
   ahead_ = std::thread([this, client = CurrentClient(), options] {
     try {
-      aheadCode_ = scanner_.Scan(client, options);
+      aheadCode_ = scanner_.Scan(client, options, scanJob_);
     } catch (...) {
       aheadFailure_ = std::current_exception();
     }
@@ -392,8 +387,6 @@ bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& cod
     DropScanAhead();
     return false;
   }
-  // The panel shows the count the scan reached before it came up.
-  if (const std::int64_t files = filesFound_; files >= 0) view_.ScanFilesFound(files);
   if (!FinishScanAhead()) return false;
   // A failed scan ends here as it would have under the panel.
   if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
@@ -413,8 +406,10 @@ std::uint16_t TWindowLogic::RunScan() {
   const RScanOptions options = ScanOptionsFrom(Settings());
   if (!TakeScanAhead(options, code)) {
     serverNotice_.NotAsked();
-    view_.RunOffWindowThread([&] { code = scanner_.Scan(client, options); });
+    scanJob_.Reset();
+    view_.RunOffWindowThread([&] { code = scanner_.Scan(client, options, scanJob_); });
   }
+  if (!offlineWarning_.empty()) UI().ShowWarning(std::exchange(offlineWarning_, {}));
   // The answer as matched against this client, for the server window and the repair text.
   if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
   if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
@@ -444,7 +439,7 @@ void TWindowLogic::ScanFolder(const std::string& folder) {
   clientState_ = csNoClient;
   ShowTree({});
   {
-    TScanScope scope(view_, state_.Busy);
+    TScanScope scope(view_, state_.Busy, scanJob_);
     RWOTInfo client;
     view_.RunOffWindowThread([&] { client = GetWOTInfo(folder); });
     CurrentClient() = client;
@@ -463,7 +458,7 @@ void TWindowLogic::ScanFoundClient() {
   startScan_ = false;
   clientState_ = csNoClient;
   {
-    TScanScope scope(view_, state_.Busy);
+    TScanScope scope(view_, state_.Busy, scanJob_);
     ShowScanResult(RunScan());
   }
   Publish();

@@ -189,8 +189,9 @@ class TWindowLogic {
   std::uint16_t aheadCode_ = scDamaged;
   std::exception_ptr aheadFailure_;
   RScanOptions aheadOptions_;
-  std::atomic<std::int64_t> filesFound_{-1};  // the last count of the running scan
-  TJobControl job_;                           // the cleanup's, which the view polls
+  TJobControl scanJob_;         // the scan's, which the scan panel polls
+  TJobControl job_;             // the cleanup's, which its panels poll
+  std::string offlineWarning_;  // the scan's worker found the server offline: warned after the scan
 };
 
 }  // namespace zelvar

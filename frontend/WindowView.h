@@ -28,14 +28,11 @@ class IWindowView {
   // Runs work on a worker while the window keeps processing its events; an exception of
   // work comes back here.
   virtual void RunOffWindowThread(const std::function<void()>& work) = 0;
-  // The scan panel, up from BeginScan to EndScan; while it is up the actions wait.
-  virtual void BeginScan() = 0;
+  // The scan panel, up from BeginScan to EndScan; while it is up the actions wait. It
+  // draws what it reads of job on the view's own timer: the files found so far, and over
+  // it the download's panel while job is Downloading.
+  virtual void BeginScan(const TJobControl& job) = 0;
   virtual void EndScan() = 0;
-  // From the scanning thread: the files found so far; the server download's panel.
-  virtual void ScanFilesFound(std::int64_t files) = 0;
-  virtual void LoadStarted() = 0;
-  virtual void LoadProgress(std::int32_t percent) = 0;
-  virtual void LoadFinished() = 0;
 
   // Long work under a modal panel with Stop: the panel is the one of job's phase as the
   // work begins (Compressing or Checking: the backup's, Deleting: the deletion's) and

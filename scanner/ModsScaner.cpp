@@ -162,6 +162,17 @@ std::string TModsScaner::ServerWarning() const {
 }
 
 std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options) {
+  TJobControl job;
+  return Scan(client, options, job);
+}
+
+std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options, TJobControl& job) {
+  job_ = &job;
+  const struct TUnset {
+    TJobControl*& Job;
+    ~TUnset() { Job = nullptr; }
+  } unset{job_};
+  job.Begin(JobPhase::Scanning);
   client_ = client;
   client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
   const auto start = std::chrono::steady_clock::now();
@@ -183,11 +194,11 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& opti
 }
 
 void TModsScaner::ReportFilesFound() const {
-  if (!OnFilesFound) return;
   std::int64_t files = 0;
   for (const RCategory& category : kCategories)
     if (category.List != nullptr) files += (Mods.*category.List).Files.Total();
-  OnFilesFound(files);
+  job_->SetDone(static_cast<std::uint64_t>(files));
+  if (AfterCount) AfterCount();
 }
 
 std::uint16_t TModsScaner::Run(const RScanOptions& options) {
@@ -198,7 +209,15 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
     return scDamaged;
 
   if (options.ConnectToGameServer && !c.VersionRaw.empty() && CheckUpdateServer) {
-    Server = CheckUpdateServer(c, Events);
+    TJobControl& job = *job_;
+    RLoadEvents events;
+    events.OnLoadStart = [&job] { job.Begin(JobPhase::Downloading); };
+    events.OnLoadProgress = [&job](std::int32_t percent) {
+      job.SetTotal(100);
+      job.SetDone(static_cast<std::uint64_t>(std::max(percent, 0)));
+    };
+    events.OnLoadFinish = [&job] { job.Begin(JobPhase::Scanning); };
+    Server = CheckUpdateServer(c, events);
     ServerAsked = true;
     if (options.SendStatistics) Statistics().SendEvent("Connect WOT", "Run", Server.Error ? "Error" : "Successfully");
   }

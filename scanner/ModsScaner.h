@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "core/JobControl.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ExtendedList.h"
 #include "scanner/PathsXmlValue.h"
@@ -21,6 +22,8 @@ enum ScanResultCode : std::uint16_t {
   scDamaged = 2,       // not recognised or damaged; the scan stopped early
 };
 
+// The download's events, as the integrity check takes them; the scanner makes them write
+// into its job control.
 struct RLoadEvents {
   std::function<void()> OnLoadStart;
   std::function<void(std::int32_t percent)> OnLoadProgress;
@@ -48,7 +51,9 @@ class TModsScaner {
   virtual ~TModsScaner() = default;
 
   // Runs one scan of a copy of client; sends its statistics through Statistics() when the
-  // options let it.
+  // options let it. job shows the files found so far (Scanning) and the server's download
+  // (Downloading, in percent).
+  std::uint16_t Scan(const RWOTInfo& client, const RScanOptions& options, TJobControl& job);
   std::uint16_t Scan(const RWOTInfo& client, const RScanOptions& options);
   void Clear() { Mods.Clear(); }
 
@@ -69,15 +74,14 @@ class TModsScaner {
   // The warning for the user when the last scan went without the server's lists because
   // they do not account for the client; empty otherwise. The caller shows it.
   std::string ServerWarning() const;
-  RLoadEvents Events;  // OnLoadStart, OnLoadProgress, OnLoadFinish
-  // The files found so far, after each category; called on the scanning thread.
-  std::function<void(std::int64_t filesFound)> OnFilesFound;
 
   // Seams the window, the console and tests set.
   TUpdateServerCheck CheckUpdateServer;  // empty: the server step is skipped
   TWindowsPathTranslator TranslateWindowsPath = PrefixDriveMapping;
   RExtendedListSource ExtendedListSource = DefaultExtendedListSource();
   std::string HomeFolder;  // never walked for outside input; HomeDir() by default
+  // A test seam: called on the scanning thread after each count of the files found.
+  std::function<void()> AfterCount;
 
  private:
   std::uint16_t Run(const RScanOptions& options);
@@ -85,6 +89,7 @@ class TModsScaner {
   void ReportFilesFound() const;
 
   RWOTInfo client_;
+  TJobControl* job_ = nullptr;  // while a scan runs
 };
 
 }  // namespace zelvar

@@ -218,7 +218,7 @@ void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   panel->OfferStop(job, Tr("Стоп", "Stop"), Tr("Остановка…", "Stopping…"));
   // The panel reads the job on its own timer: the work never calls into the window.
   QTimer poll;
-  connect(&poll, &QTimer::timeout, panel.get(), [&panel, &job] { panel->Show(job.Snapshot()); });
+  connect(&poll, &QTimer::timeout, panel.get(), [&panel, &job] { panel->ShowJob(job.Snapshot()); });
   poll.start(100);
   bool ok = false;
   RunBusy(*panel, [&] { ok = work(); });

@@ -391,38 +391,34 @@ void TMain::RunOffWindowThread(const std::function<void()>& work) {
   loadPanel_ = nullptr;
 }
 
-void TMain::BeginScan() { scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex); }
+void TMain::BeginScan(const TJobControl& job) {
+  scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex);
+  // The scan's worker writes the job; the panels read it here, on the window's thread.
+  delete scanPoll_;
+  scanPoll_ = new QTimer(this);
+  connect(scanPoll_, &QTimer::timeout, this, [this, &job] { ShowScanJob(job.Snapshot()); });
+  scanPoll_->start(100);
+  ShowScanJob(job.Snapshot());
+}
+
+void TMain::ShowScanJob(const RJobSnapshot& job) {
+  if (job.Phase == JobPhase::Downloading) {
+    if (loadPanel_ == nullptr) loadPanel_ = new TFLoadPanel(this, LanguageIndex);
+    loadPanel_->ShowJob(job);
+    return;
+  }
+  delete loadPanel_;
+  loadPanel_ = nullptr;
+  if (scanPanel_) scanPanel_->ShowJob(job);
+}
 
 void TMain::EndScan() {
+  delete scanPoll_;
+  scanPoll_ = nullptr;
+  delete loadPanel_;
+  loadPanel_ = nullptr;
   if (scanPanel_) scanPanel_->CloseAfterShowing(PanelMinimumMs);
   scanPanel_.reset();
-}
-
-// The events below come from the scan's worker: the panels live on the window's thread.
-void TMain::ScanFilesFound(std::int64_t files) {
-  PostToUiThread(this, [this, files] {
-    if (scanPanel_) scanPanel_->SetFilesFound(files);
-  });
-}
-
-void TMain::LoadStarted() {
-  PostToUiThread(this, [this] {
-    delete loadPanel_;
-    loadPanel_ = new TFLoadPanel(this, LanguageIndex);
-  });
-}
-
-void TMain::LoadProgress(std::int32_t percent) {
-  PostToUiThread(this, [this, percent] {
-    if (loadPanel_ != nullptr) loadPanel_->SetProgress(percent);
-  });
-}
-
-void TMain::LoadFinished() {
-  PostToUiThread(this, [this] {
-    delete loadPanel_;
-    loadPanel_ = nullptr;
-  });
 }
 
 void TMain::ScanClient(const std::string& folder) {

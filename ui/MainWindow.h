@@ -115,12 +115,10 @@ class TMain : public QMainWindow, private IWindowView {
   void Draw(const RWindowState& state) override;
   std::optional<std::string> AskFile(const RFileQuestion& question) override;
   void RunOffWindowThread(const std::function<void()>& work) override;
-  void BeginScan() override;
+  void BeginScan(const TJobControl& job) override;
   void EndScan() override;
-  void ScanFilesFound(std::int64_t files) override;
-  void LoadStarted() override;
-  void LoadProgress(std::int32_t percent) override;
-  void LoadFinished() override;
+  // One poll of the scan's job: its count on the scan panel, the download's panel over it.
+  void ShowScanJob(const RJobSnapshot& job);
   void RunJob(TJobControl& job, const std::function<bool()>& work) override;
   void OpenRestore(const std::string& archive) override;
   bool HandToDesktop(const std::string& target) override { return OpenAddress(target); }
@@ -134,6 +132,7 @@ class TMain : public QMainWindow, private IWindowView {
   std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
   std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
+  QTimer* scanPoll_ = nullptr;              // reads the scan's job while its panel is up
 
   // What draws each control, and the state last drawn.
   struct RBound {

@@ -100,7 +100,7 @@ void TFProgressPanel::OfferStop(TJobControl& job, const std::string& caption, co
   QCoreApplication::processEvents();
 }
 
-void TFProgressPanel::Show(const RJobSnapshot& job) {
+void TFProgressPanel::ShowJob(const RJobSnapshot& job) {
   const std::string text = JobText(job, language_);
   if (text.empty() || (showsPercent_ && job.Percent() < 0)) return;
   SetText(text);
@@ -116,7 +116,7 @@ void TFScanPanel::SetFilesFound(std::int64_t files) {
   RJobSnapshot job;
   job.Phase = JobPhase::Scanning;
   job.Done = static_cast<std::uint64_t>(files);
-  Show(job);
+  ShowJob(job);
 }
 
 TFDeletePanel::TFDeletePanel(QWidget* owner, unsigned language)
@@ -135,7 +135,7 @@ void TFZipPanel::SetProgress(std::uint64_t done, std::uint64_t total) {
   job.Phase = JobPhase::Compressing;
   job.Done = done;
   job.Total = total;
-  Show(job);
+  ShowJob(job);
 }
 
 TFLoadPanel::TFLoadPanel(QWidget* owner, unsigned language)
@@ -149,7 +149,7 @@ void TFLoadPanel::SetProgress(std::int32_t percent) {
   job.Phase = JobPhase::Downloading;
   job.Done = static_cast<std::uint64_t>(std::max(percent, 0));
   job.Total = 100;
-  Show(job);
+  ShowJob(job);
 }
 
 }  // namespace zelvar

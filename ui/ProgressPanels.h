@@ -31,7 +31,7 @@ class TFProgressPanel : public QWidget {
   // A Stop button (named "bStop") that asks job to stop; the work polls it.
   void OfferStop(TJobControl& job, const std::string& caption, const std::string& stopping);
   // Draws what a poll of a job read: its line and, for a panel that shows one, its percentage.
-  void Show(const RJobSnapshot& job);
+  void ShowJob(const RJobSnapshot& job);
 
  protected:
   QLabel* label_;

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace zelvar {
 namespace {
@@ -38,21 +40,34 @@ class TRecordingView : public IWindowView {
     Asked.push_back(question);
     return Chosen;
   }
+  // On a thread of its own, as a window runs it: what the work asks of UI() shows whose
+  // thread asked.
   void RunOffWindowThread(const std::function<void()>& work) override {
     // What a user might do while the work runs; the window's events go on meanwhile.
     if (DuringWork) DuringWork();
-    work();
+    std::exception_ptr failure;
+    std::thread([&] {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }).join();
+    if (failure) std::rethrow_exception(failure);
   }
-  void BeginScan() override { ++ScansBegun; }
-  void EndScan() override { ++ScansEnded; }
-  void ScanFilesFound(std::int64_t files) override { FilesFound = files; }
-  void LoadStarted() override {}
-  void LoadProgress(std::int32_t) override {}
-  void LoadFinished() override {}
+  void BeginScan(const TJobControl& job) override {
+    ++ScansBegun;
+    ScanJob = &job;
+  }
+  // The panel's last look at the job.
+  void EndScan() override {
+    ++ScansEnded;
+    FilesFound = static_cast<std::int64_t>(ScanJob->Snapshot().Done);
+  }
   void RunJob(TJobControl& job, const std::function<bool()>& work) override {
     Steps.push_back(job.Phase());
     if (StopAt == job.Phase()) job.RequestStop();  // the user's Stop before the step gets anywhere
-    work();
+    RunOffWindowThread([&] { work(); });
   }
   void OpenRestore(const std::string& archive) override { Restores.push_back(archive); }
   bool HandToDesktop(const std::string& target) override {
@@ -74,6 +89,7 @@ class TRecordingView : public IWindowView {
   TScanTree Tree;
   int ScansBegun = 0, ScansEnded = 0;
   std::int64_t FilesFound = 0;
+  const TJobControl* ScanJob = nullptr;
   std::vector<std::string> Opened, Started;
   std::vector<JobPhase> Steps;
   std::optional<JobPhase> StopAt;
@@ -183,6 +199,8 @@ TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine
   for (const auto& box : ui_.Boxes())
     if (box.Text == Text(sServerDownloadFailed)) ++warnings;
   EXPECT_EQ(warnings, 1);
+  // Found on the scan's worker, asked on the window's thread.
+  for (const auto& box : ui_.Boxes()) EXPECT_EQ(box.Thread, std::this_thread::get_id()) << box.Text;
   EXPECT_EQ(view_.ServerState, Text(sServerUnreachable));
   EXPECT_EQ(logic_.ClientState(), csFound);
 

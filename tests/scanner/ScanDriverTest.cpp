@@ -51,19 +51,26 @@ class ScanDriverTest : public ::testing::Test {
   void ServerAnswers(const RWOTUpdate& result) {
     scanner.CheckUpdateServer = [this, result](const RWOTInfo& client, const RLoadEvents& events) {
       checkedClient = client.ClientPath;
-      if (events.OnLoadStart) events.OnLoadStart();
-      if (events.OnLoadFinish) events.OnLoadFinish();
+      events.OnLoadStart();
+      phasesAtLoad.push_back(job.Phase());
+      events.OnLoadProgress(42);
+      percentAtLoad = job.Snapshot().Percent();
+      events.OnLoadFinish();
+      phasesAtLoad.push_back(job.Phase());
       return result;
     };
   }
 
   // A scan with the options the process-wide settings give, as the window and console do.
-  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings())); }
+  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings()), job); }
 
   TempTree tree;
   test::RecordingSender sender;
   TModsScaner scanner;
   std::string checkedClient;
+  TJobControl job;
+  std::vector<JobPhase> phasesAtLoad;  // the job's phase in the server step and after it
+  int percentAtLoad = -1;
 };
 
 TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
@@ -385,13 +392,13 @@ TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAn
   // A paths.xml of another version that the failed check still brought: not a reference.
   failed.ServerPathsXML = PathsXmlText({}, 0);
   ServerAnswers(failed);
-  int starts = 0, finishes = 0;
-  scanner.Events.OnLoadStart = [&] { ++starts; };
-  scanner.Events.OnLoadFinish = [&] { ++finishes; };
 
   ASSERT_EQ(Scan(c), scFound);
-  EXPECT_EQ(starts, 1);
-  EXPECT_EQ(finishes, 1);
+  // The download shows on the scan's job, then the scan counts on.
+  EXPECT_EQ(phasesAtLoad, (std::vector<JobPhase>{JobPhase::Downloading, JobPhase::Scanning}));
+  EXPECT_EQ(percentAtLoad, 42);
+  EXPECT_EQ(job.Phase(), JobPhase::Scanning);
+  EXPECT_GT(job.Snapshot().Done, 0u);
   EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
   EXPECT_FALSE(scanner.Mods.ModifiedPathsXML.Found);
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Error/-1", "timing Scan WOT/TimeOfScan/"));

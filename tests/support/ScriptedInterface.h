@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zelvar::test {
@@ -18,6 +19,7 @@ class TScriptedInterface : public IUserInterface {
     std::string Kind;  // "error", "message", "question", "action" (a message with one more button)
     std::string Text;
     Buttons Choice = Buttons::YesNo;
+    std::thread::id Thread;  // the thread that asked
   };
 
   TScriptedInterface() { SetUserInterface(this); }
@@ -76,7 +78,7 @@ class TScriptedInterface : public IUserInterface {
  private:
   void Record(const char* kind, const std::string& text, Buttons buttons = Buttons::YesNo) {
     std::lock_guard lock(mutex_);
-    boxes_.push_back({kind, text, buttons});
+    boxes_.push_back({kind, text, buttons, std::this_thread::get_id()});
   }
   Answer Next(const char* kind, const std::string& text, Buttons buttons) {
     Record(kind, text, buttons);

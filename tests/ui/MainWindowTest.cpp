@@ -307,10 +307,7 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   Demo(150000);
   TMain& w = Open();
   // However fast the walk, the scan lasts: each count of the files found waits on the worker.
-  w.Scanner().OnFilesFound = [report = w.Scanner().OnFilesFound](std::int64_t files) {
-    report(files);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  };
+  w.Scanner().AfterCount = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
   int ticks = 0;
   std::string progress;
   QTimer ticker;
