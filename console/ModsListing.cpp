@@ -40,6 +40,20 @@ std::string ModsListText(const RModInventory& inventory) {
     out += PackageLine(p);
   }
   if (inventory.Packages.empty()) out += Tr("Пакетов .wotmod нет.\n", "No .wotmod packages.\n");
+  if (!inventory.ResModsVersion.empty()) {
+    std::int64_t files = 0, size = 0;
+    for (const RResModsGroup& g : inventory.ResModsGroups) files += g.Files, size += g.Size;
+    out += "\nres_mods/" + inventory.ResModsVersion + "/" + Tr(" (загружается игрой): ", " (loaded by the game): ") +
+           std::to_string(files) + Tr(" файлов, ", " files, ") + FormatSize(size) + "\n";
+    for (const RResModsGroup& g : inventory.ResModsGroups)
+      out += "  " + (g.Folder.empty() ? Tr("(в самой папке)", "(in the folder itself)") : g.Folder) + ": " +
+             std::to_string(g.Files) + Tr(" файлов, ", " files, ") + FormatSize(g.Size) + "\n";
+  }
+  if (inventory.SafeModeFiles > 0)
+    out += Tr("\nБезопасный режим включён: убрано в ", "\nSafe mode is on: set aside in ") +
+           std::string(kSafeModeFolder) + "/ " + std::to_string(inventory.SafeModeFiles) + Tr(" файлов, ", " files, ") +
+           FormatSize(inventory.SafeModeSize) +
+           Tr(" (вернуть: --enable-all-mods)\n", " (back with --enable-all-mods)\n");
   if (!inventory.StaleFolders.empty()) {
     out += Tr("\nУстаревшие папки версий:\n", "\nStale version folders:\n");
     for (const RStaleVersionFolder& s : inventory.StaleFolders)
@@ -80,6 +94,12 @@ void AddModsReport(nlohmann::json& report, const RModInventory& inventory) {
   report["ModPackages"] = std::move(packages);
   report["StaleVersionFolders"] = std::move(stale);
   report["ModWarnings"] = inventory.Warnings;
+  nlohmann::json groups = nlohmann::json::array();
+  for (const RResModsGroup& g : inventory.ResModsGroups)
+    groups.push_back({{"Folder", g.Folder}, {"Files", g.Files}, {"Size", g.Size}});
+  report["ResModsGroups"] = std::move(groups);
+  report["ResModsVersion"] = inventory.ResModsVersion;
+  report["SafeMode"] = {{"Files", inventory.SafeModeFiles}, {"Size", inventory.SafeModeSize}};
 }
 
 }  // namespace zelvar

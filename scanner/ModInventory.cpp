@@ -192,6 +192,17 @@ std::string VersionFolderName(const std::string& folder) {
   return folder.empty() ? std::string() : FileNameOf(WithoutTrailingSeparators(folder));
 }
 
+std::string ResModsGroupOf(std::string_view relative) {
+  // Places many mods share, each its own group rather than one big "scripts/".
+  static constexpr std::string_view kShared[] = {"scripts/client/gui/mods/", "scripts/client/mods/", "configs/xvm/",
+                                                 "gui/flash/", "gui/scaleform/"};
+  for (const std::string_view place : kShared)
+    if (relative.size() > place.size() && SameTextAscii(relative.substr(0, place.size()), place))
+      return std::string(relative.substr(0, place.size()));
+  const std::size_t slash = relative.find('/');
+  return slash == std::string_view::npos ? std::string() : std::string(relative.substr(0, slash + 1));
+}
+
 std::vector<RFolderFile> FilesBelow(const std::string& folder) {
   std::vector<RFolderFile> files;
   WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) { files.push_back({relative, size()}); });
@@ -250,7 +261,24 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
 
   WarnDuplicateIds(inventory);
   WarnSharedPaths(inventory);
-  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
+  if (!resModsVersion.empty()) {
+    WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
+    inventory.ResModsVersion = resModsVersion;
+    std::map<std::string, RResModsGroup> groups;
+    WalkFolder(resModsRoot + resModsVersion + "/", [&](const std::string& relative, const TSizeOf& size) {
+      RResModsGroup& group = groups[ResModsGroupOf(relative)];
+      ++group.Files;
+      group.Size += size();
+    });
+    for (auto& [folder, group] : groups) {
+      group.Folder = folder;
+      inventory.ResModsGroups.push_back(group);
+    }
+  }
+  WalkFolder(client.ClientPath + kSafeModeFolder + "/", [&](const std::string&, const TSizeOf& size) {
+    ++inventory.SafeModeFiles;
+    inventory.SafeModeSize += size();
+  });
   return inventory;
 }
 

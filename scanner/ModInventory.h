@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/WOTInfo.h"
@@ -57,11 +58,25 @@ struct RStaleVersionFolder {
   std::int64_t Size = 0;
 };
 
+// Loose files of the current res_mods/<version>/ under one of its top folders ("gui/"), or
+// under a deeper place mods share ("scripts/client/gui/mods/", "configs/xvm/"); "" holds
+// the files right in the version folder.
+struct RResModsGroup {
+  std::string Folder;
+  std::int64_t Files = 0;
+  std::int64_t Size = 0;
+};
+
 struct RModInventory {
   std::string CurrentVersion;  // the version folder paths.xml names; empty when none
   std::vector<RModPackage> Packages;
   std::vector<RStaleVersionFolder> StaleFolders;
   std::vector<std::string> Warnings;
+  std::string ResModsVersion;                // the res_mods version folder paths.xml names; empty when none
+  std::vector<RResModsGroup> ResModsGroups;  // by folder name
+  // What safe mode holds set aside (kSafeModeFolder): files and bytes, none when it is off.
+  std::int64_t SafeModeFiles = 0;
+  std::int64_t SafeModeSize = 0;
 };
 
 // The inventory of the client's mods/ and res_mods/. Links are never followed; a folder
@@ -80,6 +95,9 @@ struct RFolderFile {
 // Each regular file below the folder, in name order; links are not followed (nor listed),
 // a folder that cannot be read is skipped.
 std::vector<RFolderFile> FilesBelow(const std::string& folder);
+
+// The group of a file by its path below res_mods/<version>/ ('/' between parts).
+std::string ResModsGroupOf(std::string_view relative);
 
 // The version folder of a mods/ or res_mods/ path such as "<client>/mods/1.26.1.0";
 // empty when paths.xml named none.

@@ -119,6 +119,43 @@ TEST_F(ModInventory, FindsStaleVersionFoldersOfBothTrees) {
   EXPECT_EQ(res.Size, 2 + 7);
 }
 
+TEST_F(ModInventory, GroupsTheCurrentResModsByTheFoldersModsUse) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const std::string res = "client/res_mods/1.26.1.0/";
+  tree_.File(res + "gui/maps/icons/a.png", "png");
+  tree_.File(res + "configs/xvm/default/battle.xc", "xc");
+  tree_.File(res + "readme.txt", "r");
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  EXPECT_EQ(inventory.ResModsVersion, "1.26.1.0");
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>> groups;
+  for (const RResModsGroup& g : inventory.ResModsGroups) groups[g.Folder] = {g.Files, g.Size};
+  const std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected = {{"", {1, 1}},
+                                                                                 {"configs/xvm/", {1, 2}},
+                                                                                 {"gui/", {1, 3}},
+                                                                                 {"gui/flash/", {1, 3}},
+                                                                                 {"scripts/client/gui/mods/", {1, 10}}};
+  EXPECT_EQ(groups, expected);
+  EXPECT_EQ(inventory.SafeModeFiles, 0);
+}
+
+TEST(ResModsGroupOf, TakesTheSharedPlacesOrElseTheTopFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"gui/flash/a.swf", "gui/flash/"},
+      {"GUI/Flash/a.swf", "GUI/Flash/"},
+      {"gui/maps/a.dds", "gui/"},
+      {"scripts/client/gui/mods/mod_x.pyc", "scripts/client/gui/mods/"},
+      {"scripts/client/gui/mods/sub/x.pyc", "scripts/client/gui/mods/"},
+      {"scripts/client/gui/x.pyc", "scripts/"},
+      {"configs/xvm/xvm.xc", "configs/xvm/"},
+      {"configs/other.json", "configs/"},
+      {"audioww/a.bnk", "audioww/"},
+      {"top.txt", ""},
+      // The shared place itself as a file name is no folder of it.
+      {"gui/flash/", "gui/"},
+  };
+  for (const auto& [path, group] : cases) EXPECT_EQ(ResModsGroupOf(path), group) << path;
+}
+
 TEST_F(ModInventory, OrdersVersionFoldersAsNumbers) {
   for (const char* v : {"1.9.0", "1.26.1.0", "1.10.0"}) tree_.File(std::string("client/mods/") + v + "/a.txt");
   RWOTInfo info;

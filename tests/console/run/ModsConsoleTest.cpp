@@ -53,6 +53,13 @@ TEST_F(ModsConsoleTest, TheReportListsPackagesStaleFoldersAndWarnings) {
   EXPECT_EQ(r["StaleVersionFolders"][0]["Files"], 2);
   EXPECT_EQ(r["StaleVersionFolders"][1]["Folder"], mods_.Client + "res_mods/1.25.1.0/");
   EXPECT_GE(r["ModWarnings"].size(), 3u);
+  EXPECT_EQ(r["ResModsVersion"], "1.26.1.0");
+  const nlohmann::json* flash = nullptr;
+  for (const nlohmann::json& g : r["ResModsGroups"])
+    if (g["Folder"] == "gui/flash/") flash = &g;
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ((*flash)["Files"], 1);
+  EXPECT_EQ((*flash)["Size"], 3);
   // The scan's own report is all there too.
   EXPECT_TRUE(r["ModsFolder"]["Found"]);
 }
@@ -68,6 +75,9 @@ TEST_F(ModsConsoleTest, WithoutAReportTheListingIsPrinted) {
   EXPECT_THAT(text, HasSubstr("[off] Sixth Sense 1.1"));
   EXPECT_THAT(text, HasSubstr("nometa.wotmod"));
   EXPECT_THAT(text, HasSubstr("Stale version folders:\n  mods/1.25.1.0/: 2 files"));
+  // The demo client's own res_mods files beside the tree's two.
+  EXPECT_THAT(text, HasSubstr("res_mods/1.26.1.0/ (loaded by the game): 5 files"));
+  EXPECT_THAT(text, HasSubstr("\n  gui/flash/: 1 files, 0.00 Kb\n  scripts/client/gui/mods/: 2 files"));
   EXPECT_THAT(text, HasSubstr("Warnings:"));
 }
 
@@ -203,6 +213,9 @@ TEST_F(ModActionsConsoleTest, SafeModeOnAndOffGivesTheTreeBackByteForByte) {
     EXPECT_FALSE(There(gone)) << gone;
   EXPECT_TRUE(There("zelvar-safe-mode/mods/1.26.1.0/ru.zoom_1.0.wotmod"));
   EXPECT_TRUE(There("zelvar-safe-mode/res_mods/1.26.1.0/scripts/client/gui/mods/mod_zoom.pyc"));
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Console({"--list-mods"}), kExitSuccess);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("Safe mode is on: set aside in zelvar-safe-mode/ "));
   // What the player had turned off, the stale folders and the other files stay.
   for (const char* kept : {"mods/1.26.1.0/net.sixth.sense_1.1.wotmod.disabled", "mods/1.26.1.0/readme.txt",
                            "mods/1.25.1.0/ru.zoom_0.9.wotmod", "res_mods/1.25.1.0/gui/flash/old.swf"})
