@@ -92,9 +92,7 @@ class TBusyScope {
 // The scan panel is up, and the window busy, for the whole scan on every way out.
 class TScanScope {
  public:
-  TScanScope(IWindowView& view, bool& busy, const TJobControl& job) : busy_(busy), view_(view) {
-    view_.BeginScan(job);
-  }
+  TScanScope(IWindowView& view, bool& busy, const TJobControl& job) : busy_(busy), view_(view) { view_.BeginScan(job); }
   ~TScanScope() { view_.EndScan(); }
   TScanScope(const TScanScope&) = delete;
   TScanScope& operator=(const TScanScope&) = delete;
