@@ -17,4 +17,9 @@ std::string StartFailureText(const std::string& program) {
   return TextWith(sStartFailed, {program});
 }
 
+bool OpenOnDesktop(const std::string& target) { return OpenURL(target); }
+bool StartOnDesktop(const std::string& exe, const std::string& winePrefix) {
+  return StartWindowsProgram(exe, winePrefix);
+}
+
 }  // namespace zelvar

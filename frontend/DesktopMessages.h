@@ -9,4 +9,9 @@ namespace zelvar {
 std::string OpenFailureText(const std::string& target);
 std::string StartFailureText(const std::string& program);
 
+// The desktop itself: a folder or address opened, a Windows program started (in its
+// prefix); false when it could not be handed over.
+bool OpenOnDesktop(const std::string& target);
+bool StartOnDesktop(const std::string& exe, const std::string& winePrefix);
+
 }  // namespace zelvar

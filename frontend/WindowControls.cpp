@@ -1,5 +1,6 @@
 #include "frontend/WindowControls.h"
 
+#include "core/Language.h"
 #include "core/Texts.h"
 #include "frontend/HintText.h"
 #include "settings/ProgramVersion.h"
@@ -129,6 +130,8 @@ std::optional<int> RegionOf(TControl control) {
     if (kRegionItems[i] == control) return static_cast<int>(i);
   return std::nullopt;
 }
+
+RStopCaptions StopCaptions() { return {Tr("Стоп", "Stop"), Tr("Остановка…", "Stopping…")}; }
 
 void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGlobals& s, const RBuildFeatures& build) {
   const unsigned language = state.Language;

@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 
 #include <optional>
+#include <string>
 
 namespace zelvar {
 
@@ -17,6 +18,13 @@ bool RSettingsGlobals::*SettingOf(TControl control);
 std::optional<std::uint8_t> CompressLevelOf(TControl control);
 // The region (0 RU, 1 EU, 2 NA, 3 ASIA) of a region item.
 std::optional<int> RegionOf(TControl control);
+
+// The Stop button of a job's panel, and its caption once pressed.
+struct RStopCaptions {
+  std::string Stop;
+  std::string Stopping;
+};
+RStopCaptions StopCaptions();
 
 void FillControls(RWindowState& state, const RActionStates& actions, const RSettingsGlobals& settings,
                   const RBuildFeatures& build);

@@ -1,5 +1,6 @@
 #include "frontend/WindowLogic.h"
 
+#include "BuildConfig.h"
 #include "RegionLinks.h"
 #include "cleanup/BackupSetFromTree.h"
 #include "cleanup/CleanupTexts.h"
@@ -146,6 +147,7 @@ void TWindowLogic::Closing() {
 }
 
 TWindowLogic::~TWindowLogic() {
+  programUpdate_.reset();
   if (ahead_.joinable()) ahead_.join();
   if (errorHandler_) errorHandler_->SetActive(false);
 }
@@ -201,6 +203,7 @@ void TWindowLogic::Publish() {
   state_.Caption = Caption();
   state_[TControl::BackupFile].Caption = backupFile_;
   state_[TControl::BackupFile].Hint = backupFile_;
+  state_.Space = SpaceBarOf(state_.Tree, Settings());
   if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), Settings(), build_);
   view_.Draw(state_);
 }
@@ -264,6 +267,20 @@ std::optional<RWindowPlace> TWindowLogic::KeptPlace(const std::vector<RPlaceRect
 bool TWindowLogic::ChecksProgramUpdate() const {
   return Settings().AutoCheckUpdate && !WhyUnavailable(build_, &RSettingsGlobals::AutoCheckUpdate);
 }
+
+void TWindowLogic::MakeProgramUpdate(std::function<void(std::function<void()>)> post,
+                                     std::function<void()> closeWindow) {
+  programUpdate_ =
+      std::make_unique<TWebUpdate>(build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd",
+                                   "UpdateInfo_en.upd", LanguageIndex, std::move(post));
+  programUpdate_->OnCloseRequested = std::move(closeWindow);
+}
+
+void TWindowLogic::StartProgramUpdate() {
+  if (programUpdate_) programUpdate_->Start();
+}
+
+void TWindowLogic::StopProgramUpdate() { programUpdate_.reset(); }
 
 void TWindowLogic::ToggleNode(int node) {
   if (state_.Busy || node < 0 || node >= static_cast<int>(state_.Tree.Nodes.size())) return;
@@ -461,6 +478,8 @@ void TWindowLogic::ScanFoundClient() {
   }
   Publish();
 }
+
+const RWOTInfo& TWindowLogic::Client() const { return CurrentClient(); }
 
 std::string TWindowLogic::ShownFolder() const { return FolderOfShownPath(shownPath_); }
 void TWindowLogic::ScanShownClient() { ScanFolder(ShownFolder()); }

@@ -12,12 +12,14 @@
 #include "frontend/WindowRules.h"
 #include "frontend/WindowState.h"
 #include "frontend/WindowView.h"
+#include "net/WebUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Settings.h"
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +76,13 @@ class TWindowLogic {
                                         int minimumHeight) const;
   // The program update check runs at start (asked, and possible in this build).
   bool ChecksProgramUpdate() const;
+  // Makes the check (post runs a task on the window's thread; closeWindow ends the window
+  // when the user chose to download), started by StartProgramUpdate from the window's
+  // 250 ms timer; StopProgramUpdate before the window goes, so that its worker no longer
+  // reaches it.
+  void MakeProgramUpdate(std::function<void(std::function<void()>)> post, std::function<void()> closeWindow);
+  void StartProgramUpdate();
+  void StopProgramUpdate();
 
   int ClientState() const { return clientState_; }
   // What the client path box shows: the text the client was found by or chosen as.
@@ -81,6 +90,9 @@ class TWindowLogic {
   // Its folder, with the separator, in either form the box may show.
   std::string ShownFolder() const;
   TModsScaner& Scanner() { return scanner_; }
+  // The located client (native paths), and the folder of the archive name shown.
+  const RWOTInfo& Client() const;
+  std::string ShownBackupFolder() const { return BackupFolderOf(backupFile_); }
   const RBuildFeatures& Build() const { return build_; }
 
   // Reads the settings file (empty: the default place) into the globals; the handler
@@ -179,6 +191,7 @@ class TWindowLogic {
   bool startScan_ = false;  // the start-up timer's scan is still to come
   std::unique_ptr<TErrorHandler> errorHandler_;
   std::unique_ptr<TSettings> settings_;
+  std::unique_ptr<TWebUpdate> programUpdate_;
   TModsScaner scanner_;
   TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
   TServerNotice serverNotice_;

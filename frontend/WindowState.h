@@ -5,13 +5,13 @@
 // Controls[control] (enabled, checked, visible, caption, hint: a hint is shown as it
 // stands, already folded into lines; an empty caption leaves an icon button as it is),
 // shows Tree anew when TreeRevision changed and only the check states and captions when
-// ChecksRevision did, paints the path prompt over an empty tree while PathPrompt is set,
-// and keeps its controls as they are while Busy (a modal job panel is up then). Its
-// controls send commands back: TWindowLogic::Command(control, argument) for a click (the
-// argument is the new checked state of a check box or item), ToggleNode / SetNodeState for
-// the tree, DropPath for a dropped file, Tick for the timer (every 300 ms).
+// ChecksRevision did, draws the space bar under it from Space, paints the path prompt over an empty tree while
+// PathPrompt is set, and keeps its controls as they are while Busy (a modal job panel is up then). Its controls send
+// commands back: TWindowLogic::Command(control, argument) for a click (the argument is the new checked state of a check
+// box or item), ToggleNode / SetNodeState for the tree, DropPath for a dropped file, Tick for the timer (every 300 ms).
 #pragma once
 
+#include "frontend/SpaceBarLayout.h"
 #include "scanner/ScanTree.h"
 
 #include <array>
@@ -106,6 +106,8 @@ struct RWindowState {
   TScanTree Tree;
   std::uint64_t TreeRevision = 0;
   std::uint64_t ChecksRevision = 0;
+  // The bar under the tree, following the tree and its checks.
+  RSpaceBar Space;
   // 0: no usable client or the last scan failed; 1: a client known, not scanned;
   // 2: the last scan found nothing; 3: the last scan found components (the tree's colours).
   int ClientState = 0;

@@ -17,6 +17,7 @@ struct RSpaceShare {
   RColor Color;  // the tree's colour of the category
   std::int64_t Size = 0;
   bool Checked = false;  // the category's selection is on
+  friend bool operator==(const RSpaceShare&, const RSpaceShare&) = default;
 };
 
 // The file categories of a tree that hold bytes, in the tree's order.

@@ -3,7 +3,9 @@
 standard library, its own folder, a layer its build rule links (directly or through the
 layers it links), or a library that rule brings in. Only platform/ knows the operating
 system; its posix/ and win32/ backends and the network engines are the only places that
-include system headers, and no layer but platform/ reaches into those backends."""
+include system headers, and no layer but platform/ reaches into those backends. A window
+(ui/, winui/) includes only its toolkit, frontend/ and core/'s texts: it draws frontend/'s
+state and sends it commands."""
 import re
 import sys
 from pathlib import Path
@@ -26,6 +28,15 @@ PORTABLE = {"core", "client", "scanner", "integrity", "cleanup", "settings", "co
 ENGINES = ("platform/", "net/winhttp/", "net/curl_at_first_use/")
 # The window layers: their own toolkit's headers besides the standard library.
 WINDOWS = {"ui": re.compile(r"^Q[A-Za-z]*(/|$)|^Qt"), "winui": re.compile(r"^[a-z0-9_]+\.h$")}
+# What a window may include of the project besides its own folder and frontend/: the text
+# table and its formatting, and the job control and the question interface it answers.
+WINDOW_CORE = {"core/Texts.h", "core/Format.h", "core/JobText.h", "core/JobControl.h", "core/UserInterface.h"}
+# Window files whose logic has still to move to frontend/: only their build rule binds them
+# until then (the restore and server-information windows; the worker's reset of the
+# process-wide stop flag, which the job control replaces; the native window's stand-in,
+# the notice that points to the console program).
+WINDOW_FILES_WAITING = {"ui/RestoreWindow.h", "ui/RestoreWindow.cpp", "ui/UpdateInfoWindow.h",
+                        "ui/UpdateInfoWindow.cpp", "ui/BackgroundWork.cpp", "winui/Win32Window.cpp"}
 # Headers that a linked library target brings in.
 LIBRARY_HEADERS = {
     "nlohmann_json::nlohmann_json": ("nlohmann/",),
@@ -91,6 +102,11 @@ def check_file(root: Path, path: Path, layer: str, reach: set, folders: set, gen
         kind, name = m.groups()
         where = f"{relative}:{number}: {name}"
         top = name.split("/", 1)[0]
+        window = layer in WINDOWS and relative not in WINDOW_FILES_WAITING
+        if window and (kind == '"' and top in folders or name in generated):
+            if top not in (layer, "frontend") and name not in WINDOW_CORE:
+                problems.append(f"{where} (a window includes only frontend/, core/'s texts and its toolkit)")
+                continue
         if kind == '"' and top in folders:
             if name.startswith(("platform/posix/", "platform/win32/")) and layer != "platform":
                 problems.append(f"{where} (only platform/ knows its backends)")

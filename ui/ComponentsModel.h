@@ -3,7 +3,7 @@
 // a command, and the model follows the states it publishes.
 #pragma once
 
-#include "scanner/ScanTree.h"
+#include "frontend/WindowState.h"
 
 #include <QAbstractItemModel>
 

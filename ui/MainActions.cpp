@@ -1,11 +1,12 @@
 #include "ui/MainWindow.h"
 
-#include "core/Language.h"
 #include "core/Texts.h"
+#include "frontend/WindowControls.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
 #include "ui/QtTranslations.h"
+#include "ui/SpaceBar.h"
 #include "ui/UpdateInfoWindow.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ void TMain::CreateActions() {
   aUpdateInfoOff_ = tool(TControl::ServerInfoOff, sbUpdateInfoOff_, "aUpdateInfoOff", ToolIcon(Tool::ServerInfoOff));
   for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_})
     connect(a, &QAction::triggered, this, [this] {
-      TFUpdateInfo window(this, LanguageIndex);
+      TFUpdateInfo window(this, logic_.State().Language);
       window.exec();
     });
   // The menu buttons: their menus pop up where the mouse is.
@@ -170,6 +171,7 @@ void TMain::Draw(const RWindowState& state) {
     drawnChecks_ = state.ChecksRevision;
     model_->FollowChecks(state.Tree);
   }
+  spaceBar_->Show(state.Space);
   if (tree_->ShowPathPrompt != state.PathPrompt || language) {
     tree_->ShowPathPrompt = state.PathPrompt;
     tree_->viewport()->update();
@@ -212,10 +214,11 @@ void TMain::RunBusy(TFProgressPanel& panel, const std::function<void()>& work) {
 void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   std::unique_ptr<TFProgressPanel> panel;
   if (job.Phase() == JobPhase::Deleting)
-    panel = std::make_unique<TFDeletePanel>(this, LanguageIndex);
+    panel = std::make_unique<TFDeletePanel>(this, logic_.State().Language);
   else
-    panel = std::make_unique<TFZipPanel>(this, LanguageIndex);
-  panel->OfferStop(job, Tr("Стоп", "Stop"), Tr("Остановка…", "Stopping…"));
+    panel = std::make_unique<TFZipPanel>(this, logic_.State().Language);
+  const RStopCaptions stop = StopCaptions();
+  panel->OfferStop(job, stop.Stop, stop.Stopping);
   // The panel reads the job on its own timer: the work never calls into the window.
   QTimer poll;
   connect(&poll, &QTimer::timeout, panel.get(), [&panel, &job] { panel->ShowJob(job.Snapshot()); });

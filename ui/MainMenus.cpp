@@ -72,8 +72,8 @@ void TMain::CreateMenus() {
   pmOpen_->addAction(aOpenResMods_);
   pmOpen_->addSeparator();
   AddRestoreEntry(
-      pmOpen_, this, [] { return CurrentClient(); },
-      [this] { return BackupFolderOf(eBackupFile_->text().toStdString()); }, [this] { bScanClick(); });
+      pmOpen_, this, [this] { return logic_.Client(); }, [this] { return logic_.ShownBackupFolder(); },
+      [this] { bScanClick(); });
   connect(pmOpen_, &QMenu::aboutToShow, this, &TMain::UpdateActions);
   connect(sbView_, &QToolButton::clicked, this, [this] { pmOpen_->popup(QCursor::pos()); });
 

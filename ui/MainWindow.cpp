@@ -1,12 +1,9 @@
 #include "ui/MainWindow.h"
 
-#include "BuildConfig.h"
-#include "core/Language.h"
 #include "core/Texts.h"
-#include "core/UserInterface.h"
+#include "frontend/DesktopMessages.h"
 #include "frontend/ReadableColour.h"
 #include "frontend/WindowPlacement.h"
-#include "platform/Shell.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Icons.h"
 #include "ui/ProgressPanels.h"
@@ -49,8 +46,8 @@ constexpr int kHintMs = 5000;  // a hint goes after five seconds
 
 TMain::TMain(RMainOptions options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), logic_(*this), model_(nullptr), tree_(nullptr) {
-  OpenAddress = [](const std::string& address) { return OpenURL(address); };
-  StartGameProgram = [](const std::string& exe, const std::string& prefix) { return StartWindowsProgram(exe, prefix); };
+  OpenAddress = [](const std::string& address) { return OpenOnDesktop(address); };
+  StartGameProgram = [](const std::string& exe, const std::string& prefix) { return StartOnDesktop(exe, prefix); };
 
   // 1. Hints wait 200 ms (the application's style) and go after five seconds.
   // 2. The error handler first, so that everything after it is covered.
@@ -69,13 +66,9 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   if (startTimer) tFirstRun_->start();
   // 12.
   if (options_.StartUpdateChecker && logic_.ChecksProgramUpdate()) {
-    webUpdate_ = std::make_unique<TWebUpdate>(
-        build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd", "UpdateInfo_en.upd",
-        LanguageIndex, [this](std::function<void()> task) { PostToUiThread(this, std::move(task)); });
-    webUpdate_->OnCloseRequested = [this] { close(); };
-    QTimer::singleShot(250, this, [this] {
-      if (webUpdate_) webUpdate_->Start();
-    });
+    logic_.MakeProgramUpdate([this](std::function<void()> task) { PostToUiThread(this, std::move(task)); },
+                             [this] { close(); });
+    QTimer::singleShot(250, this, [this] { logic_.StartProgramUpdate(); });
   }
   QuitAfterScannedTreeWhenAsked();
 }
@@ -96,7 +89,7 @@ void TMain::QuitAfterScannedTreeWhenAsked() {
 
 TMain::~TMain() {
   // The checker's worker must no longer reach this window.
-  webUpdate_.reset();
+  logic_.StopProgramUpdate();
 }
 
 void TMain::CreateControls() {
@@ -228,7 +221,7 @@ void TMain::CreateControls() {
   // drops its scroll bars), small enough that the window fits a 1080-line screen at 200 %.
   tree_->setMinimumHeight(64);
   column->addWidget(tree_, 1);
-  spaceBar_ = new TSpaceBar(model_, central);
+  spaceBar_ = new TSpaceBar(central);
   column->addWidget(spaceBar_);
   lServerState_ = new QLabel(central);
   lServerState_->setObjectName(QStringLiteral("lServerState"));
@@ -382,7 +375,7 @@ void TMain::RestoreGeometry() {
 }
 
 // The cleanup that offered it rescans afterwards.
-void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, CurrentClient(), {}); }
+void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, logic_.Client(), {}); }
 
 void TMain::RunOffWindowThread(const std::function<void()>& work) {
   RunOffUiThread(work);
@@ -392,7 +385,7 @@ void TMain::RunOffWindowThread(const std::function<void()>& work) {
 }
 
 void TMain::BeginScan(const TJobControl& job) {
-  scanPanel_ = std::make_unique<TFScanPanel>(this, LanguageIndex);
+  scanPanel_ = std::make_unique<TFScanPanel>(this, logic_.State().Language);
   // The scan's worker writes the job; the panels read it here, on the window's thread.
   delete scanPoll_;
   scanPoll_ = new QTimer(this);
@@ -403,7 +396,7 @@ void TMain::BeginScan(const TJobControl& job) {
 
 void TMain::ShowScanJob(const RJobSnapshot& job) {
   if (job.Phase == JobPhase::Downloading) {
-    if (loadPanel_ == nullptr) loadPanel_ = new TFLoadPanel(this, LanguageIndex);
+    if (loadPanel_ == nullptr) loadPanel_ = new TFLoadPanel(this, logic_.State().Language);
     loadPanel_->ShowJob(job);
     return;
   }

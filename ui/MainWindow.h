@@ -6,7 +6,6 @@
 #include "frontend/WindowLogic.h"
 #include "frontend/WindowState.h"
 #include "frontend/WindowView.h"
-#include "net/WebUpdate.h"
 #include "ui/ComponentsView.h"
 #include "ui/FileDialogs.h"
 
@@ -129,7 +128,6 @@ class TMain : public QMainWindow, private IWindowView {
   RMainOptions options_;
   bool quitAsked_ = false;
   TWindowLogic logic_;
-  std::unique_ptr<TWebUpdate> webUpdate_;
   TFLoadPanel* loadPanel_ = nullptr;
   std::unique_ptr<TFScanPanel> scanPanel_;  // while a scan runs
   QTimer* scanPoll_ = nullptr;              // reads the scan's job while its panel is up

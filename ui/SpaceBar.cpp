@@ -1,10 +1,5 @@
 #include "ui/SpaceBar.h"
 
-#include "core/Format.h"
-#include "core/Texts.h"
-#include "settings/Globals.h"
-#include "ui/ComponentsModel.h"
-
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -12,35 +7,26 @@
 namespace zelvar {
 namespace {
 
-constexpr int kGap = 6;           // between the segments and the sizes
-constexpr int kLeastSegment = 5;  // pixels
+constexpr int kGap = 6;  // between the segments and the sizes
 
-QColor Strong(const RColor& c) { return QColor(c.R, c.G, c.B); }
-// The unchecked part: the same colour, mostly washed out, so it reads as "not chosen".
-QColor Faint(const RColor& c) {
-  auto wash = [](int v) { return v + (255 - v) * 3 / 4; };
-  return QColor(wash(c.R), wash(c.G), wash(c.B));
-}
+QColor Colour(const RColor& c) { return QColor(c.R, c.G, c.B); }
 
 }  // namespace
 
-TSpaceBar::TSpaceBar(TComponentsModel* model, QWidget* parent) : QWidget(parent), model_(model) {
+TSpaceBar::TSpaceBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("pbSpace"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  connect(model_, &TComponentsModel::modelReset, this, &TSpaceBar::Follow);
-  connect(model_, &TComponentsModel::CheckStatesChanged, this, &TSpaceBar::Follow);
-  Follow();
+  hide();
 }
 
-void TSpaceBar::Follow() {
-  setVisible(!SpaceShares(model_->Tree(), Settings()).empty());
+void TSpaceBar::Show(const RSpaceBar& bar) {
+  if (bar == bar_ && isHidden() == bar.Shares.empty()) return;
+  bar_ = bar;
+  setVisible(!bar_.Shares.empty());
   update();
 }
 
-QString TSpaceBar::TotalText() const {
-  const TScanTree& tree = model_->Tree();
-  return QString::fromStdString(FormatSizePair(tree.SelectedSize(Settings()), tree.TotalSize()));
-}
+QString TSpaceBar::TotalText() const { return QString::fromStdString(bar_.TotalText); }
 
 QRect TSpaceBar::TotalRect() const {
   const int width = fontMetrics().horizontalAdvance(TotalText());
@@ -48,39 +34,18 @@ QRect TSpaceBar::TotalRect() const {
 }
 
 std::vector<TSpaceBar::RSegment> TSpaceBar::Segments() const {
-  const std::vector<RSpaceShare> shares = SpaceShares(model_->Tree(), Settings());
+  const std::vector<RSpan> spans = SegmentSpans(bar_.Shares, std::max(0, TotalRect().left() - kGap));
   std::vector<RSegment> segments;
-  const int barWidth = std::max(0, TotalRect().left() - kGap);
-  std::int64_t total = 0;
-  for (const RSpaceShare& s : shares) total += s.Size;
-  if (total <= 0 || barWidth <= 0) return segments;
-  // Every segment keeps a few pixels to be seen and pointed at; the rest of the bar is
-  // shared by size. Each ends where its running sum ends, so the widths fill the bar exactly.
-  const int count = static_cast<int>(shares.size());
-  const int least = std::min(kLeastSegment, barWidth / count);
-  const std::int64_t rest = barWidth - static_cast<std::int64_t>(least) * count;
-  std::int64_t before = 0;
-  for (int i = 0; i < count; ++i) {
-    const int left = i * least + static_cast<int>(before * rest / total);
-    before += shares[i].Size;
-    const int right = (i + 1) * least + static_cast<int>(before * rest / total);
-    segments.push_back({QRect(left, 0, right - left, height()), shares[i]});
-  }
+  for (std::size_t i = 0; i < spans.size(); ++i)
+    segments.push_back({QRect(spans[i].Left, 0, spans[i].Width, height()), bar_.Shares[i]});
   return segments;
 }
 
 QString TSpaceBar::HintAt(const QPoint& point) const {
-  const TScanTree& tree = model_->Tree();
-  const std::int64_t total = tree.TotalSize();
-  for (const RSegment& s : Segments()) {
-    if (!s.Rect.contains(point)) continue;
-    return QString::fromStdString(TextWith(sSpaceSegment, {s.Share.Label, FormatSize(s.Share.Size), FormatSize(total),
-                                                           std::to_string(PercentOf(s.Share.Size, total)) + "%",
-                                                           Text(s.Share.Checked ? sSpaceChecked : sSpaceUnchecked)}));
-  }
-  if (TotalRect().contains(point))
-    return QString::fromStdString(
-        TextWith(sSpaceTotal, {FormatSize(tree.SelectedSize(Settings())), FormatSize(total)}));
+  const std::vector<RSegment> segments = Segments();
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    if (segments[i].Rect.contains(point)) return QString::fromStdString(bar_.Hints[i]);
+  if (TotalRect().contains(point)) return QString::fromStdString(bar_.TotalHint);
   return {};
 }
 
@@ -92,7 +57,7 @@ QSize TSpaceBar::minimumSizeHint() const {
 void TSpaceBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   for (const RSegment& s : Segments()) {
-    painter.fillRect(s.Rect, s.Share.Checked ? Strong(s.Share.Color) : Faint(s.Share.Color));
+    painter.fillRect(s.Rect, Colour(ShareColour(s.Share)));
     // A light line between neighbours, as several categories share a colour.
     if (s.Rect.width() > 2) painter.fillRect(QRect(s.Rect.right(), 0, 1, height()), Qt::white);
   }

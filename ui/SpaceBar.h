@@ -1,9 +1,8 @@
-// The client's space by category, drawn under the tree: a segment per category in the
-// tree's colours, the checked ones strong and the rest faint, the selected and total
-// sizes at its end, a hint per segment. It follows the tree model's check states.
+// The client's space by category, drawn under the tree from the window's state: a segment
+// per category, the selected and total sizes at its end, a hint per segment.
 #pragma once
 
-#include "scanner/SpaceShares.h"
+#include "frontend/SpaceBarLayout.h"
 
 #include <QRect>
 #include <QWidget>
@@ -12,12 +11,13 @@
 
 namespace zelvar {
 
-class TComponentsModel;
-
 class TSpaceBar : public QWidget {
   Q_OBJECT
  public:
-  explicit TSpaceBar(TComponentsModel* model, QWidget* parent = nullptr);
+  explicit TSpaceBar(QWidget* parent = nullptr);
+
+  // The bar as the window's state has it; hidden without shares.
+  void Show(const RSpaceBar& bar);
 
   struct RSegment {
     QRect Rect;
@@ -38,10 +38,9 @@ class TSpaceBar : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void Follow();
   QRect TotalRect() const;
 
-  TComponentsModel* model_;
+  RSpaceBar bar_;
 };
 
 }  // namespace zelvar

@@ -2,7 +2,7 @@
 // error handler instead of ending the process.
 #pragma once
 
-#include "diagnostics/ErrorHandler.h"
+#include "frontend/EscapedException.h"
 
 #include <QApplication>
 

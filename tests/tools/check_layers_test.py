@@ -39,6 +39,11 @@ class PlantedIncludes(unittest.TestCase):
             ("cleanup/Planted.cpp", '"console/ConsoleRun.h"'),
             ("frontend/Planted.cpp", '"ui/MainWindow.h"'),
             ("ui/Planted.cpp", "<windows.h>"),
+            ("ui/Planted.cpp", '"scanner/ScanTree.h"'),
+            ("ui/Planted.cpp", '"settings/Globals.h"'),
+            ("ui/Planted.cpp", '"core/Language.h"'),
+            ("ui/Planted.cpp", '"BuildConfig.h"'),
+            ("winui/Planted.cpp", '"cleanup/CleanupOperation.h"'),
         ]
         for file, include in cases:
             with self.subTest(file=file, include=include):
@@ -57,6 +62,7 @@ class PlantedIncludes(unittest.TestCase):
             ("net/winhttp/Planted.cpp", "<winhttp.h>"),
             ("ui/Planted.cpp", "<QWidget>"),
             ("ui/Planted.cpp", '"frontend/WindowLogic.h"'),
+            ("ui/Planted.cpp", '"core/Texts.h"'),
             ("frontend/Planted.cpp", '"BuildConfig.h"'),
         ]
         for file, include in cases:

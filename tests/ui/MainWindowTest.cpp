@@ -90,7 +90,10 @@ TEST_F(MainWindowTest, TheScanBegunBeforeTheStartTimerShowsWhatAScanClickShows) 
   early.bScanClick();
   EXPECT_EQ(early.ClientState(), 3);
   EXPECT_EQ(captions(), atStart);
-  QTest::qWait(400);  // the start timer's scan, a scan of its own now
+  // The start timer fires all the same; the click's scan was the start's scan.
+  auto* startTimer = early.findChild<QTimer*>("tFirstRun");
+  ASSERT_NE(startTimer, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !startTimer->isActive(); }, 20000));
   EXPECT_EQ(early.ClientState(), 3);
   EXPECT_EQ(captions(), atStart);
 }

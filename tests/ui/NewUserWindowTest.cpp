@@ -209,7 +209,7 @@ TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsThe
   EXPECT_NE(bar->HintAt(segments[cache].Rect.center()).toStdString().find(Text(sSpaceUnchecked)), std::string::npos);
 
   // A tree without components has nothing to chart.
-  w.Tree()->ShowTree(StatusTree(Text(sNoModsFound)));
+  w.ScanClient(temp_.Path("nowhere").string() + "/");
   EXPECT_FALSE(bar->isVisible());
 }
 
