@@ -271,6 +271,7 @@ class TRestoreRun {
   RRestoreResult Run() {
     RZipReadControl control;
     control.Stop = &stop_;
+    StepStarted(ERestoreStep::Reading);
     TZipReader::ROpened opened = TZipReader::Open(request_.LibraryPath, request_.ArchivePath, control);
     if (!opened.Reader) return Unreadable(opened.Error);
     reader_ = std::move(opened.Reader);
@@ -278,19 +279,37 @@ class TRestoreRun {
     if (!result_.HasManifest && !HoldsMainFiles()) return Unreadable("the archive is no Zelvar backup");
 
     ReadArchiveVersion();
-    Plan();
+    // A stop while judging, or a request to judge alone, ends here with nothing written.
+    if (!Plan() || request_.JudgeOnly) {
+      for (RPlannedEntry& e : entries_)
+        if (Wanted(e) && result_.Stopped) Fail(e, "stopped before it was restored");
+      result_.ArchiveOk = true;
+      Summarise();
+      return std::move(result_);
+    }
     // The archive is inflated once: its entries are tested while the wanted ones are
     // written to their temporary files, and nothing is put in place before all passed.
+    StepStarted(ERestoreStep::Writing);
     const bool tested = ReadEveryEntry(!request_.DryRun);
     if (!tested) return std::move(result_);
     result_.ArchiveOk = true;
-    if (!request_.DryRun) PutInPlace();
+    if (!request_.DryRun) {
+      StepStarted(ERestoreStep::Placing);
+      PutInPlace();
+    }
     UndoMoves();
     Summarise();
     return std::move(result_);
   }
 
  private:
+  void StepStarted(ERestoreStep step) const {
+    if (request_.StepStarted) request_.StepStarted(step);
+  }
+  void Progress(std::uint64_t done, std::uint64_t total) const {
+    if (request_.Progress) request_.Progress(done, total);
+  }
+
   void MarkUnreadable(const std::string& error) {
     result_.ArchiveOk = false;
     result_.Error = error;
@@ -348,7 +367,8 @@ class TRestoreRun {
     return reach;
   }
 
-  void Plan() {
+  // Judges every entry, telling each as it is judged; false when a stop came first.
+  bool Plan() {
     map_ = std::make_unique<TRestoreMap>(request_.Client, manifest_ ? &*manifest_ : nullptr);
     const TRestoreMap& map = *map_;
     std::vector<std::string> roots = {request_.Client.ClientPath};
@@ -368,23 +388,21 @@ class TRestoreRun {
     TReaches reaches;
     std::set<std::pair<TPlaceRoot*, TPlacePath>> swept;
 
-    entries_.reserve(reader_->Entries().size());
-    for (const RZipEntryInfo& info : reader_->Entries()) {
-      if (info.Path == kBackupManifestName || (info.IsFolder && IsLayoutFolder(info.Path))) continue;
-      RPlannedEntry& planned = entries_.emplace_back();
-      planned.Info = &info;
+    const std::vector<RZipEntryInfo>& infos = reader_->Entries();
+    entries_.reserve(infos.size());
+    const auto judge = [&](const RZipEntryInfo& info, RPlannedEntry& planned) {
       RRestoreItem& item = planned.Item;
       item.Entry = info.Path;
       item.Size = info.Size;
       item.IsLink = info.IsLink;
       const RManifestEntry* described = map.Described(info.Path, seen[info.Path]++);
       const std::string target = map.TargetOf(info, described, item.Reason);
-      if (target.empty()) continue;
+      if (target.empty()) return;
       const std::optional<RWorldReach> reach = ReachOf(world, target, reaches);
       if (!reach || reach->Components.empty()) {
         item.Path = target;
         item.Reason = "outside the client's folder, its cache and its prefix's drive_c";
-        continue;
+        return;
       }
       planned.Root = &RootAt(reach->Root);
       planned.Place = SpeltAsWritten(target, *reach);
@@ -400,7 +418,7 @@ class TRestoreRun {
       if (info.IsLink && described != nullptr && !described->IsLink) planned.LinkTarget = info.LinkTarget;
 
       // What a killed run left in the folders this backup fills goes first.
-      if (!request_.DryRun) {
+      if (!request_.DryRun && !request_.JudgeOnly) {
         TPlacePath folder(planned.Place.begin(), planned.Place.end() - 1);
         if (swept.emplace(planned.Root, folder).second) planned.Root->SweepStaleTemporaries(folder);
       }
@@ -411,10 +429,35 @@ class TRestoreRun {
         item.Reason = archiveVersion_.empty()
                           ? "the archive does not say its client's version"
                           : "the archive is of client version " + archiveVersion_ + ", this client is " + clientVersion;
-        continue;
+        return;
       }
       Judge(planned, mainFile && normal == pathsXml);
+    };
+    // So many entries between two looks at the stop and the progress.
+    constexpr std::size_t kStride = 512;
+    bool stopped = false;
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+      if (i % kStride == 0 && !stopped) {
+        Progress(i, infos.size());
+        stopped = StopAsked();
+      }
+      const RZipEntryInfo& info = infos[i];
+      if (info.Path == kBackupManifestName || (info.IsFolder && IsLayoutFolder(info.Path))) continue;
+      RPlannedEntry& planned = entries_.emplace_back();
+      planned.Info = &info;
+      if (stopped) {
+        // Not judged: named as left by the stop.
+        planned.Item.Entry = info.Path;
+        planned.Item.Size = info.Size;
+        planned.Item.IsLink = info.IsLink;
+        Fail(planned, "stopped before it was restored");
+        continue;
+      }
+      judge(info, planned);
+      if (request_.Judged) request_.Judged(planned.Item);
     }
+    Progress(infos.size(), infos.size());
+    return !stopped;
   }
 
   // Compares the entry with what is at its place now.
@@ -697,14 +740,19 @@ class TRestoreRun {
     for (RPlannedEntry& e : entries_)
       if (WantedFile(e)) files.push_back(&e);
     constexpr std::size_t kRun = 256;
-    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> next{0}, placed{0};
     const unsigned threads = std::min<unsigned>(ThreadCount(), static_cast<unsigned>((files.size() + kRun - 1) / kRun));
-    RunOnThreads(std::max(threads, 1u),
-                 [&](unsigned) {
-                   for (std::size_t from; (from = next.fetch_add(kRun)) < files.size();)
-                     for (std::size_t i = from; i < std::min(from + kRun, files.size()); ++i) PlaceFile(*files[i]);
-                 },
-                 {});
+    RunOnThreads(
+        std::max(threads, 1u),
+        [&](unsigned) {
+          for (std::size_t from; (from = next.fetch_add(kRun)) < files.size();) {
+            const std::size_t to = std::min(from + kRun, files.size());
+            for (std::size_t i = from; i < to; ++i) PlaceFile(*files[i]);
+            placed += to - from;
+          }
+        },
+        [&] { Progress(placed, files.size()); });
+    Progress(files.size(), files.size());
     if (stopSeen_) {
       result_.Stopped = true;
       // The folders made for files that a stop kept out go too.

@@ -19,13 +19,25 @@
 
 namespace zelvar {
 
+struct RRestoreItem;
+
+// The steps of a restore, in order; Progress counts entries in Reading and Placing, bytes in
+// Writing (the inflation that tests every entry and writes the wanted ones).
+enum class ERestoreStep : std::uint8_t { Reading, Writing, Placing };
+
 struct RRestoreRequest {
   std::string ArchivePath;
   std::string LibraryPath;  // 7-Zip's library
   RWOTInfo Client;          // the located client the files go back to
   bool Overwrite = false;   // replace existing files of other content
   bool DryRun = false;      // judge everything, write nothing
+  bool JudgeOnly = false;   // judge every entry and stop there: no test pass, nothing written
+  // Each is called on the caller's thread: a step as it begins, its progress, and every
+  // entry as soon as it is judged (in the archive's order), so a plan can be shown while
+  // the archive is still being read.
+  std::function<void(ERestoreStep step)> StepStarted;
   std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
+  std::function<void(const RRestoreItem& item)> Judged;
   // Asked before each entry is written and before each is put in place; a stop while
   // the archive is read leaves nothing written.
   std::function<bool()> StopRequested;
@@ -54,8 +66,8 @@ struct RRestoreSkip {
 };
 
 struct RRestoreResult {
-  // False when the archive cannot be read, fails its test, or is no Zelvar backup:
-  // nothing was written then, and Error says why.
+  // False when the archive cannot be read, fails its test (a request that only judges
+  // runs no test), or is no Zelvar backup: nothing was written then, and Error says why.
   bool ArchiveOk = false;
   std::string Error;
   bool HasManifest = false;

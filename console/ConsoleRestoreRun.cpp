@@ -1,6 +1,7 @@
 #include "console/ConsoleRestoreRun.h"
 
 #include "cleanup/BackupRestore.h"
+#include "cleanup/RestoreTexts.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "console/ConsoleOptions.h"
@@ -43,28 +44,6 @@ nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client,
                             {"Stopped", r.Stopped},     {"DiskFull", r.DiskFull()},
                             {"Undone", r.Undone}};
   return {{"DryRun", dryRun}, {"ClientPath", client.ClientPath}, {"Restore", std::move(restore)}};
-}
-
-std::string DiskFullText(const RRestoreResult& r) {
-  return Tr("Диск заполнен: не восстановлено записей бэкапа: ",
-            "The disk is full: entries of the backup not restored: ") +
-         std::to_string(r.DiskFullEntries);
-}
-
-void PrintSummary(const RRestoreResult& r, bool dryRun) {
-  if (r.DiskFull()) std::cout << DiskFullText(r) << '\n';
-  std::cout << Tr(dryRun ? "Будет восстановлено: " : "Восстановлено: ", dryRun ? "To be restored: " : "Restored: ")
-            << r.Restored.size() << Tr(", конфликтов: ", ", conflicts: ") << r.Conflicts.size()
-            << Tr(", пропущено: ", ", skipped: ") << r.Skipped.size() << '\n';
-  if (!r.Undone.empty())
-    std::cout << Tr(dryRun ? "Будет убрано перемещённых действием с модами: "
-                           : "Убрано перемещённых действием с модами: ",
-                    dryRun ? "Moved by the mods action, to be taken away: " : "Moved by the mods action, taken away: ")
-              << r.Undone.size() << '\n';
-  for (const std::string& path : r.Conflicts)
-    std::cout << "  ≠ " << path << Tr(" (другое содержимое, оставлен)", " (other content, kept)") << '\n';
-  for (const RRestoreSkip& skip : r.Skipped) std::cout << "  ! " << skip.Path << " (" << skip.Reason << ")\n";
-  std::cout.flush();
 }
 
 }  // namespace
@@ -118,6 +97,10 @@ int RunConsoleRestore(TCommandLineReader& reader) {
   request.Overwrite = reader.ReadFlag(opt::kRestoreOverwrite);
   request.DryRun = dryRun;
   request.StopRequested = [] { return StopRequestedBySignal(); };
+  request.StepStarted = [&](ERestoreStep step) {
+    std::lock_guard<std::mutex> guard(progressLock);
+    progress.Step(RestoreStepText(step));
+  };
   request.Progress = [&](std::uint64_t done, std::uint64_t total) {
     std::lock_guard<std::mutex> guard(progressLock);
     progress.Percent(done, total);
@@ -137,10 +120,10 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     code = kExitRestoreIncomplete;
   }
   if (report.empty()) {
-    if (result.ArchiveOk) PrintSummary(result, dryRun);
+    if (result.ArchiveOk) std::cout << RestoreSummaryText(result, dryRun) << std::flush;
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
-  if (result.DiskFull()) ui.RunError(DiskFullText(result));
+  if (result.DiskFull()) ui.RunError(RestoreDiskFullText(result));
   if (const std::string failure =
           WriteJsonReport(JudgeReportTarget(report, reportContext), RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {

@@ -1,11 +1,6 @@
 #include "ui/RestoreWindow.h"
 
-#include "client/Preferences.h"
-#include "core/Format.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
-#include "core/UserInterface.h"
-#include "ui/BackgroundWork.h"
 #include "ui/FileDialogs.h"
 
 #include <QAction>
@@ -13,46 +8,53 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <array>
 
 namespace zelvar {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// So many conflicts are named in the question; the tree shows them all.
-constexpr std::size_t kNamedConflicts = 10;
+// How often the window takes in the reading's news: often enough to look live.
+constexpr int kTickMs = 50;
 
-std::string FileCount(std::size_t files) { return std::to_string(files) + Tr(" файл(ов), ", " file(s), "); }
+QTreeWidgetItem* LineItem(const RRestoreLine& line) {
+  auto* item = new QTreeWidgetItem(QStringList{Q(line.Text), Q(line.Size)});
+  item->setToolTip(0, Q(line.Hint));
+  if (line.Kind == ERestoreLineKind::Conflict) item->setForeground(0, QBrush(Qt::darkRed));
+  if (line.Kind == ERestoreLineKind::Refused) item->setForeground(0, QBrush(Qt::gray));
+  return item;
+}
 
 }  // namespace
 
-TRestoreWindow::TRestoreWindow(QWidget* parent, RRestoreRequest request)
-    : QDialog(parent), request_(std::move(request)) {
+TRestoreWindow::TRestoreWindow(QWidget* parent, RRestoreRequest request, TRestoreLogic::TRestoreRunner run)
+    : QDialog(parent), logic_(std::move(request), std::move(run)) {
   setObjectName(QStringLiteral("RestoreWindow"));
-  setWindowTitle(Q(Tr("Восстановление из бэкапа", "Restore from backup")));
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("tvRestore"));
-  tree_->setHeaderLabels({Q(Tr("Что вернётся", "What comes back")), Q(Tr("Размер", "Size"))});
+  tree_->setUniformRowHeights(true);
+  // As the main tree: each column as wide as its text, scrolled sideways when it does not fit.
   tree_->header()->setStretchLastSection(false);
-  tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  tree_->setTextElideMode(Qt::ElideNone);
   note_ = new QLabel(this);
   note_->setWordWrap(true);
   progress_ = new QProgressBar(this);
-  progress_->setRange(0, 1000);
-  progress_->hide();
-  restore_ = new QPushButton(Q(Tr("Восстановить", "Restore")), this);
+  progress_->setObjectName(QStringLiteral("pbRestore"));
+  progress_->setTextVisible(true);
+  restore_ = new QPushButton(this);
   restore_->setObjectName(QStringLiteral("bRestore"));
-  stop_ = new QPushButton(Q(Tr("Стоп", "Stop")), this);
+  stop_ = new QPushButton(this);
   stop_->setObjectName(QStringLiteral("bStopRestore"));
-  stop_->setEnabled(false);
-  close_ = new QPushButton(Q(Tr("Закрыть", "Close")), this);
+  close_ = new QPushButton(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(progress_, 1);
   buttons->addStretch();
@@ -64,135 +66,69 @@ TRestoreWindow::TRestoreWindow(QWidget* parent, RRestoreRequest request)
   layout->addWidget(tree_, 1);
   layout->addLayout(buttons);
   resize(760, 480);
-  connect(restore_, &QPushButton::clicked, this, [this] { Restore(); });
+  connect(restore_, &QPushButton::clicked, this, [this] {
+    logic_.RestorePressed();
+    Draw(logic_.State());
+  });
   connect(stop_, &QPushButton::clicked, this, [this] {
-    stopAsked_ = true;
-    stop_->setEnabled(false);
+    logic_.StopPressed();
+    Draw(logic_.State());
   });
   connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  timer_ = new QTimer(this);
+  connect(timer_, &QTimer::timeout, this, &TRestoreWindow::Tick);
+  timer_->start(kTickMs);
+  Draw(logic_.State());
 }
 
-RRestoreResult TRestoreWindow::RunOffThread(bool dryRun) {
-  RRestoreRequest request = request_;
-  request.DryRun = dryRun;
-  request.StopRequested = [this] { return stopAsked_.load(); };
-  if (!dryRun) {
-    request.Progress = [this](std::uint64_t done, std::uint64_t total) {
-      const int permille = total == 0 ? 1000 : static_cast<int>(done * 1000 / total);
-      PostToUiThread(progress_, [this, permille] { progress_->setValue(permille); });
-    };
-  }
-  RRestoreResult result;
-  RunOffUiThread([&] { result = RestoreBackup(request); });
-  return result;
+void TRestoreWindow::Tick() {
+  logic_.Tick();
+  Draw(logic_.State());
 }
 
-bool TRestoreWindow::Plan() {
-  planned_ = RunOffThread(true);
-  if (!planned_.ArchiveOk) {
-    UI().ShowError(Tr("Бэкап нельзя восстановить: ", "The backup cannot be restored: ") + planned_.Error);
-    return false;
-  }
-  Fill();
-  return true;
+// The window closes when its work is over or the user closes it (refused while restoring).
+void TRestoreWindow::done(int result) {
+  if (!logic_.State().Closed && !logic_.ClosePressed()) return;
+  timer_->stop();
+  QDialog::done(result);
 }
 
-void TRestoreWindow::Fill() {
-  tree_->clear();
-  const RWOTInfo& client = request_.Client;
-  const std::string cache = GameCacheFolderOf(client.PreferencesXML, client.IsLesta, client.WinePrefix);
-  struct RGroup {
-    const char* Russian;
-    const char* English;
-    QTreeWidgetItem* Node = nullptr;
-    std::size_t Files = 0;
-    std::int64_t Bytes = 0;
-  };
-  std::array<RGroup, 3> groups = {RGroup{"Папка клиента", "Client folder"}, RGroup{"Кэш игры", "Game cache"},
-                                  RGroup{"Другие места", "Other places"}};
-  std::size_t conflicts = 0, refused = 0, coming = 0;
-  for (const RRestoreItem& item : planned_.Items) {
-    if (item.Action == ERestoreAction::Identical) continue;
-    RGroup& group = !client.ClientPath.empty() && item.Path.starts_with(client.ClientPath) ? groups[0]
-                    : !cache.empty() && item.Path.starts_with(cache)                       ? groups[1]
-                                                                                           : groups[2];
-    if (group.Node == nullptr) {
-      group.Node = new QTreeWidgetItem(tree_);
-      group.Node->setExpanded(true);
+void TRestoreWindow::Draw(const RRestoreState& state) {
+  setWindowTitle(Q(state.Title));
+  if (tree_->headerItem()->text(0).isEmpty()) tree_->setHeaderLabels({Q(state.WhatColumn), Q(state.SizeColumn)});
+  note_->setText(Q(state.Note));
+  // Only the lines added since the last drawing are new: lines never change.
+  for (std::size_t g = 0; g < state.Groups.size() && g < groups_.size(); ++g) {
+    const RRestoreGroup& group = state.Groups[g];
+    if (group.Lines.size() == drawn_[g]) continue;
+    if (groups_[g] == nullptr) {
+      int at = 0;
+      for (std::size_t before = 0; before < g; ++before) at += groups_[before] != nullptr ? 1 : 0;
+      groups_[g] = new QTreeWidgetItem;
+      tree_->insertTopLevelItem(at, groups_[g]);
+      groups_[g]->setToolTip(0, Q(group.Hint));
+      groups_[g]->setExpanded(true);
     }
-    auto* node = new QTreeWidgetItem(group.Node);
-    std::string text = item.Path.empty() ? item.Entry : item.Path;
-    switch (item.Action) {
-      case ERestoreAction::Conflict:
-        text += Tr("  — другое содержимое, будет оставлен", "  — other content here, kept");
-        node->setForeground(0, QBrush(Qt::darkRed));
-        ++conflicts;
-        break;
-      case ERestoreAction::Refused:
-        text += "  — " + item.Reason;
-        node->setForeground(0, QBrush(Qt::gray));
-        ++refused;
-        break;
-      default:
-        ++coming;
-        ++group.Files;
-        group.Bytes += static_cast<std::int64_t>(item.Size);
-        break;
-    }
-    node->setText(0, Q(text));
-    node->setText(1, Q(FormatSize(static_cast<std::int64_t>(item.Size))));
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(group.Lines.size() - drawn_[g]));
+    for (std::size_t i = drawn_[g]; i < group.Lines.size(); ++i) items.append(LineItem(group.Lines[i]));
+    groups_[g]->addChildren(items);
+    groups_[g]->setText(0, Q(group.Caption));
+    drawn_[g] = group.Lines.size();
   }
-  for (RGroup& group : groups) {
-    if (group.Node == nullptr) continue;
-    group.Node->setText(0, Q(std::string(Tr(group.Russian, group.English)) + " (" + FileCount(group.Files) +
-                             FormatSize(group.Bytes) + ")"));
-    group.Node->setExpanded(true);
+  progress_->setVisible(state.Working);
+  if (state.Working) {
+    // A busy bar until the step knows its size.
+    progress_->setRange(0, state.Permille < 0 ? 0 : 1000);
+    if (state.Permille >= 0) progress_->setValue(state.Permille);
+    progress_->setFormat(Q(state.ProgressText));
   }
-  note_->setText(Q(Tr("Архив: ", "Archive: ") + request_.ArchivePath + "\n" + Tr("Вернётся: ", "Comes back: ") +
-                   std::to_string(coming) + Tr(", конфликтов: ", ", conflicts: ") + std::to_string(conflicts) +
-                   Tr(", не может быть восстановлено: ", ", cannot be restored: ") + std::to_string(refused)));
-  restore_->setEnabled(coming > 0 || conflicts > 0);
-}
-
-bool TRestoreWindow::Restore() {
-  request_.Overwrite = false;
-  if (!planned_.Conflicts.empty()) {
-    std::string question = Tr("Эти файлы уже есть, и их содержимое отличается от бэкапа:\n",
-                              "These files are here already, with other content than in the backup:\n");
-    for (std::size_t i = 0; i < planned_.Conflicts.size() && i < kNamedConflicts; ++i)
-      question += "  " + planned_.Conflicts[i] + "\n";
-    if (planned_.Conflicts.size() > kNamedConflicts)
-      question += Tr("  … и ещё ", "  … and ") + std::to_string(planned_.Conflicts.size() - kNamedConflicts) +
-                  Tr("\n", " more\n");
-    question += Tr("\nЗаменить их файлами из бэкапа?", "\nReplace them with the files of the backup?");
-    const Answer answer = UI().Ask(question, Buttons::YesNoCancel);
-    if (answer == Answer::Cancel) return false;
-    request_.Overwrite = answer == Answer::Yes;
+  for (auto [button, control] :
+       {std::pair{restore_, &state.Restore}, std::pair{stop_, &state.Stop}, std::pair{close_, &state.Close}}) {
+    button->setText(Q(control->Caption));
+    button->setEnabled(control->Enabled);
   }
-  stopAsked_ = false;
-  restore_->setEnabled(false);
-  close_->setEnabled(false);
-  stop_->setEnabled(true);
-  progress_->setValue(0);
-  progress_->show();
-  done_ = RunOffThread(false);
-  progress_->hide();
-  stop_->setEnabled(false);
-  close_->setEnabled(true);
-
-  std::string summary = Tr("Восстановлено файлов: ", "Files restored: ") + std::to_string(done_.Restored.size()) +
-                        Tr("\nКонфликтов (оставлены): ", "\nConflicts (kept): ") +
-                        std::to_string(done_.Conflicts.size()) + Tr("\nНе восстановлено: ", "\nNot restored: ") +
-                        std::to_string(done_.Skipped.size());
-  if (done_.Stopped) summary += Tr("\nОстановлено по запросу.", "\nStopped on request.");
-  for (std::size_t i = 0; i < done_.Skipped.size() && i < kNamedConflicts; ++i)
-    summary += "\n  " + done_.Skipped[i].Path + " (" + done_.Skipped[i].Reason + ")";
-  if (!done_.ArchiveOk)
-    UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
-  else
-    UI().ShowInfo(summary);
-  accept();
-  return true;
+  if (state.Closed && isVisible()) accept();
 }
 
 QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client,
@@ -216,18 +152,11 @@ QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> 
 
 void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
                         const std::function<void()>& restored) {
-  RRestoreRequest request;
-  request.ArchivePath = archive;
-  request.LibraryPath = SevenZipDllPath;
-  request.Client = client;
-  if (request.Client.ClientPath.empty()) {
-    UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
-    return;
-  }
-  TRestoreWindow window(owner, std::move(request));
-  if (!window.Plan()) return;
+  std::optional<RRestoreRequest> request = RestoreRequestFor(archive, client);
+  if (!request) return;
+  TRestoreWindow window(owner, std::move(*request));
   window.exec();
-  if (!window.Done().Restored.empty() && restored) restored();
+  if (!window.Logic().Done().Restored.empty() && restored) restored();
 }
 
 }  // namespace zelvar

@@ -1,13 +1,15 @@
-// The window's undo of a cleanup: choose a backup, see what comes back where (the
-// conflicts marked), restore it off the window's thread with a Stop button, then a summary.
+// The window's undo of a cleanup, drawn from frontend's restore logic: it opens at once and
+// lists the plan as the backup is read, with the progress and Stop; Restore asks about the
+// conflicts and puts the files back; the summary follows.
 #pragma once
 
-#include "cleanup/BackupRestore.h"
+#include "frontend/RestoreLogic.h"
 
 #include <QDialog>
 
-#include <atomic>
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -15,7 +17,9 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zelvar {
 
@@ -23,31 +27,26 @@ class TRestoreWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // request names the archive, the library and the client; Overwrite and DryRun are the
-  // window's to set.
-  TRestoreWindow(QWidget* parent, RRestoreRequest request);
+  // request names the archive, the library and the client; reading starts at once.
+  TRestoreWindow(QWidget* parent, RRestoreRequest request,
+                 TRestoreLogic::TRestoreRunner run = TRestoreLogic::TRestoreRunner(RestoreBackup));
 
-  // Judges the archive against the client (writing nothing) and fills the tree. False when
-  // the archive is unusable; the reason has been shown then.
-  bool Plan();
-  // Asks about the conflicts, restores, shows the summary. False when nothing was started.
-  bool Restore();
-
-  const std::string& Archive() const { return request_.ArchivePath; }
-  const RRestoreResult& Planned() const { return planned_; }
-  const RRestoreResult& Done() const { return done_; }
+  TRestoreLogic& Logic() { return logic_; }
   QTreeWidget* Tree() const { return tree_; }
+  QProgressBar* Progress() const { return progress_; }
   QPushButton* RestoreButton() const { return restore_; }
   QPushButton* StopButton() const { return stop_; }
 
- private:
-  void Fill();
-  RRestoreResult RunOffThread(bool dryRun);
+  void done(int result) override;
 
-  RRestoreRequest request_;
-  RRestoreResult planned_;
-  RRestoreResult done_;
-  std::atomic<bool> stopAsked_{false};
+ private:
+  void Tick();
+  void Draw(const RRestoreState& state);
+
+  TRestoreLogic logic_;
+  std::array<QTreeWidgetItem*, 3> groups_{};
+  std::array<std::size_t, 3> drawn_{};  // lines of each group drawn so far
+  QTimer* timer_;
   QTreeWidget* tree_;
   QLabel* note_;
   QProgressBar* progress_;
@@ -60,7 +59,7 @@ class TRestoreWindow : public QDialog {
 // restore that wrote anything, restored() runs (the window rescans).
 QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client,
                          std::function<std::string()> backupFolder, std::function<void()> restored);
-// The restore window for archive, planned and shown modally; restored() as above.
+// The restore window for archive, shown modally at once; restored() as above.
 void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
                         const std::function<void()>& restored);
 

@@ -1,8 +1,5 @@
 #include "ui/UpdateInfoWindow.h"
 
-#include "core/Format.h"
-#include "core/TextLines.h"
-#include "core/Texts.h"
 #include "ui/Icons.h"
 #include "ui/PlainItemDelegate.h"
 
@@ -16,44 +13,30 @@
 namespace zelvar {
 namespace {
 
-std::string OrElse(const std::string& value, const char* fallback) { return value.empty() ? fallback : value; }
-
-QTreeWidgetItem* AddItem(QTreeWidgetItem* parent, const std::string& text) {
-  return new QTreeWidgetItem(parent, QStringList(QString::fromStdString(text)));
+QTreeWidgetItem* AddNode(QTreeWidgetItem* item, const RServerInfoNode& node) {
+  item->setText(0, QString::fromStdString(node.Text));
+  for (const RServerInfoNode& child : node.Children) AddNode(new QTreeWidgetItem(item), child);
+  return item;
 }
 
-void AddFilesNode(QTreeWidgetItem* root, const char* caption, const AFileInfo& files) {
-  QTreeWidgetItem* group = AddItem(root, caption);
-  if (files.empty()) {
-    AddItem(group, "Not found");
-    return;
-  }
-  for (const RFileInfo& file : files) AddItem(group, file.FileName + " (" + FormatSize(file.Size) + ")");
+// Nodes start collapsed: only the expanded ones are told.
+void Expand(QTreeWidgetItem* item, const RServerInfoNode& node) {
+  if (node.Expanded) item->setExpanded(true);
+  for (int i = 0; i < item->childCount(); ++i)
+    if (const RServerInfoNode& child = node.Children[static_cast<std::size_t>(i)]; !child.Children.empty())
+      Expand(item->child(i), child);
 }
 
 }  // namespace
 
-std::string ServerVersionText(const std::string& versionXml) {
-  const std::string open = "<version>";
-  const auto start = versionXml.find(open);
-  if (start == std::string::npos) return {};
-  const auto from = start + open.size();
-  const auto end = versionXml.find('<', from);
-  std::string text(
-      TrimBlanks(std::string_view(versionXml).substr(from, end == std::string::npos ? std::string::npos : end - from)));
-  if (const auto hash = text.find('#'); hash != std::string::npos) text.replace(hash, 1, "build ");
-  return text;
-}
-
-TFUpdateInfo::TFUpdateInfo(QWidget* owner, unsigned language) : QDialog(owner) {
+TFUpdateInfo::TFUpdateInfo(QWidget* owner, unsigned language) : QDialog(owner), language_(language) {
   setObjectName(QStringLiteral("FUpdateInfo"));
-  setWindowTitle(QStringLiteral("Zelvar"));
   setMinimumSize(400, 300);
   resize(606, 349);
 
   auto* pDown = new QWidget(this);
   pDown->setObjectName(QStringLiteral("pDown"));
-  lUpdateInfo_ = new QLabel(QString::fromStdString(Text(sServerFileList, language)), pDown);
+  lUpdateInfo_ = new QLabel(pDown);
   lUpdateInfo_->setObjectName(QStringLiteral("lUpdateInfo"));
   aCollapse_ = new QAction(ToolIcon(Tool::Collapse), QString(), this);
   aCollapse_->setObjectName(QStringLiteral("aCollapse"));
@@ -94,35 +77,18 @@ void TFUpdateInfo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TFUpdateInfo::FormShow() {
-  const RWOTUpdate& u = WOTUpdate();
+void TFUpdateInfo::FormShow() { Draw(ServerInfoState(language_)); }
+
+void TFUpdateInfo::Draw(const RServerInfoState& state) {
+  setWindowTitle(QString::fromStdString(state.Caption));
+  lUpdateInfo_->setText(QString::fromStdString(state.Heading));
   tvUpdateInfo_->setUpdatesEnabled(false);
   tvUpdateInfo_->clear();
-  const std::string version = ServerVersionText(u.ServerVersionXML);
-  auto* root = new QTreeWidgetItem(
-      tvUpdateInfo_,
-      QStringList(QString::fromStdString(u.ServerVersionXML.empty() ? std::string("Client information not loaded")
-                                                                    : "Client " + version)));
-  AddItem(root, "Client version: " + OrElse(u.Client.Version, "unknown"));
-  AddItem(root, "Locale version: " + OrElse(u.Locale.Version, "unknown"));
-  AddItem(root, "SDContent version: " + OrElse(u.SDContent.Version, "unknown"));
-  AddItem(root, "HDContent version: " + OrElse(u.HDContent.Version, "unknown"));
-  AddItem(root, "Language: " + OrElse(u.Localization, "unknown"));
-  AddItem(root, "Repository: " + OrElse(u.Repository, "not found"));
-  AddFilesNode(root, "Client-files", u.Client.Files);
-  AddFilesNode(root, "Locale-files", u.Locale.Files);
-  AddFilesNode(root, "SDContent-files", u.SDContent.Files);
-  AddFilesNode(root, "HDContent-files", u.HDContent.Files);
+  QTreeWidgetItem* root = AddNode(new QTreeWidgetItem(tvUpdateInfo_), state.Root);
   tvUpdateInfo_->setUpdatesEnabled(true);
-  root->setExpanded(true);
-  UpdateActions();
-}
-
-void TFUpdateInfo::UpdateActions() {
-  int count = 0;
-  for (QTreeWidgetItemIterator it(tvUpdateInfo_); *it != nullptr && count < 2; ++it) ++count;
-  aCollapse_->setEnabled(count > 1);
-  aExpand_->setEnabled(count > 1);
+  Expand(root, state.Root);
+  aCollapse_->setEnabled(state.CanCollapse);
+  aExpand_->setEnabled(state.CanExpand);
 }
 
 }  // namespace zelvar

@@ -1,12 +1,9 @@
-// What the last update-server check learned: the server's client version, the versions of
-// the content groups, the localization, the repository and the four file lists.
+// What the last update-server check learned, drawn from frontend's value.
 #pragma once
 
-#include "integrity/WOTUpdate.h"
+#include "frontend/ServerInfoState.h"
 
 #include <QDialog>
-
-#include <string>
 
 class QLabel;
 class QTreeWidget;
@@ -14,25 +11,21 @@ class QAction;
 
 namespace zelvar {
 
-// The text of <version> in the server's version.xml, trimmed, with its first "#" as
-// "build "; empty without a <version>.
-std::string ServerVersionText(const std::string& versionXml);
-
 class TFUpdateInfo : public QDialog {
   Q_OBJECT
  public:
   TFUpdateInfo(QWidget* owner, unsigned language);
 
   QTreeWidget* Tree() const { return tvUpdateInfo_; }
-  // Builds the tree from WOTUpdate(); the window does it each time it is shown.
+  // Draws the last check's result; the window does it each time it is shown.
   void FormShow();
+  void Draw(const RServerInfoState& state);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void UpdateActions();
-
+  unsigned language_;
   QLabel* lUpdateInfo_;
   QTreeWidget* tvUpdateInfo_;
   QAction* aCollapse_;

@@ -1,4 +1,5 @@
-// The window's restore: what comes back is shown by place with the conflicts marked, the
+// The window's restore: it opens at once and shows its progress before the backup is read,
+// lists what comes back by place below each place's folder with the conflicts marked, the
 // question names the conflicts, and the restore puts the files back.
 #include "tests/ui/WindowFixture.h"
 
@@ -9,11 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace zelvar::test {
 namespace {
@@ -41,9 +48,15 @@ class RestoreWindowTest : public WindowFixture {
     request.Client = GetWOTInfo(Demo().ClientDir.string());
     return request;
   }
+  static QTreeWidgetItem* Line(QTreeWidget* tree, const QString& text) {
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+      for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
+        if (tree->topLevelItem(g)->child(i)->text(0) == text) return tree->topLevelItem(g)->child(i);
+    return nullptr;
+  }
 };
 
-TEST_F(RestoreWindowTest, ShowsWhatComesBackAndRestoresItReplacingConflictsWhenTold) {
+TEST_F(RestoreWindowTest, ShowsWhatComesBackBelowItsFolderAndRestoresItReplacingConflictsWhenTold) {
   const std::string archive = CleanedWithBackup();
   const fs::path mod = Demo().ClientDir / "res_mods/1.26.1.0/scripts/client/gui/mods/mod_demo.pyc";
   ASSERT_FALSE(fs::exists(mod));
@@ -51,30 +64,77 @@ TEST_F(RestoreWindowTest, ShowsWhatComesBackAndRestoresItReplacingConflictsWhenT
   std::ofstream(mod) << "the user's own";
 
   TRestoreWindow window(nullptr, Request(archive));
-  ASSERT_TRUE(window.Plan());
+  window.resize(320, 300);
+  window.show();
+  QTRY_VERIFY_WITH_TIMEOUT(window.Logic().PlanRead(), 30000);
+  QTRY_VERIFY(window.RestoreButton()->isEnabled());
   QTreeWidget* tree = window.Tree();
   ASSERT_GE(tree->topLevelItemCount(), 2);
   EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith("Client folder ("))
       << tree->topLevelItem(0)->text(0).toStdString();
-  bool conflictMarked = false;
-  for (int g = 0; g < tree->topLevelItemCount(); ++g)
-    for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i)
-      conflictMarked = conflictMarked || tree->topLevelItem(g)->child(i)->text(0) ==
-                                             QString::fromStdString(mod.string() + "  — other content here, kept");
-  EXPECT_TRUE(conflictMarked);
+  QTreeWidgetItem* conflict =
+      Line(tree, QStringLiteral("res_mods/1.26.1.0/scripts/client/gui/mods/mod_demo.pyc  — other content here, kept"));
+  ASSERT_NE(conflict, nullptr) << "named below the client folder";
+  EXPECT_EQ(conflict->toolTip(0).toStdString(), mod.string()) << "the full path is the hint";
+  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "a long path scrolls sideways instead of being cut";
   EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods") &&
               !fs::exists(Demo().ClientDir / "mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"))
-      << "planning writes nothing";
+      << "reading writes nothing";
 
   ui_.Answers({Answer::Yes});
-  ASSERT_TRUE(window.Restore());
+  QTest::mouseClick(window.RestoreButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
   ASSERT_EQ(ui_.Questions().size(), 1u);
   EXPECT_NE(ui_.Questions()[0].Text.find(mod.string()), std::string::npos) << "the question names the conflict";
   EXPECT_NE(test::ReadWholeFile(mod), "the user's own");
   EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));
-  EXPECT_TRUE(window.Done().Complete());
+  EXPECT_TRUE(window.Logic().Done().Complete());
   ASSERT_FALSE(ui_.Messages().empty());
-  EXPECT_NE(ui_.Messages().back().find("Files restored: "), std::string::npos) << ui_.Messages().back();
+  EXPECT_TRUE(ui_.Messages().back().starts_with("Restored: ")) << ui_.Messages().back();
+}
+
+// The window is drawn, with its progress and Stop, while the backup has not been read yet:
+// the reading waits at a gate until the first paint is seen.
+TEST_F(RestoreWindowTest, TheWindowIsPaintedWithItsProgressBeforeTheBackupIsRead) {
+  const std::string archive = CleanedWithBackup();
+  std::mutex lock;
+  std::condition_variable opened;
+  bool open = false;
+  const auto release = [&] {
+    {
+      std::lock_guard guard(lock);
+      open = true;
+    }
+    opened.notify_all();
+  };
+  // A failed check below must not leave the reader waiting while the window is destroyed.
+  struct TRelease {
+    std::function<void()> Run;
+    ~TRelease() { Run(); }
+  } releaseAtEnd{release};
+  TRestoreWindow window(nullptr, Request(archive), [&](const RRestoreRequest& request) {
+    {
+      std::unique_lock guard(lock);
+      opened.wait(guard, [&] { return open; });
+    }
+    return RestoreBackup(request);
+  });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QImage painted = window.grab().toImage();
+  EXPECT_FALSE(painted.isNull());
+  EXPECT_TRUE(window.Progress()->isVisible());
+  EXPECT_EQ(window.Progress()->format(), QStringLiteral("Reading the backup…"));
+  EXPECT_EQ(window.Progress()->maximum(), 0) << "a busy bar while the size is not known";
+  EXPECT_TRUE(window.StopButton()->isEnabled());
+  EXPECT_FALSE(window.RestoreButton()->isEnabled());
+  EXPECT_EQ(window.Tree()->topLevelItemCount(), 0);
+  release();
+  QTRY_VERIFY_WITH_TIMEOUT(window.Logic().PlanRead(), 30000);
+  QTRY_VERIFY(!window.Progress()->isVisible());
+  EXPECT_GE(window.Tree()->topLevelItemCount(), 1);
+  EXPECT_TRUE(window.RestoreButton()->isEnabled());
+  EXPECT_TRUE(ui_.Boxes().empty());
 }
 
 TEST_F(RestoreWindowTest, TheFolderMenuOffersTheRestore) {
@@ -93,10 +153,10 @@ TEST_F(RestoreWindowTest, TheSummaryOfABackedUpCleanupOpensTheRestoreOfItsArchiv
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* restore = qobject_cast<TRestoreWindow*>(QApplication::activeModalWidget());
-    if (restore == nullptr) return;
+    if (restore == nullptr || !restore->Logic().PlanRead()) return;
     poll.stop();
-    opened = restore->Archive();
-    comingBack = restore->Planned().Items.size();
+    opened = restore->Logic().Archive();
+    comingBack = restore->Logic().Planned().Items.size();
     restore->reject();
   });
   poll.start(10);

@@ -74,12 +74,5 @@ TEST_F(UpdateInfoTest, ServerDataFillTheVersionsAndOneChildPerFile) {
   EXPECT_EQ(TextOf(files->child(2)), "WorldOfTanks.exe (3.00 MB)");
 }
 
-TEST(ServerVersionText, TakesTheFirstVersionElementWithItsBuildMark) {
-  EXPECT_EQ(ServerVersionText("<version> v.1.26.1.0 #546 </version>"), "v.1.26.1.0 build 546");
-  EXPECT_EQ(ServerVersionText("<version>1.0 #1 #2</version>"), "1.0 build 1 #2");
-  EXPECT_EQ(ServerVersionText("<meta>1.0</meta>"), "");
-  EXPECT_EQ(ServerVersionText("<version>1.0"), "1.0");
-}
-
 }  // namespace
 }  // namespace zelvar

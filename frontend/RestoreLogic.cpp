@@ -1,0 +1,200 @@
+#include "frontend/RestoreLogic.h"
+
+#include "cleanup/RestoreTexts.h"
+#include "core/Language.h"
+#include "core/ProcessState.h"
+#include "core/UserInterface.h"
+
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zelvar {
+namespace {
+
+// So many skipped entries and conflicts are named in the summary.
+constexpr std::size_t kNamedInSummary = 10;
+
+}  // namespace
+
+// What the worker hands over, taken in by the window's thread at each tick.
+struct TRestoreLogic::RJob {
+  std::atomic<bool> Stop{false};
+  std::mutex Lock;
+  std::vector<RRestoreItem> Judged;  // since the last tick
+  ERestoreStep Step = ERestoreStep::Reading;
+  std::uint64_t Done = 0;
+  std::uint64_t Total = 0;
+  bool Counted = false;  // Done and Total hold the step's progress
+  std::optional<RRestoreResult> Result;
+  std::exception_ptr Failure;  // what escaped the work, thrown again on the window's thread
+};
+
+TRestoreLogic::TRestoreLogic(RRestoreRequest request, TRestoreRunner run)
+    : request_(std::move(request)), run_(std::move(run)), lines_(request_.Client) {
+  state_.Title = Tr("Восстановление из бэкапа", "Restore from backup");
+  state_.WhatColumn = Tr("Что вернётся", "What comes back");
+  state_.SizeColumn = Tr("Размер", "Size");
+  state_.Note = Tr("Архив: ", "Archive: ") + request_.ArchivePath;
+  state_.Groups = lines_.EmptyGroups();
+  state_.Restore.Caption = Tr("Восстановить", "Restore");
+  state_.Stop.Caption = Tr("Стоп", "Stop");
+  state_.Close.Caption = Tr("Закрыть", "Close");
+  Begin(true);
+}
+
+TRestoreLogic::~TRestoreLogic() {
+  if (job_) job_->Stop = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+void TRestoreLogic::Begin(bool judgeOnly) {
+  job_ = std::make_shared<RJob>();
+  RRestoreRequest request = request_;
+  request.JudgeOnly = judgeOnly;
+  request.DryRun = false;
+  RJob* job = job_.get();
+  request.StopRequested = [job] { return job->Stop.load(); };
+  request.StepStarted = [job](ERestoreStep step) {
+    std::lock_guard<std::mutex> guard(job->Lock);
+    job->Step = step;
+    job->Counted = false;
+  };
+  request.Progress = [job](std::uint64_t done, std::uint64_t total) {
+    std::lock_guard<std::mutex> guard(job->Lock);
+    job->Done = done;
+    job->Total = total;
+    job->Counted = true;
+  };
+  if (judgeOnly)
+    request.Judged = [job](const RRestoreItem& item) {
+      std::lock_guard<std::mutex> guard(job->Lock);
+      job->Judged.push_back(item);
+    };
+  restoring_ = !judgeOnly;
+  state_.Working = true;
+  state_.Permille = -1;
+  state_.ProgressText = RestoreStepText(ERestoreStep::Reading);
+  UpdateButtons();
+  worker_ = std::thread([job, run = run_, request = std::move(request)] {
+    std::optional<RRestoreResult> result;
+    std::exception_ptr failure;
+    try {
+      result = run(request);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> guard(job->Lock);
+    job->Failure = failure;
+    job->Result = result ? std::move(result) : RRestoreResult{};
+  });
+}
+
+void TRestoreLogic::UpdateButtons() {
+  state_.Restore.Enabled =
+      planRead_ && !state_.Working && !restoring_ && !state_.Closed && (lines_.Coming() > 0 || lines_.Conflicts() > 0);
+  state_.Stop.Enabled = state_.Working && !job_->Stop;
+  state_.Close.Enabled = !restoring_ && !state_.Closed;
+}
+
+void TRestoreLogic::Tick() {
+  if (!state_.Working) return;
+  std::vector<RRestoreItem> judged;
+  std::optional<RRestoreResult> result;
+  {
+    std::lock_guard<std::mutex> guard(job_->Lock);
+    judged.swap(job_->Judged);
+    result.swap(job_->Result);
+    state_.ProgressText = RestoreStepText(job_->Step);
+    state_.Permille = -1;
+    if (job_->Counted) {
+      state_.Permille = job_->Total == 0 ? 1000 : static_cast<int>(job_->Done * 1000 / job_->Total);
+      state_.ProgressText += " " + std::to_string(state_.Permille / 10) + "%";
+    }
+  }
+  for (const RRestoreItem& item : judged) lines_.Add(item, state_.Groups);
+  if (!judged.empty()) state_.Note = lines_.Note(request_.ArchivePath);
+  if (result) {
+    worker_.join();
+    if (job_->Failure) {
+      state_.Working = false;
+      restoring_ = false;
+      state_.Closed = true;
+      UpdateButtons();
+      std::rethrow_exception(job_->Failure);
+    }
+    Finish(std::move(*result));
+  }
+}
+
+void TRestoreLogic::Finish(RRestoreResult result) {
+  state_.Working = false;
+  if (!restoring_) {
+    planned_ = std::move(result);
+    planRead_ = planned_.ArchiveOk && !planned_.Stopped;
+    UpdateButtons();
+    if (!planned_.ArchiveOk) {
+      state_.Closed = true;
+      UpdateButtons();
+      UI().ShowError(Tr("Бэкап нельзя восстановить: ", "The backup cannot be restored: ") + planned_.Error);
+    } else if (planned_.Stopped) {
+      state_.Note =
+          lines_.Note(request_.ArchivePath) + Tr("\nЧтение остановлено: список неполон, восстановить нельзя.",
+                                                 "\nReading stopped: the list is incomplete and cannot be restored.");
+    }
+    return;
+  }
+  done_ = std::move(result);
+  restoring_ = false;
+  state_.Closed = true;
+  UpdateButtons();
+  if (!done_.ArchiveOk)
+    UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
+  else
+    UI().ShowInfo(RestoreSummaryText(done_, false, kNamedInSummary));
+}
+
+void TRestoreLogic::StopPressed() {
+  if (!state_.Working) return;
+  job_->Stop = true;
+  UpdateButtons();
+}
+
+void TRestoreLogic::RestorePressed() {
+  if (!state_.Restore.Enabled) return;
+  request_.Overwrite = false;
+  if (!planned_.Conflicts.empty()) {
+    const Answer answer = UI().Ask(RestoreConflictQuestion(planned_.Conflicts), Buttons::YesNoCancel);
+    if (answer == Answer::Cancel) return;
+    request_.Overwrite = answer == Answer::Yes;
+  }
+  Begin(false);
+}
+
+bool TRestoreLogic::ClosePressed() {
+  if (restoring_) return false;
+  if (state_.Working) {
+    job_->Stop = true;
+    worker_.join();
+    state_.Working = false;
+  }
+  state_.Closed = true;
+  UpdateButtons();
+  return true;
+}
+
+std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client) {
+  if (client.ClientPath.empty()) {
+    UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
+    return std::nullopt;
+  }
+  RRestoreRequest request;
+  request.ArchivePath = archive;
+  request.LibraryPath = SevenZipDllPath;
+  request.Client = client;
+  return request;
+}
+
+}  // namespace zelvar
