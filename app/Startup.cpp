@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 
+#include "cleanup/SevenZipLibrary.h"
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
 #include "core/FolderPath.h"
@@ -13,9 +14,12 @@
 #include "net/GoogleAnalytics.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
+#include "platform/LibraryCopy.h"
 #include "platform/LocalTime.h"
 #include "platform/Locale.h"
+#include "platform/NoticeBox.h"
 #include "platform/Paths.h"
+#include "platform/ProgramResource.h"
 #include "platform/Shell.h"
 #include "platform/ShellFolders.h"
 #include "platform/SystemInfo.h"
@@ -27,21 +31,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 namespace zelvar {
 
-void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary) {
+std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary,
+                               const RCarriedLibrary& carried, const std::string& tempDir) {
   const std::string beside = exeDir + SevenZipLibraryName();
-  SevenZipDllPath = FileExists(beside) ? beside : systemLibrary;
   SevenZipDllExtracted = false;
+  if (FileExists(beside) || carried.Bytes.empty()) {
+    SevenZipDllPath = FileExists(beside) ? beside : systemLibrary;
+    return {};
+  }
+  const RLibraryCopy copy = MakeLibraryCopy(carried.Bytes, SevenZipLibraryName(), carried.Sha256, tempDir);
+  SevenZipDllPath = copy.Path;
+  SevenZipDllExtracted = !copy.Path.empty();
+  return copy.Error;
 }
 
 namespace {
 
 std::unique_ptr<TGoogleAnalytics> gStatisticsSender;
+std::string gSevenZipRefusal;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+// An exception nobody caught, on any thread: the library's copy goes before the process.
+[[noreturn]] void RemoveCopyAndTerminate() {
+  RemoveLibraryCopy();
+  if (gPreviousTerminate != nullptr) gPreviousTerminate();
+  std::abort();
+}
 
 std::string SettingFromEnvironment(const char* name, const char* builtIn) {
   const char* value = std::getenv(name);
@@ -49,6 +71,8 @@ std::string SettingFromEnvironment(const char* name, const char* builtIn) {
 }
 
 }  // namespace
+
+const std::string& SevenZipLibraryRefusal() { return gSevenZipRefusal; }
 
 RTrackingConfig MakeTrackingConfig() {
   RTrackingConfig config;
@@ -66,7 +90,9 @@ RTrackingConfig MakeTrackingConfig() {
 void StartUp() {
   LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
   SetDecimalSeparator(UserDecimalSeparator());
-  PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary());
+  gSevenZipRefusal = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(),
+                                        {ProgramResource(kSevenZipResource), build::kSevenZipDllSha256}, GetTempDir());
+  if (SevenZipDllExtracted) gPreviousTerminate = std::set_terminate(RemoveCopyAndTerminate);
   StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
   Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
   WOTUpdate().Error = true;
@@ -83,9 +109,10 @@ void Shutdown() {
   SetStatisticsSender(nullptr);
   gStatisticsSender.reset();
   if (!SevenZipDllExtracted) return;
-  std::error_code ec;
-  if (KindOfPath(SevenZipDllPath) != PathKind::Missing && RemovePath(SevenZipDllPath, ec))
-    RemovePath(ContainingFolder(SevenZipDllPath), ec);  // only when empty
+  // Windows keeps the file of a loaded library: unloaded first, it can go.
+  sevenzip::TSevenZipLibrary::Release(SevenZipDllPath);
+  RemoveLibraryCopy();
+  SevenZipDllExtracted = false;
 }
 
 bool WindowAvailable() {
@@ -131,8 +158,22 @@ int TakeWindowRoad(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// The player who double-clicked the window program has no console to read it in.
+void TellLibraryRefusal(bool inABox) {
+  const std::string text =
+      gSevenZipRefusal + "\n" +
+      Tr("Для резервных копий и восстановления положите 7z.dll рядом с программой или скачайте Zelvar заново.",
+         "For backups and restores put 7z.dll beside the program, or download Zelvar again.");
+  if (!inABox || !ShowNoticeBox("Zelvar", text)) std::fputs(("zelvar: " + text + "\n").c_str(), stderr);
+}
+
+}  // namespace
+
 int RunProgram(int argc, char** argv, TWindowRoad window) {
   StartUp();
+  if (!gSevenZipRefusal.empty()) TellLibraryRefusal(window != nullptr && argc <= 1);
   int code = kExitSuccess;
   try {
     bool windowRoad = argc <= 1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "net/GoogleAnalytics.h"
 
@@ -13,9 +14,23 @@ void StartUp();
 // Removes the copy of 7-Zip's library when this run made one; failures are ignored.
 void Shutdown();
 
-// Picks the library: a 7z.so in exeDir, else the system's. Sets SevenZipDllPath and
-// SevenZipDllExtracted (false: Linux never needs a copy of its own).
-void PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary);
+// 7-Zip's library as the program carries it in its own file (Windows): its bytes, empty
+// when it carries none, and the SHA-256 the build pinned for them.
+struct RCarriedLibrary {
+  std::string_view Bytes;
+  std::string Sha256;
+};
+// The raw-data resource that holds it.
+inline constexpr const char* kSevenZipResource = "S7ZDLL";
+
+// Picks the library: a 7z.dll (7z.so) in exeDir is used as it is; else the carried one,
+// as a checked copy in a new folder of its own under tempDir (removed by Shutdown); else
+// the system's. Sets SevenZipDllPath and SevenZipDllExtracted. Gives why the carried
+// library was refused, empty when it was not; then no library is set and none was loaded.
+std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary,
+                               const RCarriedLibrary& carried = {}, const std::string& tempDir = {});
+// Why start-up refused the library the program carries; empty when it did not.
+const std::string& SevenZipLibraryRefusal();
 
 // The statistics configuration: the tracking identifier and collect address are settings
 // of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override.

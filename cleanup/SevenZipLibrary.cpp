@@ -21,12 +21,21 @@ std::string VersionText(std::uint32_t version) {
 
 }  // namespace
 
-TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
-  static std::mutex guard;
-  // Never destroyed: unloading the library while the process ends could pull code from
-  // under a thread of its own.
+namespace {
+
+std::mutex gLoadedGuard;
+// Never destroyed: unloading the library while the process ends could pull code from
+// under a thread of its own.
+std::map<std::string, std::shared_ptr<const TSevenZipLibrary>>& Loaded() {
   static auto& loaded = *new std::map<std::string, std::shared_ptr<const TSevenZipLibrary>>();
-  std::lock_guard lock(guard);
+  return loaded;
+}
+
+}  // namespace
+
+TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
+  std::lock_guard lock(gLoadedGuard);
+  auto& loaded = Loaded();
   if (auto found = loaded.find(path); found != loaded.end()) return {found->second, {}};
 
   if (path.empty()) return {nullptr, "the 7-Zip library's location is not known"};
@@ -38,6 +47,16 @@ TSevenZipLibrary::RLoadResult TSevenZipLibrary::Load(const std::string& path) {
   if (!error.empty()) return {nullptr, "the library " + path + " cannot be used: " + error};
   loaded.emplace(path, library);
   return {library, {}};
+}
+
+bool TSevenZipLibrary::Release(const std::string& path) {
+  std::lock_guard lock(gLoadedGuard);
+  auto& loaded = Loaded();
+  const auto found = loaded.find(path);
+  if (found == loaded.end()) return true;
+  if (found->second.use_count() > 1) return false;
+  loaded.erase(found);
+  return true;
 }
 
 std::string TSevenZipLibrary::Check() {

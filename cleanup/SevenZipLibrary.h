@@ -22,6 +22,10 @@ class TSevenZipLibrary {
   // program declares (23.01 or later, no destructor slot) with the ZIP format. A library
   // that passed stays loaded for the life of the process and is shared by later calls.
   static RLoadResult Load(const std::string& path);
+  // Unloads the library of that path when nothing but the shared list holds it, so that
+  // its file can be removed (Windows keeps a loaded library's file). True when it is not
+  // loaded afterwards. For the end of the run, after every archive is closed.
+  static bool Release(const std::string& path);
 
   // A new Zip handler object (already AddRef'ed) answering interfaceId.
   HResult CreateZipObject(const Guid& interfaceId, void** out) const;

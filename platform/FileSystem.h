@@ -89,11 +89,13 @@ std::string AbsolutePath(const std::string& path);
 class TFile {
  public:
   enum class Access : std::uint8_t {
-    Read,       // an existing file, links followed
-    ReadOwn,    // an existing file, refused when the last component is a link
-    Write,      // created or emptied
-    WriteNew,   // created; fails when anything is there
-    ReadWrite,  // an existing file, for reading and writing in place
+    Read,        // an existing file, links followed
+    ReadOwn,     // an existing file, refused when the last component is a link
+    ReadPinned,  // as ReadOwn; while it is open no other program may write, rename or remove
+                 // it (Windows; POSIX systems have no such lock)
+    Write,       // created or emptied
+    WriteNew,    // created; fails when anything is there
+    ReadWrite,   // an existing file, for reading and writing in place
   };
   enum class From : std::uint8_t { Start, Current, End };
 

@@ -174,14 +174,15 @@ TFile TFile::Open(const std::string& path, Access access, std::error_code& error
   int flags = O_CLOEXEC;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
-    case Access::ReadOwn: flags |= O_RDONLY | O_NOFOLLOW; break;
+    case Access::ReadOwn:
+    case Access::ReadPinned: flags |= O_RDONLY | O_NOFOLLOW; break;
     case Access::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Access::WriteNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Access::ReadWrite: flags |= O_RDWR; break;
   }
   // Never open a pipe for reading in a way that blocks for good: non-blocking open, then
   // a regular file is read as usual.
-  const bool reading = access == Access::Read || access == Access::ReadOwn;
+  const bool reading = access == Access::Read || access == Access::ReadOwn || access == Access::ReadPinned;
   const int fd = open(path.c_str(), flags | (reading ? O_NONBLOCK : 0), 0666);
   if (fd < 0) {
     error = LastError();

@@ -281,7 +281,8 @@ TFile TFile::Open(const std::string& path, Access access, std::error_code& error
   DWORD flags = FILE_ATTRIBUTE_NORMAL;
   switch (access) {
     case Access::Read: break;
-    case Access::ReadOwn: flags |= FILE_FLAG_OPEN_REPARSE_POINT; break;
+    case Access::ReadOwn:
+    case Access::ReadPinned: flags |= FILE_FLAG_OPEN_REPARSE_POINT; break;
     case Access::Write:
       rights = GENERIC_WRITE;
       disposition = CREATE_ALWAYS;
@@ -292,14 +293,15 @@ TFile TFile::Open(const std::string& path, Access access, std::error_code& error
       break;
     case Access::ReadWrite: rights = GENERIC_READ | GENERIC_WRITE; break;
   }
-  HANDLE handle = CreateFileW(SystemPath(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, disposition, flags, nullptr);
+  const DWORD sharing =
+      access == Access::ReadPinned ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), rights, sharing, nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = LastError();
     return {};
   }
   TFile file(reinterpret_cast<std::intptr_t>(handle));
-  if (access == Access::ReadOwn && file.Facts().Kind == PathKind::Link) {
+  if ((access == Access::ReadOwn || access == Access::ReadPinned) && file.Facts().Kind == PathKind::Link) {
     error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return {};
   }

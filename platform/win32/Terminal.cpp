@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "core/StopRequest.h"
+#include "platform/LibraryCopy.h"
 #include "platform/win32/Console.h"
 
 namespace zelvar {
@@ -22,7 +23,10 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
       // system ends it anyway when its own time is up.
       Sleep(INFINITE);
       return TRUE;
-    case ConsoleEventAction::EndProcess: break;
+    case ConsoleEventAction::EndProcess:
+      // The system ends the process once this returns: the library's copy goes first.
+      RemoveLibraryCopy();
+      break;
   }
   return FALSE;
 }

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "core/FolderPath.h"
 #include "core/ProcessState.h"
+#include "core/Sha256.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/LocalTime.h"
 #include "platform/ShellFolders.h"
@@ -49,31 +50,65 @@ TEST_F(SevenZipCopy, OtherwiseTheSystemLibrary) {
   EXPECT_FALSE(SevenZipDllExtracted);
 }
 
-TEST_F(SevenZipCopy, ShutdownRemovesOnlyACopyOfItsOwn) {
-  struct Case {
-    bool extracted;
-    bool otherFileInFolder;
-    bool fileLeft, folderLeft;
-  };
-  for (const Case c :
-       {Case{false, false, true, true}, Case{true, false, false, false}, Case{true, true, false, true}}) {
-    const fs::path folder = root / "{GUID}";
-    fs::create_directories(folder);
-    Touch(folder / "7z.so");
-    if (c.otherFileInFolder) Touch(folder / "other");
-    SevenZipDllPath = (folder / "7z.so").string();
-    SevenZipDllExtracted = c.extracted;
-    Shutdown();
-    EXPECT_EQ(fs::exists(folder / "7z.so"), c.fileLeft) << c.extracted << c.otherFileInFolder;
-    EXPECT_EQ(fs::exists(folder), c.folderLeft) << c.extracted << c.otherFileInFolder;
-    fs::remove_all(folder);
-  }
-  // A copy that is already gone leaves its folder alone and fails nothing.
-  fs::create_directories(root / "{GONE}");
-  SevenZipDllPath = (root / "{GONE}" / "7z.so").string();
+// The library a program carries (the Windows program's resource; any bytes here) with
+// its pinned digest, and the temporary folder it is copied to.
+struct RCarried {
+  std::string Bytes = "7-Zip's library, as the program carries it";
+  std::string Sha256 = Sha256Hex(Bytes.data(), Bytes.size());
+};
+
+TEST_F(SevenZipCopy, WithoutOneBesideTheCarriedLibraryIsCopiedAndShutdownRemovesOnlyThatCopy) {
+  const RCarried carried;
+  const fs::path temp = root / "tmp";
+  fs::create_directories(temp);
+  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", {carried.Bytes, carried.Sha256},
+                               temp.string() + "/"),
+            "");
+  ASSERT_TRUE(SevenZipDllExtracted);
+  const fs::path folder = fs::path(SevenZipDllPath).parent_path();
+  EXPECT_EQ(folder.parent_path(), temp);
+  EXPECT_EQ(folder.filename().string().size(), 38U);  // a braced GUID
+  EXPECT_EQ(test::ReadWholeFile(SevenZipDllPath), carried.Bytes);
+  Touch(folder / "other");  // not the run's own: it stays, and so does its folder
+  Shutdown();
+  EXPECT_FALSE(SevenZipDllExtracted);
+  EXPECT_FALSE(fs::exists(folder / "7z.so"));
+  EXPECT_TRUE(fs::exists(folder / "other"));
+
+  // Each run has a folder of its own, and a run's shutdown removes nothing it did not write.
+  PrepareSevenZipDll(root.string() + "/bin/", "", {carried.Bytes, carried.Sha256}, temp.string() + "/");
+  EXPECT_NE(fs::path(SevenZipDllPath).parent_path(), folder);
+  const fs::path second = fs::path(SevenZipDllPath).parent_path();
+  Shutdown();
+  EXPECT_FALSE(fs::exists(second));
+  Touch(root / "foreign.so");
+  SevenZipDllPath = (root / "foreign.so").string();
   SevenZipDllExtracted = true;
   Shutdown();
-  EXPECT_TRUE(fs::exists(root / "{GONE}"));
+  EXPECT_TRUE(fs::exists(root / "foreign.so"));
+}
+
+TEST_F(SevenZipCopy, ALibraryBesideTheProgramWinsOverTheCarriedOne) {
+  const RCarried carried;
+  Touch(root / "bin" / "7z.so");
+  fs::create_directories(root / "tmp");
+  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "", {carried.Bytes, carried.Sha256}, root.string() + "/tmp/"),
+            "");
+  EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
+  EXPECT_FALSE(SevenZipDllExtracted);
+  EXPECT_TRUE(fs::is_empty(root / "tmp"));
+}
+
+TEST_F(SevenZipCopy, ACarriedLibraryThatIsNotThePinnedOneIsRefusedAndNothingIsSet) {
+  RCarried carried;
+  carried.Bytes[3] ^= 0x20;
+  fs::create_directories(root / "tmp");
+  const std::string refusal = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so",
+                                                 {carried.Bytes, carried.Sha256}, root.string() + "/tmp/");
+  EXPECT_NE(refusal.find("SHA-256"), std::string::npos) << refusal;
+  EXPECT_EQ(SevenZipDllPath, "");  // not the system's either: nothing is loaded in its place
+  EXPECT_FALSE(SevenZipDllExtracted);
+  EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 
 class LocalTimeUTC : public ::testing::Test {
