@@ -4,6 +4,7 @@
 #include "client/Preferences.h"
 #include "core/Format.h"
 #include "core/Language.h"
+#include "platform/Paths.h"
 
 namespace zelvar {
 namespace {
@@ -23,6 +24,13 @@ TRestorePlanLines::TRestorePlanLines(const RWOTInfo& client) {
   places_[kClientFolder].Folder = FolderOrNothing(client.ClientPath);
   places_[kGameCache].Folder =
       FolderOrNothing(GameCacheFolderOf(client.PreferencesXML, client.IsLesta, client.WinePrefix));
+  // The system's form may drop the trailing separator: put back, so that a folder's
+  // neighbour of a longer name is not taken for its content.
+  for (RPlace& place : places_)
+    if (!place.Folder.empty()) {
+      place.Comparable = ComparablePathForm(place.Folder);
+      if (!place.Comparable.ends_with('/')) place.Comparable += '/';
+    }
 }
 
 std::vector<RRestoreGroup> TRestorePlanLines::EmptyGroups() const {
@@ -46,14 +54,18 @@ void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>
   if (item.Action == ERestoreAction::Identical) return;
   const std::string& path = item.Path.empty() ? item.Entry : item.Path;
   std::size_t group = kOtherPlaces;
-  if (!item.Path.empty())
-    for (std::size_t g : {kClientFolder, kGameCache})
-      if (!places_[g].Folder.empty() && path.starts_with(places_[g].Folder) && path.size() > places_[g].Folder.size()) {
-        group = g;
-        break;
-      }
+  std::size_t below = path.size();  // the length of the part below the group's folder
+  // Compared as the system compares paths (on Windows without regard to letter case).
+  const std::string comparable = item.Path.empty() ? std::string() : ComparablePathForm(path);
+  for (std::size_t g : {kClientFolder, kGameCache})
+    if (const std::string& folder = places_[g].Comparable;
+        !comparable.empty() && !folder.empty() && comparable.starts_with(folder) && comparable.size() > folder.size()) {
+      group = g;
+      below = comparable.size() - folder.size();
+      break;
+    }
   RRestoreLine line;
-  line.Text = group == kOtherPlaces ? path : path.substr(places_[group].Folder.size());
+  line.Text = path.substr(path.size() - below);
   line.Hint = path;
   line.Size = FormatSize(static_cast<std::int64_t>(item.Size));
   switch (item.Action) {

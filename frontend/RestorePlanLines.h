@@ -29,7 +29,8 @@ class TRestorePlanLines {
 
  private:
   struct RPlace {
-    std::string Folder;  // with its trailing separator; empty when not known
+    std::string Folder;      // with its trailing separator; empty when not known
+    std::string Comparable;  // the folder as the system compares paths
     std::size_t Files = 0;
     std::int64_t Bytes = 0;
   };
