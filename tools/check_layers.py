@@ -30,13 +30,17 @@ ENGINES = ("platform/", "net/winhttp/", "net/curl_at_first_use/")
 WINDOWS = {"ui": re.compile(r"^Q[A-Za-z]*(/|$)|^Qt"), "winui": re.compile(r"^[a-z0-9_]+\.h$")}
 # What a window may include of the project besides its own folder and frontend/: the text
 # table and its formatting, and the job control and the question interface it answers.
-WINDOW_CORE = {"core/Texts.h", "core/Format.h", "core/JobText.h", "core/JobControl.h", "core/UserInterface.h"}
+WINDOW_CORE = {"core/Texts.h", "core/Format.h", "core/JobText.h", "core/JobControl.h", "core/UserInterface.h",
+               "core/Utf8.h"}
 # Window files whose logic has still to move to frontend/: only their build rule binds them
 # until then (the restore and server-information windows; the worker's reset of the
 # process-wide stop flag, which the job control replaces; the native window's stand-in,
 # the notice that points to the console program).
 WINDOW_FILES_WAITING = {"ui/RestoreWindow.h", "ui/RestoreWindow.cpp", "ui/UpdateInfoWindow.h",
-                        "ui/UpdateInfoWindow.cpp", "ui/BackgroundWork.cpp", "winui/Win32Window.cpp"}
+                        "ui/UpdateInfoWindow.cpp", "ui/BackgroundWork.cpp"}
+# Headers of windows and their controls: the native window's alone.
+WIN32_WINDOW_HEADERS = {"commctrl.h", "commdlg.h", "shobjidl.h", "uxtheme.h", "vssym32.h", "windowsx.h",
+                        "shellscalingapi.h", "dwmapi.h"}
 # Headers that a linked library target brings in.
 LIBRARY_HEADERS = {
     "nlohmann_json::nlohmann_json": ("nlohmann/",),
@@ -112,6 +116,9 @@ def check_file(root: Path, path: Path, layer: str, reach: set, folders: set, gen
                 problems.append(f"{where} (only platform/ knows its backends)")
             elif top != layer and top not in reach:
                 problems.append(f"{where} ({layer}/ does not link {top}/ in its build rule)")
+            continue
+        if name in WIN32_WINDOW_HEADERS and layer != "winui":
+            problems.append(f"{where} (window headers are winui/'s alone)")
             continue
         if name in generated or name in STD or name.startswith(libraries) or engine:
             continue

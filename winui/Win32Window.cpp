@@ -1,18 +1,32 @@
 #include "winui/Win32Window.h"
 
-#include "console/ExitCodes.h"
-#include "core/Texts.h"
-#include "platform/NoticeBox.h"
-#include "platform/Paths.h"
-#include "platform/WinePrefix.h"
+#include "winui/MainWindow.h"
+#include "winui/MessagePump.h"
+#include "winui/WinUserInterface.h"
+
+#include <commctrl.h>
+#include <objbase.h>
 
 namespace zelvar {
 
-// Until the window is drawn here: a box that tells how to use the console program, so a
-// double click still shows the player something.
+// The options were the console road's; an unreadable command line it handed back has been
+// told there, so the window opens as on a double click.
 int RunWin32Window(int, char**) {
-  ShowNoticeBox("Zelvar", TextWith(sConsoleOnlyNotice, {NativeToWindows({}, ExecutableDir())}));
-  return kExitNoWindow;
+  // The file dialogs are COM objects of the window's thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS |
+                                                     ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  int code = 0;
+  {
+    winui::TWinUserInterface ui;
+    winui::TWinMain window;
+    ui.Owner = window.Handle();
+    window.Show();
+    code = winui::RunMessageLoop();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return code;
 }
 
 }  // namespace zelvar

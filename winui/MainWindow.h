@@ -1,0 +1,134 @@
+// The main window on Windows: the frontend's state drawn with the common controls, and
+// each control's click, the tree's toggles, a dropped file and the timers sent back as
+// commands. It decides nothing itself.
+#pragma once
+
+#include "frontend/WindowLogic.h"
+#include "winui/ComponentsTree.h"
+#include "winui/Fonts.h"
+#include "winui/Hints.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvar::winui {
+
+class TProgressPanel;
+
+struct RWinMainOptions {
+  std::string SettingsFile;  // empty: the settings file's default place
+  std::string LogFile;       // empty: the debug log's place on this machine
+};
+
+// The id of a control's window: its TControl's number after this; the tree's own below.
+inline constexpr int kFirstControlId = 1000;
+inline constexpr int kTreeId = 900;
+inline int IdOf(TControl control) { return kFirstControlId + static_cast<int>(control); }
+
+class TWinMain : private IWindowView {
+ public:
+  explicit TWinMain(RWinMainOptions options = {});
+  ~TWinMain() override;
+  TWinMain(const TWinMain&) = delete;
+  TWinMain& operator=(const TWinMain&) = delete;
+
+  HWND Handle() const { return window_; }
+  // Shows the window where it was kept and starts its timers.
+  void Show(int how = SW_SHOWNORMAL);
+  TWindowLogic& Logic() { return logic_; }
+  const RWindowState& State() const { return logic_.State(); }
+  TComponentsTree& Tree() { return tree_; }
+  HWND Control(TControl control) const { return GetDlgItem(window_, IdOf(control)); }
+  // The hint a control shows now.
+  std::wstring HintOf(HWND control) const;
+  // The smallest client area the layout needs in the present language, in pixels.
+  SIZE MinimumClient() const { return minimum_; }
+  UINT Scale() const { return dpi_; }
+  // Lays the window out at this scale instead of its monitor's (a picture at 150 %).
+  void UseScale(UINT dpi);
+
+  // Seams for tests: the file dialog, the desktop's opener, the program starter, the menus.
+  std::function<std::optional<std::string>(const RFileQuestion&)> AskFileSeam;
+  std::function<bool(const std::string&)> OpenAddress;
+  std::function<bool(const std::string& exe, const std::string& winePrefix)> StartGameProgram;
+  // The item a popup menu is answered with (0: none), instead of the menu on the screen.
+  std::function<UINT(HMENU menu)> ChooseFromMenu;
+  // How long a panel stays up at least, so that quick work is seen.
+  int PanelMinimumMs = 500;
+  // Closing ends the message loop (a test's window only hides).
+  bool QuitOnClose = true;
+  bool Closed() const { return closed_; }
+
+ private:
+  struct RShown;
+  static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void CreateControls();
+  void ApplyScale(UINT dpi);
+  void Layout();
+  SIZE Arrange(int width, int height, bool move);
+  void OnCommand(int id, int code, HWND from);
+  void OnDrawItem(const DRAWITEMSTRUCT& item);
+  void OnDrop(HDROP drop);
+  void OpenSettingsMenu(HWND anchor);
+  void OpenFolderMenu(HWND anchor);
+  void OpenRegionMenu(HWND anchor, TControl download);
+  UINT Popup(HMENU menu, HWND anchor);
+  void KeepPlace();
+  void RestorePlace();
+  void ApplyCaptions(const RWindowState& state);
+  void OpenServerInfo();
+
+  // What the logic asks of the window.
+  void Draw(const RWindowState& state) override;
+  std::optional<std::string> AskFile(const RFileQuestion& question) override;
+  void RunOffWindowThread(const std::function<void()>& work) override;
+  void BeginScan() override;
+  void EndScan() override;
+  void ScanFilesFound(std::int64_t files) override;
+  void LoadStarted() override;
+  void LoadProgress(std::int32_t percent) override;
+  void LoadFinished() override;
+  void RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
+                      const std::function<bool()>& work) override;
+  void OpenRestore(const std::string& archive) override;
+  bool HandToDesktop(const std::string& target) override;
+  bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override;
+  void PollLoad();
+
+  RWinMainOptions options_;
+  HWND window_ = nullptr;
+  TWindowLogic logic_;
+  TFonts fonts_;
+  THints hints_;      // the controls': five seconds
+  THints treeHints_;  // the nodes': while the pointer rests
+  TComponentsTree tree_;
+  UINT dpi_ = 96;
+  bool scaleForced_ = false;
+  SIZE minimum_{300, 400};
+  std::uint64_t treeRevision_ = ~0ULL;
+  std::uint64_t checksRevision_ = ~0ULL;
+  std::map<TControl, std::wstring> captions_;  // as drawn, before their mnemonics
+  std::map<TControl, bool> visible_;
+  std::string title_;
+  bool startTimer_ = false;
+  bool closed_ = false;
+  RWindowPlace keptPlace_;
+
+  // The work's reports, written by its thread and read by the panels' timers.
+  std::atomic<std::int64_t> filesFound_{-1};
+  std::atomic<int> loadPercent_{-2};  // -2: no download; -1: started
+  std::unique_ptr<TProgressPanel> scanPanel_;
+  std::unique_ptr<TProgressPanel> loadPanel_;
+};
+
+}  // namespace zelvar::winui
