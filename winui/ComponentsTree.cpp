@@ -7,6 +7,8 @@
 #include "winui/Hints.h"
 #include "winui/Wide.h"
 
+#include <utility>
+
 namespace zelvar::winui {
 namespace {
 
@@ -136,6 +138,13 @@ std::wstring TComponentsTree::HintOf(int node) const {
   return hint ? W(Text(*hint)) : std::wstring();
 }
 
+int TComponentsTree::CheckImageNodeAt(POINT point) const {
+  TVHITTESTINFO hit{};
+  hit.pt = point;
+  SendMessageW(tree_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  return hit.hItem != nullptr && (hit.flags & TVHT_ONITEMSTATEICON) != 0 ? NodeAt(point) : -1;
+}
+
 long long TComponentsTree::HintKeyAt(POINT point) const {
   const int node = NodeAt(point);
   if (node < 0) return -1;
@@ -179,17 +188,6 @@ void TComponentsTree::ShowChecks(const TScanTree& tree) {
 bool TComponentsTree::OnNotify(const NMHDR* header, LRESULT& result) {
   if (header->hwndFrom != tree_) return false;
   switch (header->code) {
-    case NM_CLICK: {
-      const DWORD at = GetMessagePos();
-      POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-      ScreenToClient(tree_, &point);
-      TVHITTESTINFO hit{};
-      hit.pt = point;
-      SendMessageW(tree_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-      if (hit.hItem != nullptr && (hit.flags & TVHT_ONITEMSTATEICON) != 0) Toggle(NodeAt(point));
-      result = 0;
-      return true;
-    }
     case TVN_KEYDOWN: {
       const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(header);
       if (key->wVKey != VK_SPACE) return false;
@@ -259,6 +257,26 @@ LRESULT CALLBACK TComponentsTree::Subclass(HWND window, UINT message, WPARAM w, 
       // The prompt is centred in the new size.
       if (tree->ShowPathPrompt) InvalidateRect(window, nullptr, TRUE);
       break;
+    case WM_LBUTTONDOWN: {
+      // A press on a check image: the toggle comes with the release on the same node.
+      const POINT at{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+      const int node = tree->CheckImageNodeAt(at);
+      if (node < 0) break;
+      tree->pressed_ = node;
+      SetFocus(window);
+      SendMessageW(window, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(tree->ItemOf(node)));
+      SetCapture(window);
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      if (tree->pressed_ < 0) break;
+      const int pressed = std::exchange(tree->pressed_, -1);
+      ReleaseCapture();
+      const POINT at{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+      if (tree->NodeAt(at) == pressed) tree->Toggle(pressed);
+      return 0;
+    }
+    case WM_CAPTURECHANGED: tree->pressed_ = -1; break;
     case WM_MOUSEMOVE: {
       // A hint per node type: moving within one type keeps it, another type replaces it.
       const POINT at{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};

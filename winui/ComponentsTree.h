@@ -41,6 +41,8 @@ class TComponentsTree {
   int NodeAt(POINT point) const;
   HTREEITEM ItemOf(int node) const;
   int SelectedNode() const;
+  // The node whose check image is at a point; -1 elsewhere.
+  int CheckImageNodeAt(POINT point) const;
   // The hint of a node: its path, what is incomplete about it, or its type's explanation.
   std::wstring HintOf(int node) const;
   void ExpandNode(int node) { Expand(ItemOf(node), TVE_EXPAND); }
@@ -70,6 +72,7 @@ class TComponentsTree {
   TScanTree shown_;
   std::vector<HTREEITEM> items_;
   long long lastHint_ = -1;
+  int pressed_ = -1;  // the node whose check image the left button went down on
 };
 
 }  // namespace zelvar::winui

@@ -75,7 +75,7 @@ int TWinUserInterface::Box(const std::string& kind, const std::string& text, int
 
 int TWinUserInterface::BoxHere(const std::string& kind, const std::string& text, int commonButtons,
                                const std::vector<std::string>& extras) {
-  RBoxContext context{this, {kind, text, {}}, &Shown};
+  RBoxContext context{this, {kind, text, {}, extras}, &Shown};
   const std::wstring content = BoxText(text);
   std::vector<std::wstring> captions;
   for (const std::string& e : extras) captions.push_back(W(e));

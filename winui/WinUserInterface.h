@@ -17,7 +17,8 @@ namespace zelvar::winui {
 struct RShownBox {
   std::string Kind;  // "error", "warning", "info", "message", "question"
   std::string Text;
-  std::vector<int> Buttons;  // IDYES, IDNO, IDCANCEL, IDOK, and 100 + n for the n-th extra button
+  std::vector<int> Buttons;         // IDYES, IDNO, IDCANCEL, IDOK, and 100 + n for the n-th extra button
+  std::vector<std::string> Extras;  // the extra buttons' captions
 };
 
 class TWinUserInterface : public IUserInterface {

@@ -1,0 +1,267 @@
+// The native main window under Wine, driven through its own messages and checked against
+// the frontend's state and the file system.
+#include "tests/winui/WindowFixture.h"
+
+#include "core/Texts.h"
+#include "winui/Dpi.h"
+#include "winui/Fonts.h"
+#include "winui/ProgressPanel.h"
+#include "winui/Wide.h"
+
+#include <algorithm>
+
+namespace zelvar::test {
+namespace {
+
+using winui::W;
+
+// The nodes of the TreeView in the order it shows them, with their state images.
+struct RShownNode {
+  std::wstring Caption;
+  UINT Check;
+};
+
+void Collect(HWND tree, HTREEITEM item, std::vector<RShownNode>& nodes) {
+  for (; item != nullptr; item = TreeView_GetNextSibling(tree, item)) {
+    wchar_t text[1024] = {};
+    TVITEMW data{};
+    data.mask = TVIF_TEXT | TVIF_STATE;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = 1024;
+    data.stateMask = TVIS_STATEIMAGEMASK;
+    TreeView_GetItem(tree, &data);
+    nodes.push_back({text, (data.state & TVIS_STATEIMAGEMASK) >> 12});
+    Collect(tree, TreeView_GetChild(tree, item), nodes);
+  }
+}
+
+std::vector<RShownNode> ShownNodes(HWND tree) {
+  std::vector<RShownNode> nodes;
+  Collect(tree, TreeView_GetRoot(tree), nodes);
+  return nodes;
+}
+
+// The frontend's tree in the same order (children after their parent).
+void Expected(const TScanTree& tree, int node, std::vector<RShownNode>& nodes) {
+  const TScanTreeNode& n = tree.Nodes[static_cast<std::size_t>(node)];
+  nodes.push_back({W(n.Caption), static_cast<UINT>(n.State)});
+  for (const int child : n.Children) Expected(tree, child, nodes);
+}
+
+void ExpectTreeShowsState(winui::TWinMain& w) {
+  std::vector<RShownNode> expected;
+  const TScanTree& tree = w.State().Tree;
+  for (int i = 0; i < static_cast<int>(tree.Nodes.size()); ++i)
+    if (tree.Nodes[static_cast<std::size_t>(i)].Parent < 0) Expected(tree, i, expected);
+  const std::vector<RShownNode> shown = ShownNodes(w.Tree().Handle());
+  ASSERT_EQ(shown.size(), expected.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].Caption, expected[i].Caption) << i;
+    EXPECT_EQ(shown[i].Check, expected[i].Check) << i;
+  }
+}
+
+class WinRegistryClient : public WinWindowTest {
+ protected:
+  // The launcher's uninstall entry names the client's folder, as on a player's machine.
+  void Plant(const std::string& folder) {
+    std::wstring location = W(folder);
+    std::replace(location.begin(), location.end(), L'/', L'\\');
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"InstallLocation", REG_SZ, location.c_str(),
+                              static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  void TearDown() override {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+    WinWindowTest::TearDown();
+  }
+  static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.RU.PRODUCTION";
+};
+
+TEST_F(WinRegistryClient, TheClientOfTheRegistryIsScannedAtStartAndItsTreeShown) {
+  Plant(Demo().ClientDir.string());
+  Settings().ScanOnStartup = true;
+  Settings().SearchInRegistry = true;
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  // The path is shown before the start timer's scan.
+  EXPECT_NE(TextOfWindow(Control(TControl::ClientPath)).find(L"World_of_Tanks"), std::wstring::npos);
+  ASSERT_TRUE(PumpUntil([&] { return w->State().ClientState == csFound; }));
+  ExpectTreeShowsState(*w);
+  EXPECT_EQ(w->State().Tree.Nodes[0].Caption.rfind("Client ", 0), 0u);
+  // The root bold, the categories in their colours: the frontend's look of each node.
+  TVITEMW root{};
+  root.mask = TVIF_STATE;
+  root.hItem = TreeView_GetRoot(w->Tree().Handle());
+  root.stateMask = TVIS_BOLD;
+  TreeView_GetItem(w->Tree().Handle(), &root);
+  EXPECT_NE(root.state & TVIS_BOLD, 0u);
+  EXPECT_TRUE(IsWindowEnabled(Control(TControl::Delete)));
+}
+
+TEST_F(WinWindowTest, SpaceAndTheCheckImageToggleWithTheCascadeAndTheSelectionsFollow) {
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  ASSERT_EQ(w->State().ClientState, csFound);
+  const TScanTree& tree = w->State().Tree;
+  const int group = tree.NodeOf(ntInternalMods);
+  ASSERT_GE(group, 0);
+  HWND view = w->Tree().Handle();
+  const std::string rootBefore = tree.Nodes[0].Caption;
+
+  // Space on the group: mods and res_mods go with it, the root becomes partly checked.
+  TreeView_SelectItem(view, w->Tree().ItemOf(group));
+  SendMessageW(view, WM_KEYDOWN, VK_SPACE, 0);
+  SendMessageW(view, WM_KEYUP, VK_SPACE, 0);
+  const TScanTree& after = w->State().Tree;
+  EXPECT_EQ(after.Nodes[static_cast<std::size_t>(group)].State, TCheckState::Unchecked);
+  EXPECT_EQ(after.Nodes[static_cast<std::size_t>(after.NodeOf(ntModsFolder))].State, TCheckState::Unchecked);
+  EXPECT_EQ(after.Nodes[0].State, TCheckState::Partial);
+  EXPECT_FALSE(Settings().SelectedMods);
+  EXPECT_FALSE(Settings().SelectedResMods);
+  EXPECT_NE(after.Nodes[0].Caption, rootBefore);  // the selected size went down
+  ExpectTreeShowsState(*w);
+
+  // A press on a category's check image checks it again.
+  const int mods = after.NodeOf(ntModsFolder);
+  TreeView_Expand(view, w->Tree().ItemOf(group), TVE_EXPAND);
+  RECT text{};
+  ASSERT_TRUE(TreeView_GetItemRect(view, w->Tree().ItemOf(mods), &text, TRUE));
+  const int side = winui::Scaled(16, w->Scale());
+  const LPARAM at = MAKELPARAM(text.left - side / 2, (text.top + text.bottom) / 2);
+  PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(view, WM_LBUTTONUP, 0, at);
+  PumpUntil([&] { return w->State().Tree.Nodes[static_cast<std::size_t>(mods)].State == TCheckState::Checked; }, 3000);
+  EXPECT_EQ(w->State().Tree.Nodes[static_cast<std::size_t>(mods)].State, TCheckState::Checked);
+  EXPECT_TRUE(Settings().SelectedMods);
+  ExpectTreeShowsState(*w);
+
+  // A file leaf has no check: Space leaves every state as it is.
+  const int leaf = w->State().Tree.Nodes[static_cast<std::size_t>(mods)].Children.front();
+  TreeView_SelectItem(view, w->Tree().ItemOf(leaf));
+  const std::uint64_t checks = w->State().ChecksRevision;
+  SendMessageW(view, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(w->State().ChecksRevision, checks);
+}
+
+TEST_F(WinWindowTest, EnterAsksDeletesWithABackupAndTheSummaryOffersTheRestore) {
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  ASSERT_EQ(w->State().ClientState, csFound);
+  Settings().BackupEnabled = true;
+  const fs::path mods = Demo().ClientDir / "mods";
+  ASSERT_TRUE(fs::exists(mods));
+  // "Create archive with backup of all deleting files?": Yes; the summary: OK.
+  Answer(IDYES);
+  Answer(IDOK);
+  // Enter where the focus is: the window's default button is "Delete + Zip".
+  SetFocus(w->Tree().Handle());
+  PostMessageW(w->Tree().Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return boxes_.size() >= 2 && !w->State().Busy; }, 60000));
+  ASSERT_GE(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].Kind, "question");
+  EXPECT_NE(boxes_[0].Text.find("Create archive with backup of all deleting files?"), std::string::npos);
+  EXPECT_EQ(boxes_[0].Buttons, (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+  // The summary offers the archive's folder and its restore beside OK.
+  EXPECT_EQ(boxes_[1].Kind, "info");
+  EXPECT_EQ(boxes_[1].Extras, (std::vector<std::string>{"Open folder", "Restore…"}));
+  const std::string archive = w->State()[TControl::BackupFile].Caption;
+  EXPECT_TRUE(fs::exists(fs::u8path(archive))) << archive;
+  // What was checked is gone; the window scanned again.
+  std::size_t left = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(mods))
+    if (entry.is_regular_file()) ++left;
+  EXPECT_EQ(left, 0u);
+  EXPECT_NE(w->State().ClientState, csNoClient);
+}
+
+TEST_F(WinWindowTest, AStopDuringTheBackupLeavesNoArchiveAndDeletesNothing) {
+  Demo(3000);
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  ASSERT_EQ(w->State().ClientState, csFound);
+  Settings().BackupEnabled = true;
+  Answer(IDYES);
+  Answer(IDOK);  // "Stopped on request; nothing was deleted."
+  // The Stop button of the backup's panel, pressed as soon as the panel is up.
+  bool stopped = false;
+  Watch([&] {
+    winui::TProgressPanel* panel = winui::TProgressPanel::Current();
+    if (stopped || panel == nullptr || !panel->StopOffered()) return;
+    wchar_t name[64] = {};
+    GetWindowTextW(panel->Handle(), name, 64);
+    if (std::wstring(name) != L"FZipPanel") return;
+    stopped = true;
+    SendMessageW(GetDlgItem(panel->Handle(), 2), BM_CLICK, 0, 0);
+  });
+  PostMessageW(Control(TControl::Delete), BM_CLICK, 0, 0);
+  PumpUntil([&] { return boxes_.size() >= 2; }, 120000);
+  ASSERT_TRUE(stopped);
+  ASSERT_GE(boxes_.size(), 2u);
+  EXPECT_NE(boxes_[1].Text.find("Stopped on request; nothing was deleted."), std::string::npos) << boxes_[1].Text;
+  // No archive, not even a part of one, and every file still there.
+  EXPECT_FALSE(fs::exists(t_.Path("backups")) && !fs::is_empty(t_.Path("backups")));
+  EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods"));
+  EXPECT_FALSE(fs::is_empty(Demo().ClientDir / "mods"));
+}
+
+TEST_F(WinWindowTest, TheLanguageSwitchChangesEveryCaptionAtOnceAndTheLayoutFollows) {
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  ASSERT_EQ(w->State().Language, 1);
+  EXPECT_FALSE(IsWindowVisible(Control(TControl::LanguageRussian)));
+  Click(TControl::LanguageEnglish);
+  EXPECT_EQ(w->State().Language, 0);
+  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(Unmarked(TextOfWindow(Control(TControl::Scan))), W(Text(sScan, 0)));
+  EXPECT_EQ(Unmarked(TextOfWindow(Control(TControl::Components))), W(Text(sComponents, 0)));
+  EXPECT_EQ(TextOfWindow(Control(TControl::Options)), W(Text(sOptions, 0)));
+  EXPECT_EQ(w->HintOf(Control(TControl::Scan)), W(w->State()[TControl::Scan].Hint));
+  // The flag shown is the language's own.
+  EXPECT_TRUE(IsWindowVisible(Control(TControl::LanguageRussian)));
+  EXPECT_FALSE(IsWindowVisible(Control(TControl::LanguageEnglish)));
+  Click(TControl::LanguageRussian);
+  EXPECT_EQ(Unmarked(TextOfWindow(Control(TControl::Scan))), W(Text(sScan, 1)));
+}
+
+// At its smallest, in either language, every caption fits its control and no two
+// controls overlap.
+TEST_F(WinWindowTest, TheSmallestWindowShowsEveryControlWholeInBothLanguages) {
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  for (const TControl flag : {TControl::LanguageEnglish, TControl::LanguageRussian}) {
+    const SIZE least = w->MinimumClient();
+    RECT frame{0, 0, 10, 10};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(w->Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(w->Handle(), GWL_EXSTYLE)));
+    // Asked for less, the window takes its minimum.
+    SetWindowPos(w->Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
+    RECT client;
+    GetClientRect(w->Handle(), &client);
+    EXPECT_GE(client.right, least.cx);
+    EXPECT_GE(client.bottom, least.cy);
+    std::vector<RECT> placed;
+    for (const TControl c : {TControl::KeepPreferences, TControl::Backup, TControl::BackupInternalMods,
+                             TControl::BackupReplays, TControl::Scan, TControl::Delete, TControl::GameCenter,
+                             TControl::DownloadClient, TControl::DownloadWGCheck}) {
+      HWND control = Control(c);
+      RECT r;
+      GetWindowRect(control, &r);
+      MapWindowPoints(nullptr, w->Handle(), reinterpret_cast<POINT*>(&r), 2);
+      HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+      const SIZE caption = winui::CaptionSize(font, TextOfWindow(control).c_str());
+      EXPECT_LE(caption.cx, r.right - r.left) << static_cast<int>(c);
+      EXPECT_LE(r.right, client.right) << static_cast<int>(c);
+      for (const RECT& other : placed) {
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &r, &other)) << static_cast<int>(c);
+      }
+      placed.push_back(r);
+    }
+    Click(flag);
+  }
+}
+
+}  // namespace
+}  // namespace zelvar::test
