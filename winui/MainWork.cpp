@@ -1,10 +1,13 @@
 // The long work of the main window: off its thread, under a modal panel that polls what
 // the work reports on its own timer.
+#include "core/JobText.h"
 #include "core/Language.h"
 #include "core/Texts.h"
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
 #include "winui/ProgressPanel.h"
+#include "winui/RestoreWindow.h"
+#include "winui/ServerInfoWindow.h"
 #include "winui/Wide.h"
 
 #include <algorithm>
@@ -25,7 +28,7 @@ void TWinMain::BeginScan() {
   scanPanel_ = std::make_unique<TProgressPanel>(window_, L"FScanPanel", W(Text(sScanning)), fonts_.Italic(), dpi_);
   scanPanel_->Poll([this] {
     if (const std::int64_t files = filesFound_; files >= 0 && scanPanel_)
-      scanPanel_->SetText(W(Text(sScanning) + " " + std::to_string(files) + Tr(" файлов", " files")));
+      scanPanel_->SetText(W(JobText({JobPhase::Scanning, static_cast<std::uint64_t>(files)}, LanguageIndex)));
     PollLoad();
   });
 }
@@ -50,46 +53,34 @@ void TWinMain::PollLoad() {
     loadPanel_ =
         std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(Text(sLoadingFromServer)), fonts_.Italic(), dpi_);
   if (percent >= 0) {
-    loadPanel_->SetText(W(Text(sLoadingFromServer) + " " + std::to_string(percent) + "%"));
+    const RJobSnapshot load{JobPhase::Downloading, static_cast<std::uint64_t>(percent), 100};
+    loadPanel_->SetText(W(JobText(load, LanguageIndex)));
     loadPanel_->SetPercent(percent);
   }
 }
 
-void TWinMain::RunCleanupStep(TCleanupStep step, std::atomic<bool>& stop, RCleanupRequest& request,
-                              const std::function<bool()>& work) {
-  const bool backup = step == TCleanupStep::Backup;
-  const std::string text = Text(backup ? sBackupCompression : sDeletingFiles);
-  TProgressPanel panel(window_, backup ? L"FZipPanel" : L"FDeletePanel", W(text), fonts_.Italic(), dpi_);
-  panel.OfferStop(stop, W(Tr("Стоп", "Stop")), W(Tr("Остановка…", "Stopping…")));
-  std::atomic<std::uint64_t> done{0}, total{0};
-  request.BackupProgress = [&](std::uint64_t d, std::uint64_t t) {
-    done = d;
-    total = t;
-  };
-  request.OnRemoved = [&](std::size_t removed) { done = removed; };
+void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
+  const bool deleting = job.Phase() == JobPhase::Deleting;
+  const unsigned language = LanguageIndex;
+  TProgressPanel panel(window_, deleting ? L"FDeletePanel" : L"FZipPanel", W(JobText(job.Snapshot(), language)),
+                       fonts_.Italic(), dpi_);
+  panel.OfferStop([&job] { job.RequestStop(); }, W(Tr("Стоп", "Stop")), W(Tr("Остановка…", "Stopping…")));
+  // The panel reads the job on its own timer: the work never calls into the window.
   panel.Poll([&] {
-    if (backup && total > 0) {
-      const int percent = static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total));
-      panel.SetText(W(text + std::to_string(percent) + "%"));
-      panel.SetPercent(percent);
-    } else if (!backup && done > 0) {
-      panel.SetText(W(text + " " + std::to_string(done.load())));
-    }
+    const RJobSnapshot now = job.Snapshot();
+    panel.SetText(W(JobText(now, language)));
+    if (!deleting) panel.SetPercent(now.Percent());
   });
   bool ok = false;
-  try {
-    RunOffThread([&] { ok = work(); });
-  } catch (...) {
-    request.BackupProgress = nullptr;
-    request.OnRemoved = nullptr;
-    throw;
-  }
-  request.BackupProgress = nullptr;
-  request.OnRemoved = nullptr;
+  RunOffThread([&] { ok = work(); });
   panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
-void TWinMain::OpenRestore(const std::string&) {}
-void TWinMain::OpenServerInfo() {}
+void TWinMain::OpenRestore(const std::string& archive) {
+  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, CurrentClient()))
+    RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
+}
+
+void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, LanguageIndex); }
 
 }  // namespace zelvar::winui

@@ -3,6 +3,7 @@
 #include "winui/Dpi.h"
 #include "winui/Fonts.h"
 #include "winui/MessagePump.h"
+#include "winui/Modal.h"
 
 #include <commctrl.h>
 
@@ -13,20 +14,7 @@ namespace {
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr int kStopId = 2;
-const wchar_t* const kModalCount = L"ZelvarModalPanels";
 TProgressPanel* gCurrent = nullptr;
-
-// Panels may overlap (a download during a scan): the window is enabled again with the last.
-void HoldOwner(HWND owner, int step) {
-  const auto count = reinterpret_cast<INT_PTR>(GetPropW(owner, kModalCount)) + step;
-  SetPropW(owner, kModalCount, reinterpret_cast<HANDLE>(count));
-  if (count == 1 && step > 0) EnableWindow(owner, FALSE);
-  if (count == 0) {
-    RemovePropW(owner, kModalCount);
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-  }
-}
 
 }  // namespace
 
@@ -54,7 +42,7 @@ TProgressPanel::TProgressPanel(HWND owner, const std::wstring& name, const std::
   SendMessageW(bar_, PBM_SETMARQUEE, TRUE, 30);
   gCurrent = this;
   Arrange();
-  HoldOwner(owner_, 1);
+  modal_ = std::make_unique<TModalScope>(owner_);
   ShowWindow(panel_, SW_SHOW);
   UpdateWindow(panel_);
   PumpFor(0);
@@ -65,7 +53,7 @@ TProgressPanel::~TProgressPanel() {
     KillTimer(panel_, kPollTimer);
     SetWindowLongPtrW(panel_, GWLP_USERDATA, 0);
     // The window takes the activation back before the panel goes, so it keeps the focus.
-    HoldOwner(owner_, -1);
+    modal_.reset();
     DestroyWindow(panel_);
   }
   if (gCurrent == this) gCurrent = before_;
@@ -132,8 +120,8 @@ void TProgressPanel::SetPercent(int percent) {
   SendMessageW(bar_, PBM_SETPOS, percent > 100 ? 100 : percent, 0);
 }
 
-void TProgressPanel::OfferStop(std::atomic<bool>& stop, const std::wstring& caption, const std::wstring& stopping) {
-  stop_ = &stop;
+void TProgressPanel::OfferStop(std::function<void()> stop, const std::wstring& caption, const std::wstring& stopping) {
+  stop_ = std::move(stop);
   stopping_ = stopping;
   stopButton_ = CreateWindowExW(0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
                                 0, 0, 0, panel_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStopId)),
@@ -145,8 +133,9 @@ void TProgressPanel::OfferStop(std::atomic<bool>& stop, const std::wstring& capt
 }
 
 void TProgressPanel::Stop() {
-  if (stop_ == nullptr || stop_->load()) return;
-  *stop_ = true;
+  if (!stop_ || stopped_) return;
+  stopped_ = true;
+  stop_();
   SetWindowTextW(stopButton_, stopping_.c_str());
   EnableWindow(stopButton_, FALSE);
 }

@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zelvar::winui {
+
+class TModalScope;
 
 class TProgressPanel {
  public:
@@ -23,8 +25,8 @@ class TProgressPanel {
   void SetText(const std::wstring& text);
   // 0 to 100; below 0 the bar only shows that work goes on.
   void SetPercent(int percent);
-  // A Stop button (Esc too) that sets stop and then shows stopping.
-  void OfferStop(std::atomic<bool>& stop, const std::wstring& caption, const std::wstring& stopping);
+  // A Stop button (Esc too) that calls stop once and then shows stopping.
+  void OfferStop(std::function<void()> stop, const std::wstring& caption, const std::wstring& stopping);
   bool StopOffered() const { return stopButton_ != nullptr; }
   // Called every 100 ms while the panel is up, on the window's thread.
   void Poll(std::function<void()> poll);
@@ -47,11 +49,12 @@ class TProgressPanel {
   HFONT font_;
   UINT dpi_;
   ULONGLONG shown_;
-  std::atomic<bool>* stop_ = nullptr;
+  std::function<void()> stop_;
+  bool stopped_ = false;
   std::wstring stopping_;
   std::function<void()> poll_;
   TProgressPanel* before_;
-  bool closed_ = false;
+  std::unique_ptr<TModalScope> modal_;
 };
 
 }  // namespace zelvar::winui
