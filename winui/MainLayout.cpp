@@ -5,6 +5,7 @@
 #include "winui/Dpi.h"
 #include "winui/MainControls.h"
 #include "winui/MainWindow.h"
+#include "winui/Wide.h"
 
 #include <algorithm>
 
@@ -169,6 +170,14 @@ SIZE TWinMain::Arrange(int width, int height, bool move) {
     placeControl(TControl::StatusLine, margin, bottom - status, width - 2 * margin, status);
     bottom -= status + gap;
     below += status + gap;
+  }
+  if (IsWindowVisible(spaceBar_.Handle()) || (!move && spaceBar_.HasShares())) {
+    const int bar = line + S(4);
+    place(spaceBar_.Handle(), margin, bottom - bar, width - 2 * margin, bar);
+    const int total = static_cast<int>(TextSize(font, W(SpaceTotalText(tree_.Tree(), Settings())).c_str()).cx);
+    needWidth = std::max(needWidth, 2 * margin + total + S(46));
+    bottom -= bar + gap;
+    below += bar + gap;
   }
   place(tree_.Handle(), margin, treeTop, width - 2 * margin, bottom - treeTop);
 

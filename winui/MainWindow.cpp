@@ -28,6 +28,7 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
 const wchar_t* const kClass = L"ZelvarMain";
 const wchar_t* const kWotLabel = L"WOT:";
 constexpr int kWotLabelId = 901;
+constexpr int kSpaceBarId = 902;
 
 HWND MakeChild(HWND parent, const wchar_t* type, DWORD style, int id, DWORD exStyle = 0) {
   return CreateWindowExW(exStyle, type, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
@@ -112,6 +113,7 @@ void TWinMain::CreateControls() {
       tree_.Create(window_, kTreeId, treeHints_);
       tree_.ClientState = [this] { return logic_.State().ClientState; };
       tree_.ToggleAsked = [this](int node) { logic_.ToggleNode(node); };
+      spaceBar_.Create(window_, kSpaceBarId, hints_);
       continue;
     }
     switch (spec.Kind) {
@@ -151,6 +153,7 @@ void TWinMain::ApplyScale(UINT dpi) {
   for (const RControlSpec& spec : MainControls())
     if (spec.Bold) SendMessageW(Control(spec.Control), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Bold()), FALSE);
   tree_.SetScale(dpi, fonts_.Normal());
+  spaceBar_.SetFont(fonts_.Normal());
   hints_.SetScale(dpi);
   treeHints_.SetScale(dpi);
   Layout();
@@ -243,6 +246,14 @@ void TWinMain::Draw(const RWindowState& state) {
   } else if (state.ChecksRevision != checksRevision_) {
     checksRevision_ = state.ChecksRevision;
     tree_.ShowChecks(state.Tree);
+  }
+  if (spaceRevision_ != std::pair{state.TreeRevision, state.ChecksRevision}) {
+    spaceRevision_ = {state.TreeRevision, state.ChecksRevision};
+    const bool shown = spaceBar_.Show(state.Tree);
+    if ((IsWindowVisible(spaceBar_.Handle()) != FALSE) != shown) {
+      ShowWindow(spaceBar_.Handle(), shown ? SW_SHOWNA : SW_HIDE);
+      moved = true;
+    }
   }
   if (tree_.ShowPathPrompt != state.PathPrompt) {
     tree_.ShowPathPrompt = state.PathPrompt;

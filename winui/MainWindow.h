@@ -8,6 +8,7 @@
 #include "winui/ComponentsTree.h"
 #include "winui/Fonts.h"
 #include "winui/Hints.h"
+#include "winui/SpaceBar.h"
 
 #include <windows.h>
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvar::winui {
@@ -48,6 +50,7 @@ class TWinMain : private IWindowView {
   TWindowLogic& Logic() { return logic_; }
   const RWindowState& State() const { return logic_.State(); }
   TComponentsTree& Tree() { return tree_; }
+  const TSpaceBar& SpaceBar() const { return spaceBar_; }
   HWND Control(TControl control) const { return GetDlgItem(window_, IdOf(control)); }
   // The hint a control shows now.
   std::wstring HintOf(HWND control) const;
@@ -116,11 +119,13 @@ class TWinMain : private IWindowView {
   THints hints_;      // the controls': five seconds
   THints treeHints_;  // the nodes': while the pointer rests
   TComponentsTree tree_;
+  TSpaceBar spaceBar_;
   UINT dpi_ = 96;
   bool scaleForced_ = false;
   SIZE minimum_{300, 400};
   std::uint64_t treeRevision_ = ~0ULL;
   std::uint64_t checksRevision_ = ~0ULL;
+  std::pair<std::uint64_t, std::uint64_t> spaceRevision_{~0ULL, ~0ULL};
   std::map<TControl, std::wstring> captions_;  // as drawn, before their mnemonics
   std::map<TControl, bool> visible_;
   std::string title_;

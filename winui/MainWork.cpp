@@ -13,6 +13,18 @@
 #include <algorithm>
 
 namespace zelvar::winui {
+namespace {
+
+// What the scan's reports read as, for the panel's line.
+RJobSnapshot Snapshot(JobPhase phase, std::uint64_t done, std::uint64_t total) {
+  RJobSnapshot snapshot;
+  snapshot.Phase = phase;
+  snapshot.Done = done;
+  snapshot.Total = total;
+  return snapshot;
+}
+
+}  // namespace
 
 void TWinMain::RunOffWindowThread(const std::function<void()>& work) {
   RunOffThread(work);
@@ -28,7 +40,8 @@ void TWinMain::BeginScan() {
   scanPanel_ = std::make_unique<TProgressPanel>(window_, L"FScanPanel", W(Text(sScanning)), fonts_.Italic(), dpi_);
   scanPanel_->Poll([this] {
     if (const std::int64_t files = filesFound_; files >= 0 && scanPanel_)
-      scanPanel_->SetText(W(JobText({JobPhase::Scanning, static_cast<std::uint64_t>(files)}, LanguageIndex)));
+      scanPanel_->SetText(
+          W(JobText(Snapshot(JobPhase::Scanning, static_cast<std::uint64_t>(files), 0), LanguageIndex)));
     PollLoad();
   });
 }
@@ -53,8 +66,8 @@ void TWinMain::PollLoad() {
     loadPanel_ =
         std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(Text(sLoadingFromServer)), fonts_.Italic(), dpi_);
   if (percent >= 0) {
-    const RJobSnapshot load{JobPhase::Downloading, static_cast<std::uint64_t>(percent), 100};
-    loadPanel_->SetText(W(JobText(load, LanguageIndex)));
+    loadPanel_->SetText(
+        W(JobText(Snapshot(JobPhase::Downloading, static_cast<std::uint64_t>(percent), 100), LanguageIndex)));
     loadPanel_->SetPercent(percent);
   }
 }

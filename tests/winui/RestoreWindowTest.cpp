@@ -52,10 +52,13 @@ TEST_F(WinWindowTest, TheSummarysRestoreAsksAboutAConflictKeepsItAndBringsBackTh
     if (!IsWindowEnabled(button)) return;
     pressed = true;
     listed = static_cast<std::size_t>(ListView_GetItemCount(GetDlgItem(restore, 10)));
-    for (const RRestoreGroup& group : logic->State().Groups)
-      for (const RRestoreLine& line : group.Lines)
-        if (line.Kind == ERestoreLineKind::Conflict)
+    for (const RRestoreGroup& group : logic->State().Groups) {
+      for (const RRestoreLine& line : group.Lines) {
+        if (line.Kind == ERestoreLineKind::Conflict) {
           EXPECT_NE(line.Hint.find(conflict.filename().string()), std::string::npos);
+        }
+      }
+    }
     PostMessageW(button, BM_CLICK, 0, 0);
   });
   PostMessageW(Control(TControl::Delete), BM_CLICK, 0, 0);
