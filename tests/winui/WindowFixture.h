@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -167,7 +168,11 @@ class WinWindowTest : public testing::Test {
   UINT_PTR watchTimer_ = 0;
 };
 
-#define ZELVAR_SKIP_WITHOUT(w) \
-  if (w == nullptr) GTEST_SKIP() << "no display for windows (Xvfb in CI)"
+// Without a display Wine makes no windows: skipped by hand, failed in CI, whose run starts one.
+#define ZELVAR_SKIP_WITHOUT(w)                                                                \
+  if (w == nullptr) {                                                                         \
+    if (std::getenv("CI") != nullptr) FAIL() << "no display for windows: DISPLAY is not set"; \
+    GTEST_SKIP() << "no display for windows (Xvfb, as in CI)";                                \
+  }
 
 }  // namespace zelvar::test
