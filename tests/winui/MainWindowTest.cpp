@@ -9,6 +9,7 @@
 #include "winui/Wide.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zelvar::test {
 namespace {
@@ -261,6 +262,73 @@ TEST_F(WinWindowTest, TheSmallestWindowShowsEveryControlWholeInBothLanguages) {
     }
     Click(flag);
   }
+}
+
+}  // namespace
+}  // namespace zelvar::test
+
+namespace zelvar::test {
+namespace {
+
+// The item of a menu (or of one of its submenus) with this id: its state, or nothing.
+std::optional<UINT> ItemState(HMENU menu, UINT id) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_STATE | MIIM_SUBMENU | MIIM_FTYPE;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.wID == id) return info.fState | (info.fType & MFT_RADIOCHECK);
+    if (info.hSubMenu != nullptr)
+      if (const std::optional<UINT> inner = ItemState(info.hSubMenu, id)) return inner;
+  }
+  return std::nullopt;
+}
+
+UINT Id(TControl control) { return static_cast<UINT>(winui::IdOf(control)); }
+
+TEST_F(WinWindowTest, TheMenusShowTheSettingsAndTheirItemsChangeThemOrOpenWhatTheyName) {
+  Settings().BackupCompressRatio = 3;  // a level the menu does not offer
+  Settings().ScanOnStartup = false;
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  std::vector<std::optional<UINT>> seen;
+  UINT answer = 0;
+  w->ChooseFromMenu = [&](HMENU menu) {
+    for (const TControl c : {TControl::CompressNone, TControl::CompressMaximum, TControl::ScanOnStartup,
+                             TControl::OpenGameFolder, TControl::RegionEu})
+      seen.push_back(ItemState(menu, Id(c)));
+    return answer;
+  };
+
+  // Opened, the settings menu turns level 3 into none and checks that radio item.
+  answer = Id(TControl::CompressMaximum);
+  Click(TControl::SettingsMenu);
+  ASSERT_EQ(seen.size(), 5u);
+  ASSERT_TRUE(seen[0]);
+  EXPECT_EQ(*seen[0] & (MFS_CHECKED | MFT_RADIOCHECK), static_cast<UINT>(MFS_CHECKED | MFT_RADIOCHECK));
+  EXPECT_EQ(*seen[1] & MFS_CHECKED, 0u);
+  EXPECT_EQ(*seen[2] & MFS_CHECKED, 0u);
+  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+
+  // A check item takes the other state.
+  seen.clear();
+  answer = Id(TControl::ScanOnStartup);
+  Click(TControl::SettingsMenu);
+  EXPECT_NE(*seen[1] & MFS_CHECKED, 0u);
+  EXPECT_TRUE(Settings().ScanOnStartup);
+
+  // The folder menu opens the client's folder; the region menu the download of its button.
+  seen.clear();
+  answer = Id(TControl::OpenGameFolder);
+  Click(TControl::OpenMenu);
+  ASSERT_TRUE(seen[3]);
+  EXPECT_EQ(*seen[3] & MFS_DISABLED, 0u);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("World_of_Tanks"), std::string::npos) << opened_[0];
+  answer = Id(TControl::RegionEu);
+  Click(TControl::DownloadClient);
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_NE(opened_[1].find("_eu"), std::string::npos) << opened_[1];
 }
 
 }  // namespace

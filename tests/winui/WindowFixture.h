@@ -57,6 +57,15 @@ class WinWindowTest : public testing::Test {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
+    // Wine's desktop comes up with its first program: windows can be made once it is there.
+    for (int i = 0; i < 100; ++i) {
+      HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+      if (probe != nullptr) {
+        DestroyWindow(probe);
+        break;
+      }
+      Sleep(100);
+    }
   }
 
   void SetUp() override {
