@@ -100,17 +100,13 @@ class TWinMain : private IWindowView {
   void Draw(const RWindowState& state) override;
   std::optional<std::string> AskFile(const RFileQuestion& question) override;
   void RunOffWindowThread(const std::function<void()>& work) override;
-  void BeginScan() override;
+  void BeginScan(const TJobControl& job) override;
   void EndScan() override;
-  void ScanFilesFound(std::int64_t files) override;
-  void LoadStarted() override;
-  void LoadProgress(std::int32_t percent) override;
-  void LoadFinished() override;
   void RunJob(TJobControl& job, const std::function<bool()>& work) override;
   void OpenRestore(const std::string& archive) override;
   bool HandToDesktop(const std::string& target) override;
   bool LaunchProgram(const std::string& exe, const std::string& winePrefix) override;
-  void PollLoad();
+  void ShowScanJob(const RJobSnapshot& job);
 
   RWinMainOptions options_;
   HWND window_ = nullptr;
@@ -133,9 +129,6 @@ class TWinMain : private IWindowView {
   bool closed_ = false;
   RWindowPlace keptPlace_;
 
-  // The work's reports, written by its thread and read by the panels' timers.
-  std::atomic<std::int64_t> filesFound_{-1};
-  std::atomic<int> loadPercent_{-2};  // -2: no download; -1: started
   std::unique_ptr<TProgressPanel> scanPanel_;
   std::unique_ptr<TProgressPanel> loadPanel_;
 };

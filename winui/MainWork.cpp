@@ -13,63 +13,37 @@
 #include <algorithm>
 
 namespace zelvar::winui {
-namespace {
 
-// What the scan's reports read as, for the panel's line.
-RJobSnapshot Snapshot(JobPhase phase, std::uint64_t done, std::uint64_t total) {
-  RJobSnapshot snapshot;
-  snapshot.Phase = phase;
-  snapshot.Done = done;
-  snapshot.Total = total;
-  return snapshot;
-}
+void TWinMain::RunOffWindowThread(const std::function<void()>& work) { RunOffThread(work); }
 
-}  // namespace
-
-void TWinMain::RunOffWindowThread(const std::function<void()>& work) {
-  RunOffThread(work);
-  // A download panel whose end never came (the scan failed on the way) goes now.
-  loadPanel_.reset();
-  loadPercent_ = -2;
-}
-
-void TWinMain::BeginScan() {
+void TWinMain::BeginScan(const TJobControl& job) {
   // A scan begun before the start timer is the start's scan.
   KillTimer(window_, 1);
-  filesFound_ = -1;
   scanPanel_ = std::make_unique<TProgressPanel>(window_, L"FScanPanel", W(Text(sScanning)), fonts_.Italic(), dpi_);
-  scanPanel_->Poll([this] {
-    if (const std::int64_t files = filesFound_; files >= 0 && scanPanel_)
-      scanPanel_->SetText(
-          W(JobText(Snapshot(JobPhase::Scanning, static_cast<std::uint64_t>(files), 0), LanguageIndex)));
-    PollLoad();
-  });
+  // The scan's worker writes the job; the panels read it here, on the window's thread.
+  scanPanel_->Poll([this, &job] { ShowScanJob(job.Snapshot()); });
+  ShowScanJob(job.Snapshot());
+}
+
+void TWinMain::ShowScanJob(const RJobSnapshot& job) {
+  const unsigned language = LanguageIndex;
+  if (job.Phase == JobPhase::Downloading) {
+    // The download's panel over the scan's while the server's lists come.
+    if (!loadPanel_)
+      loadPanel_ = std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(JobText(job, language)), fonts_.Italic(),
+                                                    dpi_);
+    loadPanel_->SetText(W(JobText(job, language)));
+    loadPanel_->SetPercent(job.Percent());
+    return;
+  }
+  loadPanel_.reset();
+  if (scanPanel_ && job.Phase == JobPhase::Scanning) scanPanel_->SetText(W(JobText(job, language)));
 }
 
 void TWinMain::EndScan() {
+  loadPanel_.reset();
   if (scanPanel_) scanPanel_->CloseAfterShowing(PanelMinimumMs);
   scanPanel_.reset();
-}
-
-void TWinMain::ScanFilesFound(std::int64_t files) { filesFound_ = files; }
-void TWinMain::LoadStarted() { loadPercent_ = -1; }
-void TWinMain::LoadProgress(std::int32_t percent) { loadPercent_ = std::clamp(percent, 0, 100); }
-void TWinMain::LoadFinished() { loadPercent_ = -2; }
-
-void TWinMain::PollLoad() {
-  const int percent = loadPercent_;
-  if (percent == -2) {
-    loadPanel_.reset();
-    return;
-  }
-  if (!loadPanel_)
-    loadPanel_ =
-        std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(Text(sLoadingFromServer)), fonts_.Italic(), dpi_);
-  if (percent >= 0) {
-    loadPanel_->SetText(
-        W(JobText(Snapshot(JobPhase::Downloading, static_cast<std::uint64_t>(percent), 100), LanguageIndex)));
-    loadPanel_->SetPercent(percent);
-  }
 }
 
 void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
