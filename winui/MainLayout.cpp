@@ -174,7 +174,7 @@ SIZE TWinMain::Arrange(int width, int height, bool move) {
   if (IsWindowVisible(spaceBar_.Handle()) || (!move && spaceBar_.HasShares())) {
     const int bar = line + S(4);
     place(spaceBar_.Handle(), margin, bottom - bar, width - 2 * margin, bar);
-    const int total = static_cast<int>(TextSize(font, W(SpaceTotalText(tree_.Tree(), Settings())).c_str()).cx);
+    const int total = static_cast<int>(TextSize(font, W(spaceBar_.Shown().TotalText).c_str()).cx);
     needWidth = std::max(needWidth, 2 * margin + total + S(46));
     bottom -= bar + gap;
     below += bar + gap;

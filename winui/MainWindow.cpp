@@ -249,7 +249,7 @@ void TWinMain::Draw(const RWindowState& state) {
   }
   if (spaceRevision_ != std::pair{state.TreeRevision, state.ChecksRevision}) {
     spaceRevision_ = {state.TreeRevision, state.ChecksRevision};
-    const bool shown = spaceBar_.Show(state.Tree);
+    const bool shown = spaceBar_.Show(SpaceBarOf(state.Tree, Settings()));
     if ((IsWindowVisible(spaceBar_.Handle()) != FALSE) != shown) {
       ShowWindow(spaceBar_.Handle(), shown ? SW_SHOWNA : SW_HIDE);
       moved = true;

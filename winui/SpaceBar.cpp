@@ -33,32 +33,33 @@ void TSpaceBar::Create(HWND parent, int id, THints& hints) {
   });
 }
 
-bool TSpaceBar::Show(const TScanTree& tree) {
-  tree_ = tree;
-  shares_ = SpaceShares(tree_, Settings());
+bool TSpaceBar::Show(const RSpaceBar& bar) {
+  if (bar == shown_) return HasShares();
+  shown_ = bar;
   InvalidateRect(bar_, nullptr, TRUE);
-  return !shares_.empty();
+  return HasShares();
 }
 
 RECT TSpaceBar::TotalRect() const {
   RECT client;
   GetClientRect(bar_, &client);
-  const SIZE text = TextSize(font_, W(SpaceTotalText(tree_, Settings())).c_str());
+  const SIZE text = TextSize(font_, W(shown_.TotalText).c_str());
   return {client.right - text.cx, 0, client.right, client.bottom};
 }
 
-std::vector<RSpaceSegment> TSpaceBar::Segments() const {
-  return LaySpaceSegments(shares_, TotalRect().left - Scaled(kGap, DpiOf(bar_)));
+std::vector<RSpan> TSpaceBar::Segments() const {
+  return SegmentSpans(shown_.Shares, TotalRect().left - Scaled(kGap, DpiOf(bar_)));
 }
 
 std::wstring TSpaceBar::HintAt(POINT point) const {
   RECT client;
   GetClientRect(bar_, &client);
   if (point.y < 0 || point.y >= client.bottom) return {};
-  for (const RSpaceSegment& s : Segments())
-    if (point.x >= s.Left && point.x < s.Right) return W(SpaceSegmentHint(s.Share, tree_.TotalSize()));
+  const std::vector<RSpan> spans = Segments();
+  for (std::size_t i = 0; i < spans.size() && i < shown_.Hints.size(); ++i)
+    if (point.x >= spans[i].Left && point.x < spans[i].Left + spans[i].Width) return W(shown_.Hints[i]);
   const RECT total = TotalRect();
-  if (point.x >= total.left && point.x < total.right) return W(SpaceTotalHint(tree_, Settings()));
+  if (point.x >= total.left && point.x < total.right) return W(shown_.TotalHint);
   return {};
 }
 
@@ -66,15 +67,17 @@ void TSpaceBar::Paint(HDC dc) const {
   RECT client;
   GetClientRect(bar_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  for (const RSpaceSegment& s : Segments()) {
-    const RColor c = SegmentColour(s.Share);
+  const std::vector<RSpan> spans = Segments();
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const RColor c = ShareColour(shown_.Shares[i]);
     HBRUSH brush = CreateSolidBrush(RGB(c.R, c.G, c.B));
-    RECT r{s.Left, 0, s.Right, client.bottom};
+    const int right = spans[i].Left + spans[i].Width;
+    RECT r{spans[i].Left, 0, right, client.bottom};
     FillRect(dc, &r, brush);
     DeleteObject(brush);
     // A light line between neighbours, as several categories share a colour.
-    if (s.Right - s.Left > 2) {
-      RECT line{s.Right - 1, 0, s.Right, client.bottom};
+    if (spans[i].Width > 2) {
+      RECT line{right - 1, 0, right, client.bottom};
       FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
   }
@@ -82,7 +85,7 @@ void TSpaceBar::Paint(HDC dc) const {
   HGDIOBJ old = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-  const std::wstring text = W(SpaceTotalText(tree_, Settings()));
+  const std::wstring text = W(shown_.TotalText);
   DrawTextW(dc, text.c_str(), -1, &total, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
 }

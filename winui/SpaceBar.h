@@ -18,9 +18,10 @@ class TSpaceBar {
   void Create(HWND parent, int id, THints& hints);
   HWND Handle() const { return bar_; }
   void SetFont(HFONT font) { font_ = font; }
-  // The tree whose categories it shows; false when it has none to show (the bar hides).
-  bool Show(const TScanTree& tree);
-  bool HasShares() const { return !shares_.empty(); }
+  // The bar of the frontend's state; false when it has no shares to show (it hides then).
+  bool Show(const RSpaceBar& bar);
+  bool HasShares() const { return !shown_.Shares.empty(); }
+  const RSpaceBar& Shown() const { return shown_; }
   // The hint for a point of the bar; empty outside the segments and the sizes.
   std::wstring HintAt(POINT point) const;
 
@@ -28,12 +29,11 @@ class TSpaceBar {
   static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
   void Paint(HDC dc) const;
   RECT TotalRect() const;
-  std::vector<RSpaceSegment> Segments() const;
+  std::vector<RSpan> Segments() const;
 
   HWND bar_ = nullptr;
   HFONT font_ = nullptr;
-  TScanTree tree_;
-  std::vector<RSpaceShare> shares_;
+  RSpaceBar shown_;
 };
 
 }  // namespace zelvar::winui
