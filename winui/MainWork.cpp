@@ -6,8 +6,6 @@
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
 #include "winui/ProgressPanel.h"
-#include "winui/RestoreWindow.h"
-#include "winui/ServerInfoWindow.h"
 #include "winui/Wide.h"
 
 #include <algorithm>
@@ -63,11 +61,8 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
-void TWinMain::OpenRestore(const std::string& archive) {
-  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, CurrentClient()))
-    RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
-}
-
-void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, LanguageIndex); }
+// The restore and server-information windows come with their frontend values.
+void TWinMain::OpenRestore(const std::string&) {}
+void TWinMain::OpenServerInfo() {}
 
 }  // namespace zelvar::winui
