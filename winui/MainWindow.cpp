@@ -1,6 +1,5 @@
 #include "winui/MainWindow.h"
 
-#include "core/Language.h"
 #include "core/Texts.h"
 #include "frontend/EscapedException.h"
 #include "frontend/ReadableColour.h"
@@ -249,7 +248,7 @@ void TWinMain::Draw(const RWindowState& state) {
   }
   if (spaceRevision_ != std::pair{state.TreeRevision, state.ChecksRevision}) {
     spaceRevision_ = {state.TreeRevision, state.ChecksRevision};
-    const bool shown = spaceBar_.Show(SpaceBarOf(state.Tree, Settings()));
+    const bool shown = spaceBar_.Show(state.Space);
     if ((IsWindowVisible(spaceBar_.Handle()) != FALSE) != shown) {
       ShowWindow(spaceBar_.Handle(), shown ? SW_SHOWNA : SW_HIDE);
       moved = true;

@@ -1,8 +1,8 @@
 // The long work of the main window: off its thread, under a modal panel that polls what
 // the work reports on its own timer.
 #include "core/JobText.h"
-#include "core/Language.h"
 #include "core/Texts.h"
+#include "frontend/WindowControls.h"
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
 #include "winui/ProgressPanel.h"
@@ -17,19 +17,20 @@ void TWinMain::RunOffWindowThread(const std::function<void()>& work) { RunOffThr
 void TWinMain::BeginScan(const TJobControl& job) {
   // A scan begun before the start timer is the start's scan.
   KillTimer(window_, 1);
-  scanPanel_ = std::make_unique<TProgressPanel>(window_, L"FScanPanel", W(Text(sScanning)), fonts_.Italic(), dpi_);
+  scanPanel_ = std::make_unique<TProgressPanel>(window_, L"FScanPanel", W(Text(sScanning, logic_.State().Language)),
+                                                fonts_.Italic(), dpi_);
   // The scan's worker writes the job; the panels read it here, on the window's thread.
   scanPanel_->Poll([this, &job] { ShowScanJob(job.Snapshot()); });
   ShowScanJob(job.Snapshot());
 }
 
 void TWinMain::ShowScanJob(const RJobSnapshot& job) {
-  const unsigned language = LanguageIndex;
+  const unsigned language = logic_.State().Language;
   if (job.Phase == JobPhase::Downloading) {
     // The download's panel over the scan's while the server's lists come.
     if (!loadPanel_)
-      loadPanel_ = std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(JobText(job, language)), fonts_.Italic(),
-                                                    dpi_);
+      loadPanel_ =
+          std::make_unique<TProgressPanel>(window_, L"FLoadPanel", W(JobText(job, language)), fonts_.Italic(), dpi_);
     loadPanel_->SetText(W(JobText(job, language)));
     loadPanel_->SetPercent(job.Percent());
     return;
@@ -46,10 +47,11 @@ void TWinMain::EndScan() {
 
 void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   const bool deleting = job.Phase() == JobPhase::Deleting;
-  const unsigned language = LanguageIndex;
+  const unsigned language = logic_.State().Language;
   TProgressPanel panel(window_, deleting ? L"FDeletePanel" : L"FZipPanel", W(JobText(job.Snapshot(), language)),
                        fonts_.Italic(), dpi_);
-  panel.OfferStop([&job] { job.RequestStop(); }, W(Tr("Стоп", "Stop")), W(Tr("Остановка…", "Stopping…")));
+  const RStopCaptions stop = StopCaptions();
+  panel.OfferStop([&job] { job.RequestStop(); }, W(stop.Stop), W(stop.Stopping));
   // The panel reads the job on its own timer: the work never calls into the window.
   panel.Poll([&] {
     const RJobSnapshot now = job.Snapshot();

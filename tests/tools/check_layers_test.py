@@ -44,6 +44,10 @@ class PlantedIncludes(unittest.TestCase):
             ("ui/Planted.cpp", '"core/Language.h"'),
             ("ui/Planted.cpp", '"BuildConfig.h"'),
             ("winui/Planted.cpp", '"cleanup/CleanupOperation.h"'),
+            ("winui/Planted.cpp", '"core/Language.h"'),
+            ("winui/Planted.cpp", "<QWidget>"),
+            ("platform/win32/Planted.cpp", "<commctrl.h>"),
+            ("frontend/Planted.cpp", "<shobjidl.h>"),
         ]
         for file, include in cases:
             with self.subTest(file=file, include=include):
@@ -64,6 +68,9 @@ class PlantedIncludes(unittest.TestCase):
             ("ui/Planted.cpp", '"frontend/WindowLogic.h"'),
             ("ui/Planted.cpp", '"core/Texts.h"'),
             ("frontend/Planted.cpp", '"BuildConfig.h"'),
+            ("winui/Planted.cpp", "<commctrl.h>"),
+            ("winui/Planted.cpp", '"frontend/WindowLogic.h"'),
+            ("winui/Planted.cpp", '"core/Utf8.h"'),
         ]
         for file, include in cases:
             with self.subTest(file=file, include=include):
