@@ -36,6 +36,7 @@
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
 #include "scanner/SpaceShares.h"
+#include "settings/CompressionLevel.h"
 #include "settings/Globals.h"
 
 #include <iostream>
@@ -82,10 +83,8 @@ bool ApplyBackupOptions(TCommandLineReader& reader) {
     s.*c.Backup = all || reader.ReadFlag(c.BackupOption);
     s.BackupEnabled = s.BackupEnabled || s.*c.Backup;
   }
-  if (reader.Existed(opt::kBackupCompressRatio)) {
-    const std::int32_t ratio = reader.ReadInt(opt::kBackupCompressRatio);
-    s.BackupCompressRatio = ratio == 0 || ratio == 5 || ratio == 7 ? static_cast<std::uint8_t>(ratio) : 1;
-  }
+  if (reader.Existed(opt::kBackupCompressRatio))
+    s.BackupCompressRatio = CompressionLevelFromCommandLine(reader.ReadInt(opt::kBackupCompressRatio));
   const std::string folder = reader.ReadPath(opt::kBackupPath);
   const std::string name = reader.ReadPath(opt::kBackupFileName);
   s.BackupFileName = ArchiveNameFromOptions(s.BackupFileName, folder, name);

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Texts.h"
 #include "frontend/HintText.h"
+#include "settings/CompressionLevel.h"
 #include "settings/ProgramVersion.h"
 
 #include <iterator>
@@ -107,7 +108,7 @@ constexpr RCaption kCaptions[] = {
 
 constexpr TControl kCompressItems[] = {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal,
                                        TControl::CompressMaximum};
-constexpr std::uint8_t kCompressLevels[] = {0, 1, 5, 7};
+static_assert(std::size(kCompressItems) == std::size(kOfferedCompressionLevels), "one item per offered level");
 constexpr TControl kRegionItems[] = {TControl::RegionRu, TControl::RegionEu, TControl::RegionNa, TControl::RegionAsia};
 constexpr const char* kRegionCaptions[] = {"- RU", "- EU", "- NA", "- ASIA"};
 
@@ -121,7 +122,7 @@ bool RSettingsGlobals::*SettingOf(TControl control) {
 
 std::optional<std::uint8_t> CompressLevelOf(TControl control) {
   for (std::size_t i = 0; i < std::size(kCompressItems); ++i)
-    if (kCompressItems[i] == control) return kCompressLevels[i];
+    if (kCompressItems[i] == control) return kOfferedCompressionLevels[i];
   return std::nullopt;
 }
 
@@ -183,11 +184,9 @@ void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGl
     control.Hint = why ? WrapHint(Text(*why, language)) : std::string();
   }
   state[TControl::DebugMode].Checked = s.DebugMode;
-  // A stored level the menu does not offer shows none.
-  std::size_t level = 0;
-  for (std::size_t i = 1; i < std::size(kCompressLevels); ++i)
-    if (s.BackupCompressRatio == kCompressLevels[i]) level = i;
-  for (std::size_t i = 0; i < std::size(kCompressItems); ++i) state[kCompressItems[i]].Checked = i == level;
+  const int level = CompressionMenuItem(s.BackupCompressRatio);
+  for (std::size_t i = 0; i < std::size(kCompressItems); ++i)
+    state[kCompressItems[i]].Checked = static_cast<int>(i) == level;
   for (std::size_t i = 0; i < std::size(kRegionItems); ++i) state[kRegionItems[i]].Caption = kRegionCaptions[i];
 }
 

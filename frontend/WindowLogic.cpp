@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "RegionLinks.h"
-#include "cleanup/BackupSetFromTree.h"
 #include "cleanup/CleanupTexts.h"
 #include "client/PathText.h"
 #include "client/StartupSearch.h"
@@ -14,7 +13,6 @@
 #include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
-#include "frontend/CheckedComponents.h"
 #include "frontend/DesktopMessages.h"
 #include "frontend/RememberedClient.h"
 #include "frontend/WindowControls.h"
@@ -573,10 +571,8 @@ bool TWindowLogic::StartGameCenter() {
 }
 
 int TWindowLogic::CompressItem(RSettingsGlobals& settings) {
-  int item = 0;
-  for (int i = 1; i < 4; ++i)
-    if (settings.BackupCompressRatio == kCompressLevels[i]) item = i;
-  settings.BackupCompressRatio = kCompressLevels[item];
+  const int item = CompressionMenuItem(settings.BackupCompressRatio);
+  settings.BackupCompressRatio = kOfferedCompressionLevels[item];
   return item;
 }
 
@@ -676,7 +672,8 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
 void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   DropScanAhead();
   const RWOTInfo client = CurrentClient();
-  RCleanupRequest request = CleanupRequest(client, DeleteSetOfCheckedNodes(shown), BackupSetFromChecked(shown));
+  const TCategorySet checked = CheckedCategories(shown);
+  RCleanupRequest request = CleanupRequest(client, checked, checked & ArchivableCategories());
   // One question that names what goes, and where the archive goes.
   const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false);
   if (!request.Backup) {

@@ -14,6 +14,7 @@
 #include "frontend/WindowView.h"
 #include "net/WebUpdate.h"
 #include "scanner/ModsScaner.h"
+#include "settings/CompressionLevel.h"
 #include "settings/Settings.h"
 
 #include <atomic>
@@ -148,9 +149,8 @@ class TWindowLogic {
   // "Zelvar", with the debug mark when debug mode is on.
   std::string Caption() const;
 
-  // The compression levels the settings menu offers, in its order; the one to show checked
-  // (a stored level the menu does not offer becomes none at all).
-  static constexpr std::uint8_t kCompressLevels[4] = {0, 1, 5, 7};
+  // The settings menu's compression item to show checked; a level it does not offer
+  // becomes that item's level (CompressionMenuItem).
   static int CompressItem(RSettingsGlobals& settings);
 
  private:

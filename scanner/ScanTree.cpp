@@ -96,6 +96,14 @@ int TScanTree::NodeOf(std::int32_t type) const {
   return -1;
 }
 
+TCategorySet CheckedCategories(const TScanTree& tree) {
+  TCategorySet set;
+  for (const RCategory& c : kCategories)
+    if (const int node = tree.NodeOf(c.NodeType); node >= 0 && tree.Nodes[node].State == TCheckState::Checked)
+      set.Add(c.Id);
+  return set;
+}
+
 std::int64_t TScanTree::TotalSize() const {
   std::int64_t total = 0;
   for (const TScanTreeNode& node : Nodes)

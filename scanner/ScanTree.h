@@ -90,6 +90,10 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
 // The tree of a scan that found nothing or failed: one plain node without a check box.
 TScanTree StatusTree(const std::string& text);
 
+// The categories whose node exists and is checked; a partly checked node does not count.
+// What the window deletes, and (of the archivable ones) what it backs up.
+TCategorySet CheckedCategories(const TScanTree& tree);
+
 // For a list the cap cut: what its tree caption adds, and the warning for the user; empty
 // for a whole list.
 std::string CapNote(const RList& list);

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "settings/CompressionLevel.h"
 #include "settings/Globals.h"
 #include "settings/StoredPath.h"
 
@@ -214,9 +215,8 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
   if (!g.BackupFolder.empty() && g.BackupFolder.back() != kSeparator) g.BackupFolder += kSeparator;
   if (g.BackupUniqueName && !g.BackupFolder.empty()) g.BackupFileName = g.BackupFolder + FileNameOf(g.BackupFileName);
 
-  const auto ratio =
-      static_cast<std::uint8_t>(read.Integer(options + "backup.compressratioindex", g.BackupCompressRatio) & 0xFF);
-  g.BackupCompressRatio = std::min<std::uint8_t>(ratio, 7);
+  g.BackupCompressRatio =
+      CompressionLevelFromSettings(read.Integer(options + "backup.compressratioindex", g.BackupCompressRatio));
 
   for (const NamedFlag& c : kBackupCategories) g.*c.flag = read.Boolean(options + "backup." + c.name, g.*c.flag);
   g.ScanOnStartup = read.Boolean(options + "scanstartup", g.ScanOnStartup);

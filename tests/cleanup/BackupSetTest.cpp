@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cleanup/BackupSetFromTree.h"
+#include "scanner/ScanTree.h"
 
 namespace zelvar {
 namespace {
@@ -41,6 +41,8 @@ TEST(BackupSetTest, OptionRule) {
   EXPECT_EQ(Members(BackupSetForDeletion(internal, TDeleteSet::All())), "mods resmods");
 }
 
+std::string Archived(const TScanTree& tree) { return Members(CheckedCategories(tree) & ArchivableCategories()); }
+
 TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
   RMods mods;
   for (RList* list : {&mods.ModsFolder, &mods.ResModsFolder, &mods.CacheFolder, &mods.ReplayFiles}) {
@@ -57,13 +59,22 @@ TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
   selections.SelectedReplays = true;
   selections.SelectedScreenshots = true;  // checked, but the scan found no screenshots: no node
   TScanTree tree = BuildTree(mods, client, selections);
-  EXPECT_EQ(Members(BackupSetFromChecked(tree)), "mods replays");
+  EXPECT_EQ(Members(CheckedCategories(tree)), "mods replays");
+  EXPECT_EQ(Archived(tree), "mods replays");
 
   // The internal-mods group is partly checked; only its checked child counts.
   ASSERT_EQ(tree.Nodes[static_cast<std::size_t>(tree.NodeOf(ntInternalMods))].State, TCheckState::Partial);
   tree.Toggle(tree.NodeOf(ntCache), selections);
-  EXPECT_EQ(Members(BackupSetFromChecked(tree)), "mods cache replays");
-  EXPECT_EQ(Members(BackupSetFromChecked(TScanTree())), "");
+  EXPECT_EQ(Archived(tree), "mods cache replays");
+  EXPECT_EQ(Archived(TScanTree()), "");
+
+  // Checked paths.xml and update downloads are deleted but never archived.
+  selections.SelectedPathsXml = selections.SelectedUpdates = true;
+  mods.ModifiedPathsXML.Found = true;
+  mods.UpdatesFiles = mods.ReplayFiles;
+  tree = BuildTree(mods, client, selections);
+  EXPECT_EQ(Members(CheckedCategories(tree)), "mods pathsxml cache updates replays");
+  EXPECT_EQ(Archived(tree), "mods cache replays");
 }
 
 }  // namespace
