@@ -20,18 +20,9 @@ std::string ExtractFileExt(std::string_view path, std::string_view separators) {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
-std::string IncludeTrailingSeparator(std::string path) {
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
-
-std::string ExcludeTrailingSeparator(std::string path) {
-  if (!path.empty() && path.back() == '/') path.pop_back();
-  return path;
-}
-
 std::string ParentFolder(std::string_view folder) {
-  return ExtractFilePath(ExcludeTrailingSeparator(std::string(folder)));
+  const std::string path = WithoutTrailingSeparators(std::string(folder));
+  return path == "/" ? std::string() : ExtractFilePath(path);
 }
 
 bool IsBitnessFolder(std::string_view folder) {

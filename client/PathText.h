@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FolderPath.h"      // IncludeTrailingSeparator, WithoutTrailingSeparators
 #include "platform/FileSystem.h"  // AbsolutePath, FileExists, DirectoryExists
 
 namespace zelvar {
@@ -13,9 +14,8 @@ namespace zelvar {
 std::string ExtractFilePath(std::string_view path, std::string_view separators = "/");
 // From the last dot of the file name on (".exe"); empty when the name has no dot.
 std::string ExtractFileExt(std::string_view path, std::string_view separators = "/");
-std::string IncludeTrailingSeparator(std::string path);
-std::string ExcludeTrailingSeparator(std::string path);
-// The folder above a folder path (given with or without the separator), with the separator.
+// The folder above a folder path (given with or without the separator), with the
+// separator; empty for the root, which has none above it.
 std::string ParentFolder(std::string_view folder);
 // The game's own 32- and 64-bit folders: a folder named exactly "win32" or "win64" (any
 // letter case). Only such a folder directly holding the program is stepped out of; a

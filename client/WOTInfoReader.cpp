@@ -73,7 +73,7 @@ std::string CandidateFolder(const std::string& given, const std::string& native)
 }
 
 void ResolveLayout(RWOTInfo& info) {
-  info.ClientDir = ExcludeTrailingSeparator(info.ClientPath);
+  info.ClientDir = WithoutTrailingSeparators(info.ClientPath);
   info.FlatLayout = !DirectoryExists(info.ClientPath + "win32") && !DirectoryExists(info.ClientPath + "win64");
   if (info.FlatLayout) {
     info.GameExe = info.WOTExe;

@@ -7,6 +7,11 @@ std::string WithoutTrailingSeparators(std::string path) {
   return path;
 }
 
+std::string IncludeTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -8,6 +8,8 @@ namespace zelvar {
 
 // The path without its trailing separators; the root "/" stays as it is.
 std::string WithoutTrailingSeparators(std::string path);
+// The path ending with one separator as a folder path does; an empty path stays empty.
+std::string IncludeTrailingSeparator(std::string path);
 // The last component of a path: after the last separator, or the whole path.
 std::string FileNameOf(const std::string& path);
 // The folder that holds path as system calls take it: no trailing separator, "/" for a

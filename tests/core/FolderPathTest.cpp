@@ -12,6 +12,15 @@ TEST(FolderPath, TrailingSeparatorsGoButTheRootStays) {
   EXPECT_EQ(WithoutTrailingSeparators(""), "");
 }
 
+TEST(FolderPath, AFolderPathEndsWithOneSeparator) {
+  EXPECT_EQ(IncludeTrailingSeparator("/games/wot"), "/games/wot/");
+  EXPECT_EQ(IncludeTrailingSeparator("/games/wot/"), "/games/wot/");
+  EXPECT_EQ(IncludeTrailingSeparator("/"), "/");
+  EXPECT_EQ(IncludeTrailingSeparator(""), "");
+  // Both directions agree on the root.
+  EXPECT_EQ(IncludeTrailingSeparator(WithoutTrailingSeparators("/")), "/");
+}
+
 TEST(FolderPath, FileNameIsTheLastComponent) {
   EXPECT_EQ(FileNameOf("/a/b/WoTLauncher.exe"), "WoTLauncher.exe");
   EXPECT_EQ(FileNameOf("WoTLauncher.exe"), "WoTLauncher.exe");

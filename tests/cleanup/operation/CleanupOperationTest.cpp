@@ -428,7 +428,7 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
 // folder that holds it when it comes another way.
 TEST_F(CleanupOperationTest, TheGamesFoldersAreToldByTextAndByTheirRealFolder) {
   const TGameFolderFiles folders(info);
-  const std::string root = ExcludeTrailingSeparator(info.ClientPath);
+  const std::string root = WithoutTrailingSeparators(info.ClientPath);
   EXPECT_TRUE(folders.Holds(root + "/res/packages/shaders.pkg"));
   EXPECT_TRUE(folders.Holds(root + "/Win64/new.dll"));
   EXPECT_FALSE(folders.Holds(root + "/res_mods/1.26.1.0/x.pyc"));
