@@ -105,7 +105,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     const TWindowsPathOf windowsPathOf =
         control.WindowsPathOf ? control.WindowsPathOf : WindowsPathsIn(client.WinePrefix);
     RBackupItems items =
-        CollectBackupItems(mods, client, include, control.Deleting, windowsPathOf, AbsolutePath(archive),
+        CollectBackupItems(mods, client, include, control.WholeFolders, windowsPathOf, AbsolutePath(archive),
                            control.Folders, control.Files, !control.WithoutMainFiles);
     if (!items.Error.empty()) {
       result.Message = items.Error;

@@ -31,9 +31,9 @@ struct RBackupControl {
   // Without ReplaceExisting, for a default name: when a file took it meanwhile (another run
   // of the same second), the name to take instead; the result's ArchivePath says which.
   std::function<std::string(const std::string& taken)> NextName;
-  // The categories that the deletion removes after this backup: their folders go in whole,
-  // dot folders included, and the screenshots folder with every file in it.
-  TDeleteSet Deleting;
+  // The categories that the deletion removes whole after this backup (RemovedAsFolders):
+  // their folders go in whole, dot folders included, the screenshots folder with every file.
+  TCategorySet WholeFolders;
   // Whole folders of the client that the deletion removes besides the categories.
   std::vector<std::string> Folders;
   // Single files of the client a mods action moves, and what it moves where (told in the

@@ -133,8 +133,15 @@ void AddMainFiles(TCollector& c, const RWOTInfo& client, const std::string& root
 
 }  // namespace
 
+TCategorySet BackupListedCategories(const TCategorySet& wholeFolders) {
+  TCategorySet set;
+  set.Add(BackupCategory::ExternalMods).Add(BackupCategory::GameLogs).Add(BackupCategory::Replays);
+  if (!wholeFolders.Has(BackupCategory::Screenshots)) set.Add(BackupCategory::Screenshots);
+  return set;
+}
+
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
-                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
+                                const TCategorySet& wholeFolders, const TWindowsPathOf& windowsPathOf,
                                 const std::string& excludedSource, const std::vector<std::string>& folders,
                                 const std::vector<std::string>& files, bool mainFiles) {
   TCollector c(client, windowsPathOf, excludedSource);
@@ -142,8 +149,8 @@ RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const
   if (mainFiles) AddMainFiles(c, client, root);
 
   const auto wanted = [&](BackupCategory category, const RList& list) { return include.Has(category) && list.Found; };
-  // A folder the deletion removes goes in whole, dot folders included.
-  const auto whole = [&](BackupCategory category) { return deleting.Has(category); };
+  // A folder the deletion removes whole goes in whole, dot folders included.
+  const auto whole = [&](BackupCategory category) { return wholeFolders.Has(category); };
   if (wanted(BackupCategory::Mods, mods.ModsFolder))
     c.AddTree(mods.ModsFolder, root + "mods/", whole(BackupCategory::Mods));
   if (wanted(BackupCategory::ResMods, mods.ResModsFolder))

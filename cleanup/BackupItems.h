@@ -69,16 +69,20 @@ struct RBackupItems {
   std::string Error;              // a file or folder that exists but cannot be read; Items is then empty
 };
 
+// The categories the collection takes from their file lists rather than by walking their
+// folders; the others' folders are walked whether or not the deletion takes them whole.
+TCategorySet BackupListedCategories(const TCategorySet& wholeFolders);
+
 // Files that do not exist are passed over; one that exists but cannot be examined fails
-// the whole collection. deleting names the categories that the deletion removes after the
-// backup: the archive must hold every file they lose. excludedSource is the archive's own
-// path.
+// the whole collection. wholeFolders names the categories that the deletion removes after
+// the backup as whole folders (RemovedAsFolders): the archive must hold every file they
+// lose. excludedSource is the archive's own path.
 // folders are further whole folders of the client (stale version folders), files further
 // single files of it (what a mods action moves), each under its path below the client; one
 // outside the client fails the collection. Without mainFiles the client's main files stay
 // out (a mods action changes none of them).
 RBackupItems CollectBackupItems(const RMods& mods, const RWOTInfo& client, const TBackupSet& include,
-                                const TDeleteSet& deleting, const TWindowsPathOf& windowsPathOf,
+                                const TCategorySet& wholeFolders, const TWindowsPathOf& windowsPathOf,
                                 const std::string& excludedSource, const std::vector<std::string>& folders = {},
                                 const std::vector<std::string>& files = {}, bool mainFiles = true);
 

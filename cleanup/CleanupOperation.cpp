@@ -15,14 +15,25 @@ namespace zelvar {
 
 namespace {
 
+// The deleted categories that go as whole folders (the category table's rule).
+TCategorySet AsFolders(const RCleanupRequest& request) {
+  return RemovedAsFolders(request.Delete, request.KeepPreferences || request.KeepXVMTokens);
+}
+
+// What the backup takes whole: every deleted folder category, the cache also when kept
+// files in it make the deletion go file by file (which of its files go is the deletion's
+// word, and each must be in the archive).
+TCategorySet ArchivedWhole(const RCleanupRequest& request) { return RemovedAsFolders(request.Delete, false); }
+
 // The categories that the backup (or the deletion) takes file by file, from their lists,
 // and not as whole folders: a capped list of one of these is walked again whole first.
 TCategorySet FileByFile(const RCleanupRequest& request, bool backup) {
+  if (backup) return BackupListedCategories(ArchivedWhole(request)) & request.BackupCategories;
+  const TCategorySet asFolders = AsFolders(request);
   TCategorySet set;
-  set.Add(Category::ExternalMods).Add(Category::GameLogs).Add(Category::Replays);
-  if (backup && !request.Delete.Has(Category::Screenshots)) set.Add(Category::Screenshots);
-  if (!backup && (request.KeepPreferences || request.KeepXVMTokens)) set.Add(Category::GameCache);
-  return set & (backup ? request.BackupCategories : request.Delete);
+  for (const RCategory& c : kCategories)
+    if (c.Removal != TRemoval::Repair && !asFolders.Has(c.Id)) set.Add(c.Id);
+  return set & request.Delete;
 }
 
 std::int64_t SizeOnDisk(const std::string& path) {
@@ -74,14 +85,13 @@ class TBackedUp {
       for (const auto& [source, identity] : backup.ArchivedSources) sources_.emplace(Key(source), identity);
     }
     for (const RLeftOut& left : backup.LeftOut) leftOut_.emplace(Key(left.Path), left.Reason);
+    const TCategorySet asFolders = AsFolders(request);
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr || !request.BackupCategories.Has(c.Id) || !request.Delete.Has(c.Id)) continue;
       const RList& list = mods.*c.List;
       if (!list.Found) continue;
       // These go as whole folders, files the scan never listed included.
-      const bool wholeFolder = c.Id == Category::Mods || c.Id == Category::ResMods || c.Id == Category::Screenshots ||
-                               (c.Id == Category::GameCache && !request.KeepPreferences && !request.KeepXVMTokens);
-      if (wholeFolder)
+      if (asFolders.Has(c.Id))
         folders_.push_back(Key(WithoutTrailingSeparators(list.Folder)) + "/");
       else
         for (const std::string& file : list.Files) listed_.insert(Key(file));
@@ -147,7 +157,7 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
     job.SetDone(done);
   };
   control.Stop = &job.StopFlag();
-  control.Deleting = request.Delete;
+  control.WholeFolders = ArchivedWhole(request);
   control.Folders = request.Folders;
   // A fresh name must not take the place of a file that appeared meanwhile.
   control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;

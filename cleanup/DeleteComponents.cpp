@@ -50,6 +50,7 @@ class TDeleteRun {
         client_(client),
         include_(include),
         options_(options),
+        asFolders_(RemovedAsFolders(include, options.KeepPreferences || options.KeepXVMTokens)),
         guard_(BoundsOf(client, options)),
         remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
@@ -65,12 +66,12 @@ class TDeleteRun {
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
       SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Total());
-      remover_.DeleteFolderTree(mods_.ModsFolder.Folder, client_.ClientPath, mods_.ModsFolder.Files.Total());
+      Remove(Category::Mods, mods_.ModsFolder);
     }
     if (recreate) EnsureFolder(client_.ModsPath);
     if (Wants(DeleteCategory::ResMods, mods_.ResModsFolder.Found)) {
       SendDeleteEvent(options_, Category::ResMods, mods_.ResModsFolder.Files.Total());
-      remover_.DeleteFolderTree(mods_.ResModsFolder.Folder, client_.ClientPath, mods_.ResModsFolder.Files.Total());
+      Remove(Category::ResMods, mods_.ResModsFolder);
     }
     if (recreate) EnsureFolder(client_.ResModsPath);
 
@@ -81,33 +82,30 @@ class TDeleteRun {
     if (Step(DeleteCategory::ExternalMods, mods_.ExternalMods.Found || HasOutsideTargets())) {
       SendDeleteEvent(options_, Category::ExternalMods, mods_.ExternalMods.Files.Total());
       RefuseOutsideTargets();
-      DeleteFilesThenEmptyFolders(mods_.ExternalMods, client_.ClientDir, false);
+      Remove(Category::ExternalMods, mods_.ExternalMods);
     }
     if (Step(DeleteCategory::GameCache, mods_.CacheFolder.Found)) {
       SendDeleteEvent(options_, Category::GameCache, -1);
-      if (options_.KeepPreferences || options_.KeepXVMTokens)
-        DeleteFilesThenEmptyFolders(mods_.CacheFolder, options_.RoamingAppData, true);
-      else
-        remover_.DeleteFolderTree(mods_.CacheFolder.Folder, options_.RoamingAppData, mods_.CacheFolder.Files.Total());
+      Remove(Category::GameCache, mods_.CacheFolder);
     }
     if (Step(DeleteCategory::Updates, mods_.UpdatesFiles.Found)) {
       SendDeleteEvent(options_, Category::Updates, -1);
       const std::string& folder = mods_.UpdatesFiles.Folder;
-      remover_.DeleteFolderTree(folder, client_.ClientPath, mods_.UpdatesFiles.Files.Total());
+      Remove(Category::Updates, mods_.UpdatesFiles);
       if (!options_.DryRun && DirectoryExists(folder + "UpdatesData"))
         remover_.DeleteFolderTree(folder + "UpdatesData", client_.ClientPath);
     }
     if (Step(DeleteCategory::GameLogs, mods_.LogFiles.Found)) {
       SendDeleteEvent(options_, Category::GameLogs, mods_.LogFiles.Files.Total());
-      DeleteFilesThenEmptyFolders(mods_.LogFiles, client_.ClientDir, false);
+      Remove(Category::GameLogs, mods_.LogFiles);
     }
     if (Step(DeleteCategory::Screenshots, mods_.ScreenshotFiles.Found)) {
       SendDeleteEvent(options_, Category::Screenshots, mods_.ScreenshotFiles.Files.Total());
-      remover_.DeleteFolderTree(mods_.ScreenshotFiles.Folder, client_.ClientPath, mods_.ScreenshotFiles.Files.Total());
+      Remove(Category::Screenshots, mods_.ScreenshotFiles);
     }
     if (Step(DeleteCategory::Replays, mods_.ReplayFiles.Found)) {
       SendDeleteEvent(options_, Category::Replays, mods_.ReplayFiles.Files.Total());
-      DeleteFilesThenEmptyFolders(mods_.ReplayFiles, client_.ClientDir, false);
+      Remove(Category::Replays, mods_.ReplayFiles);
     }
     result_.Stopped = result_.Stopped || result_.Log.Stopped;
     return std::move(result_);
@@ -145,6 +143,17 @@ class TDeleteRun {
     CreateFolders(folder, ec);  // a folder that cannot be made is no error
   }
 
+  // As the category table says: the folder whole, or the listed files and then the folders
+  // they leave empty. The cache's folder is judged below the roaming folder, the others' below
+  // the client.
+  void Remove(Category c, const RList& list) {
+    const bool cache = c == Category::GameCache;
+    if (asFolders_.Has(c))
+      remover_.DeleteFolderTree(list.Folder, cache ? options_.RoamingAppData : client_.ClientPath, list.Files.Total());
+    else
+      DeleteFilesThenEmptyFolders(list, cache ? options_.RoamingAppData : client_.ClientDir, cache);
+  }
+
   void DeleteFilesThenEmptyFolders(const RList& list, const std::string& stop, bool keepCacheFiles) {
     std::function<bool(const std::string&)> keep;
     if (keepCacheFiles)
@@ -175,6 +184,7 @@ class TDeleteRun {
   const RWOTInfo& client_;
   const TDeleteSet& include_;
   const RDeleteOptions& options_;
+  const TCategorySet asFolders_;
   RDeleteResult result_;
   TRemovalGuard guard_;
   TFolderRemover remover_;

@@ -41,6 +41,11 @@ class TCategorySet {
   std::uint32_t bits_ = 0;
 };
 
+// How the deletion removes a category: its folder whole (files the scan never listed
+// included), or its listed files one by one and then the folders they leave empty; paths.xml
+// is repaired instead.
+enum class TRemoval { Folder, Files, Repair };
+
 struct RCategory {
   Category Id;
   std::int32_t NodeType;
@@ -57,29 +62,33 @@ struct RCategory {
   const char* BackupOption;
   // The statistics label of its deletion.
   const char* DeleteEvent;
+  TRemoval Removal;
 };
 
 inline constexpr RCategory kCategories[kCategoryCount] = {
     {Category::Mods, ntModsFolder, "ModsFolder", &RMods::ModsFolder, &RSettingsGlobals::SelectedMods,
-     &RSettingsGlobals::BackupInternalMods, "del-internal-mods", "backup-internal-mods", "Internal-mods.Mods"},
+     &RSettingsGlobals::BackupInternalMods, "del-internal-mods", "backup-internal-mods", "Internal-mods.Mods",
+     TRemoval::Folder},
     {Category::ResMods, ntResModsFolder, "ResModsFolder", &RMods::ResModsFolder, &RSettingsGlobals::SelectedResMods,
-     &RSettingsGlobals::BackupInternalMods, "del-internal-mods", "backup-internal-mods", "Internal-mods.ResMods"},
+     &RSettingsGlobals::BackupInternalMods, "del-internal-mods", "backup-internal-mods", "Internal-mods.ResMods",
+     TRemoval::Folder},
     {Category::PathsXml, ntPathsXml, "ModifiedPathsXML", nullptr, &RSettingsGlobals::SelectedPathsXml, nullptr,
-     "del-modified-paths-xml", nullptr, "Paths.xml"},
+     "del-modified-paths-xml", nullptr, "Paths.xml", TRemoval::Repair},
     {Category::ExternalMods, ntExternalMods, "ExternalMods", &RMods::ExternalMods,
      &RSettingsGlobals::SelectedExternalMods, &RSettingsGlobals::BackupExternalMods, "del-external-mods",
-     "backup-external-mods", "External-mods"},
+     "backup-external-mods", "External-mods", TRemoval::Files},
     {Category::GameCache, ntCache, "CacheFolder", &RMods::CacheFolder, &RSettingsGlobals::SelectedGameCache,
-     &RSettingsGlobals::BackupGameCache, "del-cache-folder", "backup-cache-folder", "Cache WOT"},
+     &RSettingsGlobals::BackupGameCache, "del-cache-folder", "backup-cache-folder", "Cache WOT", TRemoval::Folder},
     {Category::Updates, ntUpdates, "UpdatesFiles", &RMods::UpdatesFiles, &RSettingsGlobals::SelectedUpdates, nullptr,
-     "del-updates-files", nullptr, "Updates WOT"},
+     "del-updates-files", nullptr, "Updates WOT", TRemoval::Folder},
     {Category::GameLogs, ntLogFiles, "LogFiles", &RMods::LogFiles, &RSettingsGlobals::SelectedGameLogs,
-     &RSettingsGlobals::BackupGameLogs, "del-log-files", "backup-log-files", "Logs WOT"},
+     &RSettingsGlobals::BackupGameLogs, "del-log-files", "backup-log-files", "Logs WOT", TRemoval::Files},
     {Category::Screenshots, ntScreenshots, "ScreenshotFiles", &RMods::ScreenshotFiles,
      &RSettingsGlobals::SelectedScreenshots, &RSettingsGlobals::BackupScreenshots, "del-screenshots-files",
-     "backup-screenshots-files", "Screenshots WOT"},
+     "backup-screenshots-files", "Screenshots WOT", TRemoval::Folder},
     {Category::Replays, ntReplays, "ReplayFiles", &RMods::ReplayFiles, &RSettingsGlobals::SelectedReplays,
-     &RSettingsGlobals::BackupReplays, "del-wotreplays-files", "backup-wotreplays-files", "Replays WOT"},
+     &RSettingsGlobals::BackupReplays, "del-wotreplays-files", "backup-wotreplays-files", "Replays WOT",
+     TRemoval::Files},
 };
 
 constexpr bool InSequenceOrder() {
@@ -96,6 +105,23 @@ constexpr const RCategory* CategoryOfNode(std::int32_t type) {
   for (const RCategory& c : kCategories)
     if (c.NodeType == type) return &c;
   return nullptr;
+}
+
+// The categories with a backup option: every other one is never archived.
+constexpr TCategorySet ArchivableCategories() {
+  TCategorySet set;
+  for (const RCategory& c : kCategories)
+    if (c.Backup != nullptr) set.Add(c.Id);
+  return set;
+}
+
+// The deleted categories that go as whole folders. The cache goes file by file instead
+// when files in it are kept (preferences.xml, xvm's tokens).
+constexpr TCategorySet RemovedAsFolders(const TCategorySet& deleted, bool keepingCacheFiles) {
+  TCategorySet set;
+  for (const RCategory& c : kCategories)
+    if (c.Removal == TRemoval::Folder && !(c.Id == Category::GameCache && keepingCacheFiles)) set.Add(c.Id);
+  return set & deleted;
 }
 
 // Found: a file list with files, or a modified paths.xml.

@@ -366,7 +366,7 @@ TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) 
   WriteFile(Client() + "screenshots/notes.txt", "not a picture, deleted all the same");
   WriteFile(Client() + "screenshots/.thumbs/t.bin", "thumb");
   WriteFile(Client() + "res_mods/.svn/entries", "only backed up, never deleted");
-  control_.Deleting = TDeleteSet().Add(Category::Mods).Add(Category::Screenshots);
+  control_.WholeFolders = TCategorySet().Add(Category::Mods).Add(Category::Screenshots);
   const RBackupResult result = Run(TBackupSet().Add(Category::Mods).Add(Category::ResMods).Add(Category::Screenshots));
   ASSERT_TRUE(result.Ok) << result.Message;
   EXPECT_TRUE(result.Tested);
