@@ -125,15 +125,10 @@ bool WindowAvailable() {
 
 int NoWindowHere(int argc) {
   if (argc <= 1) {
-    std::fputs(Tr("zelvar: нет дисплея для окна; консольный режим описан в 'zelvar --help'\n",
-                  "zelvar: no display for the window; run 'zelvar --help' for the console mode\n"),
-               stderr);
+    std::fputs(Text(sNoDisplay).c_str(), stderr);
     return kExitNoWindow;
   }
-  std::fputs(Tr("zelvar: командная строка не разобрана, а дисплея для окна нет; см. 'zelvar --help'\n",
-                "zelvar: the command line could not be read and there is no display for the window; "
-                "see 'zelvar --help'\n"),
-             stderr);
+  std::fputs(Text(sUnreadCommandLineNoDisplay).c_str(), stderr);
   return kExitUsage;
 }
 
@@ -149,10 +144,7 @@ int TakeWindowRoad(int argc, char** argv) {
   Shutdown();
   const std::string program = ExecutableDir() + ThisSystem().WindowProgram;
   const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
-  std::fputs(
-      (Tr("zelvar: окно не запущено (", "zelvar: the window could not be started (") + program + ": " + reason + ")\n")
-          .c_str(),
-      stderr);
+  std::fputs(TextWith(sWindowNotStarted, {program, reason}).c_str(), stderr);
   return kExitNoWindow;
 }
 

@@ -2,8 +2,8 @@
 
 #include "client/PathText.h"
 #include "core/AsciiCase.h"
-#include "core/Language.h"
 #include "core/TextLines.h"
+#include "core/Texts.h"
 #include "platform/FileRead.h"
 #include "platform/FileSystem.h"
 
@@ -35,10 +35,10 @@ std::string ReadClientFile(const std::string& path) {
   switch (file.Status) {
     case ReadStatus::Ok: return std::move(file.Text);
     case ReadStatus::Missing: return {};
-    case ReadStatus::TooLarge: throw EClientFileError(Tr("файл больше 16 МБ: ", "file larger than 16 MB: ") + path);
+    case ReadStatus::TooLarge: throw EClientFileError(TextWith(sClientFileTooLarge, {path}));
     case ReadStatus::Failed: break;
   }
-  throw EClientFileError(Tr("файл не читается: ", "cannot read the file: ") + path);
+  throw EClientFileError(TextWith(sClientFileUnreadable, {path}));
 }
 
 bool ParseVersionXML(const std::string& text, RWOTInfo& info) {

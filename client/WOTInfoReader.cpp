@@ -5,7 +5,7 @@
 #include "client/PathText.h"
 #include "client/Preferences.h"
 #include "core/AsciiCase.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/PeVersion.h"
 #include "platform/Registry.h"
 #include "platform/WinePrefix.h"
@@ -97,7 +97,7 @@ void ReadFacts(RWOTInfo& info) {
   info.ExeVersion = GetFileVersion(info.GameExe);
   const std::int64_t size = GetFileSize64(info.GameExe);
   if (size > std::numeric_limits<std::int32_t>::max())
-    throw EClientFileError(Tr("исполняемый файл слишком велик: ", "executable too large: ") + info.GameExe);
+    throw EClientFileError(TextWith(sExecutableTooLarge, {info.GameExe}));
   info.ExeSize = static_cast<std::int32_t>(size);
 
   info.PathsXML = info.ClientPath + "paths.xml";

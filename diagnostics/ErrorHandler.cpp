@@ -2,6 +2,7 @@
 
 #include "core/CodePage1251.h"
 #include "core/FolderPath.h"
+#include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "core/Utf8.h"
 #include "platform/AtomicFile.h"
@@ -133,9 +134,7 @@ bool TErrorHandler::HandleException(const RExceptionReport& report) {
     }
     Log.emplace_back();
 
-    const bool ru = Language == 0;
-    std::string text = ru ? "Произошла непредвиденная ошибка, информация об ошибке приведена ниже."
-                          : "An unexpected error has occurred, the error information is below.";
+    std::string text = Text(sUnexpectedError, Language);
     const std::string address = report.Address != 0 ? Hex8(report.Address) : "n/a";
     text += "\n\r\n\r";
     if (DebugEnabled)
@@ -146,8 +145,7 @@ bool TErrorHandler::HandleException(const RExceptionReport& report) {
       text += "Address: " + address + "\n\r";
     text += "Message: " + parsed.Text + "\n\r\n\r";
     const std::string name = FileNameOf(LogFileName);
-    text += ru ? "Данные сохранены в файл \"" + name + "\", завершить работу программы?"
-               : "Data saved to the file \"" + name + "\", exit the program?";
+    text += TextWith(sErrorSavedExit, Language, {name});
     exit = UI().AskError(text) == Answer::Yes;
   } catch (...) {
     Entry("********* Raise in Error handler *********");
@@ -184,10 +182,7 @@ bool TErrorHandler::SaveLog() {
   std::string text;
   for (const auto& line : Log) text += line + "\r\n";
   if (AppendInFileEncoding(LogFileName, text)) return true;
-  UI().ShowError(
-      Language == 0
-          ? "Не удалось сохранить лог в файл, возможно недоступен целевой каталог или сам файл."
-          : "Failed to save the log to a file, the target directory or the file itself may not be available.");
+  UI().ShowError(Text(sLogSaveFailed, Language));
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "net/WebUpdate.h"
 
 #include "core/TextLines.h"
+#include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "net/Http.h"
 #include "platform/Shell.h"
@@ -98,29 +99,16 @@ void TWebUpdate::Start() {
 }
 
 bool TWebUpdate::ShowNewVersion(const RUpdateOffer& offer) const {
-  const bool ru = Language == 0;
   const std::string changes = offer.Changes.empty() ? std::string() : offer.Changes + "\r\n\r\n";
   if (offer.NewVersion.empty()) {
-    UI().ShowInfo(ru ? "Найдена новая версия программы. Вы можете скачать её и ознакомится со списком изменений на "
-                       "официальном сайте."
-                     : "A new version of the program has been found. You can download it and see the list of changes "
-                       "on the official website.");
+    UI().ShowInfo(Text(sNewVersionFound, Language));
     return false;
   }
   if (offer.DownloadURL.empty()) {
-    UI().ShowInfo((ru ? "Найдена новая версия программы: " : "Found a new version of the program: ") +
-                  offer.NewVersion + "." + "\r\n\r\n" + changes +
-                  (ru ? "Вы можете скачать новую версию и ознакомится со списком изменений на официальном сайте."
-                      : "You can download the new version and see the list of changes on the official website."));
+    UI().ShowInfo(TextWith(sNewVersionNamed, Language, {offer.NewVersion, changes}));
     return false;
   }
-  const std::string question =
-      (ru ? "Найдена новая версия программы: " : "Found a new version of the program: ") + offer.NewVersion +
-      (ru ? ", перейти к скачиванию?" : ", start downloading?") + "\r\n\r\n" + changes +
-      (ru ? "Вы также можете скачать новую версию программы самостоятельно и ознакомится со списком изменений на "
-            "официальном сайте."
-          : "You can also manually download the new version of the program and see the list of changes on the "
-            "official website.");
+  const std::string question = TextWith(sNewVersionDownload, Language, {offer.NewVersion, changes});
   if (UI().Ask(question, Buttons::YesNo) != Answer::Yes) return false;
   OpenURL(offer.DownloadURL);
   return true;

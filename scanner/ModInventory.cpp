@@ -11,7 +11,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/CaseFold.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FileSystem.h"
@@ -72,21 +72,20 @@ void ReadPackage(const IModPackageReader& reader, RModPackage& package) {
   RPackageContents contents = reader.Read(package.File);
   package.Res = std::move(contents.Res);
   if (!contents.Error.empty()) {
-    package.Problem = Tr("не читается как ZIP: ", "cannot be read as a ZIP: ") + contents.Error;
+    package.Problem = TextWith(sPackageNotZip, {contents.Error});
     return;
   }
   if (!contents.HasMeta)
-    package.Problem = Tr("нет meta.xml", "no meta.xml");
+    package.Problem = Text(sPackageNoMeta);
   else if (contents.MetaTooLarge)
-    package.Problem = Tr("meta.xml больше 64 КБ", "meta.xml is larger than 64 KB");
+    package.Problem = Text(sMetaTooLarge);
   else if (!contents.MetaError.empty())
-    package.Problem = Tr("meta.xml не читается: ", "meta.xml cannot be read: ") + contents.MetaError;
+    package.Problem = TextWith(sMetaUnreadable, {contents.MetaError});
   else
     package.Meta = ParseModMeta(contents.MetaBytes);
   if (package.Problem.empty()) package.Problem = package.Meta.Problem;
   if (contents.Compressed) {
-    const std::string compressed =
-        Tr("пакет сжат, игра загружает только несжатые", "the package is compressed; the game loads only stored ones");
+    const std::string& compressed = Text(sPackageCompressed);
     package.Problem = package.Problem.empty() ? compressed : package.Problem + "; " + compressed;
   }
 }
@@ -115,8 +114,7 @@ void WarnDuplicateIds(RModInventory& inventory) {
     if (packages.size() < 2) continue;
     std::string names;
     for (const RModPackage* p : packages) names += (names.empty() ? "" : ", ") + Shown(*p);
-    inventory.Warnings.push_back(Tr("Пакеты с одним id ", "Packages with the same id ") + key.second +
-                                 Tr(" в mods/", " in mods/") + key.first + ": " + names);
+    inventory.Warnings.push_back(TextWith(sPackagesSameId, {key.second, key.first, names}));
   }
 }
 
@@ -137,10 +135,8 @@ void WarnSharedPaths(RModInventory& inventory) {
     // Two copies of one mod are told of once, as a duplicate id.
     if (!pair.first->Meta.Id.empty() && pair.first->Meta.Id == pair.second->Meta.Id) continue;
     inventory.Warnings.push_back(
-        Tr("Пакеты ", "Packages ") + pair.first->FileName + Tr(" и ", " and ") + pair.second->FileName +
-        Tr(" несут один и тот же файл ", " carry the same file ") + clash.first +
-        (clash.second > 1 ? Tr(" (всего общих: ", " (shared in all: ") + std::to_string(clash.second) + ")"
-                          : std::string()));
+        TextWith(sPackagesShareFile, {pair.first->FileName, pair.second->FileName, clash.first}) +
+        (clash.second > 1 ? TextWith(sSharedInAll, {std::to_string(clash.second)}) : std::string()));
   }
 }
 
@@ -165,10 +161,8 @@ void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, c
       if (path.size() > 4 && path.find("..") == std::string::npos && inResMods(path.substr(4)) && count++ == 0)
         first = path.substr(4);
     if (count == 0) continue;
-    std::string warning = "res_mods/" + version;
-    warning += Tr(" заменяет файлы пакета ", " overrides files of the package ");
-    warning += p.FileName + ": " + first;
-    if (count > 1) warning += Tr(" (всего: ", " (in all: ") + std::to_string(count) + ")";
+    std::string warning = TextWith(sResModsOverrides, {version, p.FileName, first});
+    if (count > 1) warning += TextWith(sInAll, {std::to_string(count)});
     inventory.Warnings.push_back(std::move(warning));
   }
 }

@@ -5,7 +5,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/CodePage1251.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "core/Utf8.h"
 
 namespace zelvar {
@@ -122,18 +122,18 @@ Found Element(std::string_view xml, std::string_view tag, std::string& value) {
 RModMeta ParseModMeta(std::string_view bytes) {
   RModMeta meta;
   if (bytes.size() > kModMetaLimit) {
-    meta.Problem = Tr("meta.xml больше 64 КБ", "meta.xml is larger than 64 KB");
+    meta.Problem = Text(sMetaTooLarge);
     return meta;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    meta.Problem = Tr("meta.xml в UTF-16, игра такой не читает", "meta.xml is in UTF-16, which the game does not read");
+    meta.Problem = Text(sMetaUtf16);
     return meta;
   }
   const std::string text = WithoutComments(AsUtf8(bytes));
   const std::size_t rootOpen = text.find("<root");
   const std::size_t rootClose = text.rfind("</root>");
   if (rootOpen == std::string::npos || rootClose == std::string::npos || rootClose < rootOpen) {
-    meta.Problem = Tr("в meta.xml нет элемента <root>", "meta.xml has no <root> element");
+    meta.Problem = Text(sMetaNoRoot);
     return meta;
   }
   const std::string_view root = std::string_view(text).substr(rootOpen + 5, rootClose - rootOpen - 5);
@@ -146,12 +146,11 @@ RModMeta ParseModMeta(std::string_view bytes) {
                  {"description", &RModMeta::Description}};
   for (const auto& f : kFields)
     if (Element(root, f.Tag, meta.*f.Field) == Found::Unclosed) {
-      meta.Problem =
-          Tr("в meta.xml не закрыт элемент <", "meta.xml leaves the element unclosed: <") + std::string(f.Tag) + ">";
+      meta.Problem = TextWith(sMetaUnclosed, {f.Tag});
       meta.Id.clear();
       return meta;
     }
-  if (meta.Id.empty()) meta.Problem = Tr("в meta.xml нет <id>", "meta.xml has no <id>");
+  if (meta.Id.empty()) meta.Problem = Text(sMetaNoId);
   return meta;
 }
 

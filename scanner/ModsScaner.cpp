@@ -2,7 +2,6 @@
 
 #include "client/ClientMainFiles.h"
 #include "client/PathText.h"
-#include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
@@ -228,12 +227,11 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes, &status)) {
     xml.Lines = SplitLinesOwned(*text);
   } else {
-    xml.Problem = status == ReadStatus::TooLarge ? Tr("paths.xml больше 16 МБ", "paths.xml is larger than 16 MB")
-                                                 : Tr("paths.xml не читается", "paths.xml cannot be read");
+    xml.Problem = Text(status == ReadStatus::TooLarge ? sPathsXmlTooLarge : sPathsXmlUnreadable);
     return scDamaged;
   }
   if (PathsXmlLineCount(xml.Lines) < kMinPathsXmlLines) {
-    xml.Problem = Tr("в paths.xml слишком мало строк", "paths.xml has too few lines");
+    xml.Problem = Text(sPathsXmlTooFewLines);
     return scDamaged;
   }
 

@@ -3,8 +3,8 @@
 #include "client/ClientFacts.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
-#include "core/Language.h"
 #include "core/TextLines.h"
+#include "core/Texts.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FileSystem.h"
 #include "scanner/FileNames.h"
@@ -108,15 +108,13 @@ bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
 bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   const auto& lines = xml.Lines;
   if (!HasAllFolderMarkers(lines)) {
-    xml.Problem = Tr("в paths.xml нет папок ./res_mods, ./mods и ./res",
-                     "paths.xml lacks the ./res_mods, ./mods and ./res folders");
+    xml.Problem = Text(sPathsXmlNoGameFolders);
     return false;
   }
   const std::size_t counted = PathsXmlLineCount(lines);
   if (counted < 5) return true;
   if (TooLongToNumber(counted)) {
-    xml.Problem = Tr("в paths.xml больше ", "paths.xml has more than ") +
-                  std::to_string(std::numeric_limits<std::uint16_t>::max() + 3) + Tr(" строк", " lines");
+    xml.Problem = TextWith(sPathsXmlTooManyLines, {std::to_string(std::numeric_limits<std::uint16_t>::max() + 3)});
     return false;
   }
 
@@ -125,7 +123,7 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
     if (!IsJudgedLine(lines, counted, i)) continue;
     const std::optional<std::string> value = JudgedValue(lines[i]);
     if (!value) {
-      xml.Problem = Tr("в paths.xml нет пути в строке ", "paths.xml holds no path on line ") + std::to_string(i + 1);
+      xml.Problem = TextWith(sPathsXmlNoPath, {std::to_string(i + 1)});
       return false;
     }
 

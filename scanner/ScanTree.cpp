@@ -1,7 +1,7 @@
 #include "scanner/ScanTree.h"
 
 #include "core/Format.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList
   tree.Nodes[node].Label = list.Name;
   if (!list.ReadErrors.empty()) {
     tree.Nodes[node].ReadErrors = list.ReadErrors;
-    tree.Nodes[node].Caption += Tr(" — неполно", " — incomplete");
+    tree.Nodes[node].Caption += Text(sIncompleteMark);
   }
   int leaves = 0;
   for (auto path = list.Files.begin(); leaves < kMaxLeavesPerCategory && path != list.Files.end(); ++path, ++leaves) {
@@ -256,8 +256,7 @@ RNodeLook NodeLook(const TScanTree& tree, int node, int clientState) {
 std::string IncompleteHint(const TScanTreeNode& node) {
   if (node.ReadErrors.empty()) return {};
   constexpr std::size_t kShown = 10;
-  std::string hint = Tr("Не все папки удалось прочитать, число файлов и размер неполные:",
-                        "Some folders could not be read, so the count and size are incomplete:");
+  std::string hint = Text(sIncompleteHint);
   for (std::size_t i = 0; i < node.ReadErrors.size() && i < kShown; ++i)
     hint += "\n" + node.ReadErrors[i].Path + ": " + node.ReadErrors[i].Error;
   if (node.ReadErrors.size() > kShown)

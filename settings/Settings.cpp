@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include "core/FolderPath.h"
-#include "core/Language.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "platform/AtomicFile.h"
@@ -62,9 +61,7 @@ void TSettings::Load() {
     if (parsed.Error) {
       ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" + std::to_string(parsed.Column) +
                        ")" +
-                       (parsed.TooDeep ? Tr(": вложенность глубже ", ": nested deeper than ") +
-                                             std::to_string(kMaxJsonDepth) + Tr(" уровней", " levels")
-                                       : std::string()));
+                       (parsed.TooDeep ? TextWith(sSettingsTooDeep, {std::to_string(kMaxJsonDepth)}) : std::string()));
       current_ = defaults_;
     } else if (SettingsJson data(*parsed.Data); HasCurrentVersion(data)) {
       current_ = std::move(data);
@@ -87,9 +84,7 @@ void TSettings::Save() {
   const std::string text = std::string(kByteOrderMark) +
                            current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) + "\n";
   const RWriteResult written = WriteFileAtomically(fileName_, text);
-  if (!written.Ok)
-    throw ESettingsWriteError(Tr("Не удалось записать файл настроек ", "Unable to write the settings file ") +
-                              fileName_ + ": " + written.Cause.message());
+  if (!written.Ok) throw ESettingsWriteError(TextWith(sSettingsWriteFailed, {fileName_, written.Cause.message()}));
 }
 
 void TSettings::ReadSettings(const SettingsJson& object) { ReadSettingsObject(object, defaults_); }
