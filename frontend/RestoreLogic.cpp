@@ -135,10 +135,11 @@ void TRestoreLogic::Finish(RRestoreResult result) {
     planned_ = std::move(result);
     planRead_ = planned_.ArchiveOk && !planned_.Stopped;
     UpdateButtons();
+    // The message first, the window still drawn behind it; then the window closes.
     if (!planned_.ArchiveOk) {
+      UI().ShowError(Tr("Бэкап нельзя восстановить: ", "The backup cannot be restored: ") + planned_.Error);
       state_.Closed = true;
       UpdateButtons();
-      UI().ShowError(Tr("Бэкап нельзя восстановить: ", "The backup cannot be restored: ") + planned_.Error);
     } else if (planned_.Stopped) {
       state_.Note =
           lines_.Note(request_.ArchivePath) + Tr("\nЧтение остановлено: список неполон, восстановить нельзя.",
@@ -147,13 +148,14 @@ void TRestoreLogic::Finish(RRestoreResult result) {
     return;
   }
   done_ = std::move(result);
-  restoring_ = false;
-  state_.Closed = true;
   UpdateButtons();
   if (!done_.ArchiveOk)
     UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
   else
     UI().ShowInfo(RestoreSummaryText(done_, false, kNamedInSummary));
+  restoring_ = false;
+  state_.Closed = true;
+  UpdateButtons();
 }
 
 void TRestoreLogic::StopPressed() {

@@ -211,6 +211,20 @@ TEST_F(RestoreLogicTest, AStopWhileReadingLeavesAListThatCannotBeRestored) {
   EXPECT_TRUE(ui_.Boxes().empty());
 }
 
+TEST_F(RestoreLogicTest, AnUnreadableBackupIsNamedAndTheWindowCloses) {
+  RRestoreRequest request;
+  request.ArchivePath = "/notes.txt";
+  TRestoreLogic logic(request, [](const RRestoreRequest&) {
+    RRestoreResult result;
+    result.Error = "the file is no ZIP archive";
+    return result;
+  });
+  TickUntil(logic, [&] { return logic.State().Closed; });
+  EXPECT_FALSE(logic.PlanRead());
+  EXPECT_FALSE(logic.State().Restore.Enabled);
+  EXPECT_EQ(ui_.Errors(), std::vector<std::string>{"The backup cannot be restored: the file is no ZIP archive"});
+}
+
 TEST_F(RestoreLogicTest, ClosingWhileReadingStopsTheReading) {
   auto logic = Logic();
   EXPECT_TRUE(logic->ClosePressed()) << "returns once the reader has stopped";
