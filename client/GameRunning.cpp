@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Language.h"
 #include "platform/FileSystem.h"
 
 namespace zelvar {
@@ -26,5 +27,14 @@ RRunningGame RunningGameOf(const RWOTInfo& client, const std::vector<RRunningPro
 }
 
 RRunningGame RunningGameOf(const RWOTInfo& client) { return RunningGameOf(client, RunningPrograms()); }
+
+std::string GameRunningMessage(const RWOTInfo& client) {
+  const RRunningGame game = RunningGameOf(client);
+  if (game.Program.empty()) return {};
+  return Tr("Игра запущена (", "The game is running (") + game.Program + Tr(", процесс ", ", process ") +
+         std::to_string(game.Pid) +
+         Tr("). Закройте игру и её лаунчер и запустите Zelvar снова; ничего не изменено.",
+            "). Close the game and its launcher, then run Zelvar again; nothing was changed.");
+}
 
 }  // namespace zelvar

@@ -22,4 +22,7 @@ struct RRunningGame {
 RRunningGame RunningGameOf(const RWOTInfo& client, const std::vector<RRunningProgram>& running);
 RRunningGame RunningGameOf(const RWOTInfo& client);
 
+// The message for the user when the client's game or launcher runs; empty when neither does.
+std::string GameRunningMessage(const RWOTInfo& client);
+
 }  // namespace zelvar

@@ -1,6 +1,6 @@
 #include "console/ConsoleReport.h"
 
-#include "console/ModActionText.h"
+#include "console/ModActionReport.h"
 #include "console/ModsListing.h"
 #include "console/StandardOutput.h"
 #include "integrity/WOTUpdate.h"

@@ -2,12 +2,12 @@
 
 #include "cleanup/BackupRestore.h"
 #include "cleanup/RestoreTexts.h"
+#include "client/GameRunning.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
-#include "console/GameRunningCheck.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/TerminalUI.h"

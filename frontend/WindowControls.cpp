@@ -106,6 +106,34 @@ constexpr RCaption kCaptions[] = {
     {TControl::OpenResModsFolder, sOpenResModsFolder, kNoText, false},
 };
 
+// The mods actions' items: caption and hint in each language.
+struct RModActionCaption {
+  TControl Control;
+  const char* Russian[2];
+  const char* English[2];
+};
+constexpr RModActionCaption kModActionCaptions[] = {
+    {TControl::SafeModeOn,
+     {"Безопасный режим: убрать все моды",
+      "Убрать все включённые пакеты текущей папки mods и файлы res_mods текущей версии в папку zelvar-safe-mode "
+      "клиента; сначала их бэкап"},
+     {"Safe mode: set all mods aside",
+      "Set every enabled package of the current mods folder and the current res_mods files aside into the client's "
+      "zelvar-safe-mode folder; backed up first"}},
+    {TControl::SafeModeOff,
+     {"Выйти из безопасного режима",
+      "Вернуть убранное безопасным режимом; вне его включить все выключенные пакеты текущей папки"},
+     {"Leave safe mode",
+      "Bring back what safe mode set aside; outside it, turn on every disabled package of the current folder"}},
+    {TControl::CarryOverMods,
+     {"Перенести моды из прошлой версии",
+      "Перенести пакеты и файлы res_mods новейшей устаревшей папки версии в текущую; пакет с id, который там уже "
+      "есть, остаётся на месте"},
+     {"Carry mods over from the last version",
+      "Move the packages and res_mods files of the newest stale version folder into the current one; a package "
+      "whose id is there already stays"}},
+};
+
 constexpr TControl kCompressItems[] = {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal,
                                        TControl::CompressMaximum};
 static_assert(std::size(kCompressItems) == std::size(kOfferedCompressionLevels), "one item per offered level");
@@ -173,6 +201,11 @@ void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGl
   state[TControl::OpenGameFolder].Enabled = a.OpenGame;
   state[TControl::OpenModsFolder].Enabled = a.OpenMods;
   state[TControl::OpenResModsFolder].Enabled = a.OpenResMods;
+  for (const RModActionCaption& c : kModActionCaptions) {
+    state[c.Control].Caption = language == 0 ? c.Russian[0] : c.English[0];
+    state[c.Control].Hint = WrapHint(language == 0 ? c.Russian[1] : c.English[1]);
+    state[c.Control].Enabled = a.OpenMods || a.OpenResMods;
+  }
   state[TControl::HomeSite].Visible = a.HomeSite;
 
   // Off and unavailable when the build lacks what it needs; the setting itself stays.

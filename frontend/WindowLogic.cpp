@@ -3,12 +3,16 @@
 #include "BuildConfig.h"
 #include "RegionLinks.h"
 #include "cleanup/CleanupTexts.h"
+#include "cleanup/ModActionTexts.h"
+#include "cleanup/ModPackageReader.h"
+#include "client/GameRunning.h"
 #include "client/PathText.h"
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
+#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
@@ -357,6 +361,9 @@ void TWindowLogic::Command(TControl control, int argument) {
       case TControl::OpenGameFolder: OpenGameFolder(); break;
       case TControl::OpenModsFolder: OpenModsFolder(); break;
       case TControl::OpenResModsFolder: OpenResModsFolder(); break;
+      case TControl::SafeModeOn: RunModAction(EModAction::DisableAll); break;
+      case TControl::SafeModeOff: RunModAction(EModAction::EnableAll); break;
+      case TControl::CarryOverMods: RunModAction(EModAction::CarryOver); break;
       default: SetOption(control, argument != 0); break;
     }
   }
@@ -705,6 +712,65 @@ void TWindowLogic::BackupNow() {
   request.Backup = true;
   if (!ConfirmArchive(request, {})) return;
   ReportCleanup(RunCleanup(request), false, request.DryRun);
+}
+
+void TWindowLogic::RunModAction(EModAction action) {
+  DropScanAhead();
+  const RWOTInfo client = CurrentClient();
+  if (client.ClientPath.empty()) return;
+  if (const std::string running = GameRunningMessage(client); !running.empty()) {
+    UI().ShowError(running);
+    return;
+  }
+  const RModInventory inventory = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
+  const RSettingsGlobals& s = Settings();
+  RModActionRequest request;
+  request.Client = client;
+  request.Action = action;
+  const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
+  request.Archive = wanted.Path;
+  request.ArchiveNamed = wanted.Named;
+  request.BackupLevel = s.BackupCompressRatio;
+  const RModActionPlan plan = PlanModAction(inventory, request);
+  if (!plan.Error.empty()) {
+    UI().ShowError(plan.Error);
+    return;
+  }
+  if (plan.Moves.empty()) {
+    RModActionResult nothing;
+    nothing.Plan = plan;
+    nothing.Refused = plan.Refused;
+    UI().ShowInfo(ModActionText(nothing, false));
+    return;
+  }
+  if (UI().Ask(ModActionQuestion(plan, request.Archive), Buttons::YesNo) != Answer::Yes) return;
+  // A chosen archive that exists is replaced only after the same question as a cleanup's.
+  if (request.ArchiveNamed && Exists(request.Archive)) {
+    if (UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes) return;
+    request.OverwriteConfirmed = true;
+  }
+  RModActionResult result;
+  {
+    const TBusyScope busy(state_.Busy);
+    job_.Reset();
+    job_.Begin(JobPhase::Compressing);
+    view_.RunJob(job_, [&] {
+      result = zelvar::RunModAction(inventory, request, job_);
+      return result.Backup.Ok;
+    });
+  }
+  if (result.Stopped) {
+    UI().ShowInfo(Tr("Остановлено по запросу; ничего не перемещено.", "Stopped on request; nothing was moved."));
+    return;
+  }
+  if (result.BackupFailed()) {
+    UI().ShowError(Tr("Бэкап не удался, ничего не перемещено: ", "The backup failed, nothing was moved: ") +
+                   result.Backup.Message);
+    return;
+  }
+  if (!result.ArchivePath.empty()) backupFile_ = result.ArchivePath;
+  UI().ShowInfo(ModActionText(result, false));
+  ScanShownClient();
 }
 
 std::string TWindowLogic::Caption() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cleanup/CleanupOperation.h"
+#include "cleanup/ModActions.h"
 #include "diagnostics/ErrorHandler.h"
 #include "frontend/BuildFeatures.h"
 #include "frontend/ServerNotice.h"
@@ -141,6 +142,10 @@ class TWindowLogic {
   void DeleteChecked(const TScanTree& shown);
   // The zip button: a backup of what the six backup boxes choose.
   void BackupNow();
+  // A mods action on the shown client: the question naming what moves and its backup, the
+  // backup and the moves under the backup's panel, the summary, and a new scan. Refused
+  // while the game runs.
+  void RunModAction(EModAction action);
 
   // Launches Game Center (or the launcher). True when it started: the program then ends
   // at once without saving its settings.

@@ -80,6 +80,10 @@ enum class TControl : int {
   OpenGameFolder,     // aOpenGame
   OpenModsFolder,     // aOpenMods
   OpenResModsFolder,  // aOpenResMods
+  // Ours, in the open menu after its folders: the mods actions on the whole client.
+  SafeModeOn,     // every enabled package and the current res_mods set aside
+  SafeModeOff,    // brought back
+  CarryOverMods,  // the newest stale version folder's mods into the current one
   // The region menu (pmRegion), for the download its button chose.
   RegionRu,  // RURegion1
   RegionEu,

@@ -111,6 +111,12 @@ void TMain::CreateActions() {
   Bind(TControl::OpenModsFolder, nullptr, aOpenMods_);
   aOpenResMods_ = NewAction(this, "aOpenResMods");
   Bind(TControl::OpenResModsFolder, nullptr, aOpenResMods_);
+  aSafeModeOn_ = NewAction(this, "aSafeModeOn");
+  Bind(TControl::SafeModeOn, nullptr, aSafeModeOn_);
+  aSafeModeOff_ = NewAction(this, "aSafeModeOff");
+  Bind(TControl::SafeModeOff, nullptr, aSafeModeOff_);
+  aCarryOverMods_ = NewAction(this, "aCarryOverMods");
+  Bind(TControl::CarryOverMods, nullptr, aCarryOverMods_);
 }
 
 void TMain::UpdateActions() { logic_.Tick(); }

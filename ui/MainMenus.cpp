@@ -71,6 +71,10 @@ void TMain::CreateMenus() {
   pmOpen_->addAction(aOpenMods_);
   pmOpen_->addAction(aOpenResMods_);
   pmOpen_->addSeparator();
+  pmOpen_->addAction(aSafeModeOn_);
+  pmOpen_->addAction(aSafeModeOff_);
+  pmOpen_->addAction(aCarryOverMods_);
+  pmOpen_->addSeparator();
   AddRestoreEntry(
       pmOpen_, this, [this] { return logic_.Client(); }, [this] { return logic_.ShownBackupFolder(); },
       [this] { bScanClick(); });

@@ -193,6 +193,9 @@ class TMain : public QMainWindow, private IWindowView {
   QAction* aOpenGame_;
   QAction* aOpenMods_;
   QAction* aOpenResMods_;
+  QAction* aSafeModeOn_;
+  QAction* aSafeModeOff_;
+  QAction* aCarryOverMods_;
 
   QMenu* pmSettings_;
   QMenu* pmOpen_;

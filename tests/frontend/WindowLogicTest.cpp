@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -293,6 +294,53 @@ TEST_F(WindowLogicTest, AStoppedBackupDeletesNothingAndSaysSo) {
   bool told = false;
   for (const auto& box : ui_.Boxes()) told = told || box.Text.find("Stopped on request") != std::string::npos;
   EXPECT_TRUE(told);
+}
+
+// The files of the client's mods/, res_mods/ and safe mode folder, each with a hash of its
+// bytes ("/" for a folder).
+std::map<std::string, std::string> ModsTreeOf(const std::filesystem::path& client) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (const char* top : {"mods", "res_mods", "zelvar-safe-mode"}) {
+    if (!fs::exists(client / top)) continue;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(client / top)) {
+      const std::string relative = fs::relative(e.path(), client).generic_string();
+      tree[relative] =
+          e.is_directory() ? std::string("/") : std::to_string(std::hash<std::string>{}(test::ReadWholeFile(e.path())));
+    }
+  }
+  return tree;
+}
+
+TEST_F(WindowLogicTest, SafeModeFromTheOpenMenuAsksBacksUpSetsAsideAndBringsBack) {
+  logic_.DropPath(folder_);  // the path box names it, so the rescans find it again
+  ASSERT_EQ(logic_.ClientState(), csFound);
+  EXPECT_TRUE(logic_.State()[TControl::SafeModeOn].Enabled);
+  EXPECT_EQ(logic_.State()[TControl::SafeModeOn].Caption, "Safe mode: set all mods aside");
+  const auto before = ModsTreeOf(demo_.ClientDir);
+  const std::filesystem::path current = demo_.ClientDir / "mods" / demo_.Version;
+
+  ui_.Answers({Answer::No});
+  logic_.Command(TControl::SafeModeOn);
+  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), before);
+  EXPECT_TRUE(view_.Steps.empty());
+
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::SafeModeOn);
+  EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Compressing}));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(current))
+    EXPECT_NE(entry.path().extension(), ".wotmod") << entry.path();
+  EXPECT_TRUE(std::filesystem::is_directory(demo_.ClientDir / "zelvar-safe-mode" / "mods" / demo_.Version));
+  EXPECT_EQ(view_.ScansBegun, 2);  // the rescan
+  EXPECT_NE(view_.BackupFile.find(".zip"), std::string::npos) << "the field shows the archive written";
+  bool summary = false;
+  for (const auto& box : ui_.Boxes()) summary = summary || box.Text.find("Moved: ") != std::string::npos;
+  EXPECT_TRUE(summary);
+
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::SafeModeOff);
+  EXPECT_TRUE(ModsTreeOf(demo_.ClientDir) == before);
+  EXPECT_FALSE(std::filesystem::exists(demo_.ClientDir / "zelvar-safe-mode"));
 }
 
 TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {

@@ -1,6 +1,4 @@
-#include "console/ModActionText.h"
-
-#include "core/Language.h"
+#include "console/ModActionReport.h"
 
 namespace zelvar {
 
@@ -13,23 +11,6 @@ const char* ModActionName(EModAction action) {
     case EModAction::CarryOver: return "carry-over-mods";
   }
   return "";
-}
-
-std::string ModActionText(const RModActionResult& result, bool dryRun) {
-  std::string text;
-  for (const RModRefusal& kept : result.Plan.Kept)
-    text += Tr("  = оставлен: ", "  = kept: ") + kept.Path + " (" + kept.Reason + ")\n";
-  if (result.Plan.Moves.empty() && result.Refused.empty()) return text + Tr("Делать нечего.\n", "Nothing to do.\n");
-  text += Tr(dryRun ? "Будет перемещено: " : "Перемещено: ", dryRun ? "To be moved: " : "Moved: ") +
-          std::to_string(result.Done.size()) + Tr(", оставлено на месте: ", ", left where they were: ") +
-          std::to_string(result.Refused.size()) + "\n";
-  for (const RManifestMove& move : result.Done) text += "  " + move.From + "\n    -> " + move.To + "\n";
-  for (const RModRefusal& refused : result.Refused) text += "  ! " + refused.Path + " (" + refused.Reason + ")\n";
-  if (!result.ArchivePath.empty())
-    text += Tr(dryRun ? "Бэкап будет: " : "Бэкап (отмена через --restore): ",
-               dryRun ? "Backup to be written: " : "Backup (undo with --restore): ") +
-            result.ArchivePath + "\n";
-  return text;
 }
 
 nlohmann::json ModActionReport(const RModActionResult& result, EModAction action) {

@@ -1,0 +1,16 @@
+// A mods action as the console and the window show it: the moves done (or, dry, to be
+// done), what stayed and why, and the archive that undoes it.
+#pragma once
+
+#include <string>
+
+#include "cleanup/ModActions.h"
+
+namespace zelvar {
+
+std::string ModActionText(const RModActionResult& result, bool dryRun);
+
+// The question before the action: what it moves and where the backup goes.
+std::string ModActionQuestion(const RModActionPlan& plan, const std::string& archive);
+
+}  // namespace zelvar
