@@ -206,6 +206,7 @@ void TWindowLogic::Publish() {
   state_[TControl::BackupFile].Caption = backupFile_;
   state_[TControl::BackupFile].Hint = backupFile_;
   state_.Space = SpaceBarOf(state_.Tree, Settings());
+  state_.PromptText = Text(sPathHint);
   if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), Settings(), build_);
   view_.Draw(state_);
 }

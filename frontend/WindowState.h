@@ -115,8 +115,9 @@ struct RWindowState {
   // 0: no usable client or the last scan failed; 1: a client known, not scanned;
   // 2: the last scan found nothing; 3: the last scan found components (the tree's colours).
   int ClientState = 0;
-  // "Choose a client" painted over the empty tree.
+  // The prompt to choose a client painted over the empty tree while PathPrompt is set.
   bool PathPrompt = false;
+  std::string PromptText;
   // Long work runs under its panel: the controls wait, commands are not taken.
   bool Busy = false;
   // The window is to close: Game Center took over (the settings are saved as at any close).

@@ -1,6 +1,6 @@
 #include "ui/ComponentsModel.h"
 
-#include "frontend/HintText.h"
+#include "frontend/NodeHint.h"
 #include "frontend/ReadableColour.h"
 
 #include <QBrush>
@@ -69,11 +69,9 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return QString::fromStdString(n.Caption);
     case Qt::ToolTipRole: {
       // The view shows the hint while the mouse rests on the node, and only then.
-      if (!n.Path.empty()) return QString::fromStdString(n.Path);
-      if (!n.ReadErrors.empty()) return QString::fromStdString(IncompleteHint(n));  // paths are not folded
-      const std::optional<TextId> hint = n.Type == ntLeaf ? std::nullopt : HintOf(n.Type);
-      if (!hint) return {};
-      return QString::fromStdString(WrapHint(Text(*hint)));
+      const std::string hint = NodeHint(n);
+      if (hint.empty()) return {};
+      return QString::fromStdString(hint);
     }
     case Qt::CheckStateRole:
       if (n.State == TCheckState::None) return {};

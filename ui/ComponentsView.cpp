@@ -2,7 +2,6 @@
 
 #include "frontend/ReadableColour.h"
 
-#include "core/Texts.h"
 #include "ui/PlainItemDelegate.h"
 
 #include <QHeaderView>
@@ -93,7 +92,7 @@ void TComponentsView::paintEvent(QPaintEvent* event) {
   painter.fillRect(event->rect(), base);
   painter.setPen(QColor(grey.R, grey.G, grey.B));
   painter.drawText(PromptRect(viewport()->rect()), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromStdString(Text(sPathHint)));
+                   QString::fromStdString(PromptText));
 }
 
 }  // namespace zelvar

@@ -21,8 +21,9 @@ class TComponentsView : public QTreeView {
   // Shows a new tree, expanded where its nodes say.
   void ShowTree(TScanTree tree);
 
-  // The prompt painted over the empty tree (sPathHint).
+  // The prompt painted over the empty tree while ShowPathPrompt is set.
   bool ShowPathPrompt = false;
+  std::string PromptText;
 
  signals:
   // The tree itself was drawn (not the prompt).

@@ -178,8 +178,9 @@ void TMain::Draw(const RWindowState& state) {
     model_->FollowChecks(state.Tree);
   }
   spaceBar_->Show(state.Space);
-  if (tree_->ShowPathPrompt != state.PathPrompt || language) {
+  if (tree_->ShowPathPrompt != state.PathPrompt || tree_->PromptText != state.PromptText) {
     tree_->ShowPathPrompt = state.PathPrompt;
+    tree_->PromptText = state.PromptText;
     tree_->viewport()->update();
   }
   if (language) {

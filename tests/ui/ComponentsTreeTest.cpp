@@ -210,6 +210,7 @@ TEST_F(ComponentsTreeTest, ThePromptIsPaintedOnlyWhileItIsAsked) {
   };
   view_.ShowTree({});
   EXPECT_EQ(greyPixels(), 0);
+  view_.PromptText = Text(sPathHint);
   view_.ShowPathPrompt = true;
   EXPECT_GT(greyPixels(), 20);
   EXPECT_EQ(view_.viewport()->grab().toImage().pixelColor(2, 2), QColor(Qt::white));

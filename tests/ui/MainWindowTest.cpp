@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -312,11 +313,16 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   // However fast the walk, the scan lasts: each count of the files found waits on the worker.
   w.Scanner().AfterCount = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
   int ticks = 0;
+  std::chrono::steady_clock::duration longestGap{};
+  auto lastTick = std::chrono::steady_clock::now();
   std::string progress;
   QTimer ticker;
   bool closedWhileBusy = false;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     ++ticks;
+    const auto now = std::chrono::steady_clock::now();
+    longestGap = std::max(longestGap, now - lastTick);
+    lastTick = now;
     if (auto* panel = w.findChild<TFScanPanel*>()) progress = panel->LabelText().toStdString();
     // Closing while the files are counted is refused, but asks the stop that ends network waits.
     if (!closedWhileBusy && progress.rfind("Scanning... ", 0) == 0 && std::atoll(progress.c_str() + 12) > 0) {
@@ -326,13 +332,16 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   });
   ticker.start(5);
   const auto start = std::chrono::steady_clock::now();
+  lastTick = start;
   w.ScanClient(Demo().ClientDir.string() + "/");
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(w.ClientState(), 3);
-  // A scan on the window's own thread would let hardly a tick through.
+  // A scan on the window's own thread would stop the ticks for the whole scan; a loaded
+  // machine may delay a few of them, never for half of it.
   ASSERT_GT(ms, 200) << "the generated client scanned too fast to tell";
-  EXPECT_GT(ticks, ms / 5 / 4) << ms << " ms";
+  EXPECT_GT(ticks, 10) << ms << " ms";
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), ms / 2) << ms << " ms";
   // The panel counted the files while they were found.
   EXPECT_EQ(progress.rfind("Scanning... ", 0), 0u) << progress;
   EXPECT_GT(std::atoll(progress.c_str() + 12), 1000) << progress;

@@ -133,6 +133,7 @@ TEST_F(NewUserWindowTest, ADarkPaletteKeepsTheTreeReadable) {
   };
   visit({});
   EXPECT_GE(coloured, 4);
+  view.PromptText = Text(sPathHint);
   view.ShowPathPrompt = true;
   const QImage prompt = view.viewport()->grab().toImage();
   EXPECT_EQ(prompt.pixelColor(2, 2), base);

@@ -1,0 +1,14 @@
+// The hint of a tree node as a window shows it while the mouse rests on the node.
+#pragma once
+
+#include "scanner/ScanTree.h"
+
+#include <string>
+
+namespace zelvar {
+
+// A file's full path; for a category with folders that could not be read, which; else what
+// the node's kind means, folded into short lines. Empty for nodes with nothing to explain.
+std::string NodeHint(const TScanTreeNode& node);
+
+}  // namespace zelvar
