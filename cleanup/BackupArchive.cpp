@@ -145,8 +145,16 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     RArchiveOptions options;
     options.Method = level == 0 ? ArchiveMethod::Copy : ArchiveMethod::Deflate64;
     options.Level = level;
-    options.Progress = control.Progress;
-    options.Stop = control.Stop;
+    TJobControl* job = control.Job;
+    if (job != nullptr) job->Begin(JobPhase::Compressing);
+    options.Progress = [job, seam = control.WhileWriting](std::uint64_t done, std::uint64_t total) {
+      if (job != nullptr) {
+        job->SetTotal(total);
+        job->SetDone(done);
+      }
+      if (seam) seam();
+    };
+    options.Stop = job != nullptr ? &job->StopFlag() : nullptr;
     options.ReplaceExisting = control.ReplaceExisting;
     options.NextName = control.NextName;
     options.Trailing = [&](const std::vector<RExaminedItem>& examined) {
@@ -155,7 +163,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     // Tested before it takes the archive's place: a failed test keeps no archive and leaves
     // an earlier one as it was.
     options.BeforePlacing = [&](const std::string& written) {
-      check = CheckBackupArchive(SevenZipDllPath, written, expected, control.Stop);
+      check = CheckBackupArchive(SevenZipDllPath, written, expected, job);
       return check.Ok ? std::string() : check.Message;
     };
     const RArchiveResult written = WriteZipArchive(SevenZipDllPath, archive, items.Items, options);

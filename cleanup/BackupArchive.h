@@ -2,7 +2,6 @@
 // into one ZIP from which the client is restored by plain extraction.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "cleanup/BackupManifest.h"
 #include "cleanup/BackupSet.h"
 #include "client/WOTInfo.h"
+#include "core/JobControl.h"
 #include "scanner/ScanResult.h"
 
 namespace zelvar {
@@ -42,11 +42,11 @@ struct RBackupControl {
   std::vector<RManifestMove> Moves;
   std::vector<std::string> MadeFolders;
   bool WithoutMainFiles = false;
-  // Bytes done of the total, from the library's worker threads: hand it to the window's
-  // thread yourself.
-  std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
-  // Set from any thread to cancel; the earlier archive then stays as it was.
-  const std::atomic<bool>* Stop = nullptr;
+  // Shows the bytes written (Compressing), then the bytes tested (Checking); a stop asked
+  // of it from any thread cancels, and the earlier archive stays as it was.
+  TJobControl* Job = nullptr;
+  // A test seam: called from the library's threads as the archive is written.
+  std::function<void()> WhileWriting;
   // The Windows form of an external file's native path, for its "Disk <letter>" folder.
   // Unset: through the drives of the client's Wine prefix; a file that no drive reaches,
   // or any file of a client outside a prefix, goes under "Disk Z".

@@ -1,6 +1,7 @@
 #include "cleanup/BackupCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 #include <unordered_map>
 
@@ -39,11 +40,11 @@ std::size_t WorkerCount(const std::vector<RZipEntryInfo>& entries, std::uint64_t
 }  // namespace
 
 RBackupCheck CheckBackupArchive(const std::string& libraryPath, const std::string& archivePath,
-                                const std::vector<RExpectedEntry>& expected, const std::atomic<bool>* stop,
+                                const std::vector<RExpectedEntry>& expected, TJobControl* job,
                                 std::uint64_t bytesPerWorker) {
   RBackupCheck check;
   RZipReadControl control;
-  control.Stop = stop;
+  control.Stop = job != nullptr ? &job->StopFlag() : nullptr;
   TZipReader::ROpened opened = TZipReader::Open(libraryPath, archivePath, control);
   if (!opened.Reader) {
     check.Message = opened.Error;
@@ -53,17 +54,33 @@ RBackupCheck CheckBackupArchive(const std::string& libraryPath, const std::strin
   const auto groups = Groups(entries, WorkerCount(entries, bytesPerWorker));
   std::vector<RZipReadResult> tested(groups.size());
   {
+    // Each group's reader counts its own bytes; the job shows their sum.
+    std::uint64_t bytes = 0;
+    for (const RZipEntryInfo& e : entries) bytes += e.Size;
+    if (job != nullptr) job->Begin(JobPhase::Checking, bytes);
+    std::vector<std::atomic<std::uint64_t>> done(groups.size());
+    auto controlOf = [&](std::size_t g) {
+      RZipReadControl own = control;
+      if (job != nullptr)
+        own.Progress = [&, g](std::uint64_t groupDone, std::uint64_t) {
+          done[g].store(groupDone, std::memory_order_relaxed);
+          std::uint64_t sum = 0;
+          for (const auto& d : done) sum += d.load(std::memory_order_relaxed);
+          job->SetDone(sum);
+        };
+      return own;
+    };
     std::vector<std::jthread> workers;
     for (std::size_t g = 1; g < groups.size(); ++g) {
       workers.emplace_back([&, g] {
         TZipReader::ROpened own = TZipReader::Open(libraryPath, archivePath, control);
         if (own.Reader)
-          tested[g] = own.Reader->Test(groups[g], control);
+          tested[g] = own.Reader->Test(groups[g], controlOf(g));
         else
           tested[g].Message = own.Error;
       });
     }
-    tested[0] = opened.Reader->Test(groups[0], control);
+    tested[0] = opened.Reader->Test(groups[0], controlOf(0));
   }
   for (const RZipReadResult& t : tested) {
     if (t.Ok) continue;

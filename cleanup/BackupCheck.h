@@ -2,11 +2,12 @@
 // deleted on the strength of it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "core/JobControl.h"
 
 namespace zelvar {
 
@@ -26,9 +27,10 @@ struct RBackupCheck {
 
 // Tests every entry's data (CRC) and compares the entries with expected: an entry that is
 // missing, of another size (its file changed while it was read) or damaged fails the check.
-// The test runs on up to one thread per processor, one for every bytesPerWorker.
+// The test runs on up to one thread per processor, one for every bytesPerWorker. job (when
+// given) shows the bytes tested of the archive's whole (Checking); a stop asked of it cancels.
 RBackupCheck CheckBackupArchive(const std::string& libraryPath, const std::string& archivePath,
-                                const std::vector<RExpectedEntry>& expected, const std::atomic<bool>* stop,
+                                const std::vector<RExpectedEntry>& expected, TJobControl* job,
                                 std::uint64_t bytesPerWorker = std::uint64_t{32} << 20);
 
 }  // namespace zelvar

@@ -152,11 +152,7 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   control.Level = request.BackupLevel;
   control.SendStatistics = request.SendStatistics;
   control.DryRun = request.DryRun;
-  control.Progress = [&job](std::uint64_t done, std::uint64_t total) {
-    job.SetTotal(total);
-    job.SetDone(done);
-  };
-  control.Stop = &job.StopFlag();
+  control.Job = &job;
   control.WholeFolders = ArchivedWhole(request);
   control.Folders = request.Folders;
   // A fresh name must not take the place of a file that appeared meanwhile.
@@ -164,7 +160,6 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   // A default name taken by another run in the same second: the next number, chosen again.
   if (!request.ArchiveNamed)
     control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };
-  job.Begin(JobPhase::Compressing);
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(scan, FileByFile(request, true), whole);
   result.Backup = CreateBackupArchive(mods, request.Client, request.BackupCategories, control);
@@ -206,7 +201,7 @@ RCleanupPlan PlannedCategories(const RMods& mods, const RCleanupRequest& request
 void DeleteForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result) {
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(scan, FileByFile(request, false), whole);
-  job.Begin(JobPhase::Deleting);
+  job.Begin(JobPhase::Deleting, static_cast<std::uint64_t>(PlannedCategories(mods, request).Files));
   RDeleteOptions options;
   options.RoamingAppData = RoamingFolderOfCache(mods.CacheFolder);
   options.RecreateOnlyWithInternalMods = request.RecreateOnlyWithInternalMods;
@@ -227,8 +222,7 @@ void DeleteForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
     return backedUp != nullptr ? backedUp->Word(path) : RArchiveWord{};
   };
   // Asked before each entry: a stop ends the deletion between two of them.
-  options.StopRequested = [&job] { return job.StopRequested(); };
-  options.OnRemoved = [&job](std::size_t removed) { job.SetDone(removed); };
+  options.Job = &job;
   result.Deletion = DeleteComponents(mods, request.Client, request.Delete, options);
   result.Deleted = true;
   if (result.BackupAsked)

@@ -54,9 +54,8 @@ class TDeleteRun {
         guard_(BoundsOf(client, options)),
         remover_(guard_, result_.Log) {
     result_.Log.DryRun = options.DryRun;
-    result_.Log.OnRemoved = options.OnRemoved;
+    result_.Log.Job = options.Job;
     result_.Log.Archived = options.Archived;
-    result_.Log.StopRequested = options.StopRequested;
   }
 
   RDeleteResult Run() {
@@ -117,7 +116,7 @@ class TDeleteRun {
   // Every step after the first two may be cut short by the stop request.
   bool Step(DeleteCategory c, bool found) {
     if (result_.Stopped || result_.Log.Stopped) return false;
-    if (options_.StopRequested && options_.StopRequested()) {
+    if (options_.Job != nullptr && options_.Job->StopRequested()) {
       result_.Stopped = true;
       return false;
     }

@@ -34,16 +34,15 @@ struct RDeleteOptions {
   std::string ServerPathsXml;
   // Files never removed, whichever category holds them (the backup just written).
   std::vector<std::string> KeepFiles;
-  // Asked before every entry; true ends the sequence at once.
-  std::function<bool()> StopRequested;
+  // Asked before every entry whether to stop (the sequence ends at once), told the files
+  // and links removed so far (Done); used on the calling thread only.
+  TJobControl* Job = nullptr;
   // When set, what the tested archive says of each file or link before it goes: what it
   // lacks is refused, what differs from its copy stays ("changed since the backup"); a
   // folder then goes only when it is empty after its files.
   std::function<RArchiveWord(const std::string& nativePath)> Archived;
   // Whole folders of the client removed before the categories (stale version folders).
   std::vector<std::string> Folders;
-  // After each file, link or folder removed, with the count so far (the deleting thread).
-  std::function<void(std::size_t removed)> OnRemoved;
 };
 
 struct RDeleteResult {

@@ -30,18 +30,23 @@ std::string TFolderRemover::ChildPath(const std::string& folder, const std::stri
 
 bool TFolderRemover::Stopping() {
   if (shared_ != nullptr && shared_->Stop.load(std::memory_order_relaxed)) log_.Stopped = true;
-  if (!log_.Stopped && log_.StopRequested && log_.StopRequested()) log_.Stopped = true;
+  if (!log_.Stopped && log_.Job != nullptr && log_.Job->StopRequested()) log_.Stopped = true;
   if (log_.Stopped && shared_ != nullptr) shared_->Stop.store(true, std::memory_order_relaxed);
   return log_.Stopped;
 }
 
-void TFolderRemover::Removed(const std::string& path) {
+void TFolderRemover::Removed(const std::string& path, bool folder) {
   if (log_.DryRun) log_.RemovedSet.insert(path);
   log_.Removed.push_back(path);
+  // The job counts files and links, as the plan does; folders are told apart in the summary.
+  if (folder) {
+    ++log_.RemovedFolders;
+    return;
+  }
   // On several threads the count is the removal's whole; only the calling thread's log
-  // has OnRemoved.
-  const std::size_t count = shared_ != nullptr ? shared_->Count() : log_.Removed.size();
-  if (log_.OnRemoved) log_.OnRemoved(count);
+  // has the job.
+  const std::size_t count = shared_ != nullptr ? shared_->Count() : log_.RemovedFiles();
+  if (log_.Job != nullptr) log_.Job->SetDone(count);
 }
 
 void TFolderRemover::Fail(const std::string& path, std::string reason) {
@@ -160,12 +165,12 @@ bool TFolderRemover::RemoveTree(const TRemovalFolder& folder, const std::string&
 
 bool TFolderRemover::RemoveEmptyFolder(const TRemovalFolder& parent, const std::string& name, const std::string& path) {
   if (log_.DryRun) {
-    Removed(path);
+    Removed(path, true);
     return true;
   }
   const RRemovalStatus status = parent.RemoveFolder(name);
   if (status.Ok()) {
-    Removed(path);
+    Removed(path, true);
     return true;
   }
   if (status.Outcome == ERemovalOutcome::Gone) return true;
@@ -297,7 +302,7 @@ void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::st
       } else if (!IsEmptyNow(f)) {
         break;
       } else {
-        Removed(f);
+        Removed(f, true);
       }
     } else {
       const RRemovalStatus status = parent.RemoveFolder(name);
@@ -306,7 +311,7 @@ void TFolderRemover::RemoveEmptyFolders(const std::string& folder, const std::st
         Fail(f, status.Reason);
         break;
       }
-      if (status.Ok()) Removed(f);
+      if (status.Ok()) Removed(f, true);
     }
     f = ContainingFolder(f);
   }

@@ -13,6 +13,7 @@
 
 #include "cleanup/RemovalGuard.h"
 #include "core/FilesList.h"
+#include "core/JobControl.h"
 #include "platform/TreeRemoval.h"
 
 namespace zelvar {
@@ -49,18 +50,19 @@ struct RRemovalLog {
   std::vector<std::string> Removed;            // files, links and folders removed (or, dry, to be removed)
   std::vector<RRemovalIssue> Failed;           // could not be removed; they stay
   std::vector<RRemovalIssue> Refused;          // not to be removed: protected, kept, outside, not backed up
-  bool Stopped = false;                        // StopRequested ended the removal between two entries
+  bool Stopped = false;                        // the job's stop ended the removal between two entries
   std::unordered_set<std::string> RemovedSet;  // for the dry run's emptiness test
   std::uint64_t RemovedBytes = 0;              // of the regular files removed, as they were when they went
 
-  // After each removal, with the count so far; called on the deleting thread.
-  std::function<void(std::size_t removed)> OnRemoved;
+  std::size_t RemovedFolders = 0;                                               // of Removed, the folders
+  std::size_t RemovedFiles() const { return Removed.size() - RemovedFolders; }  // and links
+  // Asked before each entry whether to stop, told the files and links removed so far
+  // (Done); used on the deleting thread only.
+  TJobControl* Job = nullptr;
   // When set, asked of each file and link: what the archive lacks is refused, what differs
   // from the archive's copy fails (kReasonChangedSinceBackup); a folder then goes only
   // when it is empty after its files.
   std::function<RArchiveWord(const std::string& nativePath)> Archived;
-  // Asked before each entry; true stops the removal there.
-  std::function<bool()> StopRequested;
   // A test seam: after a folder's entries are listed, before any of them is removed.
   std::function<void(const std::string& folder)> AfterListing;
 };
@@ -110,7 +112,7 @@ class TFolderRemover {
   bool RemoveTree(const TRemovalFolder& folder, const std::string& path);
   bool RemoveEmptyFolder(const TRemovalFolder& parent, const std::string& name, const std::string& path);
   bool IsEmptyNow(const std::string& folder) const;
-  void Removed(const std::string& path);
+  void Removed(const std::string& path, bool folder = false);
   void Fail(const std::string& path, std::string reason);
   void Refuse(const std::string& path, std::string reason);
 

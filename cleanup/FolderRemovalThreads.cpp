@@ -59,7 +59,7 @@ struct RSubtree {
 
 class TFolderRemover::TThreadedTree {
  public:
-  TThreadedTree(TFolderRemover& owner) : owner_(owner) { shared_.Base = owner.log_.Removed.size(); }
+  TThreadedTree(TFolderRemover& owner) : owner_(owner) { shared_.Base = owner.log_.RemovedFiles(); }
 
   bool Remove(TRemovalFolder& tree, const std::string& path) {
     owner_.shared_ = &shared_;
@@ -88,8 +88,8 @@ class TFolderRemover::TThreadedTree {
     // Stopped before their place came: what they removed is still reported.
     for (RSubtree& subtree : subtrees_)
       if (!subtree.Merged) Merge(subtree);
-    if (owner_.log_.OnRemoved && reported_ != owner_.log_.Removed.size())
-      owner_.log_.OnRemoved(owner_.log_.Removed.size());
+    if (owner_.log_.Job != nullptr && reported_ != owner_.log_.RemovedFiles())
+      owner_.log_.Job->SetDone(owner_.log_.RemovedFiles());
     owner_.shared_ = nullptr;
     log.Archived = archived;
     log.AfterListing = afterListing;
@@ -176,10 +176,7 @@ class TFolderRemover::TThreadedTree {
   // Removes a subtree as RemoveTree does; on the calling thread it also asks for the stop
   // and reports the count itself.
   void Run(RSubtree& subtree, bool calling) {
-    if (calling) {
-      subtree.Log.StopRequested = owner_.log_.StopRequested;
-      subtree.Log.OnRemoved = owner_.log_.OnRemoved;
-    }
+    if (calling) subtree.Log.Job = owner_.log_.Job;
     TFolderRemover remover(owner_.guard_, subtree.Log);
     remover.guardSubfolders_ = owner_.guardSubfolders_;
     remover.shared_ = &shared_;
@@ -207,9 +204,9 @@ class TFolderRemover::TThreadedTree {
       done_.wait_for(lock, std::chrono::milliseconds(20));
       lock.unlock();
       owner_.Stopping();
-      if (const std::size_t seen = shared_.Seen(); owner_.log_.OnRemoved && seen != reported_) {
+      if (const std::size_t seen = shared_.Seen(); owner_.log_.Job != nullptr && seen != reported_) {
         reported_ = seen;
-        owner_.log_.OnRemoved(seen);
+        owner_.log_.Job->SetDone(seen);
       }
       lock.lock();
     }
@@ -222,6 +219,7 @@ class TFolderRemover::TThreadedTree {
     log.Failed.insert(log.Failed.end(), subtree.Log.Failed.begin(), subtree.Log.Failed.end());
     log.Refused.insert(log.Refused.end(), subtree.Log.Refused.begin(), subtree.Log.Refused.end());
     log.RemovedBytes += subtree.Log.RemovedBytes;
+    log.RemovedFolders += subtree.Log.RemovedFolders;
     log.Stopped = log.Stopped || subtree.Log.Stopped;
     subtree.Log = {};
     subtree.Merged = true;
@@ -260,7 +258,7 @@ class TFolderRemover::TThreadedTree {
         case EStep::Subtree: {
           RSubtree& subtree = subtrees_[step.Index];
           Wait(subtree);
-          if (subtree.Log.OnRemoved) reported_ = shared_.Seen();
+          if (subtree.Log.Job != nullptr) reported_ = shared_.Seen();
           Merge(subtree);
           if (subtree.Opened.Outcome == ERemovalOutcome::Gone) continue;
           if (!subtree.Opened.Ok()) owner_.Fail(entryPath, subtree.Opened.Reason);

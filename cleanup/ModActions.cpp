@@ -266,11 +266,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   control.Archive = target.Path;
   control.Level = request.BackupLevel;
   control.DryRun = request.DryRun;
-  control.Progress = [&job](std::uint64_t done, std::uint64_t total) {
-    job.SetTotal(total);
-    job.SetDone(done);
-  };
-  control.Stop = &job.StopFlag();
+  control.Job = &job;
   control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
   if (!request.ArchiveNamed)
     control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };

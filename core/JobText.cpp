@@ -30,7 +30,8 @@ std::string JobText(const RJobSnapshot& job, unsigned language) {
       const std::string& step = Text(sDeletingFiles, language);
       if (job.Done == 0) return step;
       const std::string done = FormatCount(job.Done, language);
-      if (job.Total == 0) return step + " " + done;
+      // The total is the scan's count: files that came since may take the count past it.
+      if (job.Total == 0 || job.Done > job.Total) return step + " " + done;
       return step + " " + TextWith(sCountOfTotal, language, {done, FormatCount(job.Total, language)});
     }
     case JobPhase::Reading: return WithPercent(Text(sReadingBackup, language), job, " ");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,10 +146,20 @@ const Names kCacheEntries{"Wargaming.net/WorldOfTanks/preferences.xml", "Wargami
 
 TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
   control_.Level = 1;
-  std::uint64_t lastDone = 0, lastTotal = 0;
-  control_.Progress = [&](std::uint64_t done, std::uint64_t total) { lastDone = done, lastTotal = total; };
+  TJobControl job;
+  control_.Job = &job;
+  std::atomic<bool> compressing{true};  // asked from the library's threads
+  control_.WhileWriting = [&] {
+    if (job.Phase() != JobPhase::Compressing) compressing = false;
+  };
   const RBackupResult result = Run(TBackupSet::All());
   ASSERT_TRUE(result.Ok) << result.Message;
+  // The writing showed as Compressing, then the whole archive was tested under Checking.
+  EXPECT_TRUE(compressing);
+  const RJobSnapshot tested = job.Snapshot();
+  EXPECT_EQ(tested.Phase, JobPhase::Checking);
+  EXPECT_GT(tested.Total, 0u);
+  EXPECT_EQ(tested.Done, tested.Total);
   EXPECT_TRUE(test::ArchiveIsSound(Archive()));
 
   const std::string noDrive = "Disk Z" + root_.Path() + "nodrive/c.swf";
@@ -164,8 +175,6 @@ TEST_F(BackupArchiveTest, EveryCategoryAtLevelOneWithDeflate64) {
   // Tiny files may be stored where Deflate64 would grow them, but never plain Deflate.
   for (const auto& [name, entry] : entries)
     EXPECT_TRUE(entry.Method.rfind("d64", 0) == 0 || entry.Method == "stor") << name << " " << entry.Method;
-  EXPECT_GT(lastTotal, 0u);
-  EXPECT_EQ(lastDone, lastTotal);
 }
 
 TEST_F(BackupArchiveTest, LevelsPickMethodAndLevel) {
@@ -275,9 +284,9 @@ TEST_F(BackupArchiveTest, SendsTheStatisticsEventWhenAllowed) {
 
 TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
   WriteFile(Archive(), "the earlier archive");
-  std::atomic<bool> stop{false};
-  control_.Stop = &stop;
-  control_.Progress = [&](std::uint64_t, std::uint64_t) { stop = true; };
+  TJobControl job;
+  control_.Job = &job;
+  control_.WhileWriting = [&] { job.RequestStop(); };
   const RBackupResult canceled = Run(TBackupSet::All());
   EXPECT_FALSE(canceled.Ok);
   EXPECT_TRUE(canceled.Canceled);
@@ -487,7 +496,7 @@ TEST_F(BackupArchiveTest, AFileThatGrowsWhileItIsArchivedFailsTheBackup) {
   control_.Level = 0;
   WriteFile(Client() + "mods/0/first.bin", test::RandomBytes(3000000, 1));
   bool grown = false;
-  control_.Progress = [&](std::uint64_t, std::uint64_t) {
+  control_.WhileWriting = [&] {
     if (grown) return;
     grown = true;
     std::ofstream(Client() + "res_mods/1.2.3/gui/x.xml", std::ios::app) << "grown after it was measured";
@@ -542,7 +551,7 @@ TEST_F(BackupArchiveTest, AFreshNameTakenBeforeTheRenameGoesToTheNextFreeNumber)
   control_.ReplaceExisting = false;
   control_.NextName = [&](const std::string&) { return NextFreeArchiveName(wanted); };
   bool planted = false;
-  control_.Progress = [&](std::uint64_t, std::uint64_t) {
+  control_.WhileWriting = [&] {
     if (planted) return;
     planted = true;
     WriteFile(wanted, "the other run's archive");

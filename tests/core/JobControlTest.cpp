@@ -72,6 +72,7 @@ TEST(JobText, EachPhaseSaysWhatItDoesWithWhatIsKnownInBothLanguages) {
       {JobPhase::Deleting, 29963, 0, "Deleting files... 29,963", "Удаление файлов... 29\u00A0963"},
       {JobPhase::Deleting, 29963, 200029, "Deleting files... 29,963 of 200,029",
        "Удаление файлов... 29\u00A0963 из 200\u00A0029"},
+      {JobPhase::Deleting, 1001, 1000, "Deleting files... 1,001", "Удаление файлов... 1\u00A0001"},
       {JobPhase::Reading, 1, 2, "Reading the backup… 50%", "Чтение бэкапа… 50%"},
       {JobPhase::Restoring, 2, 1, "Restoring from the backup 100%", "Восстановление из бэкапа 100%"},
   };

@@ -190,12 +190,18 @@ TEST_F(DeleteTest, ReadOnlyPathsXmlEndsTheSequenceBeforeTheLaterCategories) {
 TEST_F(DeleteTest, StopRequestEndsTheSequenceBetweenTwoEntries) {
   RDeleteOptions options;
   options.RoamingAppData = roaming;
-  std::size_t removed = 0;
-  options.OnRemoved = [&removed](std::size_t count) { removed = count; };
-  options.StopRequested = [&removed] { return removed > 0; };
+  TJobControl job;
+  options.Job = &job;
+  // Asked of each file before it goes: the Stop comes once the first is gone, and the file
+  // being asked about is the last.
+  options.Archived = [&job](const std::string&) {
+    if (job.Snapshot().Done > 0) job.RequestStop();
+    return RArchiveWord{};
+  };
   RDeleteResult r = DeleteComponents(mods, client, TDeleteSet::All(), options);
   EXPECT_TRUE(r.Stopped);
-  EXPECT_EQ(r.Log.Removed.size(), 1u);
+  EXPECT_EQ(r.Log.RemovedFiles(), 2u) << ::testing::PrintToString(r.Log.Removed);
+  EXPECT_EQ(job.Snapshot().Done, 2u);
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/mods/1.26.1.0"));
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "old");
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/python.log"));

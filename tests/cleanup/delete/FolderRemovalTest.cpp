@@ -438,29 +438,27 @@ TEST_F(ThreadedRemoverTest, FoldersSwappedInsideTheSubtreesLeadNowhere) {
                                                      t.Path("client/many/v/set_1/pack_5/sub")}));
 }
 
-// The stop is asked on the calling thread and ends every thread between two entries; the
-// count it sees only grows and ends at what the log holds.
+// A stop ends every thread between two entries; the count the job shows only grows and
+// ends at the files and links the log holds.
 TEST_F(ThreadedRemoverTest, AStopEndsEveryThreadAndTheCountStaysTrue) {
   MakeTree("client/many");
-  std::vector<std::size_t> counts;
-  const std::thread::id calling = std::this_thread::get_id();
-  bool elsewhere = false;
-  log.OnRemoved = [&](std::size_t count) {
-    elsewhere = elsewhere || std::this_thread::get_id() != calling;
-    counts.push_back(count);
-  };
-  log.StopRequested = [&] {
-    elsewhere = elsewhere || std::this_thread::get_id() != calling;
-    return !counts.empty() && counts.back() >= 10;
+  TJobControl job;
+  log.Job = &job;
+  std::mutex seam;
+  std::vector<std::uint64_t> counts;
+  // Listed on every thread: the stop comes from whichever lists the eighth folder.
+  log.AfterListing = [&](const std::string&) {
+    const std::lock_guard<std::mutex> lock(seam);
+    counts.push_back(job.Snapshot().Done);
+    if (counts.size() == 8) job.RequestStop();
   };
   const TRemovalGuard guard = Guard({t.Path("client")});
   TFolderRemover(guard, log).DeleteFolderTree(t.Path("client/many"), "", 1 << 20);
   EXPECT_TRUE(log.Stopped);
-  EXPECT_FALSE(elsewhere);
   EXPECT_TRUE(t.Exists("client/many/v"));
   ASSERT_FALSE(counts.empty());
   EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
-  EXPECT_EQ(counts.back(), log.Removed.size());
+  EXPECT_EQ(job.Snapshot().Done, log.RemovedFiles());
   std::size_t gone = 0;
   for (const std::string& path : log.Removed) gone += fs::exists(fs::symlink_status(path)) ? 0 : 1;
   EXPECT_EQ(gone, log.Removed.size());  // each entry logged is gone
