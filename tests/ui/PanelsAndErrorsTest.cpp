@@ -49,6 +49,26 @@ TEST(ProgressPanels, TheCompressionPanelCountsThePercentOfTheArchive) {
   EXPECT_FALSE(panel.isVisible());
 }
 
+// What the panels draw of a job's poll: the test of the archive as its own step with its
+// percentage, the deletion's count of its total.
+TEST(ProgressPanels, TheBackupPanelShowsTheArchivesTestAndTheDeletionPanelItsTotal) {
+  RJobSnapshot job;
+  job.Phase = JobPhase::Checking;
+  job.Done = 1;
+  job.Total = 4;
+  TFZipPanel zip(nullptr, 1);
+  zip.ShowJob(job);
+  EXPECT_EQ(zip.LabelText().toStdString(), "Checking the archive… 25%");
+  zip.CloseAfterShowing(0);
+  job.Phase = JobPhase::Deleting;
+  job.Done = 29963;
+  job.Total = 200029;
+  TFDeletePanel deletion(nullptr, 0);
+  deletion.ShowJob(job);
+  EXPECT_EQ(deletion.LabelText().toStdString(), "Удаление файлов... 29\u00A0963 из 200\u00A0029");
+  deletion.CloseAfterShowing(0);
+}
+
 // The summary box after a cleanup: OK, and the button that opens the archive's folder.
 TEST(SummaryBox, TheExtraButtonIsReportedOnlyWhenChosen) {
   TQtUserInterface ui;
