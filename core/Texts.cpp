@@ -206,15 +206,6 @@ constexpr TextPair kPairs[] = {
     {sExpandAll, "Развернуть все узлы", "Expand all nodes"},
     {sChooseClientHint, "Выбрать WorldOfTanks.exe клиента", "Choose the client's WorldOfTanks.exe"},
     {sChooseBackupFileHint, "Выбрать, куда записать архив бэкапа", "Choose where the backup archive is written"},
-    {sConsoleOnlyNotice,
-     "Окна у Zelvar для Windows пока нет: программа работает в консоли.\r\n\r\n"
-     "Откройте командную строку (cmd) в папке\r\n%s\r\nи запустите, например:\r\n"
-     "zelvar --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
-     "Все параметры и коды завершения: zelvar --help",
-     "Zelvar for Windows has no window yet: it runs in the console.\r\n\r\n"
-     "Open a command prompt (cmd) in the folder\r\n%s\r\nand run, for example:\r\n"
-     "zelvar --wot-path=C:\\Games\\World_of_Tanks\r\n\r\n"
-     "Every option and exit code: zelvar --help"},
     // The scanner's problems and warnings
     {sPackageNotZip, "не читается как ZIP: %s", "cannot be read as a ZIP: %s"},
     {sPackageNoMeta, "нет meta.xml", "no meta.xml"},

@@ -107,7 +107,6 @@ enum TextId : int {
   sExpandAll,
   sChooseClientHint,
   sChooseBackupFileHint,
-  sConsoleOnlyNotice,
   // The scanner's problems and warnings
   sPackageNotZip,
   sPackageNoMeta,
