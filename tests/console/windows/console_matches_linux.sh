@@ -4,7 +4,9 @@
 # writes archives with the same entries (7z t accepts the Windows one), leaves the same
 # files and repairs paths.xml to the same text. What paths.xml names outside the client
 # and its cache folder (the demo's C:/Games/WoT_ExternalMods) is taken on both: from the
-# prefix's drive on Linux, from a local fixed drive on Windows.
+# prefix's drive on Linux, from a local fixed drive on Windows. The Windows program runs
+# alone in a folder with a Russian name, on the copy of 7-Zip's library it carries, which
+# is gone from the temporary folder afterwards.
 set -euo pipefail
 src=$1 win=$2 host=$3
 demo=$host/tools/demo_client/zelvar-demo-client linux=$host/app/zelvar exe=$win/app/zelvar.com
@@ -32,6 +34,9 @@ cp -a "$work/win/drive_c/users/demo/AppData/Roaming/Wargaming.net" "$work/win/dr
 rm -rf "$work/win/drive_c/users/demo"
 mv "$work/linux/drive_c/users/demo" "$work/linux/drive_c/users/$user"
 sed -i "s/users\\\\\\\\demo/users\\\\\\\\$user/g" "$work/linux/user.reg"
+mkdir -p "$work/Зелвар"
+cp "$exe" "$work/Зелвар/zelvar.com"
+exe=$work/Зелвар/zelvar.com
 
 options=(--not-connect-server --not-download-extendedlist --not-send-stats --no-progress)
 wot=drive_c/Games/World_of_Tanks
@@ -49,6 +54,9 @@ win_code=$?
 set -e
 [ "$linux_code" = "$win_code" ] || { echo "exit codes differ: Linux $linux_code, Windows $win_code" >&2; exit 1; }
 
+# The archive could only be written through the copy: the folder holds no 7z.dll.
+left=$(find "$work/win/drive_c/users" -ipath '*/{*}/7z.dll')
+[ -z "$left" ] || { echo "the copy of 7-Zip's library outlived the run: $left" >&2; exit 1; }
 win_archive=$(ls "$work/win/drive_c/backup/"*.zip)
 linux_archive=$(ls "$work/linux-backup/"*.zip)
 7z t "$win_archive" >/dev/null || { echo "7z t refuses the Windows archive" >&2; exit 1; }
