@@ -3,6 +3,7 @@
 // commands. It decides nothing itself.
 #pragma once
 
+#include "frontend/RestoreLogic.h"
 #include "frontend/WindowLogic.h"
 #include "winui/ComponentsTree.h"
 #include "winui/Fonts.h"
@@ -65,6 +66,10 @@ class TWinMain : private IWindowView {
   std::function<bool(const std::string& exe, const std::string& winePrefix)> StartGameProgram;
   // The item a popup menu is answered with (0: none), instead of the menu on the screen.
   std::function<UINT(HMENU menu)> ChooseFromMenu;
+  // What carries out a restore (a test's stand-in around the real one).
+  TRestoreLogic::TRestoreRunner RestoreRunner = RestoreBackup;
+  // Told each restore window as it comes up.
+  std::function<void(HWND window, const TRestoreLogic& logic)> RestoreSeen;
   // How long a panel stays up at least, so that quick work is seen.
   int PanelMinimumMs = 500;
   // Closing ends the message loop (a test's window only hides).

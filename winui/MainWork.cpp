@@ -6,6 +6,8 @@
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
 #include "winui/ProgressPanel.h"
+#include "winui/RestoreWindow.h"
+#include "winui/ServerInfoWindow.h"
 #include "winui/Wide.h"
 
 #include <algorithm>
@@ -63,8 +65,11 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
-// The restore and server-information windows come with their frontend values.
-void TWinMain::OpenRestore(const std::string&) {}
-void TWinMain::OpenServerInfo() {}
+void TWinMain::OpenRestore(const std::string& archive) {
+  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, CurrentClient()))
+    RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
+}
+
+void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, LanguageIndex); }
 
 }  // namespace zelvar::winui
