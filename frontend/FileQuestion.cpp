@@ -1,5 +1,7 @@
 #include "frontend/FileQuestion.h"
 
+#include "core/Language.h"
+
 namespace zelvar {
 
 RFileQuestion ClientFileQuestion(const std::string& shown) {
@@ -18,5 +20,17 @@ RFileQuestion BackupFileQuestion(const std::string& shown) {
   q.Filter = "Archive-files (*.zip)|*.zip|All files (*.*)|*.*";
   return q;
 }
+
+RFileQuestion RestoreFileQuestion(const std::string& backupFolder) {
+  RFileQuestion q;
+  q.FileName = backupFolder;
+  q.Title = Tr("Выберите бэкап Zelvar", "Choose a Zelvar backup");
+  q.Filter = Tr("Архивы (*.zip)|*.zip|Все файлы (*.*)|*.*", "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
+  q.PathMustExist = true;
+  q.FileMustExist = true;
+  return q;
+}
+
+std::string RestoreItemCaption() { return Tr("Восстановить из бэкапа…", "Restore from backup…"); }
 
 }  // namespace zelvar

@@ -20,5 +20,9 @@ struct RFileQuestion {
 RFileQuestion ClientFileQuestion(const std::string& shown);
 // The backup archive's name, starting from the name shown.
 RFileQuestion BackupFileQuestion(const std::string& shown);
+// A Zelvar backup to restore, starting in the backup folder (a folder path ends with its
+// separator), and the folder menu's item that asks it, in the interface language.
+RFileQuestion RestoreFileQuestion(const std::string& backupFolder);
+std::string RestoreItemCaption();
 
 }  // namespace zelvar

@@ -1,5 +1,7 @@
 #include "ui/RestoreWindow.h"
 
+#include "frontend/FileQuestion.h"
+
 #include "core/Language.h"
 #include "ui/FileDialogs.h"
 
@@ -136,15 +138,15 @@ QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> 
   QAction* action = menu->addAction(QString());
   action->setObjectName(QStringLiteral("aRestoreBackup"));
   // The caption follows the language each time the menu opens.
-  QObject::connect(menu, &QMenu::aboutToShow, action,
-                   [action] { action->setText(Q(Tr("Восстановить из бэкапа…", "Restore from backup…"))); });
-  action->setText(Q(Tr("Восстановить из бэкапа…", "Restore from backup…")));
+  QObject::connect(menu, &QMenu::aboutToShow, action, [action] { action->setText(Q(RestoreItemCaption())); });
+  action->setText(Q(RestoreItemCaption()));
   QObject::connect(action, &QAction::triggered, owner, [owner, client, backupFolder, restored] {
+    const RFileQuestion question = RestoreFileQuestion(backupFolder());
     TW7OpenFileDialog dialog(owner);
-    dialog.Title = Tr("Выберите бэкап Zelvar", "Choose a Zelvar backup");
-    dialog.Filter = Tr("Архивы (*.zip)|*.zip|Все файлы (*.*)|*.*", "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
+    dialog.Title = question.Title;
+    dialog.Filter = question.Filter;
     dialog.DefaultExt = "zip";
-    dialog.InitialDir = backupFolder();
+    dialog.InitialDir = question.FileName;
     if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), restored);
   });
   return action;

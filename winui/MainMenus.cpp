@@ -6,6 +6,8 @@
 #include "winui/Mnemonics.h"
 #include "winui/Wide.h"
 
+#include "frontend/FileQuestion.h"
+
 #include <vector>
 
 namespace zelvar::winui {
@@ -18,18 +20,30 @@ struct RItem {
   TControl Control;
   std::vector<RItem> Items = {};
   bool Radio = false;
+  // An item of the window's own (Control is Count then), with its caption.
+  UINT Id = 0;
+  std::string Caption = {};
 };
+
+// The folder menu's "Restore from backup…": the window asks for the archive itself.
+constexpr UINT kRestoreItemId = 950;
 
 const RItem kSeparator{Count};
 
 HMENU Build(const std::vector<RItem>& items, const RWindowState& state, std::vector<HBITMAP>& bitmaps, UINT dpi) {
   HMENU menu = CreatePopupMenu();
   std::vector<std::wstring> captions;
-  for (const RItem& item : items)
+  for (const RItem& item : items) {
+    if (item.Id != 0) captions.push_back(W(item.Caption));
     if (item.Control != Count) captions.push_back(W(state[item.Control].Caption));
+  }
   captions = WithMnemonics(captions);
   std::size_t next = 0;
   for (const RItem& item : items) {
+    if (item.Id != 0) {
+      AppendMenuW(menu, MF_STRING, item.Id, captions[next++].c_str());
+      continue;
+    }
     if (item.Control == Count) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -77,10 +91,11 @@ namespace {
 
 // Runs a built menu and gives the control chosen.
 template <class F>
-std::optional<TControl> Run(HMENU menu, std::vector<HBITMAP>& bitmaps, F&& popup) {
+std::optional<TControl> Run(HMENU menu, std::vector<HBITMAP>& bitmaps, F&& popup, UINT* own = nullptr) {
   const UINT chosen = popup(menu);
   DestroyMenu(menu);
   for (HBITMAP b : bitmaps) DeleteObject(b);
+  if (own != nullptr) *own = chosen;
   if (chosen < static_cast<UINT>(kFirstControlId) || chosen >= static_cast<UINT>(kFirstControlId) + kControlCount)
     return std::nullopt;
   return static_cast<TControl>(chosen - static_cast<UINT>(kFirstControlId));

@@ -95,6 +95,9 @@ class TWinMain : private IWindowView {
   void RestorePlace();
   void ApplyCaptions(const RWindowState& state);
   void OpenServerInfo();
+  // "Restore from backup…": an archive asked for, its restore window, a new scan when
+  // anything came back.
+  void RestoreChosenBackup();
 
   // What the logic asks of the window.
   void Draw(const RWindowState& state) override;

@@ -2,6 +2,7 @@
 // the work reports on its own timer.
 #include "core/JobText.h"
 #include "core/Texts.h"
+#include "frontend/FileQuestion.h"
 #include "frontend/WindowControls.h"
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
@@ -65,11 +66,20 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   panel.CloseAfterShowing(ok ? PanelMinimumMs : 0);
 }
 
+// The cleanup that offers it rescans afterwards.
 void TWinMain::OpenRestore(const std::string& archive) {
-  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, CurrentClient()))
+  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, logic_.Client()))
     RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
 }
 
-void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, LanguageIndex); }
+void TWinMain::RestoreChosenBackup() {
+  const std::optional<std::string> archive = AskFile(RestoreFileQuestion(logic_.ShownBackupFolder()));
+  if (!archive) return;
+  std::optional<RRestoreRequest> request = RestoreRequestFor(*archive, logic_.Client());
+  if (!request) return;
+  if (RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen)) logic_.Command(TControl::Scan);
+}
+
+void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, logic_.State().Language); }
 
 }  // namespace zelvar::winui

@@ -298,10 +298,11 @@ class TRestoreWindow {
 
 }  // namespace
 
-void RunRestoreWindow(HWND owner, RRestoreRequest request, TRestoreLogic::TRestoreRunner run,
+bool RunRestoreWindow(HWND owner, RRestoreRequest request, TRestoreLogic::TRestoreRunner run,
                       const std::function<void(HWND, const TRestoreLogic&)>& seen) {
   TRestoreWindow window(owner, std::move(request), std::move(run));
   window.Run(seen);
+  return !window.Logic().Done().Restored.empty();
 }
 
 }  // namespace zelvar::winui
