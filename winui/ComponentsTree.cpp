@@ -1,6 +1,6 @@
 #include "winui/ComponentsTree.h"
 
-#include "core/Texts.h"
+#include "frontend/NodeHint.h"
 #include "frontend/ReadableColour.h"
 #include "winui/CheckImages.h"
 #include "winui/Dpi.h"
@@ -130,12 +130,7 @@ int TComponentsTree::NodeAt(POINT point) const {
 
 std::wstring TComponentsTree::HintOf(int node) const {
   if (node < 0 || node >= static_cast<int>(shown_.Nodes.size())) return {};
-  const TScanTreeNode& n = shown_.Nodes[static_cast<std::size_t>(node)];
-  if (!n.Path.empty()) return W(n.Path);
-  if (!n.ReadErrors.empty()) return W(IncompleteHint(n));
-  if (n.Type == ntLeaf) return {};
-  const std::optional<TextId> hint = zelvar::HintOf(n.Type);
-  return hint ? W(Text(*hint)) : std::wstring();
+  return W(NodeHint(shown_.Nodes[static_cast<std::size_t>(node)]));
 }
 
 int TComponentsTree::CheckImageNodeAt(POINT point) const {
@@ -236,7 +231,7 @@ void TComponentsTree::PaintPrompt(HDC dc) const {
   SetTextColor(dc, RGB(grey.R, grey.G, grey.B));
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tree_, WM_GETFONT, 0, 0)));
-  const std::wstring prompt = W(Text(sPathHint));
+  const std::wstring prompt = W(PromptText);
   DrawTextW(dc, prompt.c_str(), -1, &text, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   SelectObject(dc, old);
 }

@@ -51,6 +51,7 @@ class TComponentsTree {
 
   // The prompt to choose a client while the tree is empty (sPathHint).
   bool ShowPathPrompt = false;
+  std::string PromptText;
   void Repaint() const { InvalidateRect(tree_, nullptr, TRUE); }
 
   // The parent's WM_NOTIFY from the tree; true when handled, result then holds the answer.

@@ -135,12 +135,23 @@ void TWinMain::OpenSettingsMenu(HWND anchor) {
 
 void TWinMain::OpenFolderMenu(HWND anchor) {
   logic_.Command(OpenMenu);
-  const std::vector<RItem> items = {
-      {OpenBackupFolder}, kSeparator, {OpenGameFolder}, {OpenModsFolder}, {OpenResModsFolder}};
+  const std::vector<RItem> items = {{OpenBackupFolder},
+                                    kSeparator,
+                                    {OpenGameFolder},
+                                    {OpenModsFolder},
+                                    {OpenResModsFolder},
+                                    kSeparator,
+                                    {SafeModeOn},
+                                    {SafeModeOff},
+                                    {CarryOverMods},
+                                    kSeparator,
+                                    {Count, {}, false, kRestoreItemId, RestoreItemCaption()}};
   std::vector<HBITMAP> bitmaps;
-  const std::optional<TControl> chosen =
-      Run(Build(items, logic_.State(), bitmaps, dpi_), bitmaps, [&](HMENU m) { return Popup(m, anchor); });
+  UINT own = 0;
+  const std::optional<TControl> chosen = Run(
+      Build(items, logic_.State(), bitmaps, dpi_), bitmaps, [&](HMENU m) { return Popup(m, anchor); }, &own);
   if (chosen) logic_.Command(*chosen);
+  if (own == kRestoreItemId) RestoreChosenBackup();
 }
 
 void TWinMain::OpenRegionMenu(HWND anchor, TControl download) {

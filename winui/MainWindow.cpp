@@ -254,8 +254,9 @@ void TWinMain::Draw(const RWindowState& state) {
       moved = true;
     }
   }
-  if (tree_.ShowPathPrompt != state.PathPrompt) {
+  if (tree_.ShowPathPrompt != state.PathPrompt || tree_.PromptText != state.PromptText) {
     tree_.ShowPathPrompt = state.PathPrompt;
+    tree_.PromptText = state.PromptText;
     tree_.Repaint();
   }
   if (moved) Layout();
