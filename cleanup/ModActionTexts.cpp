@@ -23,7 +23,8 @@ std::string ModActionText(const RModActionResult& result, bool dryRun) {
 
 std::string ModActionQuestion(const RModActionPlan& plan, const std::string& archive) {
   std::string text = Tr("Переместить файлов: ", "Files to move: ") + std::to_string(plan.Moves.size());
-  if (!plan.Kept.empty()) text += Tr(", оставить на месте: ", ", to keep where they are: ") + std::to_string(plan.Kept.size());
+  if (!plan.Kept.empty())
+    text += Tr(", оставить на месте: ", ", to keep where they are: ") + std::to_string(plan.Kept.size());
   text += Tr(".\nСначала их бэкап: ", ".\nFirst their backup: ") + archive +
           Tr("\nОтменить можно восстановлением из него. Продолжить?", "\nRestoring it undoes the action. Go on?");
   return text;

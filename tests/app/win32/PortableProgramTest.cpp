@@ -159,7 +159,8 @@ TEST_F(PortableProgram, ZelvarExeAloneRunsOnACheckedCopyAndTakesItAwayAtTheEnd) 
   bool pinned = false;
   const test::WindowRun run = test::RunWithItsWindow(
       exe, true,
-      [&] {
+      [&](HWND) {
+        if (!during.empty()) return;  // the main window is the first
         during = Names(tempDir);
         if (during.size() != 1) return;
         const std::string copy = tempDir + during[0] + "/7z.dll";
@@ -178,16 +179,19 @@ TEST_F(PortableProgram, ZelvarExeAloneRunsOnACheckedCopyAndTakesItAwayAtTheEnd) 
   EXPECT_TRUE(Names(tempDir).empty()) << "the copy outlived the run";
 }
 
-// A byte of the library inside the program changed: the run says so and loads nothing,
-// and still does what needs no library.
+// A byte of the library inside a program copied here changed.
+std::string Tampered(const std::string& program) {
+  std::string bytes = ReadAll(program);
+  const std::size_t at = bytes.find(RealLibrary().substr(4096, 4096));
+  if (at == std::string::npos) return "the program does not carry the library";
+  bytes[at + 100] ^= 0x01;
+  return WriteAll(program, bytes) ? "" : "cannot write " + program;
+}
+
+// The run says so and loads nothing, and still does what needs no library.
 TEST_F(PortableProgram, ATamperedLibraryInsideZelvarComIsRefused) {
   const std::string com = Copy("zelvar.com");
-  std::string bytes = ReadAll(com);
-  const std::string library = RealLibrary();
-  const std::size_t at = bytes.find(library.substr(4096, 4096));
-  ASSERT_NE(at, std::string::npos) << "the program does not carry the library";
-  bytes[at + 100] ^= 0x01;
-  ASSERT_TRUE(WriteAll(com, bytes));
+  ASSERT_EQ(Tampered(com), "");
 
   const test::RRun run = test::RunCaptured(L"\"" + test::WindowsForm(com) + L"\" --version", {}, Temp());
   ASSERT_TRUE(run.Ended);
@@ -195,6 +199,23 @@ TEST_F(PortableProgram, ATamperedLibraryInsideZelvarComIsRefused) {
   EXPECT_NE(run.Output.find(std::string("zelvar ") + build::kVersion), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("SHA-256"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find(build::kSevenZipDllSha256), std::string::npos) << run.Output;
+  EXPECT_TRUE(Names(tempDir).empty());
+}
+
+// The player who double-clicked it reads why in a box before the window opens.
+TEST_F(PortableProgram, ATamperedLibraryInsideZelvarExeIsToldInABox) {
+  const std::string exe = Copy("zelvar.exe");
+  ASSERT_EQ(Tampered(exe), "");
+  std::wstring first;
+  const test::WindowRun run = test::RunWithItsWindow(
+      exe, true,
+      [&](HWND window) {
+        if (first.empty()) first = test::WindowText(window);
+      },
+      Temp());
+  ASSERT_NE(run, test::WindowRun::DidNotEnd);
+  if (run == test::WindowRun::NoWindow && !test::DisplayHere()) GTEST_SKIP() << "no display for a window here";
+  EXPECT_NE(first.find(L"SHA-256"), std::wstring::npos) << std::string(first.begin(), first.end());
   EXPECT_TRUE(Names(tempDir).empty());
 }
 

@@ -65,8 +65,9 @@ inline DWORD ParentOf(DWORD process) {
 }
 
 struct RWindowSearch {
-  DWORD Started = 0;      // the process the test started
-  bool ByItself = false;  // its own window, or one of a process it started
+  DWORD Started = 0;                          // the process the test started
+  bool ByItself = false;                      // its own window, or one of a process it started
+  const std::vector<HWND>* Closed = nullptr;  // told to close already
   HWND Window = nullptr;
 };
 
@@ -80,6 +81,8 @@ inline BOOL CALLBACK FindWindowOfRun(HWND window, LPARAM found) {
   GetWindowThreadProcessId(window, &owner);
   if (search->ByItself ? owner != search->Started : owner == search->Started || ParentOf(owner) != search->Started)
     return TRUE;
+  for (HWND closed : *search->Closed)
+    if (closed == window) return TRUE;
   search->Window = window;
   return FALSE;
 }
@@ -129,11 +132,27 @@ inline RRun RunCaptured(std::wstring commandLine, const std::wstring& folder = {
 
 enum class WindowRun { Closed, NoWindow, DidNotEnd, NotStarted };
 
+// The text of a window and of the controls in it (a message box's text among them).
+inline std::wstring WindowText(HWND window) {
+  std::wstring text;
+  const auto add = [](HWND control, LPARAM into) {
+    wchar_t buffer[4096] = {};
+    GetWindowTextW(control, buffer, 4096);
+    *reinterpret_cast<std::wstring*>(into) += std::wstring(buffer) + L"\n";
+    return TRUE;
+  };
+  add(window, reinterpret_cast<LPARAM>(&text));
+  EnumChildWindows(window, add, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
 // Starts program without arguments as Explorer starts a double-clicked one, waits for the
 // window it opens (its own, or with byItself false one of a program it started), calls
-// whileOpen, closes that window and waits for the program's end.
+// whileOpen with it and closes it, and so on with each window that follows (a box before
+// the main window) until the program ends.
 inline WindowRun RunWithItsWindow(const std::string& program, bool byItself,
-                                  const std::function<void()>& whileOpen = {}, const TEnvironment& environment = {}) {
+                                  const std::function<void(HWND)>& whileOpen = {},
+                                  const TEnvironment& environment = {}) {
   const std::wstring exe = WindowsForm(program);
   std::wstring line = L"\"" + exe + L"\"";
   std::wstring block = detail::EnvironmentBlock(environment);
@@ -144,19 +163,24 @@ inline WindowRun RunWithItsWindow(const std::string& program, bool byItself,
                       nullptr, &startup, &process))
     return WindowRun::NotStarted;
   CloseHandle(process.hThread);
-  detail::RWindowSearch search{process.dwProcessId, byItself, nullptr};
-  for (int waited = 0; waited < 60000 && search.Window == nullptr; waited += 50) {
-    if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
-    EnumWindows(detail::FindWindowOfRun, reinterpret_cast<LPARAM>(&search));
-  }
-  if (search.Window != nullptr) {
-    if (whileOpen) whileOpen();
+  bool ended = false;
+  std::vector<HWND> closed;
+  for (int windows = 0; windows < 4 && !ended; ++windows) {
+    detail::RWindowSearch search{process.dwProcessId, byItself, &closed, nullptr};
+    for (int waited = 0; waited < 60000 && search.Window == nullptr && !ended; waited += 50) {
+      ended = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
+      if (!ended) EnumWindows(detail::FindWindowOfRun, reinterpret_cast<LPARAM>(&search));
+    }
+    if (search.Window == nullptr) break;
+    if (whileOpen) whileOpen(search.Window);
     PostMessageW(search.Window, WM_CLOSE, 0, 0);
+    closed.push_back(search.Window);
+    ended = WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0;
   }
-  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+  if (!ended) ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
-  return !ended ? WindowRun::DidNotEnd : search.Window != nullptr ? WindowRun::Closed : WindowRun::NoWindow;
+  return !ended ? WindowRun::DidNotEnd : !closed.empty() ? WindowRun::Closed : WindowRun::NoWindow;
 }
 
 // Without a display Wine's programs end at once, as they do when the window is another's.
