@@ -180,6 +180,29 @@ RStaleVersionFolder StaleFolder(const std::string& root, const std::string& name
   return stale;
 }
 
+// The stale folders, the current res_mods by its groups and what safe mode holds.
+void CountLooseFiles(const RWOTInfo& client, const std::string& resModsRoot, const std::string& resModsVersion,
+                     RModInventory& out) {
+  out.StaleFolders = FindStaleVersionFolders(client);
+  if (!resModsVersion.empty()) {
+    out.ResModsVersion = resModsVersion;
+    std::map<std::string, RResModsGroup> groups;
+    WalkFolder(resModsRoot + resModsVersion + "/", [&](const std::string& relative, const TSizeOf& size) {
+      RResModsGroup& group = groups[ResModsGroupOf(relative)];
+      ++group.Files;
+      group.Size += size();
+    });
+    for (auto& [folder, group] : groups) {
+      group.Folder = folder;
+      out.ResModsGroups.push_back(group);
+    }
+  }
+  WalkFolder(client.ClientPath + kSafeModeFolder + "/", [&](const std::string&, const TSizeOf& size) {
+    ++out.SafeModeFiles;
+    out.SafeModeSize += size();
+  });
+}
+
 }  // namespace
 
 std::string VersionFolderName(const std::string& folder) {
@@ -250,29 +273,25 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
       inventory.Packages.push_back(std::move(package));
     }
   }
-  ReadPackages(reader, inventory.Packages);
-  inventory.StaleFolders = FindStaleVersionFolders(client);
+  // The folders are walked and sized on a thread of their own while the packages are read.
+  RModInventory loose;
+  std::thread walker([&] { CountLooseFiles(client, resModsRoot, resModsVersion, loose); });
+  try {
+    ReadPackages(reader, inventory.Packages);
+  } catch (...) {
+    walker.join();
+    throw;
+  }
+  walker.join();
+  inventory.StaleFolders = std::move(loose.StaleFolders);
+  inventory.ResModsVersion = std::move(loose.ResModsVersion);
+  inventory.ResModsGroups = std::move(loose.ResModsGroups);
+  inventory.SafeModeFiles = loose.SafeModeFiles;
+  inventory.SafeModeSize = loose.SafeModeSize;
 
   WarnDuplicateIds(inventory);
   WarnSharedPaths(inventory);
-  if (!resModsVersion.empty()) {
-    WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
-    inventory.ResModsVersion = resModsVersion;
-    std::map<std::string, RResModsGroup> groups;
-    WalkFolder(resModsRoot + resModsVersion + "/", [&](const std::string& relative, const TSizeOf& size) {
-      RResModsGroup& group = groups[ResModsGroupOf(relative)];
-      ++group.Files;
-      group.Size += size();
-    });
-    for (auto& [folder, group] : groups) {
-      group.Folder = folder;
-      inventory.ResModsGroups.push_back(group);
-    }
-  }
-  WalkFolder(client.ClientPath + kSafeModeFolder + "/", [&](const std::string&, const TSizeOf& size) {
-    ++inventory.SafeModeFiles;
-    inventory.SafeModeSize += size();
-  });
+  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
   return inventory;
 }
 
