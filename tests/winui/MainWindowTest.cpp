@@ -8,6 +8,8 @@
 #include "winui/ProgressPanel.h"
 #include "winui/Wide.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -329,6 +331,70 @@ TEST_F(WinWindowTest, TheMenusShowTheSettingsAndTheirItemsChangeThemOrOpenWhatTh
   Click(TControl::DownloadClient);
   ASSERT_EQ(opened_.size(), 2u);
   EXPECT_NE(opened_[1].find("_eu"), std::string::npos) << opened_[1];
+}
+
+}  // namespace
+}  // namespace zelvar::test
+
+namespace zelvar::test {
+namespace {
+
+// A file dropped from the shell, as the shell hands it over: a DROPFILES block.
+HGLOBAL DropOf(const std::string& path) {
+  std::wstring name = W(path);
+  std::replace(name.begin(), name.end(), L'/', L'\\');
+  const SIZE_T bytes = sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t);
+  HGLOBAL drop = GlobalAlloc(GHND, bytes);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::copy(name.begin(), name.end(), reinterpret_cast<wchar_t*>(files + 1));
+  GlobalUnlock(drop);
+  return drop;
+}
+
+TEST_F(WinWindowTest, ADroppedWorldOfTanksExeEndsThePromptAndItsClientIsScanned) {
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  EXPECT_TRUE(w->State().PathPrompt);  // no scan at start: the prompt
+  PostMessageW(w->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(ClientExe())), 0);
+  ASSERT_TRUE(PumpUntil([&] { return w->State().ClientState == csFound; }));
+  EXPECT_FALSE(w->State().PathPrompt);
+  EXPECT_FALSE(w->Tree().ShowPathPrompt);
+  EXPECT_NE(TextOfWindow(Control(TControl::ClientPath)).find(L"WorldOfTanks.exe"), std::wstring::npos);
+  ExpectTreeShowsState(*w);
+}
+
+TEST_F(WinWindowTest, ThePlaceAndSizeAreKeptInTheSettingsAndTakenAgainAtTheNextStart) {
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  const SIZE least = w->MinimumClient();
+  RECT client{100, 80, 100 + least.cx + 60, 80 + least.cy + 40};
+  RECT frame = client;
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(w->Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(w->Handle(), GWL_EXSTYLE)));
+  SetWindowPos(w->Handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOZORDER);
+  SendMessageW(w->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(w->Closed());
+  const RSettingsGlobals kept = Settings();
+  EXPECT_EQ(kept.WindowWidth, winui::Unscaled(least.cx + 60, w->Scale()));
+  EXPECT_EQ(kept.WindowHeight, winui::Unscaled(least.cy + 40, w->Scale()));
+  EXPECT_FALSE(kept.WindowMaximized);
+  ASSERT_TRUE(fs::exists(t_.Path("Zelvar.json")));
+
+  // The next start reads the settings file and opens where the window was.
+  window_.reset();
+  winui::TWinMain* again = Open();
+  ASSERT_NE(again, nullptr);
+  RECT shown;
+  GetClientRect(again->Handle(), &shown);
+  EXPECT_EQ(shown.right, least.cx + 60);
+  EXPECT_EQ(shown.bottom, least.cy + 40);
+  POINT corner{0, 0};
+  ClientToScreen(again->Handle(), &corner);
+  EXPECT_EQ(corner.x, client.left);
+  EXPECT_EQ(corner.y, client.top);
 }
 
 }  // namespace
