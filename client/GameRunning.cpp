@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/FileSystem.h"
 
 namespace zelvar {
@@ -31,10 +31,7 @@ RRunningGame RunningGameOf(const RWOTInfo& client) { return RunningGameOf(client
 std::string GameRunningMessage(const RWOTInfo& client) {
   const RRunningGame game = RunningGameOf(client);
   if (game.Program.empty()) return {};
-  return Tr("Игра запущена (", "The game is running (") + game.Program + Tr(", процесс ", ", process ") +
-         std::to_string(game.Pid) +
-         Tr("). Закройте игру и её лаунчер и запустите Zelvar снова; ничего не изменено.",
-            "). Close the game and its launcher, then run Zelvar again; nothing was changed.");
+  return TextWith(sGameRunning, {game.Program, std::to_string(game.Pid)});
 }
 
 }  // namespace zelvar

@@ -4,7 +4,7 @@
 #include "client/StartupSearch.h"
 #include "client/WOTInfoReader.h"
 #include "console/ExitCodes.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "platform/WinePrefix.h"
 
@@ -14,8 +14,7 @@ bool ApplyWinePrefixOption(const std::string& winePrefix) {
   if (winePrefix.empty()) return true;
   SetWinePrefixOption(winePrefix);
   if (IsWinePrefix(WinePrefixOption())) return true;
-  UI().ShowError(Tr("Папка \"" + winePrefix + "\" не является префиксом Wine!",
-                    "Folder \"" + winePrefix + "\" is not a Wine prefix!"));
+  UI().ShowError(TextWith(sNotWinePrefix, {winePrefix}));
   return false;
 }
 

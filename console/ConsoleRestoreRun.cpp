@@ -11,8 +11,8 @@
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/TerminalUI.h"
-#include "core/Language.h"
 #include "core/ProcessState.h"
+#include "core/Texts.h"
 #include "platform/Terminal.h"
 #include "platform/WinePrefix.h"
 
@@ -59,15 +59,14 @@ int RunConsoleRestore(TCommandLineReader& reader) {
   if (const std::string prefix = reader.ReadPath(opt::kWinePrefix); !prefix.empty()) SetWinePrefixOption(prefix);
 
   if (archive.empty() || KindOfPath(archive) != PathKind::File) {
-    ui.RunError(Tr("Архив не найден: ", "The archive is not there: ") + archive);
+    ui.RunError(TextWith(sArchiveMissing, {archive}));
     return kExitBackupFailed;
   }
-  progress.Step(Tr("Восстановление из бэкапа", "Restoring from the backup"));
+  progress.Step(Text(sRestoringFromBackup));
   const RWOTInfo client = ChooseClient(reader.ReadPath(opt::kWotPath), archive);
   if (client.ReadError || client.ClientPath.empty()) {
     progress.Done();
-    ui.RunError(Tr("Не найден клиент, в который восстанавливать; укажите --wot-path.",
-                   "No client to restore into was found; name it with --wot-path."));
+    ui.RunError(Text(sNoClientToRestore));
     return kExitClientNotFound;
   }
   // The report never takes the archive's place, nor a file of the client it restores into.
@@ -110,11 +109,10 @@ int RunConsoleRestore(TCommandLineReader& reader) {
 
   int code = kExitSuccess;
   if (!result.ArchiveOk) {
-    ui.RunError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + result.Error);
+    ui.RunError(TextWith(sBackupNotRestored, {result.Error}));
     code = kExitBackupFailed;
   } else if (result.Stopped) {
-    ui.RunError(
-        Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."));
+    ui.RunError(Text(sStoppedNothingFurther));
     code = kExitStopped;
   } else if (!result.Complete()) {
     code = kExitRestoreIncomplete;
@@ -127,7 +125,7 @@ int RunConsoleRestore(TCommandLineReader& reader) {
   if (const std::string failure =
           WriteJsonReport(JudgeReportTarget(report, reportContext), RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {
-    ui.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
+    ui.RunError(TextWith(sReportNotWritten, {failure}));
     if (code == kExitSuccess) code = kExitReportFailed;
   }
   return code;

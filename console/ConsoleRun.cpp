@@ -9,7 +9,7 @@
 #include "console/ExitCodes.h"
 #include "console/StandardOutput.h"
 #include "console/Usage.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 
 #include <iostream>
 
@@ -30,9 +30,7 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
   const TStandardOutputWatch watch;
   const RCommandLineText line = JoinArguments(args);
   if (!line.Ok) {
-    std::cerr << Tr("zelvar: в аргументе есть и пробелы, и оба вида кавычек, его нельзя передать: ",
-                    "zelvar: an argument holds blanks and both kinds of quotes and cannot be passed on: ")
-              << line.BadArgument << '\n';
+    std::cerr << TextWith(sArgumentCannotPass, {line.BadArgument});
     return {false, kExitUsage};
   }
   // The reader removes the program's name from the front, as from a Windows command line.

@@ -22,7 +22,6 @@
 #include "console/ReportTarget.h"
 #include "console/StandardOutput.h"
 #include "console/TerminalUI.h"
-#include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
@@ -53,15 +52,11 @@ void SendEvent(const char* category, const char* action, const std::string& labe
 bool Launch(const std::string& exe) { return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe)); }
 
 std::string WithCause(const std::string& message, const std::string& cause) {
-  return cause.empty() ? message : message + "\n" + Tr("Причина: ", "Reason: ") + cause;
+  return cause.empty() ? message : message + "\n" + TextWith(sReason, {cause});
 }
 
 std::string NotLaunched(const std::string& what) {
-  return Tr("Не удалось запустить ", "Could not start ") + what +
-         (ThisSystem().WinePrefixes
-              ? Tr(": программа не найдена или не запускается через wine.",
-                   ": the program is missing or wine could not start it.")
-              : Tr(": программа не найдена или не запускается.", ": the program is missing or could not be started."));
+  return TextWith(ThisSystem().WinePrefixes ? sNotLaunchedWine : sNotLaunched, {what});
 }
 
 // The categories the options delete.
@@ -137,7 +132,7 @@ class TConsoleRun {
       if (client.HasLauncher && Launch(client.LauncherExe)) return kExitSuccess;
       if (client.IsLesta && Launch(client.LGCExe)) return kExitSuccess;
       if (client.IsWargaming && Launch(client.WGCExe)) return kExitSuccess;
-      return Fail(NotLaunched(Tr("лаунчер игры", "the game's launcher")), kExitLaunchFailed);
+      return Fail(NotLaunched(Text(sTheGamesLauncher)), kExitLaunchFailed);
     }
 
     progress_.Step(Text(sScanning));
@@ -147,9 +142,7 @@ class TConsoleRun {
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
     archiveNamed_ = ApplyBackupOptions(reader_);
     if (s.BackupEnabled && !archiveNamed_ && !reader_.Existed(opt::kBackupPath) && !DocumentsFolderKnown())
-      ui_.ShowWarning(Tr("Папка документов не известна; архив будет сохранён в папке профиля: ",
-                         "The Documents folder is not known; the backup goes to the profile folder: ") +
-                      ExtractFilePath(s.BackupFileName));
+      ui_.ShowWarning(TextWith(sDocumentsUnknown, {ExtractFilePath(s.BackupFileName)}));
     // A report that may not go where it is asked to stops the run before anything is done.
     if (const RReportTarget target = JudgeReportTarget(report_, ReportContext());
         !report_.empty() && target.Way == ReportWay::Refused)
@@ -166,8 +159,7 @@ class TConsoleRun {
     if (StopRequestedBySignal()) return Finish(Stopped());
     if (delStale_) {
       stale_ = FindStaleVersionFolders(client);
-      if (stale_.empty() && report_.empty())
-        std::cout << Tr("Устаревших папок версий нет.\n", "No stale version folders.\n");
+      if (stale_.empty() && report_.empty()) std::cout << Text(sNoStaleFolders);
     }
     if (deletion.Empty() && stale_.empty() && !s.BackupEnabled) return Finish(kExitSuccess);
     return Finish(Cleanup(deletion));
@@ -274,10 +266,8 @@ class TConsoleRun {
       modAction_ = action;
       ++asked;
     }
-    if (asked > 1) return Tr("Одно действие с модами за запуск.", "One mods action per run.");
-    if (asked == 1 && (!ChooseDeletion(reader_).Empty() || delStale_))
-      return Tr("Действие с модами не сочетается с удалением в одном запуске.",
-                "A mods action does not go with a deletion in one run.");
+    if (asked > 1) return Text(sOneModsAction);
+    if (asked == 1 && (!ChooseDeletion(reader_).Empty() || delStale_)) return Text(sModsActionAlone);
     return {};
   }
 
@@ -310,9 +300,7 @@ class TConsoleRun {
     if (!modResult_.Plan.Error.empty()) return Fail(modResult_.Plan.Error, kExitModNotFound);
     if (modResult_.Stopped) return Stopped();
     if (modResult_.BackupFailed())
-      return Fail(Tr("Бэкап не удался, ничего не перемещено: ", "The backup failed, nothing was moved: ") +
-                      modResult_.Backup.Message,
-                  kExitBackupFailed);
+      return Fail(TextWith(sModsBackupFailed, {modResult_.Backup.Message}), kExitBackupFailed);
     if (report_.empty()) {
       std::cout << ModActionText(modResult_, dryRun_);
       if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
@@ -325,11 +313,7 @@ class TConsoleRun {
     return kExitReportFailed;
   }
 
-  int Stopped() {
-    return Fail(
-        Tr("Остановлено по запросу; дальше ничего не изменено.", "Stopped on request; nothing further was changed."),
-        kExitStopped);
-  }
+  int Stopped() { return Fail(Text(sStoppedNothingFurther), kExitStopped); }
 
   RCleanupRequest Request(const TDeleteSet& deletion) {
     const RSettingsGlobals& s = Settings();
@@ -396,10 +380,7 @@ class TConsoleRun {
     const RDeleteResult& deleted = cleanup_.Deletion;
     if (deleted.Error) return Fail(deleted.Message, kExitDeleteFailed);
     if (!deleted.Log.Failed.empty())
-      return Fail(Tr("Не удалось удалить объектов: ", "Entries that could not be removed: ") +
-                      std::to_string(deleted.Log.Failed.size()) +
-                      Tr("; они остались на месте.", "; they stay where they were."),
-                  kExitDeleteFailed);
+      return Fail(TextWith(sEntriesNotRemoved, {std::to_string(deleted.Log.Failed.size())}), kExitDeleteFailed);
     return kExitSuccess;
   }
 
@@ -422,7 +403,7 @@ class TConsoleRun {
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
     if (const std::string failure = WriteConsoleReport(target, report, CurrentClient(), scanner_.Mods);
         !failure.empty()) {
-      ui_.RunError(Tr("Не удалось записать отчёт: ", "Could not write the report: ") + failure);
+      ui_.RunError(TextWith(sReportNotWritten, {failure}));
       if (code == kExitSuccess) code = kExitReportFailed;
     }
     return code;

@@ -4,7 +4,7 @@
 #include "client/GameWorld.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FileSystem.h"
 
@@ -138,7 +138,7 @@ bool IsZelvarReport(const std::string& path) {
 }
 
 RReportTarget JudgeReportTarget(const std::string& target, const RReportContext& context) {
-  if (target.empty()) return {ReportWay::Refused, {}, Tr("файл отчёта не назван", "no report file is named")};
+  if (target.empty()) return {ReportWay::Refused, {}, Text(sReportNotNamed)};
   if (target == "-") return {ReportWay::StandardOutput, target, {}};
   // A device or pipe as named (/dev/fd/63 of a shell's >(...) leads to no path of its own).
   if (KindOfPathFollowing(target) == PathKind::Other) return {ReportWay::InPlace, target, {}};
@@ -146,35 +146,25 @@ RReportTarget JudgeReportTarget(const std::string& target, const RReportContext&
   auto refuse = [&](const std::string& why) { return RReportTarget{ReportWay::Refused, path, Refused(target, why)}; };
 
   for (const std::string& archive : context.Archives)
-    if (!archive.empty() && SameFile(path, archive))
-      return refuse(Tr("это архив бэкапа этого же запуска", "it is the backup archive of this same run"));
+    if (!archive.empty() && SameFile(path, archive)) return refuse(Text(sReportIsTheArchive));
 
   switch (KindOfPath(path)) {
     case PathKind::Missing: break;
-    case PathKind::Folder: return refuse(Tr("это папка", "it is a folder"));
+    case PathKind::Folder: return refuse(Text(sReportIsAFolder));
     case PathKind::Other: return {ReportWay::InPlace, path, {}};
     case PathKind::File:
     case PathKind::Link:  // a link whose target is not there: a new file through it is no safer
-      if (context.Client != nullptr && InClientsWorld(path, *context.Client))
-        return refuse(Tr("файл клиента или его кэша не заменяется отчётом",
-                         "a file of the client or of its cache is never replaced by the report"));
-      if (KindOfPath(path) == PathKind::Link)
-        return refuse(Tr("это ссылка, которая никуда не ведёт", "it is a link that leads nowhere"));
+      if (context.Client != nullptr && InClientsWorld(path, *context.Client)) return refuse(Text(sReportIsClientFile));
+      if (KindOfPath(path) == PathKind::Link) return refuse(Text(sReportIsDeadLink));
       if (IsZelvarReport(path) || context.OverwriteConfirmed) return {ReportWay::Replace, path, {}};
-      return refuse(Tr("файл уже есть и не является отчётом Zelvar; заменить его разрешает --report-overwrite",
-                       "the file exists and is not a report of Zelvar's; --report-overwrite allows replacing it"));
+      return refuse(Text(sReportIsForeignFile));
   }
-  if (context.Client != nullptr && InClientsWorld(path, *context.Client))
-    return refuse(Tr("отчёт не пишется в папку клиента или его кэша",
-                     "the report is not written into the client's folder or its cache folder"));
+  if (context.Client != nullptr && InClientsWorld(path, *context.Client)) return refuse(Text(sReportInClientFolder));
   // With its separator: a drive's root stays whole ("C:/").
-  if (!DirectoryExists(ExtractFilePath(path))) return refuse(Tr("нет такой папки", "its folder does not exist"));
+  if (!DirectoryExists(ExtractFilePath(path))) return refuse(Text(sReportFolderMissing));
   return {ReportWay::Create, path, {}};
 }
 
-std::string ReportRefusedText(const RReportTarget& target) {
-  return Tr("Отчёт сюда не пишется, ничего не сделано: ", "The report may not go there; nothing was done: ") +
-         target.Refusal;
-}
+std::string ReportRefusedText(const RReportTarget& target) { return TextWith(sReportRefused, {target.Refusal}); }
 
 }  // namespace zelvar

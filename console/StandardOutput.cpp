@@ -1,6 +1,6 @@
 #include "console/StandardOutput.h"
 
-#include "core/Language.h"
+#include "core/Texts.h"
 
 #include <cerrno>
 #include <iostream>
@@ -78,11 +78,9 @@ std::optional<std::string> StandardOutputFailure() {
   if (std::cout) return std::nullopt;
   const int error = std::cout.rdbuf() == &Watcher() ? Watcher().Error() : 0;
   if (error != 0) return std::generic_category().message(error);
-  return Tr("вывод не принят", "the output was not accepted");
+  return Text(sOutputNotAccepted);
 }
 
-std::string StandardOutputMessage(const std::string& reason) {
-  return Tr("Не удалось записать в стандартный вывод: ", "Could not write to standard output: ") + reason;
-}
+std::string StandardOutputMessage(const std::string& reason) { return TextWith(sStandardOutputFailed, {reason}); }
 
 }  // namespace zelvar

@@ -1,7 +1,7 @@
 #include "console/TerminalUI.h"
 
 #include "core/AsciiCase.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/Terminal.h"
 
 #include <algorithm>
@@ -37,14 +37,12 @@ Answer TTerminalUI::Ask(const std::string& text, Buttons buttons) {
   ToStandardError(text);
   if (!IsStandardInputTerminal()) {
     unanswered_.push_back(text);
-    std::cerr << Tr("zelvar: ответить некому, принят ответ «Нет»\n", "zelvar: no terminal to answer, taking No\n");
+    std::cerr << Text(sNoOneToAnswer);
     return Answer::No;
   }
   const bool cancel = buttons == Buttons::YesNoCancel;
   while (true) {
-    std::cerr << (cancel ? Tr("[д]а / [н]ет / [о]тмена: ", "[y]es / [n]o / [c]ancel: ")
-                         : Tr("[д]а / [н]ет: ", "[y]es / [n]o: "))
-              << std::flush;
+    std::cerr << Text(cancel ? sAnswerYesNoCancel : sAnswerYesNo) << std::flush;
     std::string line;
     if (!ReadStandardInputLine(line)) return cancel ? Answer::Cancel : Answer::No;
     line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }), line.end());

@@ -4,6 +4,7 @@
 #include "console/ConsoleOptions.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/SystemTraits.h"
 
 #include <array>
@@ -65,21 +66,15 @@ void AppendColumns(std::string& out, const std::string& left, const std::string&
 // exist only where the system has them.
 std::string ExitCodeMeaning(const RExitCodeHelp& code) {
   std::string meaning = Tr(code.Russian, code.English);
-  if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Tr(" или SIGTERM", " or SIGTERM");
-  if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Tr(" (нет дисплея)", " (no display)");
+  if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Text(sOrSigterm);
+  if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Text(sNoDisplayMark);
   return meaning;
 }
 
 }  // namespace
 
 std::string UsageText() {
-  std::string out =
-      Tr("Использование: zelvar [ПАРАМЕТР]...\n"
-         "Без параметров Zelvar открывает окно; с параметрами работает в терминале.\n\n"
-         "Параметры:\n",
-         "Usage: zelvar [OPTION]...\n"
-         "Without options Zelvar opens its window; with options it runs in the terminal.\n\n"
-         "Options:\n");
+  std::string out = Text(sUsageHead);
   for (const RConsoleOption& option : ConsoleOptions()) {
     // Read everywhere, so that one script serves both systems, but told only where it means something.
     if (std::string_view(option.Name) == opt::kWinePrefix && !ThisSystem().WinePrefixes) continue;
@@ -87,23 +82,7 @@ std::string UsageText() {
     if (option.ValueName != nullptr) left += std::string("=") + option.ValueName;
     AppendColumns(out, left, Tr(option.HelpRussian, option.HelpEnglish), kOptionColumn);
   }
-  out +=
-      Tr("\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\n"
-         "Путь с пробелами берите в кавычки: без них слова пути собираются одно за другим,\n"
-         "пока не назовут существующий файл.\n"
-         "--report никогда не пишет в папку клиента или его кэша и не заменяет ни архив этого\n"
-         "же запуска, ни устройство (в устройство или канал отчёт пишется как есть); файл, который не\n"
-         "является отчётом Zelvar (JSON-объектом с ключами \"result\" и \"client\" или \"Restore\"\n"
-         "и \"ClientPath\"), он заменяет только с --report-overwrite.\n\n"
-         "Коды завершения:\n",
-         "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\n"
-         "Put a path with blanks in quotes: without them its words are taken in one by one\n"
-         "until they name an existing file.\n"
-         "--report never writes into the client's folder or its cache folder and never replaces\n"
-         "the run's own archive or a device (a device or a pipe is written into); a file that\n"
-         "is not a report of Zelvar's (a JSON object with the keys \"result\" and \"client\", or\n"
-         "\"Restore\" and \"ClientPath\") it replaces only with --report-overwrite.\n\n"
-         "Exit codes:\n");
+  out += Text(sUsageNotes);
   for (const RExitCodeHelp& code : kExitCodes)
     AppendColumns(out, std::to_string(code.Code), ExitCodeMeaning(code), kCodeColumn);
   return out;

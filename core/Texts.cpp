@@ -271,6 +271,73 @@ constexpr TextPair kPairs[] = {
      "zelvar: командная строка не разобрана, а дисплея для окна нет; см. 'zelvar --help'\n",
      "zelvar: the command line could not be read and there is no display for the window; see 'zelvar --help'\n"},
     {sWindowNotStarted, "zelvar: окно не запущено (%s: %s)\n", "zelvar: the window could not be started (%s: %s)\n"},
+    // The console run
+    {sNotWinePrefix, "Папка \"%s\" не является префиксом Wine!", "Folder \"%s\" is not a Wine prefix!"},
+    {sArgumentCannotPass, "zelvar: в аргументе есть и пробелы, и оба вида кавычек, его нельзя передать: %s\n",
+     "zelvar: an argument holds blanks and both kinds of quotes and cannot be passed on: %s\n"},
+    {sReason, "Причина: %s", "Reason: %s"},
+    {sNotLaunchedWine, "Не удалось запустить %s: программа не найдена или не запускается через wine.",
+     "Could not start %s: the program is missing or wine could not start it."},
+    {sNotLaunched, "Не удалось запустить %s: программа не найдена или не запускается.",
+     "Could not start %s: the program is missing or could not be started."},
+    {sTheGamesLauncher, "лаунчер игры", "the game's launcher"},
+    {sDocumentsUnknown, "Папка документов не известна; архив будет сохранён в папке профиля: %s",
+     "The Documents folder is not known; the backup goes to the profile folder: %s"},
+    {sNoStaleFolders, "Устаревших папок версий нет.\n", "No stale version folders.\n"},
+    {sOneModsAction, "Одно действие с модами за запуск.", "One mods action per run."},
+    {sModsActionAlone, "Действие с модами не сочетается с удалением в одном запуске.",
+     "A mods action does not go with a deletion in one run."},
+    {sModsBackupFailed, "Бэкап не удался, ничего не перемещено: %s", "The backup failed, nothing was moved: %s"},
+    {sStoppedNothingFurther, "Остановлено по запросу; дальше ничего не изменено.",
+     "Stopped on request; nothing further was changed."},
+    {sEntriesNotRemoved, "Не удалось удалить объектов: %s; они остались на месте.",
+     "Entries that could not be removed: %s; they stay where they were."},
+    {sReportNotWritten, "Не удалось записать отчёт: %s", "Could not write the report: %s"},
+    {sArchiveMissing, "Архив не найден: %s", "The archive is not there: %s"},
+    {sRestoringFromBackup, "Восстановление из бэкапа", "Restoring from the backup"},
+    {sNoClientToRestore, "Не найден клиент, в который восстанавливать; укажите --wot-path.",
+     "No client to restore into was found; name it with --wot-path."},
+    {sBackupNotRestored, "Бэкап не восстановлен: %s", "The backup was not restored: %s"},
+    {sGameRunning,
+     "Игра запущена (%s, процесс %s). Закройте игру и её лаунчер и запустите Zelvar снова; ничего не изменено.",
+     "The game is running (%s, process %s). Close the game and its launcher, then run Zelvar again; nothing was "
+     "changed."},
+    {sReportNotNamed, "файл отчёта не назван", "no report file is named"},
+    {sReportIsTheArchive, "это архив бэкапа этого же запуска", "it is the backup archive of this same run"},
+    {sReportIsAFolder, "это папка", "it is a folder"},
+    {sReportIsClientFile, "файл клиента или его кэша не заменяется отчётом",
+     "a file of the client or of its cache is never replaced by the report"},
+    {sReportIsDeadLink, "это ссылка, которая никуда не ведёт", "it is a link that leads nowhere"},
+    {sReportIsForeignFile, "файл уже есть и не является отчётом Zelvar; заменить его разрешает --report-overwrite",
+     "the file exists and is not a report of Zelvar's; --report-overwrite allows replacing it"},
+    {sReportInClientFolder, "отчёт не пишется в папку клиента или его кэша",
+     "the report is not written into the client's folder or its cache folder"},
+    {sReportFolderMissing, "нет такой папки", "its folder does not exist"},
+    {sReportRefused, "Отчёт сюда не пишется, ничего не сделано: %s",
+     "The report may not go there; nothing was done: %s"},
+    {sOutputNotAccepted, "вывод не принят", "the output was not accepted"},
+    {sStandardOutputFailed, "Не удалось записать в стандартный вывод: %s", "Could not write to standard output: %s"},
+    {sNoOneToAnswer, "zelvar: ответить некому, принят ответ «Нет»\n", "zelvar: no terminal to answer, taking No\n"},
+    {sAnswerYesNoCancel, "[д]а / [н]ет / [о]тмена: ", "[y]es / [n]o / [c]ancel: "},
+    {sAnswerYesNo, "[д]а / [н]ет: ", "[y]es / [n]o: "},
+    {sOrSigterm, " или SIGTERM", " or SIGTERM"},
+    {sNoDisplayMark, " (нет дисплея)", " (no display)"},
+    {sUsageHead,
+     "Использование: zelvar [ПАРАМЕТР]...\nБез параметров Zelvar открывает окно; с параметрами работает в "
+     "терминале.\n\nПараметры:\n",
+     "Usage: zelvar [OPTION]...\nWithout options Zelvar opens its window; with options it runs in the "
+     "terminal.\n\nOptions:\n"},
+    {sUsageNotes,
+     "\nФлаг можно задать и как --enable-ИМЯ или --disable-ИМЯ, а /ИМЯ равно --ИМЯ.\nПуть с пробелами берите в "
+     "кавычки: без них слова пути собираются одно за другим,\nпока не назовут существующий файл.\n--report никогда не "
+     "пишет в папку клиента или его кэша и не заменяет ни архив этого\nже запуска, ни устройство (в устройство или "
+     "канал отчёт пишется как есть); файл, который не\nявляется отчётом Zelvar (JSON-объектом с ключами \"result\" и "
+     "\"client\" или \"Restore\"\nи \"ClientPath\"), он заменяет только с --report-overwrite.\n\nКоды завершения:\n",
+     "\nA flag may also be given as --enable-NAME or --disable-NAME, and /NAME is --NAME.\nPut a path with blanks in "
+     "quotes: without them its words are taken in one by one\nuntil they name an existing file.\n--report never writes "
+     "into the client's folder or its cache folder and never replaces\nthe run's own archive or a device (a device or "
+     "a pipe is written into); a file that\nis not a report of Zelvar's (a JSON object with the keys \"result\" and "
+     "\"client\", or\n\"Restore\" and \"ClientPath\") it replaces only with --report-overwrite.\n\nExit codes:\n"},
 };
 static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
 
