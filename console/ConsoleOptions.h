@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/CommandLineReader.h"
+#include "core/Texts.h"
 #include "scanner/Categories.h"
 
 #include <span>
@@ -65,8 +66,7 @@ struct RConsoleOption {
   const char* Name;
   TPropertyKind Kind;
   const char* ValueName;  // shown after "=" in the help; nullptr for a flag
-  const char* HelpRussian;
-  const char* HelpEnglish;
+  TextId Help;
 };
 
 // Every option in declaration order (the order of the parse-error message's list).

@@ -4,6 +4,7 @@
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
 #include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/SystemTraits.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(ConsoleRun, HelpListsEveryOptionAndExitCode) {
       // Wine prefixes are told of only where there are any.
       const bool told = std::string(option.Name) != opt::kWinePrefix || ThisSystem().WinePrefixes;
       EXPECT_EQ(c.out.find(shown + " ") != std::string::npos, told) << shown;
-      EXPECT_EQ(c.out.find(language == 0 ? option.HelpRussian : option.HelpEnglish) != std::string::npos, told);
+      EXPECT_EQ(c.out.find(Text(option.Help, language)) != std::string::npos, told);
     }
     for (int code : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
       EXPECT_NE(c.out.find("\n  " + std::to_string(code) + " "), std::string::npos) << code;
