@@ -253,6 +253,24 @@ enum TextId : int {
   sExitGameRunning,
   sExitModNotFound,
   sExitModActionIncomplete,
+  // The cleanup's plan and summary
+  sFilesAndSize,
+  sArchiveLine,
+  sNotInArchive,
+  sPlanDryRun,
+  sPlan,
+  sRecords,
+  sNotBackedUpMark,
+  sPlanTotal,
+  sNoBackup,
+  sBackupFailedDeleting,
+  sBackupFailed,
+  sNoArchiveKept,
+  sRemovedSummary,
+  sRemovedSummaryDryRun,
+  sStoppedOnRequest,
+  sDeletedWithoutBackup,
+  sDeletedWithoutBackupDryRun,
   kTextCount
 };
 
