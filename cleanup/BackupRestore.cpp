@@ -266,12 +266,12 @@ class TTestSink : public IZipEntrySink {
 
 class TRestoreRun {
  public:
-  explicit TRestoreRun(const RRestoreRequest& request) : request_(request) {}
+  TRestoreRun(const RRestoreRequest& request, TJobControl& job) : request_(request), job_(job) {}
 
   RRestoreResult Run() {
     RZipReadControl control;
     control.Stop = &stop_;
-    StepStarted(ERestoreStep::Reading);
+    job_.Begin(JobPhase::Reading);
     TZipReader::ROpened opened = TZipReader::Open(request_.LibraryPath, request_.ArchivePath, control);
     if (!opened.Reader) return Unreadable(opened.Error);
     reader_ = std::move(opened.Reader);
@@ -289,12 +289,13 @@ class TRestoreRun {
     }
     // The archive is inflated once: its entries are tested while the wanted ones are
     // written to their temporary files, and nothing is put in place before all passed.
-    StepStarted(ERestoreStep::Writing);
+    job_.Begin(JobPhase::Restoring);
     const bool tested = ReadEveryEntry(!request_.DryRun);
     if (!tested) return std::move(result_);
+    if (request_.AfterReading) request_.AfterReading();
     result_.ArchiveOk = true;
     if (!request_.DryRun) {
-      StepStarted(ERestoreStep::Placing);
+      job_.Begin(JobPhase::Placing);
       PutInPlace();
     }
     UndoMoves();
@@ -303,11 +304,9 @@ class TRestoreRun {
   }
 
  private:
-  void StepStarted(ERestoreStep step) const {
-    if (request_.StepStarted) request_.StepStarted(step);
-  }
   void Progress(std::uint64_t done, std::uint64_t total) const {
-    if (request_.Progress) request_.Progress(done, total);
+    job_.SetTotal(total);
+    job_.SetDone(done);
   }
 
   void MarkUnreadable(const std::string& error) {
@@ -507,7 +506,7 @@ class TRestoreRun {
   static bool WantedFile(const RPlannedEntry& e) { return Wanted(e) && !e.Info->IsFolder && !e.Info->IsLink; }
 
   bool StopAsked() {
-    if (!result_.Stopped && request_.StopRequested && request_.StopRequested()) result_.Stopped = true;
+    if (!result_.Stopped && job_.StopRequested()) result_.Stopped = true;
     return result_.Stopped;
   }
 
@@ -610,7 +609,7 @@ class TRestoreRun {
   }
 
   void AskStop() {
-    if (!stop_ && request_.StopRequested && request_.StopRequested()) {
+    if (!stop_ && job_.StopRequested()) {
       stopSeen_ = true;
       stop_ = true;
     }
@@ -693,9 +692,7 @@ class TRestoreRun {
             }
           }
         },
-        [&] {
-          if (request_.Progress) request_.Progress(done, total);
-        });
+        [&] { Progress(done, total); });
     reader_ = std::move(readers.front());
 
     // A failed check outweighs a stop it caused.
@@ -703,7 +700,7 @@ class TRestoreRun {
     for (const RZipReadResult& read : failures)
       if (!read.Message.empty() && (failed == nullptr || (failed->Canceled && !read.Canceled))) failed = &read;
     if (failed != nullptr) return Refuse(*failed);
-    if (request_.Progress) request_.Progress(total, total);
+    Progress(total, total);
     result_.BytesWritten = written;
     return true;
   }
@@ -845,6 +842,7 @@ class TRestoreRun {
   }
 
   const RRestoreRequest& request_;
+  TJobControl& job_;
   RRestoreResult result_;
   std::unique_ptr<TZipReader> reader_;
   std::optional<RBackupManifest> manifest_;
@@ -869,6 +867,8 @@ std::string BackupClientPath(const std::string& libraryPath, const std::string& 
   return manifest ? JsonText(manifest->Client, "ClientPath") : std::string();
 }
 
-RRestoreResult RestoreBackup(const RRestoreRequest& request) { return TRestoreRun(request).Run(); }
+RRestoreResult RestoreBackup(const RRestoreRequest& request, TJobControl& job) {
+  return TRestoreRun(request, job).Run();
+}
 
 }  // namespace zelvar

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/WOTInfo.h"
+#include "core/JobControl.h"
 
 namespace zelvar {
 
@@ -23,8 +24,6 @@ struct RRestoreItem;
 
 // The steps of a restore, in order; Progress counts entries in Reading and Placing, bytes in
 // Writing (the inflation that tests every entry and writes the wanted ones).
-enum class ERestoreStep : std::uint8_t { Reading, Writing, Placing };
-
 struct RRestoreRequest {
   std::string ArchivePath;
   std::string LibraryPath;  // 7-Zip's library
@@ -32,15 +31,11 @@ struct RRestoreRequest {
   bool Overwrite = false;   // replace existing files of other content
   bool DryRun = false;      // judge everything, write nothing
   bool JudgeOnly = false;   // judge every entry and stop there: no test pass, nothing written
-  // Each is called on the caller's thread: a step as it begins, its progress, and every
-  // entry as soon as it is judged (in the archive's order), so a plan can be shown while
-  // the archive is still being read.
-  std::function<void(ERestoreStep step)> StepStarted;
-  std::function<void(std::uint64_t done, std::uint64_t total)> Progress;
+  // Called on the caller's thread with every entry as soon as it is judged (in the
+  // archive's order), so a plan can be shown while the archive is still being read.
   std::function<void(const RRestoreItem& item)> Judged;
-  // Asked before each entry is written and before each is put in place; a stop while
-  // the archive is read leaves nothing written.
-  std::function<bool()> StopRequested;
+  // A test seam: called once the archive is read and tested, before anything is put in place.
+  std::function<void()> AfterReading;
 };
 
 enum class ERestoreAction : std::uint8_t {
@@ -92,6 +87,9 @@ struct RRestoreResult {
 // readable description. Reads the archive, writes nothing.
 std::string BackupClientPath(const std::string& libraryPath, const std::string& archivePath);
 
-RRestoreResult RestoreBackup(const RRestoreRequest& request);
+// job shows each step as it runs (Reading, Restoring with the bytes inflated of the whole,
+// Placing); its stop is asked before each entry is written and before each is put in
+// place, and a stop while the archive is read leaves nothing written.
+RRestoreResult RestoreBackup(const RRestoreRequest& request, TJobControl& job);
 
 }  // namespace zelvar

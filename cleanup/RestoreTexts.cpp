@@ -4,15 +4,6 @@
 
 namespace zelvar {
 
-std::string RestoreStepText(ERestoreStep step) {
-  switch (step) {
-    case ERestoreStep::Reading: return Tr("Чтение бэкапа…", "Reading the backup…");
-    case ERestoreStep::Writing: return Tr("Проверка и восстановление файлов…", "Checking and restoring the files…");
-    case ERestoreStep::Placing: return Tr("Файлы ставятся на место…", "Putting the files in place…");
-  }
-  return {};
-}
-
 std::string RestoreDiskFullText(const RRestoreResult& result) {
   return Tr("Диск заполнен: не восстановлено записей бэкапа: ",
             "The disk is full: entries of the backup not restored: ") +

@@ -9,9 +9,6 @@
 
 namespace zelvar {
 
-// What a step of the restore does: "Reading the backup…" and the like.
-std::string RestoreStepText(ERestoreStep step);
-
 // That the full disk (or quota) left entries out, with their number.
 std::string RestoreDiskFullText(const RRestoreResult& result);
 

@@ -8,6 +8,7 @@
 #include "console/ConsoleOptions.h"
 #include "console/ConsoleReport.h"
 #include "console/ExitCodes.h"
+#include "console/JobWatch.h"
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/TerminalUI.h"
@@ -17,7 +18,6 @@
 #include "platform/WinePrefix.h"
 
 #include <iostream>
-#include <mutex>
 
 namespace zelvar {
 namespace {
@@ -88,23 +88,18 @@ int RunConsoleRestore(TCommandLineReader& reader) {
       return kExitGameRunning;
     }
 
-  std::mutex progressLock;
   RRestoreRequest request;
   request.ArchivePath = archive;
   request.LibraryPath = SevenZipDllPath;
   request.Client = client;
   request.Overwrite = reader.ReadFlag(opt::kRestoreOverwrite);
   request.DryRun = dryRun;
-  request.StopRequested = [] { return StopRequestedBySignal(); };
-  request.StepStarted = [&](ERestoreStep step) {
-    std::lock_guard<std::mutex> guard(progressLock);
-    progress.Step(RestoreStepText(step));
-  };
-  request.Progress = [&](std::uint64_t done, std::uint64_t total) {
-    std::lock_guard<std::mutex> guard(progressLock);
-    progress.Percent(done, total);
-  };
-  const RRestoreResult result = RestoreBackup(request);
+  RRestoreResult result;
+  {
+    TJobControl job;
+    const TJobWatch watch(job, progress);
+    result = RestoreBackup(request, job);
+  }
   progress.Done();
 
   int code = kExitSuccess;

@@ -18,9 +18,10 @@ enum class JobPhase : std::uint8_t {
   Downloading,  // the update server's lists; Done of Total percent
   Compressing,  // the backup written; Done of Total bytes
   Checking,     // the written archive tested; Done of Total bytes
-  Deleting,     // Done entries removed of about Total
-  Reading,      // a backup opened and tested before a restore; Done of Total bytes
-  Restoring,    // Done of Total bytes put back
+  Deleting,     // Done files and links removed of about Total
+  Reading,      // a backup opened and its entries judged; Done of Total when it says
+  Restoring,    // a backup's entries tested and written aside; Done of Total bytes
+  Placing,      // the restored files put in their places
 };
 
 // What a poller sees at one moment: phase, counters and item belong together.

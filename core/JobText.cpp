@@ -35,7 +35,8 @@ std::string JobText(const RJobSnapshot& job, unsigned language) {
       return step + " " + TextWith(sCountOfTotal, language, {done, FormatCount(job.Total, language)});
     }
     case JobPhase::Reading: return WithPercent(Text(sReadingBackup, language), job, " ");
-    case JobPhase::Restoring: return WithPercent(Text(sRestoringBackup, language), job, " ");
+    case JobPhase::Restoring: return WithPercent(Text(sRestoringFiles, language), job, " ");
+    case JobPhase::Placing: return WithPercent(Text(sPlacingFiles, language), job, " ");
   }
   return {};
 }

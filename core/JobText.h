@@ -10,7 +10,7 @@ namespace zelvar {
 
 // "Scanning... 12345 files", "Loading from server... 42%", "Backup compression... 42%",
 // "Checking the archive… 42%", "Deleting files... 29,963 of 200,029", "Reading the backup… 42%",
-// "Restoring from the backup 42%"; a count or percentage not known yet is left out.
+// "Checking and restoring the files… 42%"; a count or percentage not known yet is left out.
 std::string JobText(const RJobSnapshot& job, unsigned language);
 
 }  // namespace zelvar

@@ -1,10 +1,13 @@
 #include "frontend/RestoreLogic.h"
 
 #include "cleanup/RestoreTexts.h"
+#include "core/JobText.h"
 #include "core/Language.h"
 #include "core/ProcessState.h"
+#include "core/Texts.h"
 #include "core/UserInterface.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -19,15 +22,12 @@ constexpr std::size_t kNamedInSummary = 10;
 
 }  // namespace
 
-// What the worker hands over, taken in by the window's thread at each tick.
+// What the worker hands over, taken in by the window's thread at each tick: the step and
+// its progress on the job control, the judged entries and the outcome under the lock.
 struct TRestoreLogic::RJob {
-  std::atomic<bool> Stop{false};
+  TJobControl Control;
   std::mutex Lock;
   std::vector<RRestoreItem> Judged;  // since the last tick
-  ERestoreStep Step = ERestoreStep::Reading;
-  std::uint64_t Done = 0;
-  std::uint64_t Total = 0;
-  bool Counted = false;  // Done and Total hold the step's progress
   std::optional<RRestoreResult> Result;
   std::exception_ptr Failure;  // what escaped the work, thrown again on the window's thread
 };
@@ -46,7 +46,7 @@ TRestoreLogic::TRestoreLogic(RRestoreRequest request, TRestoreRunner run)
 }
 
 TRestoreLogic::~TRestoreLogic() {
-  if (job_) job_->Stop = true;
+  if (job_) job_->Control.RequestStop();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -56,18 +56,6 @@ void TRestoreLogic::Begin(bool judgeOnly) {
   request.JudgeOnly = judgeOnly;
   request.DryRun = false;
   RJob* job = job_.get();
-  request.StopRequested = [job] { return job->Stop.load(); };
-  request.StepStarted = [job](ERestoreStep step) {
-    std::lock_guard<std::mutex> guard(job->Lock);
-    job->Step = step;
-    job->Counted = false;
-  };
-  request.Progress = [job](std::uint64_t done, std::uint64_t total) {
-    std::lock_guard<std::mutex> guard(job->Lock);
-    job->Done = done;
-    job->Total = total;
-    job->Counted = true;
-  };
   if (judgeOnly)
     request.Judged = [job](const RRestoreItem& item) {
       std::lock_guard<std::mutex> guard(job->Lock);
@@ -76,13 +64,13 @@ void TRestoreLogic::Begin(bool judgeOnly) {
   restoring_ = !judgeOnly;
   state_.Working = true;
   state_.Permille = -1;
-  state_.ProgressText = RestoreStepText(ERestoreStep::Reading);
+  state_.ProgressText = Text(sReadingBackup);
   UpdateButtons();
   worker_ = std::thread([job, run = run_, request = std::move(request)] {
     std::optional<RRestoreResult> result;
     std::exception_ptr failure;
     try {
-      result = run(request);
+      result = run(request, job->Control);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -95,7 +83,7 @@ void TRestoreLogic::Begin(bool judgeOnly) {
 void TRestoreLogic::UpdateButtons() {
   state_.Restore.Enabled =
       planRead_ && !state_.Working && !restoring_ && !state_.Closed && (lines_.Coming() > 0 || lines_.Conflicts() > 0);
-  state_.Stop.Enabled = state_.Working && !job_->Stop;
+  state_.Stop.Enabled = state_.Working && !job_->Control.StopRequested();
   state_.Close.Enabled = !restoring_ && !state_.Closed;
 }
 
@@ -107,12 +95,10 @@ void TRestoreLogic::Tick() {
     std::lock_guard<std::mutex> guard(job_->Lock);
     judged.swap(job_->Judged);
     result.swap(job_->Result);
-    state_.ProgressText = RestoreStepText(job_->Step);
-    state_.Permille = -1;
-    if (job_->Counted) {
-      state_.Permille = job_->Total == 0 ? 1000 : static_cast<int>(job_->Done * 1000 / job_->Total);
-      state_.ProgressText += " " + std::to_string(state_.Permille / 10) + "%";
-    }
+  }
+  if (const RJobSnapshot shot = job_->Control.Snapshot(); shot.Phase != JobPhase::Idle) {
+    state_.ProgressText = JobText(shot, LanguageIndex);
+    state_.Permille = shot.Total == 0 ? -1 : static_cast<int>(std::min(shot.Done, shot.Total) * 1000 / shot.Total);
   }
   for (const RRestoreItem& item : judged) lines_.Add(item, state_.Groups);
   if (!judged.empty()) state_.Note = lines_.Note(request_.ArchivePath);
@@ -160,7 +146,7 @@ void TRestoreLogic::Finish(RRestoreResult result) {
 
 void TRestoreLogic::StopPressed() {
   if (!state_.Working) return;
-  job_->Stop = true;
+  job_->Control.RequestStop();
   UpdateButtons();
 }
 
@@ -178,7 +164,7 @@ void TRestoreLogic::RestorePressed() {
 bool TRestoreLogic::ClosePressed() {
   if (restoring_) return false;
   if (state_.Working) {
-    job_->Stop = true;
+    job_->Control.RequestStop();
     worker_.join();
     state_.Working = false;
   }

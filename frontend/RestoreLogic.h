@@ -20,7 +20,7 @@ namespace zelvar {
 class TRestoreLogic {
  public:
   // What carries out a request: the real restore, or a test's stand-in around it.
-  using TRestoreRunner = std::function<RRestoreResult(const RRestoreRequest&)>;
+  using TRestoreRunner = std::function<RRestoreResult(const RRestoreRequest&, TJobControl&)>;
 
   // Starts reading request's archive. Overwrite, DryRun and JudgeOnly are the logic's to set.
   explicit TRestoreLogic(RRestoreRequest request, TRestoreRunner run = RestoreBackup);

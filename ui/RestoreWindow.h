@@ -28,8 +28,7 @@ class TRestoreWindow : public QDialog {
 
  public:
   // request names the archive, the library and the client; reading starts at once.
-  TRestoreWindow(QWidget* parent, RRestoreRequest request,
-                 TRestoreLogic::TRestoreRunner run = TRestoreLogic::TRestoreRunner(RestoreBackup));
+  TRestoreWindow(QWidget* parent, RRestoreRequest request, TRestoreLogic::TRestoreRunner run = RestoreBackup);
 
   TRestoreLogic& Logic() { return logic_; }
   QTreeWidget* Tree() const { return tree_; }

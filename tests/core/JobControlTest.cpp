@@ -74,7 +74,8 @@ TEST(JobText, EachPhaseSaysWhatItDoesWithWhatIsKnownInBothLanguages) {
        "Удаление файлов... 29\u00A0963 из 200\u00A0029"},
       {JobPhase::Deleting, 1001, 1000, "Deleting files... 1,001", "Удаление файлов... 1\u00A0001"},
       {JobPhase::Reading, 1, 2, "Reading the backup… 50%", "Чтение бэкапа… 50%"},
-      {JobPhase::Restoring, 2, 1, "Restoring from the backup 100%", "Восстановление из бэкапа 100%"},
+      {JobPhase::Restoring, 2, 1, "Checking and restoring the files… 100%", "Проверка и восстановление файлов… 100%"},
+      {JobPhase::Placing, 0, 0, "Putting the files in place…", "Файлы ставятся на место…"},
   };
   for (const auto& c : cases) {
     RJobSnapshot shot;

@@ -85,20 +85,20 @@ TEST(RestorePlanLines, EachEntryGoesUnderItsPlaceNamedBelowThatPlacesFolder) {
 // waits at the gate until the test opens it, as a big archive keeps a real one busy.
 class TGatedRestore {
  public:
-  RRestoreResult operator()(const RRestoreRequest& request) {
+  RRestoreResult operator()(const RRestoreRequest& request, TJobControl& job) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
-    request.StepStarted(ERestoreStep::Reading);
-    request.Progress(1, 4);
+    job.Begin(JobPhase::Reading, 4);
+    job.SetDone(1);
     if (request.Judged) request.Judged(Item(Client().ClientPath + "mods/a", ERestoreAction::Write));
     std::unique_lock lock(mutex_);
     // The stop is a flag the logic sets without a word to this gate: looked at now and then.
-    while (!open_ && !request.StopRequested()) opened_.wait_for(lock, std::chrono::milliseconds(5));
+    while (!open_ && !job.StopRequested()) opened_.wait_for(lock, std::chrono::milliseconds(5));
     RRestoreResult result;
     result.ArchiveOk = true;
-    if (request.StopRequested()) {
+    if (job.StopRequested()) {
       result.Stopped = true;
       return result;
     }
@@ -135,7 +135,8 @@ class RestoreLogicTest : public testing::Test {
     RRestoreRequest request;
     request.ArchivePath = "/b.zip";
     request.Client = Client();
-    return std::make_unique<TRestoreLogic>(request, [this](const RRestoreRequest& r) { return gate_(r); });
+    return std::make_unique<TRestoreLogic>(
+        request, [this](const RRestoreRequest& r, TJobControl& job) { return gate_(r, job); });
   }
   // Ticks as a window's timer would until done() holds.
   static void TickUntil(TRestoreLogic& logic, const std::function<bool()>& done) {
@@ -214,7 +215,7 @@ TEST_F(RestoreLogicTest, AStopWhileReadingLeavesAListThatCannotBeRestored) {
 TEST_F(RestoreLogicTest, AnUnreadableBackupIsNamedAndTheWindowCloses) {
   RRestoreRequest request;
   request.ArchivePath = "/notes.txt";
-  TRestoreLogic logic(request, [](const RRestoreRequest&) {
+  TRestoreLogic logic(request, [](const RRestoreRequest&, TJobControl&) {
     RRestoreResult result;
     result.Error = "the file is no ZIP archive";
     return result;

@@ -112,12 +112,12 @@ TEST_F(RestoreWindowTest, TheWindowIsPaintedWithItsProgressBeforeTheBackupIsRead
     std::function<void()> Run;
     ~TRelease() { Run(); }
   } releaseAtEnd{release};
-  TRestoreWindow window(nullptr, Request(archive), [&](const RRestoreRequest& request) {
+  TRestoreWindow window(nullptr, Request(archive), [&](const RRestoreRequest& request, TJobControl& job) {
     {
       std::unique_lock guard(lock);
       opened.wait(guard, [&] { return open; });
     }
-    return RestoreBackup(request);
+    return RestoreBackup(request, job);
   });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -256,12 +256,13 @@ TEST_F(RestoreTest, AStopLeavesNothingHalfDone) {
   request.ArchivePath = archive;
   request.LibraryPath = SevenZipDllPath;
   request.Client = GetWOTInfo(client.ClientDir.string());
-  bool read = false;
-  request.Progress = [&](std::uint64_t done, std::uint64_t total) { read = read || done == total; };
   for (const bool once : {false, true}) {
-    read = false;
-    request.StopRequested = [&] { return !once || read; };
-    const RRestoreResult r = RestoreBackup(request);
+    TJobControl job;
+    if (once)
+      request.AfterReading = [&job] { job.RequestStop(); };
+    else
+      job.RequestStop();
+    const RRestoreResult r = RestoreBackup(request, job);
     ASSERT_TRUE(r.ArchiveOk) << r.Error;
     EXPECT_TRUE(r.Stopped);
     EXPECT_TRUE(r.Restored.empty());
@@ -270,8 +271,11 @@ TEST_F(RestoreTest, AStopLeavesNothingHalfDone) {
     EXPECT_EQ(Snapshot(client.Prefix, kNotBackedUp), cleaned) << (once ? "stopped once read" : "stopped at once");
     EXPECT_FALSE(HasTemporaries(client.Prefix));
   }
-  request.StopRequested = {};
-  EXPECT_TRUE(RestoreBackup(request).Complete()) << "nothing was in the way afterwards";
+  request.AfterReading = {};
+  TJobControl job;
+  EXPECT_TRUE(RestoreBackup(request, job).Complete()) << "nothing was in the way afterwards";
+  const RJobSnapshot shown = job.Snapshot();
+  EXPECT_EQ(shown.Phase, JobPhase::Placing);
 }
 
 // A tmpfs of 2 MB over the client's mods folder: what does not fit is named with the

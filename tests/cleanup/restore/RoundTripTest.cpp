@@ -127,7 +127,8 @@ class RoundTripTest : public ::testing::Test {
     request.LibraryPath = SevenZipDllPath;
     request.Client = GetWOTInfo(into);
     request.Overwrite = overwrite;
-    return RestoreBackup(request);
+    TJobControl job;
+    return RestoreBackup(request, job);
   }
 
   void ExpectModsIn(const std::string& folder) const {
