@@ -16,6 +16,7 @@
 namespace zelvar::test {
 namespace {
 
+using winui::U;
 using winui::W;
 
 // The nodes of the TreeView in the order it shows them, with their state images.
@@ -82,14 +83,16 @@ class WinRegistryClient : public WinWindowTest {
   static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\WOT.RU.PRODUCTION";
 };
 
+// The client in a folder with a Cyrillic name, as many players have it.
 TEST_F(WinRegistryClient, TheClientOfTheRegistryIsScannedAtStartAndItsTreeShown) {
-  Plant(Demo().ClientDir.string());
+  Plant(Utf8Path(Demo(0, "Игры/prefix").ClientDir));
   Settings().ScanOnStartup = true;
   Settings().SearchInRegistry = true;
   winui::TWinMain* w = Open();
   ZELVAR_SKIP_WITHOUT(w);
   // The path is shown before the start timer's scan.
-  EXPECT_NE(TextOfWindow(Control(TControl::ClientPath)).find(L"World_of_Tanks"), std::wstring::npos);
+  EXPECT_NE(TextOfWindow(Control(TControl::ClientPath)).find(L"Игры"), std::wstring::npos)
+      << U(TextOfWindow(Control(TControl::ClientPath)));
   ASSERT_TRUE(PumpUntil([&] { return w->State().ClientState == csFound; }));
   ExpectTreeShowsState(*w);
   EXPECT_EQ(w->State().Tree.Nodes[0].Caption.rfind("Client ", 0), 0u);

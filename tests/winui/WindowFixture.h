@@ -7,6 +7,7 @@
 #include "core/ProcessState.h"
 #include "core/StopRequest.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/FsPath.h"
 #include "settings/Globals.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
@@ -107,12 +108,14 @@ class WinWindowTest : public testing::Test {
     Settings() = RSettingsGlobals{};
   }
 
-  const demo::RDemoClient& Demo(std::int64_t bulkFiles = 0) {
+  // The demo client, made on first use in folder below the temporary one.
+  const demo::RDemoClient& Demo(std::int64_t bulkFiles = 0, const std::string& folder = "prefix") {
     if (!demo_)
-      demo_ = std::make_unique<demo::RDemoClient>(demo::MakeDemoClient({t_.Path("prefix"), bulkFiles, 0, "demo"}));
+      demo_ =
+          std::make_unique<demo::RDemoClient>(demo::MakeDemoClient({FsPath(t_.Path(folder)), bulkFiles, 0, "demo"}));
     return *demo_;
   }
-  std::string ClientExe() { return (Demo().ClientDir / "WorldOfTanks.exe").string(); }
+  std::string ClientExe() { return Utf8Path(Demo().ClientDir / "WorldOfTanks.exe"); }
 
   // The window, shown; nullptr (and the test skipped) where no display can show one.
   winui::TWinMain* Open() {
