@@ -467,6 +467,38 @@ constexpr TextPair kPairs[] = {
     {sStoppedOnRequest, "Остановлено по запросу. ", "Stopped on request. "},
     {sDeletedWithoutBackup, "Удалено без бэкапа: %s, %s\n", "Deleted without a backup: %s, %s\n"},
     {sDeletedWithoutBackupDryRun, "Будет удалено без бэкапа: %s, %s\n", "To be deleted without a backup: %s, %s\n"},
+    // The window's questions, summaries, file questions and mods items
+    {sOverwriteBackup, "Файл бэкапа уже существует и будет перезаписан. Продолжить?",
+     "Backup file already exists and will be overwritten. Continue?"},
+    {sStoppedNothingDeleted, "Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."},
+    {sRestoreAction, "Восстановить…", "Restore…"},
+    {sOpenFolderAction, "Открыть папку", "Open folder"},
+    {sDeleteChecked, "Удалить отмеченные файлы?", "Delete the checked files?"},
+    {sBackupBeforeDelete, "Создать архив с бэкапом всех удаляемых файлов?",
+     "Create archive with backup of all deleting files?"},
+    {sBackupByOptions, "Создать архив с бэкапом согласно выбранным опциям?",
+     "Create archive with backup according to the selected options?"},
+    {sStoppedNothingMoved, "Остановлено по запросу; ничего не перемещено.", "Stopped on request; nothing was moved."},
+    {sStop, "Стоп", "Stop"},
+    {sStopping, "Остановка…", "Stopping…"},
+    {sChooseBackupTitle, "Выберите бэкап Zelvar", "Choose a Zelvar backup"},
+    {sBackupFilter, "Архивы (*.zip)|*.zip|Все файлы (*.*)|*.*", "Archive-files (*.zip)|*.zip|All files (*.*)|*.*"},
+    {sRestoreFromBackup, "Восстановить из бэкапа…", "Restore from backup…"},
+    {sSafeModeOn, "Безопасный режим: убрать все моды", "Safe mode: set all mods aside"},
+    {sSafeModeOnHint,
+     "Убрать все включённые пакеты текущей папки mods и файлы res_mods текущей версии в папку zelvar-safe-mode "
+     "клиента; сначала их бэкап",
+     "Set every enabled package of the current mods folder and the current res_mods files aside into the client's "
+     "zelvar-safe-mode folder; backed up first"},
+    {sSafeModeOff, "Выйти из безопасного режима", "Leave safe mode"},
+    {sSafeModeOffHint, "Вернуть убранное безопасным режимом; вне его включить все выключенные пакеты текущей папки",
+     "Bring back what safe mode set aside; outside it, turn on every disabled package of the current folder"},
+    {sCarryOverMods, "Перенести моды из прошлой версии", "Carry mods over from the last version"},
+    {sCarryOverModsHint,
+     "Перенести пакеты и файлы res_mods новейшей устаревшей папки версии в текущую; пакет с id, который там уже есть, "
+     "остаётся на месте",
+     "Move the packages and res_mods files of the newest stale version folder into the current one; a package whose id "
+     "is there already stays"},
 };
 static_assert(std::size(kPairs) == kTextCount, "one pair for every text identifier");
 

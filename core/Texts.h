@@ -272,6 +272,26 @@ enum TextId : int {
   sStoppedOnRequest,
   sDeletedWithoutBackup,
   sDeletedWithoutBackupDryRun,
+  // The window's questions, summaries, file questions and mods items
+  sOverwriteBackup,
+  sStoppedNothingDeleted,
+  sRestoreAction,
+  sOpenFolderAction,
+  sDeleteChecked,
+  sBackupBeforeDelete,
+  sBackupByOptions,
+  sStoppedNothingMoved,
+  sStop,
+  sStopping,
+  sChooseBackupTitle,
+  sBackupFilter,
+  sRestoreFromBackup,
+  sSafeModeOn,
+  sSafeModeOnHint,
+  sSafeModeOff,
+  sSafeModeOffHint,
+  sCarryOverMods,
+  sCarryOverModsHint,
   kTextCount
 };
 

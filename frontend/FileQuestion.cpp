@@ -1,6 +1,6 @@
 #include "frontend/FileQuestion.h"
 
-#include "core/Language.h"
+#include "core/Texts.h"
 
 namespace zelvar {
 
@@ -24,13 +24,13 @@ RFileQuestion BackupFileQuestion(const std::string& shown) {
 RFileQuestion RestoreFileQuestion(const std::string& backupFolder) {
   RFileQuestion q;
   q.FileName = backupFolder;
-  q.Title = Tr("Выберите бэкап Zelvar", "Choose a Zelvar backup");
-  q.Filter = Tr("Архивы (*.zip)|*.zip|Все файлы (*.*)|*.*", "Archive-files (*.zip)|*.zip|All files (*.*)|*.*");
+  q.Title = Text(sChooseBackupTitle);
+  q.Filter = Text(sBackupFilter);
   q.PathMustExist = true;
   q.FileMustExist = true;
   return q;
 }
 
-std::string RestoreItemCaption() { return Tr("Восстановить из бэкапа…", "Restore from backup…"); }
+std::string RestoreItemCaption() { return Text(sRestoreFromBackup); }
 
 }  // namespace zelvar

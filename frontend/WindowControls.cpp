@@ -1,6 +1,5 @@
 #include "frontend/WindowControls.h"
 
-#include "core/Language.h"
 #include "core/Texts.h"
 #include "frontend/HintText.h"
 #include "settings/CompressionLevel.h"
@@ -106,32 +105,15 @@ constexpr RCaption kCaptions[] = {
     {TControl::OpenResModsFolder, sOpenResModsFolder, kNoText, false},
 };
 
-// The mods actions' items: caption and hint in each language.
+// The mods actions' items: caption and hint.
 struct RModActionCaption {
   TControl Control;
-  const char* Russian[2];
-  const char* English[2];
+  TextId Caption, Hint;
 };
 constexpr RModActionCaption kModActionCaptions[] = {
-    {TControl::SafeModeOn,
-     {"Безопасный режим: убрать все моды",
-      "Убрать все включённые пакеты текущей папки mods и файлы res_mods текущей версии в папку zelvar-safe-mode "
-      "клиента; сначала их бэкап"},
-     {"Safe mode: set all mods aside",
-      "Set every enabled package of the current mods folder and the current res_mods files aside into the client's "
-      "zelvar-safe-mode folder; backed up first"}},
-    {TControl::SafeModeOff,
-     {"Выйти из безопасного режима",
-      "Вернуть убранное безопасным режимом; вне его включить все выключенные пакеты текущей папки"},
-     {"Leave safe mode",
-      "Bring back what safe mode set aside; outside it, turn on every disabled package of the current folder"}},
-    {TControl::CarryOverMods,
-     {"Перенести моды из прошлой версии",
-      "Перенести пакеты и файлы res_mods новейшей устаревшей папки версии в текущую; пакет с id, который там уже "
-      "есть, остаётся на месте"},
-     {"Carry mods over from the last version",
-      "Move the packages and res_mods files of the newest stale version folder into the current one; a package "
-      "whose id is there already stays"}},
+    {TControl::SafeModeOn, sSafeModeOn, sSafeModeOnHint},
+    {TControl::SafeModeOff, sSafeModeOff, sSafeModeOffHint},
+    {TControl::CarryOverMods, sCarryOverMods, sCarryOverModsHint},
 };
 
 constexpr TControl kCompressItems[] = {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal,
@@ -160,7 +142,7 @@ std::optional<int> RegionOf(TControl control) {
   return std::nullopt;
 }
 
-RStopCaptions StopCaptions() { return {Tr("Стоп", "Stop"), Tr("Остановка…", "Stopping…")}; }
+RStopCaptions StopCaptions() { return {Text(sStop), Text(sStopping)}; }
 
 void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGlobals& s, const RBuildFeatures& build) {
   const unsigned language = state.Language;
@@ -202,8 +184,8 @@ void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGl
   state[TControl::OpenModsFolder].Enabled = a.OpenMods;
   state[TControl::OpenResModsFolder].Enabled = a.OpenResMods;
   for (const RModActionCaption& c : kModActionCaptions) {
-    state[c.Control].Caption = language == 0 ? c.Russian[0] : c.English[0];
-    state[c.Control].Hint = WrapHint(language == 0 ? c.Russian[1] : c.English[1]);
+    state[c.Control].Caption = Text(c.Caption, language);
+    state[c.Control].Hint = WrapHint(Text(c.Hint, language));
     state[c.Control].Enabled = a.OpenMods || a.OpenResMods;
   }
   state[TControl::HomeSite].Visible = a.HomeSite;

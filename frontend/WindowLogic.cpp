@@ -39,9 +39,6 @@ namespace {
 
 constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
 
-const char* const kOverwriteQuestion[2] = {"Файл бэкапа уже существует и будет перезаписан. Продолжить?",
-                                           "Backup file already exists and will be overwritten. Continue?"};
-
 bool Exists(const std::string& path) { return !path.empty() && KindOfPathFollowing(path) != PathKind::Missing; }
 
 // The folder part of a path in either form the path box shows (native, or the Windows
@@ -616,7 +613,7 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
     return false;
   }
   if (!request.ArchiveNamed || !Exists(target.Path)) return true;
-  const std::string question = Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]);
+  const std::string& question = Text(sOverwriteBackup);
   if (UI().Ask(planText.empty() ? question : question + "\n\n" + planText, Buttons::YesNo) != Answer::Yes) return false;
   request.OverwriteConfirmed = true;
   return true;
@@ -645,7 +642,7 @@ RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
 
 bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun) {
   if (!result.Deleted && result.Stopped()) {
-    UI().ShowInfo(Tr("Остановлено по запросу; ничего не удалено.", "Stopped on request; nothing was deleted."));
+    UI().ShowInfo(Text(sStoppedNothingDeleted));
     return false;
   }
   if (result.BackupFailed()) {
@@ -666,8 +663,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
   std::vector<std::string> captions;
   captions.reserve(actions.size());
   for (const TSummaryAction action : actions)
-    captions.emplace_back(action == TSummaryAction::Restore ? Tr("Восстановить…", "Restore…")
-                                                            : Tr("Открыть папку", "Open folder"));
+    captions.emplace_back(Text(action == TSummaryAction::Restore ? sRestoreAction : sOpenFolderAction));
   const int chosen = UI().ShowInfoWithActions(summary, captions);
   if (chosen < 0) return true;
   if (actions[static_cast<std::size_t>(chosen)] == TSummaryAction::Restore)
@@ -685,14 +681,11 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   // One question that names what goes, and where the archive goes.
   const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false);
   if (!request.Backup) {
-    if (UI().Ask(std::string(Tr("Удалить отмеченные файлы?", "Delete the checked files?")) + "\n\n" + plan,
-                 Buttons::YesNo) != Answer::Yes)
-      return;
+    if (UI().Ask(Text(sDeleteChecked) + "\n\n" + plan, Buttons::YesNo) != Answer::Yes) return;
   } else if (request.ArchiveNamed && Exists(request.Archive)) {
     if (!ConfirmArchive(request, plan)) return;
   } else {
-    const std::string question =
-        Tr("Создать архив с бэкапом всех удаляемых файлов?", "Create archive with backup of all deleting files?");
+    const std::string& question = Text(sBackupBeforeDelete);
     const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
     if (answer == Answer::Cancel) return;
     request.Backup = answer == Answer::Yes;
@@ -704,10 +697,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
 
 void TWindowLogic::BackupNow() {
   DropScanAhead();
-  if (UI().Ask(Tr("Создать архив с бэкапом согласно выбранным опциям?",
-                  "Create archive with backup according to the selected options?"),
-               Buttons::YesNo) != Answer::Yes)
-    return;
+  if (UI().Ask(Text(sBackupByOptions), Buttons::YesNo) != Answer::Yes) return;
   const RWOTInfo client = CurrentClient();
   RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
   request.Backup = true;
@@ -747,7 +737,7 @@ void TWindowLogic::RunModAction(EModAction action) {
   if (UI().Ask(ModActionQuestion(plan, request.Archive), Buttons::YesNo) != Answer::Yes) return;
   // A chosen archive that exists is replaced only after the same question as a cleanup's.
   if (request.ArchiveNamed && Exists(request.Archive)) {
-    if (UI().Ask(Tr(kOverwriteQuestion[0], kOverwriteQuestion[1]), Buttons::YesNo) != Answer::Yes) return;
+    if (UI().Ask(Text(sOverwriteBackup), Buttons::YesNo) != Answer::Yes) return;
     request.OverwriteConfirmed = true;
   }
   RModActionResult result;
@@ -761,12 +751,11 @@ void TWindowLogic::RunModAction(EModAction action) {
     });
   }
   if (result.Stopped) {
-    UI().ShowInfo(Tr("Остановлено по запросу; ничего не перемещено.", "Stopped on request; nothing was moved."));
+    UI().ShowInfo(Text(sStoppedNothingMoved));
     return;
   }
   if (result.BackupFailed()) {
-    UI().ShowError(Tr("Бэкап не удался, ничего не перемещено: ", "The backup failed, nothing was moved: ") +
-                   result.Backup.Message);
+    UI().ShowError(TextWith(sModsBackupFailed, {result.Backup.Message}));
     return;
   }
   if (!result.ArchivePath.empty()) backupFile_ = result.ArchivePath;
