@@ -2,6 +2,7 @@
 
 #include "cleanup/BackupSet.h"
 #include "cleanup/CleanupOperation.h"
+#include "cleanup/CleanupRequest.h"
 #include "cleanup/CleanupTexts.h"
 #include "cleanup/ModActionTexts.h"
 #include "cleanup/ModActions.h"
@@ -317,24 +318,15 @@ class TConsoleRun {
 
   RCleanupRequest Request(const TDeleteSet& deletion) {
     const RSettingsGlobals& s = Settings();
-    RCleanupRequest request;
-    request.Client = CurrentClient();
-    request.Delete = deletion;
-    for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
-    request.Backup = s.BackupEnabled;
     // Only what is deleted is archived first.
-    request.BackupCategories =
+    const TCategorySet archived =
         deletion.Empty() && stale_.empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
-    request.Archive = s.BackupFileName;
-    request.ArchiveNamed = archiveNamed_;
-    request.BackupLevel = s.BackupCompressRatio;
+    RCleanupRequest request =
+        CleanupRequestFrom(s, CurrentClient(), WOTUpdate(), deletion, archived, {s.BackupFileName, archiveNamed_});
+    for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
-    request.KeepPreferences = s.KeepPreferences;
-    request.KeepXVMTokens = s.KeepXVMTokens;
     request.DryRun = dryRun_;
-    request.SendStatistics = s.SendStatistics;
     request.RecreateOnlyWithInternalMods = true;
-    request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
     return request;
   }
 

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "RegionLinks.h"
+#include "cleanup/CleanupRequest.h"
 #include "cleanup/CleanupTexts.h"
 #include "cleanup/ModActionTexts.h"
 #include "cleanup/ModPackageReader.h"
@@ -584,22 +585,10 @@ int TWindowLogic::CompressItem(RSettingsGlobals& settings) {
 RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
                                              const TCategorySet& archived) const {
   const RSettingsGlobals& s = Settings();
-  RCleanupRequest request;
-  request.Client = client;
-  request.Delete = deleted;
-  request.Backup = s.BackupEnabled;
-  request.BackupCategories = archived;
   // Made once per action, so the question and the run name the same file; a default name
   // is of this moment and must never replace a file, a chosen one may after a question.
   const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
-  request.Archive = wanted.Path;
-  request.ArchiveNamed = wanted.Named;
-  request.BackupLevel = s.BackupCompressRatio;
-  request.KeepPreferences = s.KeepPreferences;
-  request.KeepXVMTokens = s.KeepXVMTokens;
-  request.SendStatistics = s.SendStatistics;
-  request.ServerPathsXml = ServerRepairText(WOTUpdate(), s.ConnectToGameServer);
-  return request;
+  return CleanupRequestFrom(s, client, WOTUpdate(), deleted, archived, wanted);
 }
 
 bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {

@@ -1,0 +1,23 @@
+#include "cleanup/CleanupRequest.h"
+
+namespace zelvar {
+
+RCleanupRequest CleanupRequestFrom(const RSettingsGlobals& settings, const RWOTInfo& client, const RWOTUpdate& server,
+                                   const TCategorySet& deleted, const TCategorySet& archived,
+                                   const RWantedBackup& archive) {
+  RCleanupRequest request;
+  request.Client = client;
+  request.Delete = deleted;
+  request.Backup = settings.BackupEnabled;
+  request.BackupCategories = archived;
+  request.Archive = archive.Path;
+  request.ArchiveNamed = archive.Named;
+  request.BackupLevel = settings.BackupCompressRatio;
+  request.KeepPreferences = settings.KeepPreferences;
+  request.KeepXVMTokens = settings.KeepXVMTokens;
+  request.SendStatistics = settings.SendStatistics;
+  request.ServerPathsXml = ServerRepairText(server, settings.ConnectToGameServer);
+  return request;
+}
+
+}  // namespace zelvar
