@@ -1,7 +1,7 @@
 #include "frontend/RestorePlanLines.h"
 
-#include "client/PathText.h"
 #include "client/Preferences.h"
+#include "core/FolderPath.h"
 #include "core/Format.h"
 #include "core/Language.h"
 #include "platform/Paths.h"
