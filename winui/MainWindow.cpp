@@ -208,7 +208,9 @@ void TWinMain::ApplyCaptions(const RWindowState& state) {
     captions_[c] = caption;
     SetText(Control(c), caption);
   }
-  for (const TControl c : {TControl::ClientPath, TControl::BackupFile}) SetText(Control(c), W(state[c].Caption));
+  // Paths read as Windows writes them, with backslashes.
+  for (const TControl c : {TControl::ClientPath, TControl::BackupFile})
+    SetText(Control(c), WindowsPath(state[c].Caption));
   if (changed) Layout();
 }
 
@@ -236,7 +238,8 @@ void TWinMain::Draw(const RWindowState& state) {
       ShowWindow(control, c.Visible ? SW_SHOWNA : SW_HIDE);
       moved = true;
     }
-    hints_.Set(control, W(c.Hint));
+    const bool path = spec.Control == TControl::ClientPath || spec.Control == TControl::BackupFile;
+    hints_.Set(control, path ? WindowsPath(c.Hint) : W(c.Hint));
   }
   if (state.TreeRevision != treeRevision_) {
     treeRevision_ = state.TreeRevision;

@@ -402,3 +402,48 @@ TEST_F(WinWindowTest, ThePlaceAndSizeAreKeptInTheSettingsAndTakenAgainAtTheNextS
 
 }  // namespace
 }  // namespace zelvar::test
+
+namespace zelvar::test {
+namespace {
+
+TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRefusesToCloseMeanwhile) {
+  Demo(3000);
+  Settings().GameFileName = ClientExe();
+  winui::TWinMain* w = Open();
+  ZELVAR_SKIP_WITHOUT(w);
+  // However fast the walk, the scan lasts: each count of the files found waits on the worker.
+  w->Logic().Scanner().AfterCount = [] { Sleep(40); };
+  int ticks = 0;
+  ULONGLONG last = GetTickCount64(), longestGap = 0;
+  std::wstring progress;
+  bool closedWhileBusy = false;
+  Watch([&] {
+    ++ticks;
+    const ULONGLONG now = GetTickCount64();
+    longestGap = std::max(longestGap, now - last);
+    last = now;
+    winui::TProgressPanel* panel = winui::TProgressPanel::Current();
+    if (panel == nullptr) return;
+    progress = panel->Text();
+    if (!closedWhileBusy && progress.rfind(L"Scanning... ", 0) == 0) {
+      SendMessageW(w->Handle(), WM_CLOSE, 0, 0);
+      closedWhileBusy = true;
+    }
+  });
+  const ULONGLONG start = GetTickCount64();
+  last = start;
+  w->Logic().Command(TControl::Scan);
+  const ULONGLONG ms = GetTickCount64() - start;
+  EXPECT_EQ(w->State().ClientState, csFound);
+  ASSERT_GT(ms, 200u) << "the generated client scanned too fast to tell";
+  EXPECT_GT(ticks, 5) << ms << " ms";
+  EXPECT_LT(longestGap, ms / 2) << ms << " ms";
+  // The panel counted the files as they were found; closing meanwhile was refused.
+  EXPECT_EQ(progress.rfind(L"Scanning... ", 0), 0u) << U(progress);
+  EXPECT_TRUE(closedWhileBusy);
+  EXPECT_FALSE(w->Closed());
+  EXPECT_TRUE(IsWindowVisible(w->Handle()));
+}
+
+}  // namespace
+}  // namespace zelvar::test
