@@ -178,6 +178,7 @@ namespace {
 // The plan's categories and totals, without judging the archive's name.
 RCleanupPlan PlannedCategories(const RMods& mods, const RCleanupRequest& request) {
   RCleanupPlan plan;
+  const TCategorySet wholeFolders = RemovedAsFolders(request.Delete, request.KeepPreferences || request.KeepXVMTokens);
   for (const RCategory& c : kCategories) {
     if (!request.Delete.Has(c.Id) || !CategoryFound(mods, c)) continue;
     // paths.xml is one of the client's main files, which every backup holds.
@@ -190,6 +191,9 @@ RCleanupPlan PlannedCategories(const RMods& mods, const RCleanupRequest& request
     const RList& list = mods.*c.List;
     plan.Lines.push_back({c.Id, list.Name, list.Files.Total(), list.Size, backedUp});
     plan.Files += list.Files.Total();
+    // A category removed whole takes every folder the scan found in it; one removed file by
+    // file leaves its folders, but for those its files leave empty, which the summary counts.
+    if (wholeFolders.Has(c.Id)) plan.Folders += list.Folders.Total();
     plan.Size += list.Size;
   }
   plan.Backup = request.Backup;

@@ -85,6 +85,7 @@ std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);
 struct RCleanupPlan {
   std::vector<RCleanupPlanLine> Lines;  // each deleted category the scan found
   std::int64_t Files = 0;
+  std::int64_t Folders = 0;  // that the scan found in the categories removed whole, their own included
   std::int64_t Size = 0;
   bool Backup = false;
   RArchiveTarget Archive;  // with Backup: the file it will write, or why none may be

@@ -31,7 +31,9 @@ std::string PlanText(const RCleanupPlan& plan, bool dryRun) {
     if (plan.Backup && !line.BackedUp) text += Text(sNotBackedUpMark);
     text += "\n";
   }
-  text += TextWith(sPlanTotal, {FilesAndSize(plan.Files, plan.Size)});
+  // Files and folders apart, as the summary counts what went.
+  text += TextWith(sPlanTotal, {TextWith(sFilesFoldersAndSize, {std::to_string(plan.Files),
+                                                                std::to_string(plan.Folders), FormatSize(plan.Size)})});
   if (!plan.Backup)
     text += Text(sNoBackup);
   else if (!plan.Archive.Path.empty())
@@ -51,9 +53,10 @@ std::string SummaryText(const RCleanupResult& result, bool dryRun) {
   if (!result.Deleted)
     return result.ArchivePath.empty() ? std::string() : ArchiveLine(result.ArchivePath) + LeftOutLines(result);
   const RRemovalLog& log = result.Deletion.Log;
-  std::string text = TextWith(dryRun ? sRemovedSummaryDryRun : sRemovedSummary,
-                              {std::to_string(log.Removed.size()), std::to_string(log.Failed.size()),
-                               std::to_string(log.Refused.size()), FormatSize(result.BytesFreed)});
+  std::string text =
+      TextWith(dryRun ? sRemovedSummaryDryRun : sRemovedSummary,
+               {TextWith(sFilesAndFolders, {std::to_string(log.RemovedFiles()), std::to_string(log.RemovedFolders)}),
+                std::to_string(log.Failed.size()), std::to_string(log.Refused.size()), FormatSize(result.BytesFreed)});
   if (result.Deletion.Stopped) text = Text(sStoppedOnRequest) + text;
   if (!result.ArchivePath.empty()) text += ArchiveLine(result.ArchivePath);
   for (const RCleanupPlanLine& line : result.NotBackedUp)

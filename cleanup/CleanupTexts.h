@@ -8,15 +8,16 @@
 
 namespace zelvar {
 
-// Each category with its files and size, the total, and the archive (or that none is made).
+// Each category with its files and size, the total of files and of folders, and the archive
+// (or that none is made).
 std::string PlanText(const RCleanupPlan& plan, bool dryRun);
 
 // Why the backup did not happen, after the line that nothing was deleted (deleting) or
 // that the operation was cancelled.
 std::string BackupFailedText(const RCleanupResult& result, bool deleting);
 
-// Removed, failed, refused, bytes freed and the archive; then each entry that stayed,
-// with its reason.
+// Removed (files and folders apart, as the plan counts them), failed, refused, bytes freed
+// and the archive; then each entry that stayed, with its reason.
 std::string SummaryText(const RCleanupResult& result, bool dryRun);
 
 }  // namespace zelvar

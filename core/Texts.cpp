@@ -446,6 +446,8 @@ constexpr TextPair kPairs[] = {
      "the mods action left some files where they were"},
     // The cleanup's plan and summary
     {sFilesAndSize, "файлов: %s, %s", "%s files, %s"},
+    {sFilesAndFolders, "файлов: %s, папок: %s", "%s files and %s folders"},
+    {sFilesFoldersAndSize, "файлов: %s, папок: %s, %s", "%s files and %s folders, %s"},
     {sArchiveLine, "Архив: %s\n", "Archive: %s\n"},
     {sNotInArchive, "  - %s (не в архиве: %s)\n", "  - %s (not in the archive: %s)\n"},
     {sPlanDryRun, "Будет удалено (пробный запуск):\n", "To be deleted (dry run):\n"},

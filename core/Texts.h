@@ -256,6 +256,8 @@ enum TextId : int {
   sExitModActionIncomplete,
   // The cleanup's plan and summary
   sFilesAndSize,
+  sFilesAndFolders,
+  sFilesFoldersAndSize,
   sArchiveLine,
   sNotInArchive,
   sPlanDryRun,

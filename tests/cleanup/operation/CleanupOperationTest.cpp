@@ -16,6 +16,7 @@
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
 #include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "scanner/ModsScaner.h"
@@ -167,6 +168,22 @@ TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
   EXPECT_TRUE(!fs::exists(t.Path("bak")) || fs::is_empty(t.Path("bak")));
   EXPECT_TRUE(InClient("replays"));
   EXPECT_TRUE(InClient("mods/1.26.1.0"));
+}
+
+// The question and the summary count the same things: of categories removed whole, the
+// files and the folders the scan found are what goes, and both texts say so apart.
+TEST_F(CleanupOperationTest, ThePlanAndTheSummaryCountFilesAndFoldersAlike) {
+  const RCleanupRequest request = Request(TCategorySet().Add(Category::Mods).Add(Category::Screenshots), false);
+  const RCleanupPlan plan = Plan(request);
+  ASSERT_GT(plan.Folders, 0);
+  const RCleanupResult result = Run(request);
+  ASSERT_TRUE(result.Deleted);
+  EXPECT_EQ(result.Deletion.Log.RemovedFiles(), static_cast<std::size_t>(plan.Files));
+  EXPECT_EQ(result.Deletion.Log.RemovedFolders, static_cast<std::size_t>(plan.Folders));
+  const std::string counted = TextWith(sFilesAndFolders, {std::to_string(plan.Files), std::to_string(plan.Folders)});
+  EXPECT_NE(PlanText(plan, false).find(counted), std::string::npos) << PlanText(plan, false);
+  EXPECT_EQ(SummaryText(result, false).find(counted), SummaryText(result, false).find(' ') + 1)
+      << SummaryText(result, false);
 }
 
 TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
