@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   s.GameFileName = (client / "WorldOfTanks.exe").string();
   winui::TWinMain window(
       {(work / ("Zelvar-" + std::to_string(language) + ".json")).string(), (work / "zelvar_debug.log").string()});
+  if (window.Handle() == nullptr) throw std::runtime_error("no window: Wine needs a display (DISPLAY)");
   window.PanelMinimumMs = 0;
   window.QuitOnClose = false;
   if (dpi != 96) window.UseScale(dpi);
