@@ -158,15 +158,21 @@ class TPlanner {
       const std::string source = stale + file.Relative;
       const RModPackage* package = PackageAt(source);
       if (package != nullptr && !package->Meta.Id.empty() && !CarriedOverId(*package)) continue;
-      Move(source, current + file.Relative);
+      Carry(source, current + file.Relative);
     }
     if (const std::string version = ResModsVersion(); !version.empty()) {
       const std::string staleRes = client_.ClientPath + "res_mods/" + from + "/";
       for (const RFolderFile& file : FilesBelow(staleRes))
-        Move(staleRes + file.Relative, client_.ClientPath + "res_mods/" + version + "/" + file.Relative);
-      plan_.EmptiedRoots.push_back(staleRes);
+        Carry(staleRes + file.Relative, client_.ClientPath + "res_mods/" + version + "/" + file.Relative);
+      if (!request_.Copy) plan_.EmptiedRoots.push_back(staleRes);
     }
-    plan_.EmptiedRoots.push_back(stale);
+    if (!request_.Copy) plan_.EmptiedRoots.push_back(stale);
+  }
+
+  void Carry(const std::string& from, const std::string& to) {
+    const std::size_t before = plan_.Moves.size();
+    Move(from, to);
+    if (request_.Copy && plan_.Moves.size() > before) plan_.Copied.insert(from);
   }
 
   const RModPackage* PackageAt(const std::string& file) const {
@@ -302,7 +308,9 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
       result.Done.push_back(move);
       continue;
     }
-    if (RPlaceError error; !root.Move(Below(client, move.From), Below(client, move.To), error)) {
+    const bool copy = result.Plan.Copied.count(move.From) != 0;
+    if (RPlaceError error; !(copy ? root.Copy(Below(client, move.From), Below(client, move.To), error)
+                                  : root.Move(Below(client, move.From), Below(client, move.To), error))) {
       result.Refused.push_back({move.From, error.Text});
       continue;
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct RModActionRequest {
   std::string Id;            // Disable, Enable: the package's meta.xml id or its file name
   std::string FromVersion;   // CarryOver: the stale folder; empty: the newest one older than the current
   bool PreferNewer = false;  // CarryOver: a package of an id the current folder holds comes over when newer
+  bool Copy = false;         // CarryOver: copy the files, the stale folder keeps them
   bool DryRun = false;
   // The backup before the action (always made).
   std::string Archive;
@@ -49,6 +51,7 @@ struct RModActionPlan {
   std::vector<std::string> MadeFolders;  // folders the moves make, top down, each with its separator
   // Folders whose subfolders the moves empty go afterwards, the folder itself included.
   std::vector<std::string> EmptiedRoots;
+  std::set<std::string> Copied;  // the moves (by From) that copy and leave their file
 };
 
 struct RModActionResult {

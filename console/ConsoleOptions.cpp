@@ -47,6 +47,7 @@ constexpr std::array kOptions = {
     RConsoleOption{opt::kEnableAllMods, kFlag, nullptr, sHelpEnableAllMods},
     RConsoleOption{opt::kCarryOverMods, kPath, "VERSION", sHelpCarryOverMods},
     RConsoleOption{opt::kCarryOverNewer, kFlag, nullptr, sHelpCarryOverNewer},
+    RConsoleOption{opt::kCarryOverCopy, kFlag, nullptr, sHelpCarryOverCopy},
     RConsoleOption{opt::kRunGameLauncher, kFlag, nullptr, sHelpRunGameLauncher},
     RConsoleOption{opt::kRunLgc, kFlag, nullptr, sHelpRunLgc},
     RConsoleOption{opt::kRunWgc, kFlag, nullptr, sHelpRunWgc},

@@ -54,6 +54,7 @@ inline constexpr const char* kDisableAllMods = "disable-all-mods";
 inline constexpr const char* kEnableAllMods = "enable-all-mods";
 inline constexpr const char* kCarryOverMods = "carry-over-mods";
 inline constexpr const char* kCarryOverNewer = "carry-over-newer";
+inline constexpr const char* kCarryOverCopy = "carry-over-copy";
 inline constexpr const char* kWinePrefix = "wine-prefix";
 inline constexpr const char* kBackupOverwrite = "backup-overwrite";
 inline constexpr const char* kRestore = "restore";

@@ -287,6 +287,7 @@ class TConsoleRun {
                                                      : std::string();
     request.FromVersion = reader_.ReadPath(opt::kCarryOverMods);
     request.PreferNewer = reader_.ReadFlag(opt::kCarryOverNewer);
+    request.Copy = reader_.ReadFlag(opt::kCarryOverCopy);
     request.DryRun = dryRun_;
     request.Archive = s.BackupFileName;
     request.ArchiveNamed = archiveNamed_;

@@ -400,6 +400,8 @@ constexpr TextPair kPairs[] = {
      "current) into the current one; a package whose id is there already stays"},
     {sHelpCarryOverNewer, "при переносе пакет с тем же id переносится, если он новее, а текущий выключается",
      "when carrying over, a package of the same id comes over when it is newer, and the current one is turned off"},
+    {sHelpCarryOverCopy, "при переносе копировать, а не перемещать: устаревшая папка остаётся как есть",
+     "when carrying over, copy rather than move: the stale folder stays as it is"},
     {sHelpRunGameLauncher, "запустить лаунчер клиента и завершить работу", "start the client's launcher and end"},
     {sHelpRunLgc, "запустить Lesta Game Center и завершить работу", "start Lesta Game Center and end"},
     {sHelpRunWgc, "запустить Wargaming.net Game Center и завершить работу", "start Wargaming.net Game Center and end"},

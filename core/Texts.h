@@ -227,6 +227,7 @@ enum TextId : int {
   sHelpEnableAllMods,
   sHelpCarryOverMods,
   sHelpCarryOverNewer,
+  sHelpCarryOverCopy,
   sHelpRunGameLauncher,
   sHelpRunLgc,
   sHelpRunWgc,

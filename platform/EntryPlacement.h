@@ -75,6 +75,10 @@ class TPlaceRoot {
   // Renames the file or link at from to to (both below this root), never replacing what is
   // there; the missing folders on the way to to are made. A folder is never moved.
   bool Move(const TPlacePath& from, const TPlacePath& to, RPlaceError& error);
+  // Copies the regular file at from to to (both below this root) with its permissions and
+  // time, written under a temporary name and put in place never over what is there; the
+  // missing folders on the way to to are made.
+  bool Copy(const TPlacePath& from, const TPlacePath& to, RPlaceError& error);
   // Removes the file or link at the place (never a folder, never through a link).
   bool RemoveFile(const TPlacePath& path, RPlaceError& error);
   // Removes the folder at the place when it is empty; false otherwise.

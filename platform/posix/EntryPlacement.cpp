@@ -263,6 +263,36 @@ std::vector<std::string> TPlaceRoot::SweepStaleTemporaries(const TPlacePath& fol
   return removed;
 }
 
+bool TPlaceRoot::Copy(const TPlacePath& from, const TPlacePath& to, RPlaceError& error) {
+  const int folder = static_cast<int>(ParentOf(from, false, error));
+  if (folder < 0) {
+    if (error.Text.empty()) error.Text = "the folder of " + from.back() + " is not there";
+    return false;
+  }
+  const int source = openat(folder, from.back().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) {
+    error = Reason("cannot open " + from.back());
+    return false;
+  }
+  struct stat st {};
+  std::unique_ptr<TPlacedFile> file;
+  if (fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = {from.back() + " is not a regular file", false};
+  } else if ((file = Begin(to, error))) {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = read(source, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = Reason("cannot read " + from.back());
+      if (n <= 0 || !file->Write(buffer, static_cast<std::size_t>(n), error)) break;
+    }
+  }
+  close(source);
+  if (!file || !error.Text.empty()) return false;
+  const std::int64_t modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return file->Finish(st.st_mode & 0777, modifiedNs, error) && file->Place(false, error);
+}
+
 TPlacedFile::TPlacedFile(THandle folder, std::string name, std::string temporary, THandle file)
     : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), file_(file) {}
 

@@ -321,6 +321,40 @@ bool RemoveFileEntry(THandle parent, const std::string& name, RPlaceError& error
 
 }  // namespace placement
 
+bool TPlaceRoot::Copy(const TPlacePath& from, const TPlacePath& to, RPlaceError& error) {
+  const THandle folder = ParentOf(from, false, error);
+  if (folder == kNoHandle) {
+    if (error.Text.empty()) error.Text = "the folder of " + from.back() + " is not there";
+    return false;
+  }
+  DWORD code = 0;
+  HANDLE source = OpenBelow(AsHandle(folder), from.back(), FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_OPEN,
+                            FILE_NON_DIRECTORY_FILE, code);
+  if (source == INVALID_HANDLE_VALUE) {
+    error = Reason("cannot open " + from.back(), code);
+    return false;
+  }
+  RHandleFacts facts;
+  std::unique_ptr<TPlacedFile> file;
+  if (!FactsOf(source, facts) || facts.Kind != EntryKind::File) {
+    error = {from.back() + " is not a regular file", false};
+  } else if ((file = Begin(to, error))) {
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      DWORD got = 0;
+      if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+        error = Reason("cannot read " + from.back(), GetLastError());
+        break;
+      }
+      if (got == 0 || !file->Write(buffer.data(), got, error)) break;
+    }
+  }
+  CloseHandle(source);
+  if (!file || !error.Text.empty()) return false;
+  const std::uint32_t mode = facts.ReadOnly ? (kFileMode & ~0222u) : kFileMode;
+  return file->Finish(mode, facts.ModifiedNs, error) && file->Place(false, error);
+}
+
 TPlacedFile::TPlacedFile(THandle folder, std::string name, std::string temporary, THandle file)
     : folder_(folder), name_(std::move(name)), temporary_(std::move(temporary)), file_(file) {}
 

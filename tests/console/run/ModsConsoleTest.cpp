@@ -263,6 +263,16 @@ TEST_F(ModActionsConsoleTest, CarryOverKeepsTheIdsTheCurrentFolderHoldsUnlessThe
   EXPECT_EQ(Tree(), before);
 }
 
+TEST_F(ModActionsConsoleTest, ACopyingCarryOverLeavesTheStaleFolderAndItsRestoreTakesTheCopiesAway) {
+  const auto before = Tree();
+  ASSERT_EQ(Act({"--carry-over-mods=1.25.1.0", "--carry-over-copy"}, "copy.zip"), kExitSuccess);
+  EXPECT_EQ(t.Read("prefix/drive_c/Games/World_of_Tanks/res_mods/1.26.1.0/configs/xvm/xvm.xc"), "{}");
+  EXPECT_TRUE(There("res_mods/1.25.1.0/configs/xvm/xvm.xc"));
+  EXPECT_TRUE(There("mods/1.25.1.0/ru.zoom_0.9.wotmod"));
+  ASSERT_EQ(Console({"--restore=" + Archive("copy.zip")}), kExitSuccess);
+  EXPECT_EQ(Tree(), before);
+}
+
 TEST_F(ModActionsConsoleTest, TheReportTellsTheMoves) {
   ASSERT_EQ(Act({"--disable-mod=ru.zoom", "--report=" + t.Path("report.json")}, "r.zip"), kExitSuccess);
   const nlohmann::json action = Report()["ModAction"];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace zelvar {
@@ -35,6 +36,27 @@ TEST(EntryMoves, AFileMovesIntoMadeFoldersButNeverOverAnother) {
   EXPECT_FALSE(root.Move({"mods", "1.26"}, {"mods", "1.27"}, error));
   EXPECT_TRUE(fs::is_directory(t.Path("mods/1.26")));
   EXPECT_FALSE(root.Move({"mods", "1.26", "none.wotmod"}, {"mods", "1.26", "x"}, error));
+}
+
+TEST(EntryMoves, ACopyKeepsItsSourceAndTimeAndNeverReplaces) {
+  test::TempTree t;
+  const std::string source = t.File("mods/1.25/a.wotmod", std::string(100000, 'a'));
+  const auto time = fs::last_write_time(fs::path(source)) - std::chrono::hours(30);
+  fs::last_write_time(fs::path(source), time);
+  TPlaceRoot root(t.Path());
+  RPlaceError error;
+  ASSERT_TRUE(root.Copy({"mods", "1.25", "a.wotmod"}, {"mods", "1.26", "sub", "a.wotmod"}, error)) << error.Text;
+  EXPECT_EQ(t.Read("mods/1.26/sub/a.wotmod"), std::string(100000, 'a'));
+  EXPECT_EQ(t.Read("mods/1.25/a.wotmod"), std::string(100000, 'a'));
+  EXPECT_EQ(fs::last_write_time(fs::path(t.Path("mods/1.26/sub/a.wotmod"))), time);
+  t.File("mods/1.26/b.wotmod", "b");
+  EXPECT_FALSE(root.Copy({"mods", "1.25", "a.wotmod"}, {"mods", "1.26", "b.wotmod"}, error));
+  EXPECT_EQ(t.Read("mods/1.26/b.wotmod"), "b");
+  EXPECT_FALSE(root.Copy({"mods", "1.25"}, {"mods", "1.27"}, error));
+  // Nothing of a refused copy stays behind.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(t.Path("mods/1.26"))) ++entries;
+  EXPECT_EQ(entries, 2u);
 }
 
 TEST(EntryMoves, RemovesFilesAndOnlyEmptyFolders) {
