@@ -1,7 +1,8 @@
 // zelvar-render-winui <output-dir>: the native window after a scan of the demo client, in
 // Russian and in English, at its default size (main_ru.bmp, main_en.bmp), at the smallest
 // size it allows (main_ru_min.bmp, main_en_min.bmp) and at 150 % (main_ru_150.bmp,
-// main_en_150.bmp). The window must be on a screen (under Wine an X display).
+// main_en_150.bmp), and the server-information window before any check (server_info_ru.bmp,
+// server_info_en.bmp). The windows must be on a screen (under Wine an X display).
 #include "core/Language.h"
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,29 @@ bool SaveWindow(HWND window, const fs::path& file) {
   return static_cast<bool>(out);
 }
 
+// The server-information window over the main one (before any check), saved while it is up.
+std::function<void()> gWhileUp;
+
+bool SaveServerInfo(winui::TWinMain& window, const fs::path& file) {
+  bool saved = false;
+  gWhileUp = [&] {
+    HWND info = FindWindowW(L"ZelvarServerInfo", nullptr);
+    if (info == nullptr || !IsWindowVisible(info)) return;
+    gWhileUp = nullptr;
+    saved = SaveWindow(info, file);
+    PostMessageW(info, WM_COMMAND, IDCANCEL, 0);
+  };
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (gWhileUp) gWhileUp();
+  });
+  HWND button = window.Control(IsWindowVisible(window.Control(TControl::ServerInfoOn)) ? TControl::ServerInfoOn
+                                                                                       : TControl::ServerInfoOff);
+  EnableWindow(button, TRUE);
+  SendMessageW(button, BM_CLICK, 0, 0);
+  KillTimer(nullptr, timer);
+  return saved;
+}
+
 void Resize(HWND window, int clientWidth, int clientHeight) {
   RECT frame{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
@@ -106,6 +131,7 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   const TScanTree& nodes = window.Tree().Tree();
   for (const std::int32_t type : {ntInternalMods, ntModsFolder}) window.Tree().ExpandNode(nodes.NodeOf(type));
   bool saved = true;
+  if (dpi == 96) saved = SaveServerInfo(window, out / ("server_info_" + stem.substr(5) + ".bmp"));
   Resize(window.Handle(), MulDiv(445, static_cast<int>(dpi), 96), MulDiv(665, static_cast<int>(dpi), 96));
   saved = SaveWindow(window.Handle(), out / (stem + ".bmp")) && saved;
   if (dpi == 96) {
