@@ -447,3 +447,37 @@ TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRef
 
 }  // namespace
 }  // namespace zelvar::test
+
+namespace zelvar::test {
+namespace {
+
+// Tab goes the way the eye reads the window: the client, its tools, the options, the tree,
+// the buttons.
+TEST_F(WinWindowTest, TabVisitsTheControlsInTheOrderOfTheLayout) {
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  using enum TControl;
+  std::vector<HWND> expected;
+  for (const TControl c :
+       {ClientPath, ChooseClient, LanguageEnglish, ServerInfoOff, SettingsMenu, OpenMenu, KeepPreferences, Backup,
+        BackupFile, ChooseBackupFile, BackupNow, BackupInternalMods, BackupExternalMods, BackupCache, BackupLogs,
+        BackupScreenshots, BackupReplays, CollapseTree, ExpandTree}) {
+    HWND control = Control(c);
+    if (IsWindowVisible(control) && IsWindowEnabled(control)) expected.push_back(control);
+  }
+  expected.push_back(w->Tree().Handle());
+  for (const TControl c : {Scan, Delete, GameCenter, HomeSite, DownloadClient, DownloadWGCheck}) {
+    HWND control = Control(c);
+    if (IsWindowVisible(control) && IsWindowEnabled(control)) expected.push_back(control);
+  }
+  std::vector<HWND> visited;
+  HWND at = GetNextDlgTabItem(w->Handle(), expected.back(), FALSE);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    visited.push_back(at);
+    at = GetNextDlgTabItem(w->Handle(), at, FALSE);
+  }
+  EXPECT_EQ(visited, expected);
+}
+
+}  // namespace
+}  // namespace zelvar::test
