@@ -6,7 +6,12 @@
 # Wine; then builds both packages and tries them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+[ -n "${ZELVAR_SET_UP:-}" ] || scripts/setup.sh
+# The Windows build's window tests open real windows under Wine, which shows them only on a
+# display: without one (a bare terminal, ssh) the whole run goes on a virtual one.
+if [ -z "${DISPLAY:-}" ]; then
+  ZELVAR_SET_UP=1 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$0" "$@"
+fi
 scripts/format.sh --check || { echo "these files are not formatted: run scripts/format.sh" >&2; exit 1; }
 scripts/build.sh debug
 export QT_QPA_PLATFORM=offscreen
