@@ -134,18 +134,20 @@ void TFilesList::Store(std::uint32_t folder, std::string_view name) {
   ++count_;
 }
 
-void TFilesList::Add(std::string_view path) {
+void TFilesList::Add(std::string_view path, std::int64_t size) {
   ++total_;
   if (count_ >= MaxCount) return;
   const std::size_t cut = FolderPartLength(path);
   Store(FolderOf(path.substr(0, cut)), path.substr(cut));
+  sizes_.push_back(size);
 }
 
 void TFilesList::Append(TFilesList&& other) {
   if (&other == this) return;
   const std::int64_t dropped = other.total_ - other.count_;
   if (static_cast<std::int64_t>(count_) + other.count_ > MaxCount) {
-    for (const std::string& path : other) Add(path);
+    std::size_t i = 0;
+    for (const std::string& path : other) Add(path, other.sizes_[i++]);
   } else if (other.count_ > 0) {
     // The names move over as they are; only the folder entries are looked up.
     std::vector<std::uint32_t> folderOf(other.folders_.size());
@@ -162,6 +164,7 @@ void TFilesList::Append(TFilesList&& other) {
     }
     chunks_.insert(chunks_.end(), std::make_move_iterator(other.chunks_.begin()),
                    std::make_move_iterator(other.chunks_.end()));
+    sizes_.insert(sizes_.end(), other.sizes_.begin(), other.sizes_.end());
     count_ += other.count_;
     total_ += other.count_;
   }
@@ -176,6 +179,7 @@ void TFilesList::Clear() {
   std::string().swap(folderNames_);
   std::vector<std::uint32_t>().swap(slots_);
   std::vector<RRun>().swap(runs_);
+  std::vector<std::int64_t>().swap(sizes_);
   std::vector<std::string>().swap(chunks_);
   std::string().swap(current_);
   currentPieces_.clear();
@@ -185,11 +189,13 @@ std::size_t TFilesList::RemoveIf(const std::function<bool(const std::string&)>& 
   TFilesList kept;
   kept.MaxCount = kUnlimited;
   std::size_t removed = 0;
+  std::size_t i = 0;
   for (const std::string& path : *this) {
     if (drop(path))
       ++removed;
     else
-      kept.Add(path);
+      kept.Add(path, sizes_[i]);
+    ++i;
   }
   if (removed == 0) return 0;
   kept.total_ = total_ - static_cast<std::int64_t>(removed);

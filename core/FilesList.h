@@ -60,8 +60,9 @@ class TFilesList {
 
   TFilesList() : MaxCount(FileListCap()) {}
 
-  // Stores the path, unless MaxCount paths are stored already: then it is only counted.
-  void Add(std::string_view path);
+  // Stores the path with its size in bytes (-1: not known), unless MaxCount paths are
+  // stored already: then it is only counted.
+  void Add(std::string_view path, std::int64_t size = -1);
   // Takes other's paths after this list's, in their order, as Add would; other is left empty.
   void Append(TFilesList&& other);
   // Forgets every path and gives the memory back; MaxCount stays.
@@ -77,6 +78,8 @@ class TFilesList {
   TIterator begin() const { return TIterator(this, 0); }
   TIterator end() const { return TIterator(this, count_); }
   std::vector<std::string> Paths() const { return {begin(), end()}; }
+  // The size stored with each path, in the order of the paths.
+  const std::vector<std::int64_t>& Sizes() const { return sizes_; }
 
   // Removes each stored path that drop accepts (from Total too); gives how many went.
   std::size_t RemoveIf(const std::function<bool(const std::string&)>& drop);
@@ -113,6 +116,7 @@ class TFilesList {
   std::string folderNames_;
   std::vector<std::uint32_t> slots_;  // an open hash of folders_ by parent and name; 0 is empty
   std::vector<RRun> runs_;
+  std::vector<std::int64_t> sizes_;
   // The names, each ended by a NUL, in chunks that are never moved once filled.
   std::vector<std::string> chunks_;
   // The folder part of the last path stored, and the folder entry of each of its pieces.

@@ -74,8 +74,9 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
       continue;
     std::string file = WithoutTrailingSeparators(*path);  // "name/" of a link names the link
     if (TakeOfficialFile(std::string_view(file).substr(clientPath.size()), exclusions.Official)) continue;
-    external.Size += std::max<std::int64_t>(FileSizeOf(file), 0);
-    external.Files.Add(std::move(file));
+    const std::int64_t size = std::max<std::int64_t>(FileSizeOf(file), 0);
+    external.Size += size;
+    external.Files.Add(file, size);
   }
 }
 

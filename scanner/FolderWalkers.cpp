@@ -142,8 +142,9 @@ class TWalk {
       for (std::size_t i = 0; i < N; ++i) {
         ROutput& out = outputs_[i];
         if ((taken & (1u << i)) == 0) continue;
-        out.Files->Add(path_);
-        *out.Size += dir.SizeOf(entry);
+        const std::int64_t size = dir.SizeOf(entry);
+        out.Files->Add(path_, size);
+        *out.Size += size;
       }
     }
     path_.resize(base);
@@ -297,7 +298,7 @@ class TParallelWalk {
       }
       for (std::size_t o = 0; o < N; ++o) {
         if ((item.Taken & (1u << o)) == 0) continue;
-        outputs_[o].Files->Add(item.File);
+        outputs_[o].Files->Add(item.File, item.Size);
         *outputs_[o].Size += item.Size;
       }
     }
@@ -387,8 +388,9 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
     path += entry.Name;
     if (TakeOfficialFile(RelativePath(path, clientPathLength), official)) continue;
     if (skip && skip(path)) continue;
-    files.Add(path);
-    size += dir.SizeOf(entry);
+    const std::int64_t bytes = dir.SizeOf(entry);
+    files.Add(path, bytes);
+    size += bytes;
   }
   if (readErrors != nullptr && dir.ReadError()) readErrors->push_back({folder, dir.ReadError().message()});
 }

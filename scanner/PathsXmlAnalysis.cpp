@@ -163,7 +163,7 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
       // removing it would hurt.
     } else if (const std::int64_t size = FileSizeOf(record.Path); size >= 0) {
       const std::string file = WithoutTrailingSeparators(record.Path);
-      external.Files.Add(file);
+      external.Files.Add(file, size);
       const std::string folder = ExtractFilePath(file);
       if (!guard.IsProtected(folder)) external.Folders.Add(folder);
       external.Size += size;

@@ -41,6 +41,30 @@ std::string LeafCaption(const std::string& path, const std::string& folder) {
   return path;
 }
 
+// The stored files to show as leaves, largest first (in the list's order where sizes tie),
+// at most kMaxLeavesPerCategory: a cut list shows what takes the room.
+std::vector<std::pair<std::string, std::int64_t>> LargestFiles(const TFilesList& files) {
+  const std::vector<std::int64_t>& sizes = files.Sizes();
+  std::vector<std::int32_t> order(static_cast<std::size_t>(files.Count()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+  const std::size_t shown = std::min<std::size_t>(order.size(), kMaxLeavesPerCategory);
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                    [&](std::int32_t a, std::int32_t b) { return sizes[a] != sizes[b] ? sizes[a] > sizes[b] : a < b; });
+  order.resize(shown);
+  // The paths of the chosen, read in one pass over the list.
+  std::vector<std::int32_t> rank(sizes.size(), -1);
+  for (std::size_t r = 0; r < order.size(); ++r)
+    rank[static_cast<std::size_t>(order[r])] = static_cast<std::int32_t>(r);
+  std::vector<std::pair<std::string, std::int64_t>> largest(shown);
+  std::size_t index = 0, found = 0;
+  for (auto path = files.begin(); found < shown && path != files.end(); ++path, ++index)
+    if (const std::int32_t r = rank[index]; r >= 0) {
+      largest[static_cast<std::size_t>(r)] = {*path, sizes[index]};
+      ++found;
+    }
+  return largest;
+}
+
 void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list) {
   const int node = AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Total(), list.Size) + CapNote(list),
                            TCheckState::Unchecked);
@@ -51,9 +75,13 @@ void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList
     tree.Nodes[node].Caption += Text(sIncompleteMark);
   }
   int leaves = 0;
-  for (auto path = list.Files.begin(); leaves < kMaxLeavesPerCategory && path != list.Files.end(); ++path, ++leaves) {
-    const int leaf = AddNode(tree, node, ntLeaf, LeafCaption(*path, list.Folder), TCheckState::None);
-    tree.Nodes[leaf].Path = *path;
+  for (auto& [path, size] : LargestFiles(list.Files)) {
+    std::string caption = LeafCaption(path, list.Folder);
+    if (size >= 0) caption += " (" + FormatSize(size) + ")";
+    const int leaf = AddNode(tree, node, ntLeaf, std::move(caption), TCheckState::None);
+    tree.Nodes[leaf].Path = std::move(path);
+    tree.Nodes[leaf].Size = std::max<std::int64_t>(size, 0);
+    ++leaves;
   }
   if (const std::int64_t more = list.Files.Total() - leaves; more > 0)
     AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
@@ -193,10 +221,21 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
     const int node =
         AddNode(tree, root, ntPathsXml, pathsXml.Name + " (" + std::to_string(pathsXml.Records.size()) + " records)",
                 TCheckState::Unchecked);
-    // Its line goes with the repair; the target itself is shown but never deleted.
-    for (const RXMLRecord& record : pathsXml.Records)
-      if (record.Outside)
-        AddNode(tree, node, ntLeaf, record.Path + " (outside the game's folders: kept)", TCheckState::None);
+    // Each record the repair takes out, by its line; an outside target is shown but never deleted.
+    int leaves = 0;
+    for (const RXMLRecord& record : pathsXml.Records) {
+      if (leaves == kMaxLeavesPerCategory) break;
+      ++leaves;
+      const std::string line = "line " + std::to_string(record.Line + 1);
+      const int leaf = AddNode(tree, node, ntLeaf,
+                               record.Path + (record.Outside    ? " (" + line + ", outside the game's folders: kept)"
+                                              : record.External ? " (" + line + ")"
+                                                                : " (" + line + ", missing)"),
+                               TCheckState::None);
+      tree.Nodes[leaf].Path = record.Path;
+    }
+    if (const auto more = static_cast<std::int64_t>(pathsXml.Records.size()) - leaves; more > 0)
+      AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
   }
   for (const RCategory& category : kCategories) {
     if (category.List == nullptr || category.Id == Category::Mods || category.Id == Category::ResMods) continue;

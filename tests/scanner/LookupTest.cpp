@@ -162,12 +162,19 @@ TEST(FilesList, CountsWhatTheCapDrops) {
     TFilesList list, other;
     list.MaxCount = c.cap;
     other.MaxCount = c.otherCap;
-    for (int i = 0; i < c.before; ++i) list.Add("/a/" + std::to_string(i));
-    for (int i = 0; i < c.other; ++i) other.Add("/b/" + std::to_string(i));
+    for (int i = 0; i < c.before; ++i) list.Add("/a/" + std::to_string(i), i);
+    for (int i = 0; i < c.other; ++i) other.Add("/b/" + std::to_string(i), 100 + i);
     list.Append(std::move(other));
     EXPECT_EQ(list.Paths(), c.held);
+    // Each size stays with its path, whichever way the paths came over.
+    std::vector<std::int64_t> sizes;
+    for (const std::string& path : c.held) sizes.push_back((path[1] == 'b' ? 100 : 0) + std::stoll(path.substr(3)));
+    EXPECT_EQ(list.Sizes(), sizes);
     EXPECT_EQ(list.Total(), c.total);
     EXPECT_EQ(list.Capped(), c.total > static_cast<std::int64_t>(c.held.size()));
+    list.RemoveIf([](const std::string& path) { return path.ends_with("/0"); });
+    std::erase_if(sizes, [](std::int64_t size) { return size % 100 == 0; });
+    EXPECT_EQ(list.Sizes(), sizes);
   }
   TFilesList full;
   EXPECT_EQ(full.MaxCount, TFilesList::kCapacity);

@@ -116,7 +116,8 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
             "        [x] \"mods\"-folder (2 files 3.00 Kb)\n"
             "            /wot/mods/1.26.1.0/a.wotmod\n"
             "            /wot/mods/1.26.1.0/b.wotmod\n"
-            "    [ ] Modified \"paths.xml\" (1 records)\n");
+            "    [ ] Modified \"paths.xml\" (1 records)\n"
+            "        /wot/ModPack/gui/\n");
   EXPECT_EQ(RenderTreeText(StatusTree("Modifications not identified")), "Modifications not identified\n");
   EXPECT_EQ(RenderTreeText(StatusTree("/wot/a\nb\t.log")), "/wot/a\\x0ab\\x09.log\n");
 }

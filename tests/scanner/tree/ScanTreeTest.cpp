@@ -82,7 +82,11 @@ TEST(ScanTreeBuild, EveryCategoryInItsPlaceWithCountsAndSizes) {
   EXPECT_EQ(tree.Nodes[0].State, TCheckState::Partial);
   EXPECT_EQ(tree.Nodes[tree.NodeOf(ntScreenshots)].State, TCheckState::Unchecked);
   EXPECT_EQ(tree.Nodes[tree.NodeOf(ntPathsXml)].State, TCheckState::Checked);
-  EXPECT_TRUE(tree.Nodes[tree.NodeOf(ntPathsXml)].Children.empty());
+  // paths.xml opens to the records its repair takes out, by line.
+  std::vector<std::string> records;
+  for (int leaf : tree.Nodes[tree.NodeOf(ntPathsXml)].Children) records.push_back(tree.Nodes[leaf].Caption);
+  EXPECT_EQ(records,
+            (std::vector<std::string>{"/games/wot/ModPack/ (line 4)", "/games/wot/res/x.pkg (line 8, missing)"}));
 }
 
 TEST(ScanTreeBuild, ATargetOutsideTheGameWorldIsShownUnderPathsXmlAsKept) {
@@ -96,9 +100,9 @@ TEST(ScanTreeBuild, ATargetOutsideTheGameWorldIsShownUnderPathsXmlAsKept) {
   const TScanTree tree = BuildTree(mods, Client(), selections);
 
   const int node = tree.NodeOf(ntPathsXml);
-  ASSERT_EQ(tree.Nodes[node].Children.size(), 1u);
+  ASSERT_EQ(tree.Nodes[node].Children.size(), 2u);
   const TScanTreeNode& leaf = tree.Nodes[tree.Nodes[node].Children[0]];
-  EXPECT_EQ(leaf.Caption, "/home/u/.ssh (outside the game's folders: kept)");
+  EXPECT_EQ(leaf.Caption, "/home/u/.ssh (line 4, outside the game's folders: kept)");
   EXPECT_EQ(leaf.State, TCheckState::None);
 }
 
@@ -151,6 +155,33 @@ TEST_P(ScanTreeLeaves, FirstFilesBelowTheirFolderThenHowManyMore) {
     EXPECT_TRUE(last.Path.empty());
   }
   EXPECT_NE(category.Caption.find("(" + std::to_string(c.files) + " files "), std::string::npos);
+}
+
+// The leaves a cut list shows are the largest files, largest first, each with its size;
+// files of one size keep the order the scan found them in.
+TEST(ScanTreeLeaves, LargestFilesFirstWithTheirSizes) {
+  RMods mods = NamedMods();
+  RList& list = mods.ReplayFiles;
+  list.Found = true;
+  list.Folder = "/games/wot/replays/";
+  const int count = kMaxLeavesPerCategory + 20;
+  for (int i = 0; i < count; ++i)
+    list.Files.Add(list.Folder + std::to_string(i) + ".wotreplay", i == 7 ? 5 * 1024 * 1024 : (i % 3) * 1024);
+  RSettingsGlobals selections;
+
+  const TScanTree tree = BuildTree(mods, Client(), selections);
+
+  const TScanTreeNode& category = tree.Nodes[tree.NodeOf(ntReplays)];
+  ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(kMaxLeavesPerCategory + 1));
+  EXPECT_EQ(tree.Nodes[category.Children[0]].Caption, "7.wotreplay (5.00 MB)");
+  EXPECT_EQ(tree.Nodes[category.Children[1]].Caption, "2.wotreplay (2.00 Kb)");
+  EXPECT_EQ(tree.Nodes[category.Children[2]].Caption, "5.wotreplay (2.00 Kb)");
+  EXPECT_EQ(tree.Nodes[category.Children[1]].Path, "/games/wot/replays/2.wotreplay");
+  for (int i = 1; i < kMaxLeavesPerCategory; ++i)
+    EXPECT_LE(tree.Nodes[category.Children[i]].Size, tree.Nodes[category.Children[i - 1]].Size) << i;
+  // The cut leaves out files of the smallest size only.
+  EXPECT_EQ(tree.Nodes[category.Children[kMaxLeavesPerCategory - 1]].Size, 0);
+  EXPECT_EQ(tree.Nodes[category.Children.back()].Caption, TextWith(sMoreFiles, {"20"}));
 }
 
 TEST(ScanTreeLeafCaptions, AFileOutsideItsCategoryFolderKeepsItsWholePath) {
