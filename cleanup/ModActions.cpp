@@ -7,7 +7,7 @@
 #include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/EntryPlacement.h"
 
@@ -54,7 +54,7 @@ class TPlanner {
   // another move of this plan goes there.
   void Move(const std::string& from, const std::string& to) {
     if (KindOfPath(to) != PathKind::Missing || !targets_.insert(to).second) {
-      plan_.Refused.push_back({from, Tr("на месте назначения уже есть ", "something is already at ") + to});
+      plan_.Refused.push_back({from, TextWith(sSomethingAtTarget, {to})});
       return;
     }
     plan_.Moves.push_back({from, to});
@@ -78,10 +78,7 @@ class TPlanner {
       if (p.Enabled != disable) continue;
       Move(p.File, disable ? p.File + ".disabled" : EnabledName(p.File));
     }
-    if (!named)
-      plan_.Error = Tr("В текущей папке модов нет пакета с таким id или именем файла: ",
-                       "No package of the current mods folder has this id or file name: ") +
-                    request_.Id;
+    if (!named) plan_.Error = TextWith(sNoSuchPackage, {request_.Id});
   }
 
   std::string ModsFolder() const { return client_.ClientPath + "mods/" + inventory_.CurrentVersion + "/"; }
@@ -90,8 +87,7 @@ class TPlanner {
 
   bool NeedsVersion() {
     if (!inventory_.CurrentVersion.empty()) return true;
-    plan_.Error = Tr("paths.xml клиента не называет папку версии модов.",
-                     "The client's paths.xml names no version folder for mods.");
+    plan_.Error = Text(sNoModsVersionFolder);
     return false;
   }
 
@@ -125,13 +121,12 @@ class TPlanner {
   std::string ChosenStaleVersion() {
     if (!request_.FromVersion.empty()) {
       if (request_.FromVersion == inventory_.CurrentVersion) {
-        plan_.Error = Tr("Это текущая папка версии: ", "That is the current version folder: ") + request_.FromVersion;
+        plan_.Error = TextWith(sCurrentVersionFolder, {request_.FromVersion});
         return {};
       }
       for (const RStaleVersionFolder& folder : inventory_.StaleFolders)
         if (folder.Version == request_.FromVersion) return folder.Version;
-      plan_.Error =
-          Tr("Устаревшей папки этой версии нет: ", "No stale version folder of this version: ") + request_.FromVersion;
+      plan_.Error = TextWith(sNoStaleOfVersion, {request_.FromVersion});
       return {};
     }
     std::string newest;
@@ -139,9 +134,7 @@ class TPlanner {
       if (CompareVersions(folder.Version, inventory_.CurrentVersion) < 0 &&
           (newest.empty() || CompareVersions(folder.Version, newest) > 0))
         newest = folder.Version;
-    if (newest.empty())
-      plan_.Error =
-          Tr("Нет устаревшей папки версии старше текущей.", "No stale version folder older than the current one.");
+    if (newest.empty()) plan_.Error = Text(sNoOlderStale);
     return newest;
   }
 
@@ -190,8 +183,7 @@ class TPlanner {
     bool newer = request_.PreferNewer;
     for (const RModPackage* p : holders) newer = newer && CompareVersions(incoming.Meta.Version, p->Meta.Version) > 0;
     if (!newer) {
-      plan_.Kept.push_back({incoming.File, Tr("в текущей папке уже есть ", "the current folder holds ") +
-                                               PackageShown(*holders.front())});
+      plan_.Kept.push_back({incoming.File, TextWith(sCurrentFolderHolds, {PackageShown(*holders.front())})});
       return false;
     }
     for (const RModPackage* p : holders)
@@ -257,7 +249,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   if (!result.Plan.Error.empty() || result.Plan.Moves.empty()) return result;
   for (const RManifestMove& move : result.Plan.Moves)
     if (!InsideClient(client, move.From) || !InsideClient(client, move.To)) {
-      result.Plan.Error = Tr("Вне папки клиента: ", "Outside the client's folder: ") + move.From;
+      result.Plan.Error = TextWith(sOutsideClient, {move.From});
       return result;
     }
 
@@ -301,7 +293,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   TPlaceRoot root(client.ClientPath);
   for (const RManifestMove& move : result.Plan.Moves) {
     if (held.count(move.From) == 0) {
-      result.Refused.push_back({move.From, Tr("его нет в проверенном архиве", "the tested archive does not hold it")});
+      result.Refused.push_back({move.From, Text(sNotInTestedArchive)});
       continue;
     }
     if (request.DryRun) {

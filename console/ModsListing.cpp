@@ -1,7 +1,7 @@
 #include "console/ModsListing.h"
 
 #include "core/Format.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 
 namespace zelvar {
 namespace {
@@ -31,37 +31,35 @@ std::string ModsListText(const RModInventory& inventory) {
       for (const RModPackage& q : inventory.Packages)
         if (q.VersionFolder == folder) ++count, size += q.Size;
       out += (first ? "" : "\n") + std::string("mods/") + folder + "/" +
-             (p.Current                          ? Tr(" (загружается игрой)", " (loaded by the game)")
+             (p.Current                          ? Text(sLoadedByGame)
               : inventory.CurrentVersion.empty() ? std::string()
-                                                 : Tr(" (осталось от ", " (left from ") + folder + ")") +
-             ": " + std::to_string(count) + Tr(" пакетов, ", " packages, ") + FormatSize(size) + "\n";
+                                                 : TextWith(sLeftFrom, {folder})) +
+             TextWith(sPackagesAndSize, {std::to_string(count), FormatSize(size)});
       first = false;
     }
     out += PackageLine(p);
   }
-  if (inventory.Packages.empty()) out += Tr("Пакетов .wotmod нет.\n", "No .wotmod packages.\n");
+  if (inventory.Packages.empty()) out += Text(sNoPackages);
   if (!inventory.ResModsVersion.empty()) {
     std::int64_t files = 0, size = 0;
     for (const RResModsGroup& g : inventory.ResModsGroups) files += g.Files, size += g.Size;
-    out += "\nres_mods/" + inventory.ResModsVersion + "/" + Tr(" (загружается игрой): ", " (loaded by the game): ") +
-           std::to_string(files) + Tr(" файлов, ", " files, ") + FormatSize(size) + "\n";
+    out += "\nres_mods/" + inventory.ResModsVersion + "/" +
+           TextWith(sLoadedByGameFiles, {std::to_string(files), FormatSize(size)});
     for (const RResModsGroup& g : inventory.ResModsGroups)
-      out += "  " + (g.Folder.empty() ? Tr("(в самой папке)", "(in the folder itself)") : g.Folder) + ": " +
-             std::to_string(g.Files) + Tr(" файлов, ", " files, ") + FormatSize(g.Size) + "\n";
+      out += "  " + (g.Folder.empty() ? Text(sInTheFolderItself) : g.Folder) + ": " +
+             TextWith(sFilesCountSize, {std::to_string(g.Files), FormatSize(g.Size)});
   }
   if (inventory.SafeModeFiles > 0)
-    out += Tr("\nБезопасный режим включён: убрано в ", "\nSafe mode is on: set aside in ") +
-           std::string(kSafeModeFolder) + "/ " + std::to_string(inventory.SafeModeFiles) + Tr(" файлов, ", " files, ") +
-           FormatSize(inventory.SafeModeSize) +
-           Tr(" (вернуть: --enable-all-mods)\n", " (back with --enable-all-mods)\n");
+    out += TextWith(sSafeModeIsOn,
+                    {kSafeModeFolder, std::to_string(inventory.SafeModeFiles), FormatSize(inventory.SafeModeSize)});
   if (!inventory.StaleFolders.empty()) {
-    out += Tr("\nУстаревшие папки версий:\n", "\nStale version folders:\n");
+    out += Text(sStaleFoldersHeading);
     for (const RStaleVersionFolder& s : inventory.StaleFolders)
-      out += std::string("  ") + (s.ResMods ? "res_mods/" : "mods/") + s.Version + "/: " + std::to_string(s.Files) +
-             Tr(" файлов, ", " files, ") + FormatSize(s.Size) + "\n";
+      out += std::string("  ") + (s.ResMods ? "res_mods/" : "mods/") + s.Version +
+             "/: " + TextWith(sFilesCountSize, {std::to_string(s.Files), FormatSize(s.Size)});
   }
   if (!inventory.Warnings.empty()) {
-    out += Tr("\nПредупреждения:\n", "\nWarnings:\n");
+    out += Text(sWarningsHeading);
     for (const std::string& w : inventory.Warnings) out += "  " + w + "\n";
   }
   return out;
@@ -69,9 +67,9 @@ std::string ModsListText(const RModInventory& inventory) {
 
 std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders) {
   if (folders.empty()) return {};
-  std::string out = Tr("Устаревшие папки версий к удалению:\n", "Stale version folders to delete:\n");
+  std::string out = Text(sStaleFoldersToDelete);
   for (const RStaleVersionFolder& s : folders)
-    out += "  " + s.Folder + ": " + std::to_string(s.Files) + Tr(" файлов, ", " files, ") + FormatSize(s.Size) + "\n";
+    out += "  " + s.Folder + ": " + TextWith(sFilesCountSize, {std::to_string(s.Files), FormatSize(s.Size)});
   return out;
 }
 
