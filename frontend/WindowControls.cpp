@@ -119,8 +119,17 @@ constexpr RModActionCaption kModActionCaptions[] = {
 constexpr TControl kCompressItems[] = {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal,
                                        TControl::CompressMaximum};
 static_assert(std::size(kCompressItems) == std::size(kOfferedCompressionLevels), "one item per offered level");
-constexpr TControl kRegionItems[] = {TControl::RegionRu, TControl::RegionEu, TControl::RegionNa, TControl::RegionAsia};
-constexpr const char* kRegionCaptions[] = {"- RU", "- EU", "- NA", "- ASIA"};
+// The regions of the download pages, in the order of their addresses: the menu's item, the
+// code the statistics name, the item's caption.
+struct RRegion {
+  TControl Item;
+  const char* Code;
+  const char* Caption;
+};
+constexpr RRegion kRegions[] = {{TControl::RegionRu, "ru", "- RU"},
+                                {TControl::RegionEu, "eu", "- EU"},
+                                {TControl::RegionNa, "na", "- NA"},
+                                {TControl::RegionAsia, "asia", "- ASIA"}};
 
 }  // namespace
 
@@ -137,12 +146,16 @@ std::optional<std::uint8_t> CompressLevelOf(TControl control) {
 }
 
 std::optional<int> RegionOf(TControl control) {
-  for (std::size_t i = 0; i < std::size(kRegionItems); ++i)
-    if (kRegionItems[i] == control) return static_cast<int>(i);
+  for (std::size_t i = 0; i < std::size(kRegions); ++i)
+    if (kRegions[i].Item == control) return static_cast<int>(i);
   return std::nullopt;
 }
 
 RStopCaptions StopCaptions() { return {Text(sStop), Text(sStopping)}; }
+
+const char* RegionCode(int region) {
+  return region >= 0 && region < static_cast<int>(std::size(kRegions)) ? kRegions[region].Code : nullptr;
+}
 
 void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGlobals& s, const RBuildFeatures& build) {
   const unsigned language = state.Language;
@@ -202,7 +215,7 @@ void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGl
   const int level = CompressionMenuItem(s.BackupCompressRatio);
   for (std::size_t i = 0; i < std::size(kCompressItems); ++i)
     state[kCompressItems[i]].Checked = static_cast<int>(i) == level;
-  for (std::size_t i = 0; i < std::size(kRegionItems); ++i) state[kRegionItems[i]].Caption = kRegionCaptions[i];
+  for (const RRegion& r : kRegions) state[r.Item].Caption = r.Caption;
 }
 
 }  // namespace zelvar

@@ -16,8 +16,10 @@ namespace zelvar {
 bool RSettingsGlobals::*SettingOf(TControl control);
 // The backup level a compression item stands for.
 std::optional<std::uint8_t> CompressLevelOf(TControl control);
-// The region (0 RU, 1 EU, 2 NA, 3 ASIA) of a region item.
+// The region (0 RU, 1 EU, 2 NA, 3 ASIA) of a region item, and the code of a region ("ru";
+// null for no region).
 std::optional<int> RegionOf(TControl control);
+const char* RegionCode(int region);
 
 // The Stop button of a job's panel, and its caption once pressed.
 struct RStopCaptions {

@@ -38,8 +38,6 @@
 namespace zelvar {
 namespace {
 
-constexpr const char* kRegionCodes[4] = {"ru", "eu", "na", "asia"};
-
 bool Exists(const std::string& path) { return !path.empty() && KindOfPathFollowing(path) != PathKind::Missing; }
 
 // The folder part of a path in either form the path box shows (native, or the Windows
@@ -77,10 +75,14 @@ std::string DefaultLogFile() {
   return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
 }
 
-// Long work runs: the controls wait and commands are not taken, on every way out.
+// Long work runs: the controls wait and commands are not taken, on every way out. A stop
+// that a close asked during earlier work (to end its network waits) is not this work's.
 class TBusyScope {
  public:
-  explicit TBusyScope(bool& busy) : busy_(busy), before_(busy) { busy_ = true; }
+  explicit TBusyScope(bool& busy) : busy_(busy), before_(busy) {
+    if (!before_) ResetStopRequest();
+    busy_ = true;
+  }
   ~TBusyScope() { busy_ = before_; }
   TBusyScope(const TBusyScope&) = delete;
   TBusyScope& operator=(const TBusyScope&) = delete;
@@ -542,8 +544,8 @@ void TWindowLogic::OpenBackupFolder(const std::string& backupFile) { Open(Backup
 void TWindowLogic::OpenHomePage() { Open(build_.HomePage); }
 
 void TWindowLogic::OpenDownload(int tag, int region) {
-  if (region < 0 || region > 3) return;
-  const char* code = kRegionCodes[region];
+  const char* code = RegionCode(region);
+  if (code == nullptr) return;
   if (tag == 0) {
     if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
     Open(build::kInstallerURLs[region]);

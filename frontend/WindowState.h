@@ -5,10 +5,12 @@
 // Controls[control] (enabled, checked, visible, caption, hint: a hint is shown as it
 // stands, already folded into lines; an empty caption leaves an icon button as it is),
 // shows Tree anew when TreeRevision changed and only the check states and captions when
-// ChecksRevision did, draws the space bar under it from Space, paints the path prompt over an empty tree while
-// PathPrompt is set, and keeps its controls as they are while Busy (a modal job panel is up then). Its controls send
-// commands back: TWindowLogic::Command(control, argument) for a click (the argument is the new checked state of a check
-// box or item), ToggleNode / SetNodeState for the tree, DropPath for a dropped file, Tick for the timer (every 300 ms).
+// ChecksRevision did, draws the space bar under it from Space, paints PromptText over the
+// empty tree while PathPrompt is set, and keeps its controls as they are while Busy (a
+// modal job panel is up then). Its controls send commands back: TWindowLogic::Command
+// (control, argument) for a click (the argument is the new checked state of a box or
+// item), ToggleNode / SetNodeState for the tree, DropFile for a dropped file, Tick for the
+// refresh timer (kRefreshMs), StartTimerFired for the start-up timer (kStartDelayMs).
 #pragma once
 
 #include "frontend/SpaceBarLayout.h"
@@ -93,6 +95,11 @@ enum class TControl : int {
 };
 
 constexpr std::size_t kControlCount = static_cast<std::size_t>(TControl::Count);
+
+// The window's timers: the refresh (Tick), and the start-up timer (StartTimerFired, and the
+// program update check's start).
+constexpr int kRefreshMs = 300;
+constexpr int kStartDelayMs = 250;
 
 struct RControlState {
   bool Enabled = true;

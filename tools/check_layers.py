@@ -33,11 +33,9 @@ WINDOWS = {"ui": re.compile(r"^Q[A-Za-z]*(/|$)|^Qt"), "winui": re.compile(r"^[a-
 WINDOW_CORE = {"core/Texts.h", "core/Format.h", "core/JobText.h", "core/JobControl.h", "core/UserInterface.h",
                "core/Utf8.h"}
 # Window files whose logic has still to move to frontend/: only their build rule binds them
-# until then (the restore and server-information windows; the worker's reset of the
-# process-wide stop flag, which the job control replaces; the native window's stand-in,
-# the notice that points to the console program).
+# until then (the restore and server-information windows).
 WINDOW_FILES_WAITING = {"ui/RestoreWindow.h", "ui/RestoreWindow.cpp", "ui/UpdateInfoWindow.h",
-                        "ui/UpdateInfoWindow.cpp", "ui/BackgroundWork.cpp"}
+                        "ui/UpdateInfoWindow.cpp"}
 # Headers of windows and their controls: the native window's alone.
 WIN32_WINDOW_HEADERS = {"commctrl.h", "commdlg.h", "shobjidl.h", "uxtheme.h", "vssym32.h", "windowsx.h",
                         "shellscalingapi.h", "dwmapi.h"}

@@ -5,8 +5,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "core/StopRequest.h"
-
 #include <atomic>
 #include <exception>
 #include <thread>
@@ -14,7 +12,6 @@
 namespace zelvar {
 
 void RunOffUiThread(const std::function<void()>& work) {
-  ResetStopRequest();  // a close asked during earlier work is not this work's
   std::atomic<bool> done{false};
   std::exception_ptr failure;
   std::thread worker([&] {

@@ -68,7 +68,7 @@ TMain::TMain(RMainOptions options, QWidget* parent)
   if (options_.StartUpdateChecker && logic_.ChecksProgramUpdate()) {
     logic_.MakeProgramUpdate([this](std::function<void()> task) { PostToUiThread(this, std::move(task)); },
                              [this] { close(); });
-    QTimer::singleShot(250, this, [this] { logic_.StartProgramUpdate(); });
+    QTimer::singleShot(kStartDelayMs, this, [this] { logic_.StartProgramUpdate(); });
   }
   QuitAfterScannedTreeWhenAsked();
 }
@@ -270,12 +270,12 @@ void TMain::CreateControls() {
   tFirstRun_ = new QTimer(this);
   tFirstRun_->setObjectName(QStringLiteral("tFirstRun"));
   tFirstRun_->setSingleShot(true);
-  tFirstRun_->setInterval(250);
+  tFirstRun_->setInterval(kStartDelayMs);
   connect(tFirstRun_, &QTimer::timeout, this, &TMain::tFirstRunTimer);
   // The enable rules follow the window's state when it is idle, as the folders they
   // test may come and go.
   idle_ = new QTimer(this);
-  idle_->setInterval(300);
+  idle_->setInterval(kRefreshMs);
   connect(idle_, &QTimer::timeout, this, &TMain::UpdateActions);
   idle_->start();
 

@@ -482,9 +482,14 @@ TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
   EXPECT_TRUE(Settings().BackupEnabled);
   EXPECT_FALSE(closed);
   EXPECT_TRUE(StopRequested());
-  ResetStopRequest();
   EXPECT_FALSE(logic_.State().Busy);
   EXPECT_EQ(logic_.State().ChecksRevision, 0u) << "no toggle taken";
+  // The next work is not stopped by the close asked during this one.
+  bool stoppedNext = true;
+  view_.DuringWork = [&] { stoppedNext = StopRequested(); };
+  logic_.ScanFolder(folder_);
+  view_.DuringWork = nullptr;
+  EXPECT_FALSE(stoppedNext);
   EXPECT_TRUE(logic_.CloseRequested({{10, 20, 400, 600}, true}));
   EXPECT_EQ(Settings().WindowWidth, 400);
   EXPECT_TRUE(Settings().WindowMaximized);

@@ -1,4 +1,3 @@
-#include "core/StopRequest.h"
 #include "diagnostics/ErrorHandler.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/BackgroundWork.h"
@@ -179,15 +178,6 @@ TEST(RunOffUiThread, TheWindowsEventsRunWhileTheWorkRunsAndItsExceptionComesBack
   RunOffUiThread([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
   EXPECT_GT(ticks, 10);
   EXPECT_THROW(RunOffUiThread([] { throw std::runtime_error("worker failed"); }), std::runtime_error);
-}
-
-// A stop asked during earlier work (closing the window ends its network waits) does not
-// stop the next work.
-TEST(RunOffUiThread, TheWorkStartsWithoutAStopRequest) {
-  RequestStop();
-  bool stopped = true;
-  RunOffUiThread([&] { stopped = StopRequested(); });
-  EXPECT_FALSE(stopped);
 }
 
 }  // namespace
