@@ -12,7 +12,6 @@
 #include "client/ClientRecordJson.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
-#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -96,7 +95,7 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
       return result;
     }
     // The library first, so that nothing is created on the disk when it is unusable.
-    const auto loaded = sevenzip::TSevenZipLibrary::Load(SevenZipDllPath);
+    const auto loaded = sevenzip::TSevenZipLibrary::Load(control.LibraryPath);
     if (!loaded.Library) {
       result.Message = loaded.Error;
       return result;
@@ -163,10 +162,10 @@ RBackupResult CreateBackupArchive(const RMods& mods, const RWOTInfo& client, con
     // Tested before it takes the archive's place: a failed test keeps no archive and leaves
     // an earlier one as it was.
     options.BeforePlacing = [&](const std::string& written) {
-      check = CheckBackupArchive(SevenZipDllPath, written, expected, job);
+      check = CheckBackupArchive(control.LibraryPath, written, expected, job);
       return check.Ok ? std::string() : check.Message;
     };
-    const RArchiveResult written = WriteZipArchive(SevenZipDllPath, archive, items.Items, options);
+    const RArchiveResult written = WriteZipArchive(control.LibraryPath, archive, items.Items, options);
     result.Canceled = written.Canceled || check.Canceled;
     result.Message = written.Message;
     if (!written.Ok) return result;

@@ -21,6 +21,7 @@ namespace zelvar {
 struct RBackupControl {
   // The archive to write.
   std::string Archive;
+  std::string LibraryPath;  // 7-Zip's library
   // 0 stores with "COPY"; any other level is "DEFLATE64" at that level.
   std::uint32_t Level = 1;
   // Sends the "Backup" statistics event (not in a dry run).
@@ -74,7 +75,7 @@ struct RBackupResult {
 };
 
 // Writes the archive control.Archive names at control.Level, through the library at
-// SevenZipDllPath. Each included category takes part only when the scan found it. The
+// control.LibraryPath. Each included category takes part only when the scan found it. The
 // archive's last entry, "zelvar-backup.json", describes every other entry (see
 // BackupManifest.h). An existing archive of that name is replaced only by a complete new
 // one, and only once it was opened again and tested: Ok only when it passed, and an

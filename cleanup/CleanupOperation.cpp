@@ -149,6 +149,7 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   }
   RBackupControl control;
   control.Archive = target.Path;
+  control.LibraryPath = request.LibraryPath;
   control.Level = request.BackupLevel;
   control.SendStatistics = request.SendStatistics;
   control.DryRun = request.DryRun;

@@ -30,6 +30,7 @@ struct RCleanupRequest {
   bool Backup = false;            // archive first; a backup that fails or is stopped deletes nothing
   TCategorySet BackupCategories;  // besides the client's main files
   std::string Archive;            // the archive wanted
+  std::string LibraryPath;        // 7-Zip's library, for the backup
   std::uint32_t BackupLevel = 1;  // 0 stores, 1 to 7 compress
   bool ArchiveNamed = false;      // chosen by the user, not a default name
   bool OverwriteConfirmed = false;

@@ -325,6 +325,7 @@ class TConsoleRun {
     RCleanupRequest request =
         CleanupRequestFrom(s, CurrentClient(), WOTUpdate(), deletion, archived, {s.BackupFileName, archiveNamed_});
     for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
+    request.LibraryPath = SevenZipDllPath;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.DryRun = dryRun_;
     request.RecreateOnlyWithInternalMods = true;

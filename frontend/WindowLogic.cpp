@@ -590,7 +590,9 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
   // Made once per action, so the question and the run name the same file; a default name
   // is of this moment and must never replace a file, a chosen one may after a question.
   const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
-  return CleanupRequestFrom(s, client, WOTUpdate(), deleted, archived, wanted);
+  RCleanupRequest request = CleanupRequestFrom(s, client, WOTUpdate(), deleted, archived, wanted);
+  request.LibraryPath = SevenZipDllPath;
+  return request;
 }
 
 bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {

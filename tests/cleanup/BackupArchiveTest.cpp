@@ -17,7 +17,6 @@
 #include "cleanup/BackupManifest.h"
 #include "cleanup/SevenZipReader.h"
 #include "core/FolderPath.h"
-#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "settings/BackupName.h"
 #include "settings/Globals.h"
@@ -113,13 +112,8 @@ class BackupArchiveTest : public ::testing::Test {
     fs::create_directory_symlink("../drive_d", root_.Path() + "dosdevices/d:");
     client_.WinePrefix = root_.Path();
 
-    SevenZipDllPath = ZELVAR_SEVENZIP_LIB;
-    Settings() = RSettingsGlobals{};
     control_.Archive = Archive();
-  }
-  void TearDown() override {
-    Settings() = RSettingsGlobals{};
-    SevenZipDllPath.clear();
+    control_.LibraryPath = ZELVAR_SEVENZIP_LIB;
   }
 
   static void List(RList& list, const std::string& folder, const Names& files = {}) {
@@ -198,12 +192,13 @@ TEST_F(BackupArchiveTest, LevelsPickMethodAndLevel) {
 }
 
 TEST_F(BackupArchiveTest, IncludeSetsChooseTheCategories) {
-  Settings().BackupInternalMods = true;
-  Settings().BackupExternalMods = false;
-  Settings().BackupGameCache = true;
-  Settings().BackupGameLogs = false;
-  Settings().BackupScreenshots = false;
-  Settings().BackupReplays = false;
+  RSettingsGlobals options;
+  options.BackupInternalMods = true;
+  options.BackupExternalMods = false;
+  options.BackupGameCache = true;
+  options.BackupGameLogs = false;
+  options.BackupScreenshots = false;
+  options.BackupReplays = false;
   const struct {
     const char* Name;
     TBackupSet Include;
@@ -213,7 +208,7 @@ TEST_F(BackupArchiveTest, IncludeSetsChooseTheCategories) {
       {"mods", TBackupSet().Add(BackupCategory::Mods), Join(kMainFiles, kModsEntries)},
       {"external", TBackupSet().Add(BackupCategory::ExternalMods),
        Join(kMainFiles, Join(kExternalEntries, {"Disk Z" + root_.Path() + "nodrive/c.swf"}))},
-      {"options", BackupSetFromOptions(Settings()),
+      {"options", BackupSetFromOptions(options),
        Join(Join(Join(kMainFiles, kModsEntries), kResModsEntries), kCacheEntries)},
   };
   for (const auto& c : cases) {
@@ -293,7 +288,7 @@ TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
 
   control_ = RBackupControl{};
   control_.Archive = Archive();
-  SevenZipDllPath = out_.Path() + "missing/7z.so";
+  control_.LibraryPath = out_.Path() + "missing/7z.so";
   const RBackupResult noLibrary = Run(TBackupSet::All());
   EXPECT_FALSE(noLibrary.Ok);
   EXPECT_THAT(noLibrary.Message, ::testing::HasSubstr("7z.so"));
@@ -303,7 +298,7 @@ TEST_F(BackupArchiveTest, FailuresKeepTheEarlierArchive) {
 }
 
 TEST_F(BackupArchiveTest, AnUnusableLibraryCreatesNothing) {
-  SevenZipDllPath = ZELVAR_FAKE_OLD_LIB;
+  control_.LibraryPath = ZELVAR_FAKE_OLD_LIB;
   const RBackupResult result = Run(TBackupSet::All());
   EXPECT_FALSE(result.Ok);
   EXPECT_FALSE(fs::exists(out_.Path() + "Zelvar"));
@@ -407,7 +402,7 @@ TEST_F(BackupArchiveTest, WhatTheDeletionRemovesGoesInWholeAndComesBackByUnzip) 
 
 TEST_F(BackupArchiveTest, TheDescriptionMatchesTheEntriesAsWritten) {
   ASSERT_TRUE(Run(TBackupSet::All()).Ok);
-  TZipReader::ROpened opened = TZipReader::Open(SevenZipDllPath, Archive());
+  TZipReader::ROpened opened = TZipReader::Open(ZELVAR_SEVENZIP_LIB, Archive());
   ASSERT_TRUE(opened.Reader) << opened.Error;
   const auto& entries = opened.Reader->Entries();
   ASSERT_FALSE(entries.empty());

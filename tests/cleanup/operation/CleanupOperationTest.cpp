@@ -54,6 +54,7 @@ class CleanupOperationTest : public test::TDemoClientRun {
     r.Backup = backup;
     r.BackupCategories = deleted;
     r.Archive = t.Path("bak/Backup.zip");
+    r.LibraryPath = test::SevenZipForTests();
     return r;
   }
 

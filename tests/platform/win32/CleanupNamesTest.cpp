@@ -5,7 +5,6 @@
 
 #include "cleanup/SevenZipReader.h"
 #include "client/WOTInfoReader.h"
-#include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Paths.h"
 #include "platform/win32/WideText.h"
@@ -86,7 +85,7 @@ class TMemorySink final : public IZipEntrySink {
 
 std::map<std::string, std::string> ArchiveBytes(const std::string& archive) {
   std::map<std::string, std::string> bytes;
-  TZipReader::ROpened opened = TZipReader::Open(SevenZipDllPath, archive);
+  TZipReader::ROpened opened = TZipReader::Open(ExecutableDir() + "7z.dll", archive);
   EXPECT_TRUE(opened.Reader) << opened.Error;
   if (!opened.Reader) return bytes;
   std::vector<std::uint32_t> all;
@@ -121,7 +120,6 @@ void ScanWithoutServer(const RWOTInfo& info, TModsScaner& scanner) {
   Settings().DownloadExtendedList = false;
   Settings().SendStatistics = false;
   WOTUpdate() = RWOTUpdate{};
-  SevenZipDllPath = ExecutableDir() + "7z.dll";
   ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
 }
 
@@ -133,6 +131,7 @@ RCleanupResult BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info,
   request.Backup = true;
   request.BackupCategories = request.Delete;
   request.Archive = archive;
+  request.LibraryPath = ExecutableDir() + "7z.dll";
   TJobControl job;
   return RunCleanup(scanner.Mods, request, job);
 }
