@@ -87,14 +87,18 @@ RTrackingConfig MakeTrackingConfig() {
   return config;
 }
 
-void StartUp() {
-  LanguageIndex = IsSystemLanguageRussian() ? 0 : 1;
+RRunContext StartUp() {
+  RRunContext context;
+  context.Language = IsSystemLanguageRussian() ? 0 : 1;
+  LanguageIndex = context.Language;
   SetDecimalSeparator(UserDecimalSeparator());
   gSevenZipRefusal = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(),
                                         {ProgramResource(kSevenZipResource), build::kSevenZipDllSha256}, GetTempDir());
   if (SevenZipDllExtracted) gPreviousTerminate = std::set_terminate(RemoveCopyAndTerminate);
+  context.SevenZipLibrary = SevenZipDllPath;
   StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
-  Settings().BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
+  context.Settings.BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
+  Settings().BackupFileName = context.Settings.BackupFileName;
   WOTUpdate().Error = true;
   // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,
   // and the rest of the configuration (the system's name among it) is never read.
@@ -102,6 +106,7 @@ void StartUp() {
     gStatisticsSender = std::make_unique<TGoogleAnalytics>(MakeTrackingConfig());
     SetStatisticsSender(gStatisticsSender.get());
   }
+  return context;
 }
 
 void Shutdown() {

@@ -4,13 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "context/RunContext.h"
 #include "net/GoogleAnalytics.h"
 
 namespace zelvar {
 
-// Language, 7-Zip's library, the start stamp, the default backup name, the integrity
-// result marked as not obtained.
-void StartUp();
+// The run's context: the system's language, 7-Zip's library, the built-in settings with
+// the default backup name of the start stamp, no client and no server answer yet.
+RRunContext StartUp();
 // Removes the copy of 7-Zip's library when this run made one; failures are ignored.
 void Shutdown();
 

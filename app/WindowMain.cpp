@@ -3,8 +3,8 @@
 #include "ui/Window.h"
 
 int main(int argc, char** argv) {
-  zelvar::StartUp();
-  const int code = zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv) : zelvar::NoWindowHere(argc);
+  zelvar::RRunContext context = zelvar::StartUp();
+  const int code = zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv, context) : zelvar::NoWindowHere(argc);
   zelvar::Shutdown();
   return code;
 }

@@ -7,9 +7,7 @@
 
 namespace zelvar {
 
-RStartupSearch SearchClientAtStartup(bool settingsFromFile) {
-  const RSettingsGlobals& settings = Settings();
-  RWOTInfo& client = CurrentClient();
+RStartupSearch SearchClientAtStartup(const RSettingsGlobals& settings, bool settingsFromFile, RWOTInfo& client) {
   client.WOTExe.clear();
   RStartupSearch result;
 

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "client/WOTInfo.h"
+#include "settings/Globals.h"
+
 namespace zelvar {
 
 struct RStartupSearch {
@@ -10,10 +13,10 @@ struct RStartupSearch {
   bool ReadyToScan = false;  // the located client's version.xml exists
 };
 
-// Fills CurrentClient() from the remembered path when the settings came from the file
+// Fills client from the remembered path when the settings came from the file
 // and remembering is on; otherwise, or when that path holds no client, from the
 // program's folder, the registries and the remembered path, in that order and as the
 // settings allow, until a client is located.
-RStartupSearch SearchClientAtStartup(bool settingsFromFile);
+RStartupSearch SearchClientAtStartup(const RSettingsGlobals& settings, bool settingsFromFile, RWOTInfo& client);
 
 }  // namespace zelvar

@@ -21,7 +21,7 @@ bool ApplyWinePrefixOption(const std::string& winePrefix) {
 int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out) {
   if (!ApplyWinePrefixOption(winePrefix)) return kExitClientNotFound;
   if (wotPath.empty())
-    SearchClientAtStartup(false);  // the console run has no settings file
+    SearchClientAtStartup(Settings(), false, CurrentClient());  // the console run has no settings file
   else
     CurrentClient() = GetWOTInfo(wotPath);
 

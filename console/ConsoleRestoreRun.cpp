@@ -30,7 +30,7 @@ RWOTInfo ChooseClient(const std::string& wotPath, const std::string& archive) {
     RWOTInfo client = GetWOTInfo(from);
     if (!client.ReadError && !client.ClientPath.empty()) return client;
   }
-  SearchClientAtStartup(false);
+  SearchClientAtStartup(Settings(), false, CurrentClient());
   return CurrentClient();
 }
 

@@ -195,7 +195,7 @@ class TConsoleRun {
     // not written through the progress line its watcher draws meanwhile.
     bool offline = false;
     scanner_.CheckUpdateServer = [&offline](const RWOTInfo& c, const RLoadEvents& e) {
-      CheckUpdateServer(c, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
+      CheckUpdateServer(c, WOTUpdate(), e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
                         [&offline](const std::string&, bool reached) { offline = !reached; });
       return WOTUpdate();
     };

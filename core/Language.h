@@ -15,4 +15,12 @@ inline const std::string& Tr(const std::string& russian, const std::string& engl
 }
 inline const char* Tr(const char* russian, const char* english) { return LanguageIndex == 0 ? russian : english; }
 
+// The same in the language given: Russian for 0, otherwise English.
+inline const std::string& Tr(std::uint16_t language, const std::string& russian, const std::string& english) {
+  return language == 0 ? russian : english;
+}
+inline const char* Tr(std::uint16_t language, const char* russian, const char* english) {
+  return language == 0 ? russian : english;
+}
+
 }  // namespace zelvar

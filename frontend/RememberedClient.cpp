@@ -2,7 +2,6 @@
 
 #include "client/WOTInfoReader.h"
 #include "platform/WindowsPathForm.h"
-#include "settings/Globals.h"
 
 namespace zelvar {
 
@@ -12,9 +11,9 @@ std::string RememberedClientPath(const RWOTInfo& client, const std::string& give
   return client.WOTExe;
 }
 
-void RememberClient(const RWOTInfo& client, const std::string& given) {
-  if (!Settings().SaveSelectedClientPath) return;
-  if (std::string path = RememberedClientPath(client, given); !path.empty()) Settings().GameFileName = std::move(path);
+void RememberClient(RSettingsGlobals& settings, const RWOTInfo& client, const std::string& given) {
+  if (!settings.SaveSelectedClientPath) return;
+  if (std::string path = RememberedClientPath(client, given); !path.empty()) settings.GameFileName = std::move(path);
 }
 
 }  // namespace zelvar

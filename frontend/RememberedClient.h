@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "settings/Globals.h"
 
 #include <string>
 
@@ -14,6 +15,6 @@ std::string RememberedClientPath(const RWOTInfo& client, const std::string& give
 
 // After a scan of a client the user found or chose: the settings keep it when
 // remembering is on and it is located.
-void RememberClient(const RWOTInfo& client, const std::string& given);
+void RememberClient(RSettingsGlobals& settings, const RWOTInfo& client, const std::string& given);
 
 }  // namespace zelvar

@@ -173,14 +173,15 @@ bool TRestoreLogic::ClosePressed() {
   return true;
 }
 
-std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client) {
+std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client,
+                                                 const std::string& library) {
   if (client.ClientPath.empty()) {
     UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
     return std::nullopt;
   }
   RRestoreRequest request;
   request.ArchivePath = archive;
-  request.LibraryPath = SevenZipDllPath;
+  request.LibraryPath = library;
   request.Client = client;
   return request;
 }

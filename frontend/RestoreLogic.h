@@ -63,8 +63,9 @@ class TRestoreLogic {
   RRestoreResult done_;
 };
 
-// The request to restore archive into client with the run's 7-Zip library; none while no
-// client is chosen (the reason has been shown then).
-std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client);
+// The request to restore archive into client through 7-Zip's library; none while no client
+// is chosen (the reason has been shown then).
+std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client,
+                                                 const std::string& library);
 
 }  // namespace zelvar

@@ -56,6 +56,4 @@ RServerInfoState ServerInfoStateOf(const RWOTUpdate& u, unsigned language) {
   return state;
 }
 
-RServerInfoState ServerInfoState(unsigned language) { return ServerInfoStateOf(WOTUpdate(), language); }
-
 }  // namespace zelvar

@@ -31,7 +31,5 @@ std::string ServerVersionText(const std::string& versionXml);
 
 // The window's value for update in the interface language (the tree's texts are English in both).
 RServerInfoState ServerInfoStateOf(const RWOTUpdate& update, unsigned language);
-// The same for the last check's result.
-RServerInfoState ServerInfoState(unsigned language);
 
 }  // namespace zelvar

@@ -13,7 +13,6 @@
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
@@ -22,7 +21,6 @@
 #include "frontend/RememberedClient.h"
 #include "frontend/WindowControls.h"
 #include "integrity/CheckUpdateServer.h"
-#include "integrity/WOTUpdate.h"
 #include "platform/FileSystem.h"
 #include "platform/LocalTime.h"
 #include "platform/Paths.h"
@@ -113,27 +111,29 @@ bool SameScanOptions(const RScanOptions& a, const RScanOptions& b) {
 
 }  // namespace
 
-TWindowLogic::TWindowLogic(IWindowView& view, RBuildFeatures build) : view_(view), build_(std::move(build)) {
+TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatures build)
+    : view_(view), context_(context), build_(std::move(build)) {
   scanner_.TreeView = &scanTree_;
-  scanner_.TreeSelections = &Settings();
+  scanner_.TreeSelections = &context_.Settings;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
-    CheckUpdateServer(client, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
+    CheckUpdateServer(client, context_.Server, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
                       [this, lesta = client.IsLesta](const std::string& server, bool reached) {
                         // Asked on the scan's worker: the warning waits for the window's thread.
                         if (serverNotice_.Answered(server, reached))
                           offlineWarning_ = PublisherText(sServerDownloadFailed, lesta);
                       });
-    return WOTUpdate();
+    return context_.Server;
   };
 }
 
 void TWindowLogic::LoadSettings(const std::string& fileName) {
-  settings_ = std::make_unique<TSettings>(fileName.empty() ? DefaultSettingsFileName() : fileName);
+  settings_ = std::make_unique<TSettings>(fileName.empty() ? DefaultSettingsFileName() : fileName, context_.Settings,
+                                          context_.Language);
   settings_->Load();
-  SetLanguage(LanguageIndex);
-  SetDebugMode(Settings().DebugMode);
-  if (Settings().SendStatistics) {
+  SetLanguage(context_.Language);
+  SetDebugMode(context_.Settings.DebugMode);
+  if (context_.Settings.SendStatistics) {
     Statistics().SendEvent("Application", "Run", GetOSName(), -1);
     Statistics().SendScreenView("MainWindow");
   }
@@ -157,27 +157,28 @@ TWindowLogic::~TWindowLogic() {
 void TWindowLogic::StartErrorHandler(const std::string& logFile) {
   errorHandler_ =
       std::make_unique<TErrorHandler>(logFile.empty() ? DefaultLogFile() : logFile, SystemFacts(), ProgramFacts());
-  errorHandler_->Language = LanguageIndex;
+  errorHandler_->Language = context_.Language;
   errorHandler_->SetActive(true);
 }
 
 void TWindowLogic::SetDebugMode(bool on) {
-  Settings().DebugMode = on;
+  context_.Settings.DebugMode = on;
   if (!errorHandler_) return;
   errorHandler_->SetDebugMode(on);
-  Settings().DebugMode = errorHandler_->DebugEnabled;
+  context_.Settings.DebugMode = errorHandler_->DebugEnabled;
 }
 
 void TWindowLogic::SetLanguage(std::uint16_t language) {
+  context_.Language = language;
   LanguageIndex = language;
   state_.Language = language;
   if (errorHandler_) errorHandler_->Language = language;
 }
 
 bool TWindowLogic::FindClientAtStart() {
-  CurrentClient().WOTExe.clear();
-  const RStartupSearch found = SearchClientAtStartup(settings_ && !settings_->DefaultsUsed());
-  RememberClient(CurrentClient(), found.ShownPath);
+  const RStartupSearch found =
+      SearchClientAtStartup(context_.Settings, settings_ && !settings_->DefaultsUsed(), context_.Client);
+  RememberClient(context_.Settings, context_.Client, found.ShownPath);
   ShowClientPath(found.ShownPath);
   clientState_ = found.ReadyToScan ? csKnown : csNoClient;
   return found.ReadyToScan;
@@ -201,23 +202,23 @@ void TWindowLogic::ShowClientPath(const std::string& path) {
 
 void TWindowLogic::Publish() {
   state_.ClientState = clientState_;
-  state_.Language = LanguageIndex;
+  state_.Language = context_.Language;
   state_.Caption = Caption();
   state_[TControl::BackupFile].Caption = backupFile_;
   state_[TControl::BackupFile].Hint = backupFile_;
-  state_.Space = SpaceBarOf(state_.Tree, Settings());
+  state_.Space = SpaceBarOf(state_.Tree, context_.Settings);
   state_.PromptText = Text(sPathHint);
-  if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), Settings(), build_);
+  if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), context_.Settings, build_);
   view_.Draw(state_);
 }
 
 bool TWindowLogic::Start(const std::string& settingsFile) {
   LoadSettings(settingsFile);
-  backupFile_ = Settings().BackupFileName;
+  backupFile_ = context_.Settings.BackupFileName;
   const bool ready = FindClientAtStart();
   ShowTree({});
   startScan_ = false;
-  if (!Settings().ScanOnStartup) {
+  if (!context_.Settings.ScanOnStartup) {
     state_.PathPrompt = true;
   } else if (ready) {
     startScan_ = true;
@@ -248,7 +249,7 @@ bool TWindowLogic::CloseRequested(const RWindowPlace& place) {
     RequestStop();
     return false;
   }
-  RSettingsGlobals& s = Settings();
+  RSettingsGlobals& s = context_.Settings;
   s.WindowLeft = place.Normal.Left;
   s.WindowTop = place.Normal.Top;
   s.WindowWidth = place.Normal.Width;
@@ -260,7 +261,7 @@ bool TWindowLogic::CloseRequested(const RWindowPlace& place) {
 
 std::optional<RWindowPlace> TWindowLogic::KeptPlace(const std::vector<RPlaceRect>& workAreas, int minimumWidth,
                                                     int minimumHeight) const {
-  const RSettingsGlobals& s = Settings();
+  const RSettingsGlobals& s = context_.Settings;
   if (s.WindowWidth <= 0 || s.WindowHeight <= 0) return std::nullopt;
   return RWindowPlace{PlaceKeptWindow({s.WindowLeft, s.WindowTop, s.WindowWidth, s.WindowHeight}, workAreas,
                                       minimumWidth, minimumHeight),
@@ -268,14 +269,14 @@ std::optional<RWindowPlace> TWindowLogic::KeptPlace(const std::vector<RPlaceRect
 }
 
 bool TWindowLogic::ChecksProgramUpdate() const {
-  return Settings().AutoCheckUpdate && !WhyUnavailable(build_, &RSettingsGlobals::AutoCheckUpdate);
+  return context_.Settings.AutoCheckUpdate && !WhyUnavailable(build_, &RSettingsGlobals::AutoCheckUpdate);
 }
 
 void TWindowLogic::MakeProgramUpdate(std::function<void(std::function<void()>)> post,
                                      std::function<void()> closeWindow) {
   programUpdate_ =
       std::make_unique<TWebUpdate>(build::kBuildNumber, build::kUpdateBaseURL, "Zelvar.upd", "UpdateInfo_ru.upd",
-                                   "UpdateInfo_en.upd", LanguageIndex, std::move(post));
+                                   "UpdateInfo_en.upd", context_.Language, std::move(post));
   programUpdate_->OnCloseRequested = std::move(closeWindow);
 }
 
@@ -287,14 +288,14 @@ void TWindowLogic::StopProgramUpdate() { programUpdate_.reset(); }
 
 void TWindowLogic::ToggleNode(int node) {
   if (state_.Busy || node < 0 || node >= static_cast<int>(state_.Tree.Nodes.size())) return;
-  if (state_.Tree.Toggle(node, Settings()).empty()) return;
+  if (state_.Tree.Toggle(node, context_.Settings).empty()) return;
   ++state_.ChecksRevision;
   Publish();
 }
 
 void TWindowLogic::SetNodeState(int node, TCheckState state) {
   if (state_.Busy || node < 0 || node >= static_cast<int>(state_.Tree.Nodes.size())) return;
-  if (state_.Tree.SetState(node, state, Settings()).empty()) return;
+  if (state_.Tree.SetState(node, state, context_.Settings).empty()) return;
   ++state_.ChecksRevision;
   Publish();
 }
@@ -308,7 +309,7 @@ void TWindowLogic::DropFile(const std::string& path) {
 }
 
 void TWindowLogic::SetOption(TControl control, bool on) {
-  RSettingsGlobals& s = Settings();
+  RSettingsGlobals& s = context_.Settings;
   if (control == TControl::KeepPreferences) {
     // One box for both: the preferences and XVM's tokens stay or go together.
     s.KeepPreferences = on;
@@ -337,14 +338,14 @@ void TWindowLogic::AskBackupFile() {
 void TWindowLogic::Command(TControl control, int argument) {
   if (state_.Busy) return;
   if (const std::optional<std::uint8_t> level = CompressLevelOf(control)) {
-    Settings().BackupCompressRatio = *level;
+    context_.Settings.BackupCompressRatio = *level;
   } else if (const std::optional<int> region = RegionOf(control)) {
     OpenDownload(regionMenu_, *region);
   } else {
     switch (control) {
       case TControl::LanguageRussian: SetLanguage(1); break;
       case TControl::LanguageEnglish: SetLanguage(0); break;
-      case TControl::SettingsMenu: CompressItem(Settings()); break;
+      case TControl::SettingsMenu: CompressItem(context_.Settings); break;
       case TControl::ChooseClient: AskClientFile(); break;
       case TControl::ChooseBackupFile: AskBackupFile(); break;
       case TControl::BackupNow: BackupNow(); break;
@@ -372,7 +373,7 @@ void TWindowLogic::Command(TControl control, int argument) {
 }
 
 void TWindowLogic::ScanAheadOfStart() {
-  const RScanOptions options = ScanOptionsFrom(Settings());
+  const RScanOptions options = ScanOptionsFrom(context_.Settings);
   if (ahead_.joinable() || options.ConnectToGameServer || options.DownloadExtendedList) return;
   aheadOptions_ = options;
   scanJob_.Reset();
@@ -382,7 +383,7 @@ void TWindowLogic::ScanAheadOfStart() {
   // The tree is built when the result is taken, from the selections of that moment, so the
   // worker writes nothing the window's thread reads meanwhile.
   scanner_.TreeView = nullptr;
-  ahead_ = std::thread([this, client = CurrentClient(), options] {
+  ahead_ = std::thread([this, client = context_.Client, options] {
     try {
       aheadCode_ = scanner_.Scan(client, options, scanJob_);
     } catch (...) {
@@ -412,7 +413,7 @@ bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& cod
   // A failed scan ends here as it would have under the panel.
   if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
   code = aheadCode_;
-  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, CurrentClient(), Settings());
+  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, context_.Client, context_.Settings);
   return true;
 }
 
@@ -423,8 +424,8 @@ void TWindowLogic::DropScanAhead() {
 
 std::uint16_t TWindowLogic::RunScan() {
   std::uint16_t code = scDamaged;
-  const RWOTInfo client = CurrentClient();
-  const RScanOptions options = ScanOptionsFrom(Settings());
+  const RWOTInfo client = context_.Client;
+  const RScanOptions options = ScanOptionsFrom(context_.Settings);
   if (!TakeScanAhead(options, code)) {
     serverNotice_.NotAsked();
     scanJob_.Reset();
@@ -432,7 +433,7 @@ std::uint16_t TWindowLogic::RunScan() {
   }
   if (!offlineWarning_.empty()) UI().ShowWarning(std::exchange(offlineWarning_, {}));
   // The answer as matched against this client, for the server window and the repair text.
-  if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
+  if (scanner_.ServerAsked) context_.Server = scanner_.Server;
   if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
   const std::string line = serverNotice_.StatusLine();
@@ -463,8 +464,8 @@ void TWindowLogic::ScanFolder(const std::string& folder) {
     TScanScope scope(view_, state_.Busy, scanJob_);
     RWOTInfo client;
     view_.RunOffWindowThread([&] { client = GetWOTInfo(folder); });
-    CurrentClient() = client;
-    RememberClient(client, shownPath_);
+    context_.Client = client;
+    RememberClient(context_.Settings, client, shownPath_);
     if (!FileExists(client.VersionXML)) {
       ShowStatus(sClientNotFound);
     } else {
@@ -485,7 +486,7 @@ void TWindowLogic::ScanFoundClient() {
   Publish();
 }
 
-const RWOTInfo& TWindowLogic::Client() const { return CurrentClient(); }
+const RWOTInfo& TWindowLogic::Client() const { return context_.Client; }
 
 std::string TWindowLogic::ShownFolder() const { return FolderOfShownPath(shownPath_); }
 void TWindowLogic::ScanShownClient() { ScanFolder(ShownFolder()); }
@@ -506,17 +507,17 @@ void TWindowLogic::DropPath(const std::string& dropped) {
 std::string TWindowLogic::ChooseBackupFile(const std::string& chosen) {
   std::string name = PathFromUser(chosen);
   if (!SameTextAscii(ExtractFileExt(name), ".zip")) name += ".zip";
-  Settings().BackupFileName = name;
-  Settings().BackupNameChosen = true;
-  Settings().BackupFolder = FolderOfShownPath(name);
+  context_.Settings.BackupFileName = name;
+  context_.Settings.BackupNameChosen = true;
+  context_.Settings.BackupFolder = FolderOfShownPath(name);
   return name;
 }
 
 void TWindowLogic::RememberToggled(bool on) {
-  Settings().SaveSelectedClientPath = on;
+  context_.Settings.SaveSelectedClientPath = on;
   if (!on) return;
-  const std::string located = RememberedClientPath(CurrentClient(), shownPath_);
-  Settings().GameFileName = located.empty() ? shownPath_ : located;
+  const std::string located = RememberedClientPath(context_.Client, shownPath_);
+  context_.Settings.GameFileName = located.empty() ? shownPath_ : located;
 }
 
 RActionStates TWindowLogic::States(const TScanTree& shown, const std::string& backupFile) const {
@@ -524,12 +525,12 @@ RActionStates TWindowLogic::States(const TScanTree& shown, const std::string& ba
   facts.ClientState = clientState_;
   facts.AnythingChecked = AnythingChecked(shown);
   facts.TreeNodes = shown.Nodes.size();
-  facts.Client = CurrentClient();
+  facts.Client = context_.Client;
   facts.BackupFile = backupFile;
-  facts.ServerData = !WOTUpdate().Error;
-  facts.Language = LanguageIndex;
+  facts.ServerData = !context_.Server.Error;
+  facts.Language = context_.Language;
   facts.Build = build_;
-  return ActionStates(facts, Settings());
+  return ActionStates(facts, context_.Settings);
 }
 
 void TWindowLogic::Open(const std::string& target) {
@@ -537,9 +538,9 @@ void TWindowLogic::Open(const std::string& target) {
   if (!view_.HandToDesktop(target)) UI().ShowError(OpenFailureText(target));
 }
 
-void TWindowLogic::OpenGameFolder() { Open(GameFolderToOpen(CurrentClient())); }
-void TWindowLogic::OpenModsFolder() { Open(ModsFolderToOpen(CurrentClient())); }
-void TWindowLogic::OpenResModsFolder() { Open(ResModsFolderToOpen(CurrentClient())); }
+void TWindowLogic::OpenGameFolder() { Open(GameFolderToOpen(context_.Client)); }
+void TWindowLogic::OpenModsFolder() { Open(ModsFolderToOpen(context_.Client)); }
+void TWindowLogic::OpenResModsFolder() { Open(ResModsFolderToOpen(context_.Client)); }
 void TWindowLogic::OpenBackupFolder(const std::string& backupFile) { Open(BackupFolderOf(backupFile)); }
 void TWindowLogic::OpenHomePage() { Open(build_.HomePage); }
 
@@ -547,17 +548,17 @@ void TWindowLogic::OpenDownload(int tag, int region) {
   const char* code = RegionCode(region);
   if (code == nullptr) return;
   if (tag == 0) {
-    if (Settings().SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
+    if (context_.Settings.SendStatistics) Statistics().SendEvent("Download WOTClient", "Run", code, -1);
     Open(build::kInstallerURLs[region]);
   } else if (tag == 1) {
-    if (Settings().SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
+    if (context_.Settings.SendStatistics) Statistics().SendEvent("Download WGCheck", "Run", code, -1);
     Open(build::kWGCheckURLs[region]);
   }
 }
 
 bool TWindowLogic::StartGameCenter() {
-  const RWOTInfo& client = CurrentClient();
-  if (Settings().SendStatistics)
+  const RWOTInfo& client = context_.Client;
+  if (context_.Settings.SendStatistics)
     Statistics().SendEvent(client.IsLesta ? "LG Game Center" : "WG Game Center", "Run", {}, -1);
   std::string program;
   if (client.FlatLayout && FileExists(client.LauncherExe))
@@ -586,12 +587,12 @@ int TWindowLogic::CompressItem(RSettingsGlobals& settings) {
 
 RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCategorySet& deleted,
                                              const TCategorySet& archived) const {
-  const RSettingsGlobals& s = Settings();
+  const RSettingsGlobals& s = context_.Settings;
   // Made once per action, so the question and the run name the same file; a default name
   // is of this moment and must never replace a file, a chosen one may after a question.
   const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
-  RCleanupRequest request = CleanupRequestFrom(s, client, WOTUpdate(), deleted, archived, wanted);
-  request.LibraryPath = SevenZipDllPath;
+  RCleanupRequest request = CleanupRequestFrom(s, client, context_.Server, deleted, archived, wanted);
+  request.LibraryPath = context_.SevenZipLibrary;
   return request;
 }
 
@@ -668,7 +669,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
 
 void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   DropScanAhead();
-  const RWOTInfo client = CurrentClient();
+  const RWOTInfo client = context_.Client;
   const TCategorySet checked = CheckedCategories(shown);
   RCleanupRequest request = CleanupRequest(client, checked, checked & ArchivableCategories());
   // One question that names what goes, and where the archive goes.
@@ -691,8 +692,8 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
 void TWindowLogic::BackupNow() {
   DropScanAhead();
   if (UI().Ask(Text(sBackupByOptions), Buttons::YesNo) != Answer::Yes) return;
-  const RWOTInfo client = CurrentClient();
-  RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(Settings()));
+  const RWOTInfo client = context_.Client;
+  RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(context_.Settings));
   request.Backup = true;
   if (!ConfirmArchive(request, {})) return;
   ReportCleanup(RunCleanup(request), false, request.DryRun);
@@ -700,14 +701,14 @@ void TWindowLogic::BackupNow() {
 
 void TWindowLogic::RunModAction(EModAction action) {
   DropScanAhead();
-  const RWOTInfo client = CurrentClient();
+  const RWOTInfo client = context_.Client;
   if (client.ClientPath.empty()) return;
   if (const std::string running = GameRunningMessage(client); !running.empty()) {
     UI().ShowError(running);
     return;
   }
-  const RModInventory inventory = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
-  const RSettingsGlobals& s = Settings();
+  const RModInventory inventory = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
+  const RSettingsGlobals& s = context_.Settings;
   RModActionRequest request;
   request.Client = client;
   request.Action = action;
@@ -757,7 +758,7 @@ void TWindowLogic::RunModAction(EModAction action) {
 }
 
 std::string TWindowLogic::Caption() const {
-  return Settings().DebugMode ? "Zelvar [" + Text(sDebugMode) + "]" : std::string("Zelvar");
+  return context_.Settings.DebugMode ? "Zelvar [" + Text(sDebugMode) + "]" : std::string("Zelvar");
 }
 
 }  // namespace zelvar

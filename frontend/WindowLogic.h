@@ -6,6 +6,7 @@
 
 #include "cleanup/CleanupOperation.h"
 #include "cleanup/ModActions.h"
+#include "context/RunContext.h"
 #include "diagnostics/ErrorHandler.h"
 #include "frontend/BuildFeatures.h"
 #include "frontend/ServerNotice.h"
@@ -38,7 +39,8 @@ struct RWindowPlace {
 
 class TWindowLogic {
  public:
-  explicit TWindowLogic(IWindowView& view, RBuildFeatures build = ThisBuild());
+  // The context is the run's: it outlives the logic, which reads and changes it.
+  TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatures build = ThisBuild());
   ~TWindowLogic();
   TWindowLogic(const TWindowLogic&) = delete;
   TWindowLogic& operator=(const TWindowLogic&) = delete;
@@ -95,9 +97,11 @@ class TWindowLogic {
   // The located client (native paths), and the folder of the archive name shown.
   const RWOTInfo& Client() const;
   std::string ShownBackupFolder() const { return BackupFolderOf(backupFile_); }
+  RRunContext& Context() { return context_; }
+  const RRunContext& Context() const { return context_; }
   const RBuildFeatures& Build() const { return build_; }
 
-  // Reads the settings file (empty: the default place) into the globals; the handler
+  // Reads the settings file (empty: the default place) into the context; the handler
   // takes their language and debug mode, and a run is counted when statistics are on.
   void LoadSettings(const std::string& fileName);
   // The window closes: the settings are written unless Game Center took over. A failed
@@ -189,6 +193,7 @@ class TWindowLogic {
   bool ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun);
 
   IWindowView& view_;
+  RRunContext& context_;
   RBuildFeatures build_;
   RWindowState state_;
   std::string backupFile_;  // the archive name shown

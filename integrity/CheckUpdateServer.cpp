@@ -6,7 +6,7 @@
 
 namespace zelvar {
 
-void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
+void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::function<void()>& onLoadStart,
                        const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
                        const std::function<void(const std::string& server, bool reached)>& onServerAnswer) {
   if (onLoadStart) onLoadStart();
@@ -19,11 +19,11 @@ void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLo
     } catch (...) {
       fresh.Error = true;  // memory ran out: no server data rather than half of them
     }
-    WOTUpdate() = std::move(fresh);
+    server = std::move(fresh);
   }
   const std::string address = scan.UpdateURLs.empty() ? std::string() : scan.UpdateURLs.front();
-  if (onServerAnswer) onServerAnswer(address, !WOTUpdate().Error);
-  if (WOTUpdate().Error && !onServerAnswer) UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+  if (onServerAnswer) onServerAnswer(address, !server.Error);
+  if (server.Error && !onServerAnswer) UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
   if (onLoadFinish) onLoadFinish();
 }
 

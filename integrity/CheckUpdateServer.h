@@ -1,4 +1,4 @@
-// The scan's update-server step: fills WOTUpdate() for one client and tells the user
+// The scan's update-server step: the server's answer for one client, and tells the user
 // when the check failed.
 #pragma once
 
@@ -7,16 +7,17 @@
 
 #include "client/WOTInfo.h"
 #include "integrity/UpdateCheck.h"
+#include "integrity/WOTUpdate.h"
 
 namespace zelvar {
 
 // Reads the client's GameInfoXML and VersionRaw. Without a readable game_info.xml, a
-// localization or an update address, nothing is asked and WOTUpdate() keeps its value.
+// localization or an update address, nothing is asked and server keeps its value.
 // A failed check is reported with a warning, or to onServerAnswer when given (the server's
 // first address, whether its data came), which then tells the user as it sees fit. Whether
 // the data fit this client is the scan's judgement, made once the client's own paths.xml
 // is read.
-void CheckUpdateServer(const RWOTInfo& client, const std::function<void()>& onLoadStart,
+void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::function<void()>& onLoadStart,
                        const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
                        const std::function<void(const std::string& server, bool reached)>& onServerAnswer = {});
 

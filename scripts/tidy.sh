@@ -11,7 +11,7 @@ command -v clang-tidy >/dev/null || { echo "needs clang-tidy (apt-get install cl
 build=build/debug
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: run scripts/build.sh debug" >&2; exit 2; }
 baseline=scripts/tidy-baseline.txt
-layers=(core client scanner integrity cleanup settings console net diagnostics frontend)
+layers=(core context client scanner integrity cleanup settings console net diagnostics frontend)
 system_layers=(platform ui app)
 found=$(mktemp)
 trap 'rm -f "$found"' EXIT

@@ -36,10 +36,14 @@ std::string DefaultSettingsFileName() {
   return folder.empty() ? std::string() : folder + "Zelvar.json";
 }
 
-TSettings::TSettings(std::string fileName) : fileName_(std::move(fileName)), defaults_(MakeSettingsObject()) {}
+TSettings::TSettings(std::string fileName, RSettingsGlobals& settings, std::uint16_t& language)
+    : fileName_(std::move(fileName)),
+      settings_(settings),
+      language_(language),
+      defaults_(MakeSettingsObject(settings, language)) {}
 
 void TSettings::ReportBrokenFile(const std::string& where) {
-  UI().ShowError(Text(sSettingsReadError) + where);
+  UI().ShowError(Text(sSettingsReadError, language_) + where);
   // The next save replaces the file; a copy keeps what the user may have typed by hand.
   std::error_code ignored;
   CopyFileTo(fileName_, fileName_ + ".broken", ignored);
@@ -59,9 +63,9 @@ void TSettings::Load() {
     else
       parsed.Error = true;  // unreadable: where it breaks is unknown
     if (parsed.Error) {
-      ReportBrokenFile("<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" + std::to_string(parsed.Column) +
-                       ")" +
-                       (parsed.TooDeep ? TextWith(sSettingsTooDeep, {std::to_string(kMaxJsonDepth)}) : std::string()));
+      ReportBrokenFile(
+          "<" + parsed.Symbol + "> (" + std::to_string(parsed.Line) + ":" + std::to_string(parsed.Column) + ")" +
+          (parsed.TooDeep ? TextWith(sSettingsTooDeep, language_, {std::to_string(kMaxJsonDepth)}) : std::string()));
       current_ = defaults_;
     } else if (SettingsJson data(*parsed.Data); HasCurrentVersion(data)) {
       current_ = std::move(data);
@@ -76,7 +80,7 @@ void TSettings::Load() {
 }
 
 void TSettings::Save() {
-  current_ = MakeSettingsObject();
+  current_ = MakeSettingsObject(settings_, language_);
   if (fileName_.empty()) return;
   std::error_code error;
   if (fileName_.find('/') != std::string::npos && !CreateFolders(ContainingFolder(fileName_), error)) return;
@@ -84,9 +88,12 @@ void TSettings::Save() {
   const std::string text = std::string(kByteOrderMark) +
                            current_->dump(2, ' ', /*ensure_ascii=*/true, SettingsJson::error_handler_t::replace) + "\n";
   const RWriteResult written = WriteFileAtomically(fileName_, text);
-  if (!written.Ok) throw ESettingsWriteError(TextWith(sSettingsWriteFailed, {fileName_, written.Cause.message()}));
+  if (!written.Ok)
+    throw ESettingsWriteError(TextWith(sSettingsWriteFailed, language_, {fileName_, written.Cause.message()}));
 }
 
-void TSettings::ReadSettings(const SettingsJson& object) { ReadSettingsObject(object, defaults_); }
+void TSettings::ReadSettings(const SettingsJson& object) {
+  ReadSettingsObject(object, defaults_, settings_, language_);
+}
 
 }  // namespace zelvar

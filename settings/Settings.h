@@ -1,8 +1,10 @@
 // Zelvar.json: the settings globals kept between runs of the window application.
 #pragma once
 
+#include "settings/Globals.h"
 #include "settings/SettingsObject.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,19 +23,20 @@ class ESettingsWriteError : public std::runtime_error {
 
 class TSettings {
  public:
-  // Defaults are the globals as they stand now: the built-in defaults plus start-up's
-  // language and backup name.
-  explicit TSettings(std::string fileName);
+  // Loads into and saves from settings and language, which outlive it. Defaults are
+  // their values as they stand now: the built-in defaults plus start-up's language and
+  // backup name.
+  TSettings(std::string fileName, RSettingsGlobals& settings, std::uint16_t& language);
 
-  // Reads the file into the globals. A file that cannot be read or parsed is reported
+  // Reads the file into the settings and the language. A file that cannot be read or parsed is reported
   // through UI().ShowError, kept beside as "<name>.broken", and the defaults are used;
   // a file of another format version is silently replaced by the defaults.
   void Load();
-  // Writes the globals to the file, replacing it only once the new one is complete.
+  // Writes the settings and the language to the file, replacing it only once the new one is complete.
   // Nothing is written when its folder cannot be made; a failed write throws
   // ESettingsWriteError.
   void Save();
-  // Sets the globals from an object; missing keys come from Defaults().
+  // Sets the settings and the language from an object; missing keys come from Defaults().
   void ReadSettings(const SettingsJson& object);
 
   // True unless the last Load took the settings from a file of the current format.
@@ -48,6 +51,8 @@ class TSettings {
 
   bool defaultsUsed_ = false;
   std::string fileName_;
+  RSettingsGlobals& settings_;
+  std::uint16_t& language_;
   SettingsJson defaults_;
   std::optional<SettingsJson> current_;
 };

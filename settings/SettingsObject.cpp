@@ -134,8 +134,7 @@ const SettingsJson* FindDotted(const SettingsJson& object, std::string_view dott
   }
 }
 
-SettingsJson MakeSettingsObject(const std::string& date) {
-  const RSettingsGlobals& g = Settings();
+SettingsJson MakeSettingsObject(const RSettingsGlobals& g, std::uint16_t language, const std::string& date) {
   SettingsJson components = SettingsJson::object();
   for (const NamedFlag& c : kComponents) components[c.name] = {{"selected", AsNumber(g.*c.flag)}};
 
@@ -149,7 +148,7 @@ SettingsJson MakeSettingsObject(const std::string& date) {
   for (const NamedFlag& c : kBackupCategories) backup[c.name] = g.*c.flag;
 
   SettingsJson options = {
-      {"language", LanguageIndex},
+      {"language", language},
       {"debugmode", AsNumber(g.DebugMode)},
       {"storepreferenceandxvmtokens", g.KeepPreferences || g.KeepXVMTokens},
       {"backup", std::move(backup)},
@@ -182,8 +181,8 @@ SettingsJson MakeSettingsObject(const std::string& date) {
   return object;
 }
 
-void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults) {
-  RSettingsGlobals& g = Settings();
+void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults, RSettingsGlobals& g,
+                        std::uint16_t& language) {
   const Reader read(object, defaults);
   const std::string options = "system.options.";
 
@@ -194,8 +193,8 @@ void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults
       g.*c.flag = read.Boolean(std::string("system.components.") + c.name + ".selected", g.*c.flag);
 
   // Every window expects 0 or 1; any other value leaves the language as it is.
-  const auto language = static_cast<std::uint16_t>(read.Integer(options + "language", LanguageIndex) & 0xFFFF);
-  if (language <= 1) LanguageIndex = language;
+  const auto stored = static_cast<std::uint16_t>(read.Integer(options + "language", language) & 0xFFFF);
+  if (stored <= 1) language = stored;
 
   g.DebugMode = read.Boolean(options + "debugmode", g.DebugMode);
   const bool keep = read.Boolean(options + "storepreferenceandxvmtokens", g.KeepPreferences);

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,16 @@ inline constexpr std::string_view kSettingsFormatVersion = "1.3";
 // lower case.
 std::string SettingsDateToday();
 
-// The present values of all settings globals (and LanguageIndex), stamped with a date.
-SettingsJson MakeSettingsObject(const std::string& date = SettingsDateToday());
+struct RSettingsGlobals;
 
-// Sets the settings globals (and LanguageIndex) from an object; a key that is missing or
-// holds nothing usable is taken from defaults.
-void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults);
+// The settings and the language, stamped with a date.
+SettingsJson MakeSettingsObject(const RSettingsGlobals& settings, std::uint16_t language,
+                                const std::string& date = SettingsDateToday());
+
+// Sets the settings and the language from an object; a key that is missing or holds
+// nothing usable is taken from defaults.
+void ReadSettingsObject(const SettingsJson& object, const SettingsJson& defaults, RSettingsGlobals& settings,
+                        std::uint16_t& language);
 
 // The value at a dotted key ("system.options.language"), or nullptr.
 const SettingsJson* FindDotted(const SettingsJson& object, std::string_view dottedKey);

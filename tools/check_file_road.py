@@ -8,7 +8,7 @@ import re
 import sys
 from pathlib import Path
 
-PORTABLE = ("core", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
+PORTABLE = ("core", "context", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
             "frontend")
 FORBIDDEN = [
     (re.compile(r"#\s*include\s*<(filesystem|fstream)>"), "includes <{0}>"),

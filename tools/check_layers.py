@@ -21,7 +21,7 @@ syncstream system_error thread tuple type_traits typeindex typeinfo unordered_ma
 utility valarray variant vector version""".split())
 
 # Layers whose code must build on every system without Qt or system headers.
-PORTABLE = {"core", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
+PORTABLE = {"core", "context", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
             "frontend"}
 # Where system headers may be included: the platform layer, and the folders of a portable
 # layer that are one system's engine of it.

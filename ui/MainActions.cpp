@@ -96,7 +96,7 @@ void TMain::CreateActions() {
   aUpdateInfoOff_ = tool(TControl::ServerInfoOff, sbUpdateInfoOff_, "aUpdateInfoOff", ToolIcon(Tool::ServerInfoOff));
   for (QAction* a : {aUpdateInfoOn_, aUpdateInfoOff_})
     connect(a, &QAction::triggered, this, [this] {
-      TFUpdateInfo window(this, logic_.State().Language);
+      TFUpdateInfo window(this, logic_.State().Language, logic_.Context().Server);
       window.exec();
     });
   // The menu buttons: their menus pop up where the mouse is.

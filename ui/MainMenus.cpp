@@ -76,8 +76,8 @@ void TMain::CreateMenus() {
   pmOpen_->addAction(aCarryOverMods_);
   pmOpen_->addSeparator();
   AddRestoreEntry(
-      pmOpen_, this, [this] { return logic_.Client(); }, [this] { return logic_.ShownBackupFolder(); },
-      [this] { bScanClick(); });
+      pmOpen_, this, [this] { return logic_.Client(); }, logic_.Context().SevenZipLibrary,
+      [this] { return logic_.ShownBackupFolder(); }, [this] { bScanClick(); });
   connect(pmOpen_, &QMenu::aboutToShow, this, &TMain::UpdateActions);
   connect(sbView_, &QToolButton::clicked, this, [this] { pmOpen_->popup(QCursor::pos()); });
 

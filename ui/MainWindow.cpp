@@ -44,8 +44,8 @@ constexpr int kHintMs = 5000;  // a hint goes after five seconds
 
 }  // namespace
 
-TMain::TMain(RMainOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), logic_(*this), model_(nullptr), tree_(nullptr) {
+TMain::TMain(RRunContext& context, RMainOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)), logic_(*this, context), model_(nullptr), tree_(nullptr) {
   OpenAddress = [](const std::string& address) { return OpenOnDesktop(address); };
   StartGameProgram = [](const std::string& exe, const std::string& prefix) { return StartOnDesktop(exe, prefix); };
 
@@ -375,7 +375,9 @@ void TMain::RestoreGeometry() {
 }
 
 // The cleanup that offered it rescans afterwards.
-void TMain::OpenRestore(const std::string& archive) { RestoreFromArchive(this, archive, logic_.Client(), {}); }
+void TMain::OpenRestore(const std::string& archive) {
+  RestoreFromArchive(this, archive, logic_.Client(), logic_.Context().SevenZipLibrary, {});
+}
 
 void TMain::RunOffWindowThread(const std::function<void()>& work) {
   RunOffUiThread(work);

@@ -45,7 +45,8 @@ struct RMainOptions {
 class TMain : public QMainWindow, private IWindowView {
   Q_OBJECT
  public:
-  explicit TMain(RMainOptions options = {}, QWidget* parent = nullptr);
+  // The context is the run's and outlives the window.
+  explicit TMain(RRunContext& context, RMainOptions options = {}, QWidget* parent = nullptr);
   ~TMain() override;
 
   // 0: no usable client or the last scan failed; 1: a client known, not scanned;

@@ -133,28 +133,28 @@ void TRestoreWindow::Draw(const RRestoreState& state) {
   if (state.Closed && isVisible()) accept();
 }
 
-QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client,
+QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client, std::string library,
                          std::function<std::string()> backupFolder, std::function<void()> restored) {
   QAction* action = menu->addAction(QString());
   action->setObjectName(QStringLiteral("aRestoreBackup"));
   // The caption follows the language each time the menu opens.
   QObject::connect(menu, &QMenu::aboutToShow, action, [action] { action->setText(Q(RestoreItemCaption())); });
   action->setText(Q(RestoreItemCaption()));
-  QObject::connect(action, &QAction::triggered, owner, [owner, client, backupFolder, restored] {
+  QObject::connect(action, &QAction::triggered, owner, [owner, client, library, backupFolder, restored] {
     const RFileQuestion question = RestoreFileQuestion(backupFolder());
     TW7OpenFileDialog dialog(owner);
     dialog.Title = question.Title;
     dialog.Filter = question.Filter;
     dialog.DefaultExt = "zip";
     dialog.InitialDir = question.FileName;
-    if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), restored);
+    if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), library, restored);
   });
   return action;
 }
 
-void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
+void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client, const std::string& library,
                         const std::function<void()>& restored) {
-  std::optional<RRestoreRequest> request = RestoreRequestFor(archive, client);
+  std::optional<RRestoreRequest> request = RestoreRequestFor(archive, client, library);
   if (!request) return;
   TRestoreWindow window(owner, std::move(*request));
   window.exec();

@@ -56,10 +56,11 @@ class TRestoreWindow : public QDialog {
 
 // Adds "Restore from backup..." to menu: the open dialog starts in backupFolder(); after a
 // restore that wrote anything, restored() runs (the window rescans).
-QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client,
+QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client, std::string library,
                          std::function<std::string()> backupFolder, std::function<void()> restored);
-// The restore window for archive, shown modally at once; restored() as above.
-void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client,
+// The restore window for archive, read through 7-Zip's library, shown modally at once;
+// restored() as above.
+void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client, const std::string& library,
                         const std::function<void()>& restored);
 
 }  // namespace zelvar

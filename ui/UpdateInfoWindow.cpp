@@ -29,7 +29,8 @@ void Expand(QTreeWidgetItem* item, const RServerInfoNode& node) {
 
 }  // namespace
 
-TFUpdateInfo::TFUpdateInfo(QWidget* owner, unsigned language) : QDialog(owner), language_(language) {
+TFUpdateInfo::TFUpdateInfo(QWidget* owner, unsigned language, const RWOTUpdate& server)
+    : QDialog(owner), language_(language), server_(server) {
   setObjectName(QStringLiteral("FUpdateInfo"));
   setMinimumSize(400, 300);
   resize(606, 349);
@@ -77,7 +78,7 @@ void TFUpdateInfo::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TFUpdateInfo::FormShow() { Draw(ServerInfoState(language_)); }
+void TFUpdateInfo::FormShow() { Draw(ServerInfoStateOf(server_, language_)); }
 
 void TFUpdateInfo::Draw(const RServerInfoState& state) {
   setWindowTitle(QString::fromStdString(state.Caption));

@@ -14,7 +14,8 @@ namespace zelvar {
 class TFUpdateInfo : public QDialog {
   Q_OBJECT
  public:
-  TFUpdateInfo(QWidget* owner, unsigned language);
+  // server: the answer shown, which outlives the window.
+  TFUpdateInfo(QWidget* owner, unsigned language, const RWOTUpdate& server);
 
   QTreeWidget* Tree() const { return tvUpdateInfo_; }
   // Draws the last check's result; the window does it each time it is shown.
@@ -26,6 +27,7 @@ class TFUpdateInfo : public QDialog {
 
  private:
   unsigned language_;
+  const RWOTUpdate& server_;
   QLabel* lUpdateInfo_;
   QTreeWidget* tvUpdateInfo_;
   QAction* aCollapse_;

@@ -32,7 +32,7 @@ void ChooseFont() {
 
 }  // namespace
 
-int RunWindow(int argc, char** argv) {
+int RunWindow(int argc, char** argv, RRunContext& context) {
   TZelvarApplication app(argc, argv);
   TZelvarApplication::setApplicationName(QStringLiteral("Zelvar"));
   TZelvarApplication::setDesktopFileName(QStringLiteral("zelvar"));
@@ -42,7 +42,7 @@ int RunWindow(int argc, char** argv) {
   SetUserInterface(&ui);
   int code = 0;
   {
-    TMain window;
+    TMain window(context);
     TZelvarApplication::Handler = &window.ErrorHandler();
     window.show();
     code = app.exec();

@@ -3,7 +3,10 @@
 
 namespace zelvar {
 
-// Creates the main window and runs the message loop; gives the process exit code.
-int RunWindow(int argc, char** argv);
+struct RRunContext;
+
+// Creates the main window over the run's context and runs the message loop; gives the
+// process exit code.
+int RunWindow(int argc, char** argv, RRunContext& context);
 
 }  // namespace zelvar

@@ -41,7 +41,8 @@ fs::path PortableCopy(const RDemoClient& made) {
        {console, console.parent_path() / "zelvar-window", console.parent_path() / "ExtendedList.json"})
     fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
   // The settings a user who scans at start would have: the client chosen, nothing online.
-  zelvar::RSettingsGlobals& s = zelvar::Settings();
+  zelvar::RSettingsGlobals s;
+  std::uint16_t language = 0;
   s.GameFileName = (made.ClientDir / "WorldOfTanks.exe").string();
   s.ScanOnStartup = true;
   s.ConnectToGameServer = false;
@@ -51,7 +52,7 @@ fs::path PortableCopy(const RDemoClient& made) {
   s.SearchInRegistry = false;
   s.SearchInCurrentFolder = false;
   s.BackupFileName = (made.Prefix / "zelvar-bench-backup.zip").string();
-  zelvar::TSettings((dir / "Zelvar.json").string()).Save();
+  zelvar::TSettings((dir / "Zelvar.json").string(), s, language).Save();
   return dir / console.filename();
 }
 

@@ -31,13 +31,10 @@ class StartupSearch : public testing::Test {
       WriteFile(client + "WorldOfTanks.exe");
       WriteFile(client + "version.xml", "<version> v.1.26.1.0 #546 </version>");
     }
-    Settings() = RSettingsGlobals{};
-  }
-  void TearDown() override {
-    Settings() = RSettingsGlobals{};
-    CurrentClient() = RWOTInfo{};
   }
   test::TTempDir dir;
+  RSettingsGlobals settings;
+  RWOTInfo client;
   test::TEnvironment env;
   std::string remembered, registered;
 };
@@ -62,22 +59,22 @@ TEST_F(StartupSearch, FollowsTheSettings) {
       {"nothing found", false, true, false, "C:\\Nowhere\\WorldOfTanks.exe", "C:\\Nowhere\\WorldOfTanks.exe", ""},
   };
   for (const RCase& c : cases) {
-    Settings().SaveSelectedClientPath = c.Remember;
-    Settings().SearchInRegistry = c.Registry;
-    Settings().GameFileName = c.GameFile;
-    CurrentClient().WOTExe = "stale";
-    const RStartupSearch result = SearchClientAtStartup(c.FromFile);
+    settings.SaveSelectedClientPath = c.Remember;
+    settings.SearchInRegistry = c.Registry;
+    settings.GameFileName = c.GameFile;
+    client.WOTExe = "stale";
+    const RStartupSearch result = SearchClientAtStartup(settings, c.FromFile, client);
     EXPECT_EQ(result.ShownPath, c.Shown) << c.What;
-    EXPECT_EQ(CurrentClient().ClientPath, c.Client) << c.What;
-    EXPECT_EQ(IsClientLocated(CurrentClient()), !c.Client.empty()) << c.What;
+    EXPECT_EQ(client.ClientPath, c.Client) << c.What;
+    EXPECT_EQ(IsClientLocated(client), !c.Client.empty()) << c.What;
     EXPECT_EQ(result.ReadyToScan, !c.Client.empty()) << c.What;
   }
 }
 
 TEST_F(StartupSearch, LocatedWithoutVersionXmlIsNotReadyToScan) {
   fs::remove(registered + "version.xml");
-  const RStartupSearch result = SearchClientAtStartup(false);
-  EXPECT_EQ(CurrentClient().ClientPath, registered);
+  const RStartupSearch result = SearchClientAtStartup(settings, false, client);
+  EXPECT_EQ(client.ClientPath, registered);
   EXPECT_EQ(result.ShownPath, registered + "WorldOfTanks.exe");
   EXPECT_FALSE(result.ReadyToScan);
 }

@@ -3,11 +3,8 @@
 #include "frontend/WindowLogic.h"
 
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
-#include "integrity/WOTUpdate.h"
-#include "settings/Globals.h"
 #include "tests/support/ScriptedInterface.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
@@ -100,42 +97,29 @@ class TRecordingView : public IWindowView {
 class WindowLogicTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedSettings_ = Settings();
     savedLanguage_ = LanguageIndex;
-    savedClient_ = CurrentClient();
-    savedUpdate_ = WOTUpdate();
-    savedLibrary_ = SevenZipDllPath;
-    SevenZipDllPath = test::SevenZipForTests();
+    context_.SevenZipLibrary = test::SevenZipForTests();
+    context_.Language = 1;
     LanguageIndex = 1;
-    WOTUpdate() = RWOTUpdate{};
-    Settings() = RSettingsGlobals{};
-    Settings().ConnectToGameServer = Settings().DownloadExtendedList = Settings().SendStatistics = false;
-    Settings().SearchInCurrentFolder = Settings().SearchInRegistry = false;
-    Settings().BackupFileName = temp_.Path("Backup.zip");
+    context_.Settings.ConnectToGameServer = context_.Settings.DownloadExtendedList = context_.Settings.SendStatistics =
+        false;
+    context_.Settings.SearchInCurrentFolder = context_.Settings.SearchInRegistry = false;
+    context_.Settings.BackupFileName = temp_.Path("Backup.zip");
     demo_ = demo::MakeDemoClient({temp_.Path("prefix"), 0, 0, "demo"});
     folder_ = demo_.ClientDir.string() + "/";
   }
-  void TearDown() override {
-    Settings() = savedSettings_;
-    LanguageIndex = savedLanguage_;
-    CurrentClient() = savedClient_;
-    WOTUpdate() = savedUpdate_;
-    SevenZipDllPath = savedLibrary_;
-  }
+  void TearDown() override { LanguageIndex = savedLanguage_; }
 
   test::TempTree temp_;
   TScriptedInterface ui_;
   demo::RDemoClient demo_;
   std::string folder_;
   TRecordingView view_;
-  TWindowLogic logic_{view_, RBuildFeatures{}};
+  RRunContext context_;
+  TWindowLogic logic_{view_, context_, RBuildFeatures{}};
 
  private:
-  RSettingsGlobals savedSettings_;
   std::uint16_t savedLanguage_ = 0;
-  RWOTInfo savedClient_;
-  RWOTUpdate savedUpdate_;
-  std::string savedLibrary_;
 };
 
 TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
@@ -147,8 +131,8 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
   EXPECT_GT(view_.FilesFound, 0);
   EXPECT_EQ(view_.ScansBegun, 1);
   EXPECT_EQ(view_.ScansEnded, 1);
-  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");
-  const RActionStates a = logic_.States(view_.Tree, Settings().BackupFileName);
+  EXPECT_EQ(context_.Settings.GameFileName, folder_ + "WorldOfTanks.exe");
+  const RActionStates a = logic_.States(view_.Tree, context_.Settings.BackupFileName);
   EXPECT_TRUE(a.Delete);
   EXPECT_TRUE(a.BackupNow);
   EXPECT_TRUE(a.OpenGame);
@@ -159,7 +143,7 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
   EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sClientNotFound));
   EXPECT_EQ(view_.ScansEnded, 2);
   EXPECT_FALSE(logic_.States(view_.Tree, "").Delete);
-  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");  // a failed scan forgets nothing
+  EXPECT_EQ(context_.Settings.GameFileName, folder_ + "WorldOfTanks.exe");  // a failed scan forgets nothing
 }
 
 // A restart: the first run keeps the client it scanned, the next one reads it back.
@@ -170,9 +154,9 @@ TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAfterARestart) {
   logic_.DropPath(folder_);
   logic_.Closing();
 
-  Settings() = RSettingsGlobals{};
+  context_.Settings = RSettingsGlobals{};
   TRecordingView view;
-  TWindowLogic next(view, RBuildFeatures{});
+  TWindowLogic next(view, context_, RBuildFeatures{});
   next.LoadSettings(file);
   EXPECT_TRUE(next.FindClientAtStart());
   EXPECT_EQ(next.ClientState(), csKnown);
@@ -184,15 +168,15 @@ TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAfterARestart) {
 TEST_F(WindowLogicTest, RememberingTurnedOnKeepsTheLocatedClient) {
   logic_.ScanFolder(folder_);
   logic_.RememberToggled(false);
-  EXPECT_FALSE(Settings().SaveSelectedClientPath);
-  Settings().GameFileName = "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe";
+  EXPECT_FALSE(context_.Settings.SaveSelectedClientPath);
+  context_.Settings.GameFileName = "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe";
   logic_.RememberToggled(true);
-  EXPECT_EQ(Settings().GameFileName, folder_ + "WorldOfTanks.exe");
+  EXPECT_EQ(context_.Settings.GameFileName, folder_ + "WorldOfTanks.exe");
 }
 
 // The demo client's update server is a closed port on loopback.
 TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine) {
-  Settings().ConnectToGameServer = true;
+  context_.Settings.ConnectToGameServer = true;
   logic_.ScanFolder(folder_);
   logic_.ScanShownClient();
   logic_.ScanFolder(folder_);
@@ -205,7 +189,7 @@ TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine
   EXPECT_EQ(view_.ServerState, Text(sServerUnreachable));
   EXPECT_EQ(logic_.ClientState(), csFound);
 
-  Settings().ConnectToGameServer = false;
+  context_.Settings.ConnectToGameServer = false;
   logic_.ScanFolder(folder_);
   EXPECT_EQ(view_.ServerState, "");
 }
@@ -254,9 +238,9 @@ TEST_F(WindowLogicTest, AChosenArchiveNameEndsInZipAndItsFolderIsKept) {
       {"/b/backup", "/b/backup.zip"}, {"/b/backup.ZIP", "/b/backup.ZIP"}, {"/b/b.zip.txt", "/b/b.zip.txt.zip"}};
   for (const auto& [chosen, kept] : cases) {
     EXPECT_EQ(logic_.ChooseBackupFile(chosen), kept);
-    EXPECT_EQ(Settings().BackupFileName, kept);
-    EXPECT_TRUE(Settings().BackupNameChosen);
-    EXPECT_EQ(Settings().BackupFolder, "/b/");
+    EXPECT_EQ(context_.Settings.BackupFileName, kept);
+    EXPECT_TRUE(context_.Settings.BackupNameChosen);
+    EXPECT_EQ(context_.Settings.BackupFolder, "/b/");
   }
 }
 
@@ -345,7 +329,7 @@ TEST_F(WindowLogicTest, SafeModeFromTheOpenMenuAsksBacksUpSetsAsideAndBringsBack
 
 TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
   EXPECT_EQ(logic_.Caption(), "Zelvar");
-  Settings().DebugMode = true;
+  context_.Settings.DebugMode = true;
   EXPECT_EQ(logic_.Caption(), "Zelvar [Debug mode]");
 }
 
@@ -387,11 +371,11 @@ TEST_F(WindowStateTest, TogglingTheRootCascadesAndTurnsDeleteAndTheBackupPartsOf
     return true;
   };
   EXPECT_TRUE(all(TCheckState::Checked));
-  EXPECT_TRUE(Settings().SelectedScreenshots);
+  EXPECT_TRUE(context_.Settings.SelectedScreenshots);
 
   logic_.SetNodeState(0, TCheckState::Unchecked);
   EXPECT_TRUE(all(TCheckState::Unchecked));
-  EXPECT_FALSE(Settings().SelectedMods);
+  EXPECT_FALSE(context_.Settings.SelectedMods);
   EXPECT_FALSE(Control(TControl::Delete).Enabled);
   EXPECT_FALSE(Control(TControl::BackupNow).Enabled);
   EXPECT_FALSE(Control(TControl::BackupCache).Enabled);
@@ -401,7 +385,7 @@ TEST_F(WindowStateTest, TogglingTheRootCascadesAndTurnsDeleteAndTheBackupPartsOf
 
   logic_.ToggleNode(s.Tree.NodeOf(ntInternalMods));
   EXPECT_EQ(s.Tree.Nodes[0].State, TCheckState::Partial);
-  EXPECT_TRUE(Settings().SelectedMods);
+  EXPECT_TRUE(context_.Settings.SelectedMods);
   EXPECT_TRUE(Control(TControl::Delete).Enabled);
   EXPECT_TRUE(Control(TControl::BackupNow).Enabled);
 }
@@ -418,35 +402,35 @@ TEST_F(WindowStateTest, TheBoxesAndItemsWriteTheirSettingsAndShowThem) {
                          RCase{TControl::ScanOnStartup, &RSettingsGlobals::ScanOnStartup}}) {
     for (const bool on : {false, true, false}) {
       logic_.Command(c.Control, on);
-      EXPECT_EQ(Settings().*c.Setting, on) << static_cast<int>(c.Control);
+      EXPECT_EQ(context_.Settings.*c.Setting, on) << static_cast<int>(c.Control);
       EXPECT_EQ(Control(c.Control).Checked, on) << static_cast<int>(c.Control);
     }
   }
   // One box keeps both the preferences and XVM's tokens.
   logic_.Command(TControl::KeepPreferences, 0);
-  EXPECT_FALSE(Settings().KeepPreferences);
-  EXPECT_FALSE(Settings().KeepXVMTokens);
+  EXPECT_FALSE(context_.Settings.KeepPreferences);
+  EXPECT_FALSE(context_.Settings.KeepXVMTokens);
   EXPECT_FALSE(Control(TControl::KeepPreferences).Checked);
   logic_.Command(TControl::KeepPreferences, 1);
-  EXPECT_TRUE(Settings().KeepPreferences && Settings().KeepXVMTokens);
+  EXPECT_TRUE(context_.Settings.KeepPreferences && context_.Settings.KeepXVMTokens);
 
   // No backup: the plain Delete, and the archive's controls off.
   logic_.Command(TControl::Backup, 0);
-  EXPECT_FALSE(Settings().BackupEnabled);
+  EXPECT_FALSE(context_.Settings.BackupEnabled);
   EXPECT_EQ(Control(TControl::Delete).Caption, "Delete");
   for (TControl c : {TControl::BackupFile, TControl::ChooseBackupFile, TControl::BackupNow, TControl::BackupLogs})
     EXPECT_FALSE(Control(c).Enabled) << static_cast<int>(c);
 }
 
 TEST_F(WindowStateTest, TheCompressionItemsShowOneLevelAndTheMenuDropsALevelItDoesNotOffer) {
-  Settings().BackupCompressRatio = 3;
+  context_.Settings.BackupCompressRatio = 3;
   logic_.Tick();
   EXPECT_TRUE(Control(TControl::CompressNone).Checked);
-  EXPECT_EQ(Settings().BackupCompressRatio, 3) << "kept until the menu opens";
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 3) << "kept until the menu opens";
   logic_.Command(TControl::SettingsMenu);
-  EXPECT_EQ(Settings().BackupCompressRatio, 0);
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 0);
   logic_.Command(TControl::CompressMaximum);
-  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 7);
   int checked = 0;
   for (TControl c :
        {TControl::CompressNone, TControl::CompressFast, TControl::CompressNormal, TControl::CompressMaximum})
@@ -457,12 +441,12 @@ TEST_F(WindowStateTest, TheCompressionItemsShowOneLevelAndTheMenuDropsALevelItDo
 
 // This build has no update address: its item is off with the reason, the setting kept.
 TEST_F(WindowStateTest, AnItemTheBuildCannotHonourIsOffAndSaysWhy) {
-  Settings().AutoCheckUpdate = true;
+  context_.Settings.AutoCheckUpdate = true;
   logic_.Tick();
   EXPECT_FALSE(Control(TControl::CheckUpdates).Enabled);
   EXPECT_FALSE(Control(TControl::CheckUpdates).Checked);
   EXPECT_FALSE(Control(TControl::CheckUpdates).Hint.empty());
-  EXPECT_TRUE(Settings().AutoCheckUpdate);
+  EXPECT_TRUE(context_.Settings.AutoCheckUpdate);
   EXPECT_TRUE(Control(TControl::RememberComponents).Enabled);
 }
 
@@ -479,7 +463,7 @@ TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
   logic_.ScanFolder(folder_);
   view_.DuringWork = nullptr;
   EXPECT_TRUE(busySeen);
-  EXPECT_TRUE(Settings().BackupEnabled);
+  EXPECT_TRUE(context_.Settings.BackupEnabled);
   EXPECT_FALSE(closed);
   EXPECT_TRUE(StopRequested());
   EXPECT_FALSE(logic_.State().Busy);
@@ -491,8 +475,8 @@ TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
   view_.DuringWork = nullptr;
   EXPECT_FALSE(stoppedNext);
   EXPECT_TRUE(logic_.CloseRequested({{10, 20, 400, 600}, true}));
-  EXPECT_EQ(Settings().WindowWidth, 400);
-  EXPECT_TRUE(Settings().WindowMaximized);
+  EXPECT_EQ(context_.Settings.WindowWidth, 400);
+  EXPECT_TRUE(context_.Settings.WindowMaximized);
 }
 
 TEST_F(WindowStateTest, TheFileQuestionsAreValuesAndTheAnswersAreTaken) {
@@ -524,7 +508,7 @@ TEST_F(WindowStateTest, TheFileQuestionsAreValuesAndTheAnswersAreTaken) {
 }
 
 TEST_F(WindowStateTest, WithoutScanAtStartThePromptShowsUntilAScanIsAsked) {
-  Settings().ScanOnStartup = false;
+  context_.Settings.ScanOnStartup = false;
   EXPECT_FALSE(logic_.Start(temp_.Path("Zelvar.json")));
   EXPECT_TRUE(logic_.State().PathPrompt);
   EXPECT_TRUE(logic_.State().Tree.Empty());

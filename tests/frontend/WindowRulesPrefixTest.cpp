@@ -30,16 +30,14 @@ class ClientInPrefix : public testing::Test {
     fs::create_directories(folder + "mods");
     client = GetWOTInfo(folder);
     ASSERT_TRUE(IsClientLocated(client));
-    saved = Settings();
   }
-  void TearDown() override { Settings() = saved; }
 
   test::TTempDir dir;
   test::TEnvironment env;
   fs::path prefix;
   std::string folder;
   RWOTInfo client;
-  RSettingsGlobals saved;
+  RSettingsGlobals settings;
 };
 
 TEST_F(ClientInPrefix, TheRememberedPathIsTheClientFoundNotTheTextItWasFoundBy) {
@@ -51,15 +49,15 @@ TEST_F(ClientInPrefix, TheRememberedPathIsTheClientFoundNotTheTextItWasFoundBy) 
   EXPECT_EQ(RememberedClientPath(client, RSettingsGlobals{}.GameFileName), client.WOTExe);
   EXPECT_EQ(RememberedClientPath(RWOTInfo{}, folder), "");
 
-  Settings().GameFileName = RSettingsGlobals{}.GameFileName;
-  Settings().SaveSelectedClientPath = false;
-  RememberClient(client, folder);
-  EXPECT_EQ(Settings().GameFileName, RSettingsGlobals{}.GameFileName);
-  Settings().SaveSelectedClientPath = true;
-  RememberClient(RWOTInfo{}, folder);
-  EXPECT_EQ(Settings().GameFileName, RSettingsGlobals{}.GameFileName);
-  RememberClient(client, folder);
-  EXPECT_EQ(Settings().GameFileName, client.WOTExe);
+  settings.GameFileName = RSettingsGlobals{}.GameFileName;
+  settings.SaveSelectedClientPath = false;
+  RememberClient(settings, client, folder);
+  EXPECT_EQ(settings.GameFileName, RSettingsGlobals{}.GameFileName);
+  settings.SaveSelectedClientPath = true;
+  RememberClient(settings, RWOTInfo{}, folder);
+  EXPECT_EQ(settings.GameFileName, RSettingsGlobals{}.GameFileName);
+  RememberClient(settings, client, folder);
+  EXPECT_EQ(settings.GameFileName, client.WOTExe);
 }
 
 TEST_F(ClientInPrefix, TheOpenItemsUseTheClientsNativeFolders) {

@@ -261,7 +261,6 @@ class CheckUpdateServerTest : public UpdateServerTest {
     UpdateServerTest::SetUp();
     SetUserInterface(&ui);
     LanguageIndex = 1;
-    WOTUpdate() = RWOTUpdate{};
     client.GameInfoXML = t.File("client/game_info.xml",
                                 "<id>WOT.RU.PRODUCTION</id>\n<localization>RU</localization>\n"
                                 "<version name=\"client\" installed=\"1.26.1.0_5\"/>\n"
@@ -276,19 +275,20 @@ class CheckUpdateServerTest : public UpdateServerTest {
   void Run() {
     events.clear();
     CheckUpdateServer(
-        client, [&] { events.push_back("start"); },
+        client, answer, [&] { events.push_back("start"); },
         [&](std::int32_t percent) { events.push_back(std::to_string(percent)); }, [&] { events.push_back("finish"); });
   }
 
   ScriptedUI ui;
   RWOTInfo client;
+  RWOTUpdate answer;
   std::vector<std::string> events;
 };
 
 TEST_F(CheckUpdateServerTest, SameClientIsUsedWithoutQuestion) {
   Run();
-  EXPECT_FALSE(WOTUpdate().Error);
-  EXPECT_EQ(WOTUpdate().Client.Files.size(), 2u);
+  EXPECT_FALSE(answer.Error);
+  EXPECT_EQ(answer.Client.Files.size(), 2u);
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(events.front(), "start");
@@ -304,25 +304,25 @@ TEST_F(CheckUpdateServerTest, DifferentServerClientIsKeptWithoutQuestion) {
   Run();
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_TRUE(ui.warnings.empty());
-  EXPECT_FALSE(WOTUpdate().Error);
-  EXPECT_FALSE(WOTUpdate().Client.Files.empty());
+  EXPECT_FALSE(answer.Error);
+  EXPECT_FALSE(answer.Client.Files.empty());
 }
 
 TEST_F(CheckUpdateServerTest, FailureWarnsAndUnusableGameInfoKeepsTheLastResult) {
   fs::remove(t.Path("root/wot/wot_1.26.1.0_client.torrent"));
   Run();
-  EXPECT_TRUE(WOTUpdate().Error);
+  EXPECT_TRUE(answer.Error);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{Text(sServerDownloadFailed)});
 
   // No game_info.xml: nothing is asked, the record stays as it was.
-  WOTUpdate() = RWOTUpdate{};
-  WOTUpdate().Error = false;
-  WOTUpdate().ServerVersionXML = client.VersionRaw;
-  WOTUpdate().Repository = "kept";
+  answer = RWOTUpdate{};
+  answer.Error = false;
+  answer.ServerVersionXML = client.VersionRaw;
+  answer.Repository = "kept";
   client.GameInfoXML = t.Path("client/none.xml");
   ui.warnings.clear();
   Run();
-  EXPECT_EQ(WOTUpdate().Repository, "kept");
+  EXPECT_EQ(answer.Repository, "kept");
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_EQ(events, (std::vector<std::string>{"start", "finish"}));
 }

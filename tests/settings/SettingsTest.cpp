@@ -49,17 +49,9 @@ class SettingsFile : public ::testing::Test {
   void SetUp() override {
     folder_ = tree_.Path();
     file_ = (folder_ / "Zelvar.json").string();
-    savedGlobals_ = Settings();
-    savedLanguage_ = LanguageIndex;
-    Settings() = StartUpGlobals();
-    LanguageIndex = 1;
     SetUserInterface(&ui_);
   }
-  void TearDown() override {
-    SetUserInterface(nullptr);
-    Settings() = savedGlobals_;
-    LanguageIndex = savedLanguage_;
-  }
+  void TearDown() override { SetUserInterface(nullptr); }
 
   // A file as the Windows program writes it, with one value replaced: `key` is the
   // dotted key and `json` its new value as JSON text.
@@ -80,7 +72,7 @@ class SettingsFile : public ::testing::Test {
   // Loads `text` as the settings file with fresh start-up globals.
   TSettings LoadText(const std::string& text) {
     WriteFile(file_, text);
-    TSettings settings(file_);
+    TSettings settings(file_, settings_, language_);
     settings.Load();
     return settings;
   }
@@ -89,16 +81,16 @@ class SettingsFile : public ::testing::Test {
   fs::path folder_;
   std::string file_;
   RecordingUI ui_;
-  RSettingsGlobals savedGlobals_;
-  std::uint16_t savedLanguage_ = 0;
+  RSettingsGlobals settings_ = StartUpGlobals();
+  std::uint16_t language_ = 1;
 };
 
 TEST_F(SettingsFile, WithoutAFileTheDefaultsStandAndSaveCreatesIt) {
   const std::string nested = (folder_ / "new" / "folder" / "Zelvar.json").string();
-  TSettings settings(nested);
+  TSettings settings(nested, settings_, language_);
   settings.Load();
   EXPECT_TRUE(settings.DefaultsUsed());
-  EXPECT_EQ(Settings(), StartUpGlobals());
+  EXPECT_EQ(settings_, StartUpGlobals());
   EXPECT_TRUE(ui_.errors.empty());
 
   settings.Save();
@@ -121,7 +113,7 @@ TEST_F(SettingsFile, WithoutAFileTheDefaultsStandAndSaveCreatesIt) {
 }
 
 TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
-  RSettingsGlobals& g = Settings();
+  RSettingsGlobals& g = settings_;
   // Every Boolean the other way round, and paths a plain code page could not hold.
   g.SelectedMods = g.SelectedResMods = g.SelectedExternalMods = g.SelectedPathsXml = false;
   g.SelectedGameCache = g.SelectedUpdates = g.SelectedGameLogs = false;
@@ -146,21 +138,21 @@ TEST_F(SettingsFile, EveryValueSurvivesASaveAndALoad) {
   g.WindowTop = 40;
   g.WindowWidth = 800;
   g.WindowHeight = 900;
-  LanguageIndex = 0;
+  language_ = 0;
   const RSettingsGlobals saved = g;
-  TSettings(file_).Save();
+  TSettings(file_, settings_, language_).Save();
 
   const std::string text = ReadWholeFile(file_);
   EXPECT_TRUE(std::all_of(text.begin() + 3, text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
       << "the file is ASCII after its byte-order mark";
 
-  Settings() = StartUpGlobals();
-  LanguageIndex = 1;
-  TSettings settings(file_);
+  settings_ = StartUpGlobals();
+  language_ = 1;
+  TSettings settings(file_, settings_, language_);
   settings.Load();
   EXPECT_FALSE(settings.DefaultsUsed());
-  EXPECT_EQ(Settings(), saved);
-  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(settings_, saved);
+  EXPECT_EQ(language_, 0);
   EXPECT_TRUE(ui_.errors.empty());
 }
 
@@ -168,7 +160,7 @@ TEST_F(SettingsFile, AFileOfTheWindowsProgramReadsCorrectly) {
   const TSettings settings =
       LoadText(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
   EXPECT_FALSE(settings.DefaultsUsed());
-  const RSettingsGlobals& g = Settings();
+  const RSettingsGlobals& g = settings_;
   EXPECT_EQ(g.GameFileName, "D:\\Игры\\World_of_Tanks\\WorldOfTanks.exe");
   EXPECT_EQ(g.BackupFileName, "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
   EXPECT_FALSE(g.SelectedMods);
@@ -181,26 +173,26 @@ TEST_F(SettingsFile, AFileOfTheWindowsProgramReadsCorrectly) {
   EXPECT_TRUE(g.BackupGameCache);
   EXPECT_FALSE(g.ConnectToGameServer);
   EXPECT_FALSE(g.SendStatistics);
-  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(language_, 0);
 }
 
 TEST_F(SettingsFile, TemporaryFilesOfKilledRunsGoWhenTheSettingsAreRead) {
   const fs::path dead = folder_ / (".Zelvar.json.zelvar-" + std::to_string(test::EndedProcessId()) + "-0.tmp");
   const fs::path live = folder_ / ".Zelvar.json.zelvar-1-0.tmp";  // init never ends
   for (const fs::path& p : {dead, live}) std::ofstream(p) << "{";
-  TSettings(file_).Load();
+  TSettings(file_, settings_, language_).Load();
   EXPECT_FALSE(fs::exists(dead));
   EXPECT_TRUE(fs::exists(live));
 }
 
 TEST_F(SettingsFile, UniqueNamesKeepTheNameMadeAtStartUp) {
   for (const bool unique : {true, false}) {
-    Settings() = StartUpGlobals();
+    settings_ = StartUpGlobals();
     LoadText(WindowsFileWith("system.options.backup.genuniqfilename", unique ? "true" : "false"));
-    EXPECT_EQ(Settings().BackupFileName, unique ? StartUpGlobals().BackupFileName
-                                                : "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
+    EXPECT_EQ(settings_.BackupFileName, unique ? StartUpGlobals().BackupFileName
+                                               : "C:\\Users\\Пётр\\Documents\\Zelvar\\Backup_01.02.2024-101112.zip");
     // The saved name is the user's file: a backup replaces it only when they confirm.
-    EXPECT_EQ(Settings().BackupNameChosen, !unique);
+    EXPECT_EQ(settings_.BackupNameChosen, !unique);
   }
 }
 
@@ -214,16 +206,16 @@ TEST_F(SettingsFile, AChosenBackupFolderTakesTheNameMadeAtStartUp) {
       {"\"\"", StartUpGlobals().BackupFileName},
   };
   for (const auto& [json, expected] : cases) {
-    Settings() = StartUpGlobals();
+    settings_ = StartUpGlobals();
     SettingsJson object = SettingsJson::parse(WindowsFileWith("system.options.backup.folder", json));
     object["system"]["options"]["backup"]["genuniqfilename"] = true;
     LoadText(object.dump());
-    EXPECT_EQ(Settings().BackupFileName, expected) << json;
+    EXPECT_EQ(settings_.BackupFileName, expected) << json;
   }
-  Settings() = StartUpGlobals();
+  settings_ = StartUpGlobals();
   LoadText(ReadWholeFile(fs::path(ZELVAR_SOURCE_DIR) / "tests/settings/fixtures/Zelvar-windows.json"));
-  EXPECT_EQ(Settings().BackupFolder, "");
-  EXPECT_EQ(Settings().WindowWidth, 0);
+  EXPECT_EQ(settings_.BackupFolder, "");
+  EXPECT_EQ(settings_.WindowWidth, 0);
 }
 
 TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {
@@ -231,9 +223,9 @@ TEST_F(SettingsFile, CompressionRatioKeepsItsLowByteAndAtMostSeven) {
                                                {"7", 7},     {"-1", 7},   {"259", 3},  {"2.9", 2},
                                                {"\"4\"", 4}, {"null", 1}, {"\"x\"", 1}};
   for (const auto& [json, ratio] : cases) {
-    Settings() = StartUpGlobals();
+    settings_ = StartUpGlobals();
     LoadText(WindowsFileWith("system.options.backup.compressratioindex", json));
-    EXPECT_EQ(Settings().BackupCompressRatio, ratio) << json;
+    EXPECT_EQ(settings_.BackupCompressRatio, ratio) << json;
   }
 }
 
@@ -241,34 +233,34 @@ TEST_F(SettingsFile, SelectionsReadAsNumbersOrBooleans) {
   const std::pair<const char*, bool> cases[] = {{"-1", true}, {"0", false},   {"true", true},   {"false", false},
                                                 {"5", true},  {"0.0", false}, {"\"yes\"", true}};
   for (const auto& [json, selected] : cases) {
-    Settings() = StartUpGlobals();
+    settings_ = StartUpGlobals();
     LoadText(WindowsFileWith("system.components.gamecache.selected", json));
-    EXPECT_EQ(Settings().SelectedGameCache, selected) << json;  // "yes" is unusable: the default
+    EXPECT_EQ(settings_.SelectedGameCache, selected) << json;  // "yes" is unusable: the default
   }
 }
 
 TEST_F(SettingsFile, SelectionsAreNotReadWhenTheyAreNotToBeRemembered) {
   std::string text = WindowsFileWith("system.options.saveselectedcomponents", "false");
   LoadText(text);
-  EXPECT_FALSE(Settings().SaveSelectedComponents);
+  EXPECT_FALSE(settings_.SaveSelectedComponents);
   const RSettingsGlobals defaults;
-  EXPECT_EQ(Settings().SelectedMods, defaults.SelectedMods);                // the file says 0
-  EXPECT_EQ(Settings().SelectedScreenshots, defaults.SelectedScreenshots);  // the file says -1
-  EXPECT_EQ(Settings().SelectedReplays, defaults.SelectedReplays);
+  EXPECT_EQ(settings_.SelectedMods, defaults.SelectedMods);                // the file says 0
+  EXPECT_EQ(settings_.SelectedScreenshots, defaults.SelectedScreenshots);  // the file says -1
+  EXPECT_EQ(settings_.SelectedReplays, defaults.SelectedReplays);
 }
 
 TEST_F(SettingsFile, AnotherFormatVersionIsIgnoredWhole) {
   for (const char* version : {"\"1.2\"", "\"1.30\"", "1.3", "null"}) {
-    Settings() = StartUpGlobals();
+    settings_ = StartUpGlobals();
     const TSettings settings = LoadText(WindowsFileWith("system.settingsfile.version", version));
     EXPECT_TRUE(settings.DefaultsUsed()) << version;
-    EXPECT_EQ(Settings(), StartUpGlobals()) << version;
-    EXPECT_EQ(LanguageIndex, 1);
+    EXPECT_EQ(settings_, StartUpGlobals()) << version;
+    EXPECT_EQ(language_, 1);
   }
-  Settings() = StartUpGlobals();
+  settings_ = StartUpGlobals();
   const TSettings settings = LoadText(R"({"system": {"options": {"debugmode": -1}}})");
   EXPECT_TRUE(settings.DefaultsUsed());
-  EXPECT_FALSE(Settings().DebugMode);
+  EXPECT_FALSE(settings_.DebugMode);
   EXPECT_TRUE(ui_.errors.empty());
 }
 
@@ -278,15 +270,15 @@ TEST_F(SettingsFile, MissingKeysAndStrayValuesTakeTheirDefaults) {
   EXPECT_FALSE(settings.DefaultsUsed());
   RSettingsGlobals expected = StartUpGlobals();
   expected.ScanOnStartup = true;
-  EXPECT_EQ(Settings(), expected);
-  EXPECT_EQ(LanguageIndex, 1);  // 7 is no language
+  EXPECT_EQ(settings_, expected);
+  EXPECT_EQ(language_, 1);  // 7 is no language
 }
 
 TEST_F(SettingsFile, ABrokenFileIsReportedAndTheDefaultsStand) {
   const std::string broken = "\xEF\xBB\xBF{\n  \"system\": {\n    \"options\": x\n  }\n}";
   const TSettings settings = LoadText(broken);
   EXPECT_TRUE(settings.DefaultsUsed());
-  EXPECT_EQ(Settings(), StartUpGlobals());
+  EXPECT_EQ(settings_, StartUpGlobals());
   ASSERT_EQ(ui_.errors.size(), 1u);
   EXPECT_EQ(ui_.errors[0], Text(sSettingsReadError, 1) + "<x> (3:16)");
   // What the user wrote survives the save that will replace the file.
@@ -305,7 +297,7 @@ TEST_F(SettingsFile, ADeeplyNestedFileIsReportedAndKeptAside) {
   deep += "1" + std::string(60001, '}');
   const TSettings settings = LoadText(deep);
   EXPECT_TRUE(settings.DefaultsUsed());
-  EXPECT_EQ(Settings(), StartUpGlobals());
+  EXPECT_EQ(settings_, StartUpGlobals());
   ASSERT_EQ(ui_.errors.size(), 1u);
   EXPECT_TRUE(ui_.errors[0].ends_with("<{> (1:1287): nested deeper than 256 levels")) << ui_.errors[0];
   EXPECT_EQ(ReadWholeFile(file_ + ".broken"), deep);
@@ -323,7 +315,7 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &small);
   std::string message;
   try {
-    TSettings(file_).Save();
+    TSettings(file_, settings_, language_).Save();
   } catch (const ESettingsWriteError& error) {
     message = error.what();
   }
@@ -338,14 +330,14 @@ TEST_F(SettingsFile, AFailedSaveKeepsTheOldFile) {
 TEST_F(SettingsFile, ASaveKeepsThePermissionsOfTheOldFile) {
   WriteFile(file_, "{}");
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
-  TSettings(file_).Save();
+  TSettings(file_, settings_, language_).Save();
   EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_NE(ReadWholeFile(file_), "{}");
 }
 
 TEST_F(SettingsFile, AFolderThatCannotBeMadeSavesNothingAndSaysNothing) {
   WriteFile(folder_ / "plain-file", "x");
-  TSettings settings((folder_ / "plain-file" / "Zelvar.json").string());
+  TSettings settings((folder_ / "plain-file" / "Zelvar.json").string(), settings_, language_);
   EXPECT_NO_THROW(settings.Save());
   EXPECT_TRUE(ui_.errors.empty());
   EXPECT_TRUE(settings.Current().has_value());
@@ -368,11 +360,11 @@ TEST_F(SettingsFile, DamagedFilesNeverBreakTheLoad) {
         default: damaged.insert(at, 1, "{}[],:\"0-e\\"[random() % 10]); break;
       }
     }
-    Settings() = StartUpGlobals();
-    LanguageIndex = 1;
+    settings_ = StartUpGlobals();
+    language_ = 1;
     ASSERT_NO_THROW(LoadText(damaged)) << round;
-    EXPECT_LE(Settings().BackupCompressRatio, 7);
-    EXPECT_LE(LanguageIndex, 1);
+    EXPECT_LE(settings_.BackupCompressRatio, 7);
+    EXPECT_LE(language_, 1);
   }
 }
 

@@ -31,9 +31,7 @@ RList Found(const char* name, std::initializer_list<const char*> files, std::int
 class ComponentsTreeTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Settings();
     savedLanguage_ = LanguageIndex;
-    Settings() = RSettingsGlobals{};
     LanguageIndex = 1;
     RMods mods;
     mods.ModsFolder = Found("\"mods\"-folder", {"/c/mods/a.wotmod", "/c/mods/b.wotmod"}, 2 << 20);
@@ -42,13 +40,13 @@ class ComponentsTreeTest : public testing::Test {
     mods.LogFiles = Found("Log, Bak-files", {"/c/python.log"}, 1 << 20);
     RWOTInfo client;
     client.VersionText = "v.1.26.1.0 build 546";
-    tree_ = BuildTree(mods, client, Settings());
+    tree_ = BuildTree(mods, client, selections_);
     // The window's logic in small: the change made to the tree shown, and the model follows.
     model_.CheckCommand = [this](int node, std::optional<TCheckState> state) {
       if (state)
-        tree_.SetState(node, *state, Settings());
+        tree_.SetState(node, *state, selections_);
       else
-        tree_.Toggle(node, Settings());
+        tree_.Toggle(node, selections_);
       model_.FollowChecks(tree_);
     };
     view_.resize(400, 500);
@@ -56,10 +54,7 @@ class ComponentsTreeTest : public testing::Test {
     view_.ShowTree(tree_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
   }
-  void TearDown() override {
-    Settings() = saved_;
-    LanguageIndex = savedLanguage_;
-  }
+  void TearDown() override { LanguageIndex = savedLanguage_; }
 
   const TScanTree& Tree() const { return model_.Tree(); }
   TCheckState StateOf(std::int32_t type) const { return Tree().Nodes[Tree().NodeOf(type)].State; }
@@ -84,7 +79,7 @@ class ComponentsTreeTest : public testing::Test {
   TComponentsModel model_{[this] { return clientState_; }};
   TComponentsView view_{&model_};
   TScanTree tree_;
-  RSettingsGlobals saved_;
+  RSettingsGlobals selections_;
   std::uint16_t savedLanguage_ = 0;
 };
 
@@ -93,8 +88,8 @@ TEST_F(ComponentsTreeTest, ClickingTheGroupCascadesToItsCategoriesAndTheirSettin
   ClickCheckBox(IndexOf(ntInternalMods));
   EXPECT_EQ(StateOf(ntModsFolder), TCheckState::Unchecked);
   EXPECT_EQ(StateOf(ntResModsFolder), TCheckState::Unchecked);
-  EXPECT_FALSE(Settings().SelectedMods);
-  EXPECT_FALSE(Settings().SelectedResMods);
+  EXPECT_FALSE(selections_.SelectedMods);
+  EXPECT_FALSE(selections_.SelectedResMods);
   EXPECT_EQ(StateOf(ntRoot), TCheckState::Partial);  // cache and logs still checked
   // Caption: the selected size fell from 5 of 5 MB to 2 of 5 MB.
   EXPECT_EQ(before, "Client v.1.26.1.0 build 546 (5.00/5.00 MB)");
@@ -105,12 +100,12 @@ TEST_F(ComponentsTreeTest, ClickingTheGroupCascadesToItsCategoriesAndTheirSettin
 TEST_F(ComponentsTreeTest, UncheckingEveryCategoryUnchecksTheRootAndCheckingTheRootChecksThemAll) {
   for (std::int32_t type : {ntInternalMods, ntCache, ntLogFiles}) ClickCheckBox(IndexOf(type));
   EXPECT_EQ(StateOf(ntRoot), TCheckState::Unchecked);
-  Settings().SelectedReplays = false;  // no replays node: must stay as it is
+  selections_.SelectedReplays = false;  // no replays node: must stay as it is
   ClickCheckBox(IndexOf(ntRoot));
   for (std::int32_t type : {ntModsFolder, ntResModsFolder, ntCache, ntLogFiles})
     EXPECT_EQ(StateOf(type), TCheckState::Checked) << type;
-  EXPECT_TRUE(Settings().SelectedGameCache);
-  EXPECT_FALSE(Settings().SelectedReplays);
+  EXPECT_TRUE(selections_.SelectedGameCache);
+  EXPECT_FALSE(selections_.SelectedReplays);
 }
 
 TEST_F(ComponentsTreeTest, SpaceTogglesTheSelectedNodeButNeverALeaf) {
@@ -118,7 +113,7 @@ TEST_F(ComponentsTreeTest, SpaceTogglesTheSelectedNodeButNeverALeaf) {
   view_.setCurrentIndex(IndexOf(ntCache));
   QTest::keyClick(&view_, Qt::Key_Space);
   EXPECT_EQ(StateOf(ntCache), TCheckState::Unchecked);
-  EXPECT_FALSE(Settings().SelectedGameCache);
+  EXPECT_FALSE(selections_.SelectedGameCache);
 
   view_.expand(IndexOf(ntLogFiles));
   const QModelIndex leaf = FirstLeafOf(ntLogFiles);
@@ -127,7 +122,7 @@ TEST_F(ComponentsTreeTest, SpaceTogglesTheSelectedNodeButNeverALeaf) {
   ClickCheckBox(leaf);
   QTest::mouseClick(view_.viewport(), Qt::LeftButton, Qt::NoModifier, view_.visualRect(leaf).center());
   EXPECT_EQ(StateOf(ntLogFiles), TCheckState::Checked);
-  EXPECT_TRUE(Settings().SelectedGameLogs);
+  EXPECT_TRUE(selections_.SelectedGameLogs);
 }
 
 TEST_F(ComponentsTreeTest, ColoursAndTheBoldRootFollowTheClientState) {
@@ -192,7 +187,7 @@ TEST_F(ComponentsTreeTest, LongRowsScrollSidewaysInsteadOfBeingCut) {
   RMods mods;
   const std::string deep = "/c/mods/" + std::string(300, 'x') + ".wotmod";
   mods.ModsFolder = Found("\"mods\"-folder", {deep.c_str()}, 1);
-  view_.ShowTree(BuildTree(mods, RWOTInfo{}, Settings()));
+  view_.ShowTree(BuildTree(mods, RWOTInfo{}, selections_));
   view_.expandAll();
   QApplication::processEvents();
   EXPECT_TRUE(view_.horizontalScrollBar()->isVisible());

@@ -24,7 +24,7 @@ class DeleteCommandTest : public WindowFixture {
   fs::path ModFile() { return Demo().ClientDir / "res_mods/1.26.1.0/scripts/client/gui/mods/mod_demo.pyc"; }
   fs::path Replays() { return Demo().ClientDir / "replays"; }
   // Every backup names its own file in the folder of the start-up name.
-  fs::path Backups() const { return fs::path(Settings().BackupFileName).parent_path(); }
+  fs::path Backups() const { return fs::path(context_.Settings.BackupFileName).parent_path(); }
   bool NoArchive() const { return !fs::exists(Backups()) || fs::is_empty(Backups()); }
   // The archive the last summary names.
   fs::path ReportedArchive() const {
@@ -53,7 +53,7 @@ class DeleteCommandTest : public WindowFixture {
 };
 
 TEST_F(DeleteCommandTest, WithBackupsOffItAsksOnceNamingWhatGoes) {
-  Settings().BackupEnabled = false;
+  context_.Settings.BackupEnabled = false;
   for (const Answer reply : {Answer::No, Answer::Yes}) {
     TMain& w = OpenScanned();
     const std::size_t asked = ui_.Questions().size();
@@ -142,9 +142,9 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
   EXPECT_FALSE(fs::exists(ModFile()));
 
   // A saved name with unique names off comes back as the user's own file.
-  Settings().BackupUniqueName = false;
-  Settings().BackupNameChosen = true;
-  const fs::path chosen = Settings().BackupFileName;
+  context_.Settings.BackupUniqueName = false;
+  context_.Settings.BackupNameChosen = true;
+  const fs::path chosen = context_.Settings.BackupFileName;
   PlantOld(chosen);
   reset();
   TMain& notZip = OpenScanned();  // "old" is no ZIP: refused, nothing deleted
@@ -171,7 +171,7 @@ TEST_F(DeleteCommandTest, AnExistingArchiveIsReplacedOnlyWhenChosenAndConfirmed)
 }
 
 TEST_F(DeleteCommandTest, AFailedBackupDeletesNothingAndSaysWhy) {
-  SevenZipDllPath = (temp_.Path() / "no-such-7z.so").string();
+  context_.SevenZipLibrary = (temp_.Path() / "no-such-7z.so").string();
   TMain& w = OpenScanned();
   ui_.Answers({Answer::Yes});
   w.aDeleteExecute();
@@ -212,7 +212,7 @@ TEST_F(DeleteCommandTest, StopOnTheBackupPanelLeavesNoArchiveAndDeletesNothing) 
 }
 
 TEST_F(DeleteCommandTest, StopOnTheDeletionPanelEndsBetweenTwoEntriesAndSaysWhatWent) {
-  Settings().BackupEnabled = false;
+  context_.Settings.BackupEnabled = false;
   TMain& w = OpenScanned();
   ui_.Answers({Answer::Yes});
   StopWhenShown("FDeletePanel");

@@ -44,13 +44,13 @@ TEST_F(MainWindowTest, WithoutScanAtStartTheTreeShowsThePromptUntilAFileIsDroppe
   EXPECT_EQ(w.ClientState(), 3);
   EXPECT_FALSE(w.ShowPathPrompt());
   EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
-  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_EQ(context_.Settings.GameFileName, ClientExe());
   EXPECT_EQ(RootCaption().rfind("Client v.1.26.1.0 build 546 (", 0), 0u) << RootCaption();
   EXPECT_TRUE(Control("bClear")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ScanAtStartWithoutAClientShowsTheRedNodeAndDisablesDeleteAndBackup) {
-  Settings().ScanOnStartup = true;
+  context_.Settings.ScanOnStartup = true;
   TMain& w = Open();
   EXPECT_EQ(w.ClientState(), 0);
   EXPECT_FALSE(w.ShowPathPrompt());
@@ -60,8 +60,8 @@ TEST_F(MainWindowTest, ScanAtStartWithoutAClientShowsTheRedNodeAndDisablesDelete
 }
 
 TEST_F(MainWindowTest, ScanAtStartScansTheRememberedClientByItsTimer) {
-  Settings().ScanOnStartup = true;
-  Settings().GameFileName = ClientExe();
+  context_.Settings.ScanOnStartup = true;
+  context_.Settings.GameFileName = ClientExe();
   TMain& w = Open();
   EXPECT_EQ(w.ClientState(), 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientState() == 3; }, 20000));
@@ -71,8 +71,8 @@ TEST_F(MainWindowTest, ScanAtStartScansTheRememberedClientByItsTimer) {
 // The scan at start begins on a worker before its timer: what the timer shows is what a
 // Scan click shows, and a click before the timer waits for that scan and runs its own.
 TEST_F(MainWindowTest, TheScanBegunBeforeTheStartTimerShowsWhatAScanClickShows) {
-  Settings().ScanOnStartup = true;
-  Settings().GameFileName = ClientExe();
+  context_.Settings.ScanOnStartup = true;
+  context_.Settings.GameFileName = ClientExe();
   auto captions = [this] {
     std::vector<std::string> all;
     for (const TScanTreeNode& node : window_->Tree()->Components()->Tree().Nodes)
@@ -111,12 +111,12 @@ TEST_F(MainWindowTest, DeleteAndBackupNowNeedACheckedComponentAndBackupsTurnThei
   EXPECT_FALSE(clear->isEnabled());
   EXPECT_FALSE(Control("sbZip")->isEnabled());
   EXPECT_FALSE(Control("cbBackupInternalMods")->isEnabled());
-  EXPECT_FALSE(Settings().SelectedMods);
+  EXPECT_FALSE(context_.Settings.SelectedMods);
 
   w.Tree()->Components()->SetNodeState(0, TCheckState::Checked);
   EXPECT_TRUE(clear->isEnabled());
   ClickCheckBox(Control("cbBackup"));
-  EXPECT_FALSE(Settings().BackupEnabled);
+  EXPECT_FALSE(context_.Settings.BackupEnabled);
   EXPECT_EQ(clear->text().toStdString(), "Delete");
   EXPECT_FALSE(Control<QLineEdit>("eBackupFile")->isEnabled());
   EXPECT_FALSE(Control("bBackupFile")->isEnabled());
@@ -131,17 +131,17 @@ TEST_F(MainWindowTest, CheckChangesAndOptionsReachTheSettingsFileWhenTheWindowCl
   const TScanTree& tree = w.Tree()->Components()->Tree();
   w.Tree()->Components()->SetNodeState(tree.NodeOf(ntCache), TCheckState::Unchecked);
   ClickCheckBox(Control("cbBackupReplays"));
-  EXPECT_FALSE(Settings().BackupReplays);
+  EXPECT_FALSE(context_.Settings.BackupReplays);
   w.close();
   ASSERT_TRUE(fs::exists(SettingsFile()));
 
-  Settings() = RSettingsGlobals{};
-  TSettings reread(SettingsFile());
+  context_.Settings = RSettingsGlobals{};
+  TSettings reread(SettingsFile(), context_.Settings, context_.Language);
   reread.Load();
-  EXPECT_FALSE(Settings().SelectedGameCache);
-  EXPECT_TRUE(Settings().SelectedMods);
-  EXPECT_FALSE(Settings().BackupReplays);
-  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_FALSE(context_.Settings.SelectedGameCache);
+  EXPECT_TRUE(context_.Settings.SelectedMods);
+  EXPECT_FALSE(context_.Settings.BackupReplays);
+  EXPECT_EQ(context_.Settings.GameFileName, ClientExe());
 }
 
 TEST_F(MainWindowTest, TheBackupFileDialogAddsZipUnlessTheNameEndsWithIt) {
@@ -161,16 +161,16 @@ TEST_F(MainWindowTest, TheBackupFileDialogAddsZipUnlessTheNameEndsWithIt) {
     };
     w.bBackupFileClick();
     const std::string expected = (temp_.Path() / c.Result).string();
-    EXPECT_EQ(Settings().BackupFileName, expected);
+    EXPECT_EQ(context_.Settings.BackupFileName, expected);
     EXPECT_EQ(Control<QLineEdit>("eBackupFile")->text().toStdString(), expected);
   }
-  const std::string before = Settings().BackupFileName;
+  const std::string before = context_.Settings.BackupFileName;
   w.RunFileDialog = [](TW7OpenSaveFileDialog& d) {
     d.FileName = "/changed";
     return false;
   };
   w.bBackupFileClick();
-  EXPECT_EQ(Settings().BackupFileName, before);
+  EXPECT_EQ(context_.Settings.BackupFileName, before);
 }
 
 TEST_F(MainWindowTest, TheClientDialogAsksForWorldOfTanksAndScansTheChoice) {
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, TheClientDialogAsksForWorldOfTanksAndScansTheChoice) {
   w.bWOTPathClick();
   EXPECT_EQ(w.ClientState(), 3);
   EXPECT_FALSE(w.ShowPathPrompt());
-  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_EQ(context_.Settings.GameFileName, ClientExe());
 }
 
 TEST_F(MainWindowTest, TheFlagShowsTheLanguageAndSwitchesItAtOnce) {
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, TheFlagShowsTheLanguageAndSwitchesItAtOnce) {
   EXPECT_FALSE(Control("sbLangENG")->isHidden());
   EXPECT_TRUE(Control("sbLangRUS")->isHidden());
   Control("sbLangENG")->click();
-  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(context_.Language, 0);
   EXPECT_EQ(w.ErrorHandler().Language, 0);
   EXPECT_FALSE(Control("sbLangRUS")->isHidden());
   EXPECT_TRUE(Control("sbLangENG")->isHidden());
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, TheFlagShowsTheLanguageAndSwitchesItAtOnce) {
   EXPECT_EQ(Control("bClear")->text().toStdString(), Text(sDelete, 0) + " + Zip");
   EXPECT_EQ(Control("bScan")->toolTip().toStdString(), WrapHint(Text(sScanHint, 0)));
   Control("sbLangRUS")->click();
-  EXPECT_EQ(LanguageIndex, 1);
+  EXPECT_EQ(context_.Language, 1);
   EXPECT_EQ(Control("bScan")->text().toStdString(), "Scan");
 }
 
@@ -210,22 +210,22 @@ TEST_F(MainWindowTest, QtsStandardTextsFollowTheLanguage) {
   Open();
   auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes").remove('&').toStdString(); };
   Control("sbLangENG")->click();
-  ASSERT_EQ(LanguageIndex, 0);
+  ASSERT_EQ(context_.Language, 0);
   EXPECT_EQ(yes(), "Да") << "is qt6-translations-l10n installed?";
   Control("sbLangRUS")->click();
   EXPECT_EQ(yes(), "Yes");
 }
 
 TEST_F(MainWindowTest, TheSettingsMenuShowsTheSettingsAndWritesThem) {
-  Settings().BackupCompressRatio = 3;
-  Settings().SaveSelectedClientPath = false;
+  context_.Settings.BackupCompressRatio = 3;
+  context_.Settings.SaveSelectedClientPath = false;
   TMain& w = Open();
   w.pMenuPopup();
   // A level the menu does not offer becomes none.
-  EXPECT_EQ(Settings().BackupCompressRatio, 0);
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 0);
   EXPECT_TRUE(w.findChild<QAction*>("PMCompress0")->isChecked());
   w.findChild<QAction*>("PMCompress7")->trigger();
-  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 7);
   w.pMenuPopup();
   EXPECT_TRUE(w.findChild<QAction*>("PMCompress7")->isChecked());
   EXPECT_FALSE(w.findChild<QAction*>("PMCompress0")->isChecked());
@@ -233,19 +233,19 @@ TEST_F(MainWindowTest, TheSettingsMenuShowsTheSettingsAndWritesThem) {
   QAction* remember = w.findChild<QAction*>("PMSaveSelectedClientPath");
   EXPECT_FALSE(remember->isChecked());
   remember->trigger();
-  EXPECT_TRUE(Settings().SaveSelectedClientPath);
-  EXPECT_EQ(Settings().GameFileName, Control<QLineEdit>("eWOTFileName")->text().toStdString());
+  EXPECT_TRUE(context_.Settings.SaveSelectedClientPath);
+  EXPECT_EQ(context_.Settings.GameFileName, Control<QLineEdit>("eWOTFileName")->text().toStdString());
 
   QAction* autoStart = w.findChild<QAction*>("PMAutoStart");
   EXPECT_FALSE(autoStart->isChecked());
   autoStart->trigger();
-  EXPECT_TRUE(Settings().ScanOnStartup);
+  EXPECT_TRUE(context_.Settings.ScanOnStartup);
 }
 
 TEST_F(MainWindowTest, DebugModeChangesTheCaption) {
   TMain& w = Open();
   w.PMTestModeClick(true);
-  EXPECT_TRUE(Settings().DebugMode);
+  EXPECT_TRUE(context_.Settings.DebugMode);
   EXPECT_TRUE(w.ErrorHandler().DebugEnabled);
   EXPECT_EQ(w.windowTitle().toStdString(), "Zelvar [Debug mode]");
   w.PMTestModeClick(false);
@@ -299,8 +299,8 @@ TEST_F(MainWindowTest, TheServerInformationButtonShowsWhetherServerDataExist) {
   EXPECT_FALSE(Control("sbUpdateInfoOff")->isHidden());
   EXPECT_TRUE(Control("sbUpdateInfoOn")->isHidden());
   EXPECT_FALSE(Control("sbUpdateInfoOff")->isEnabled());  // connecting is off
-  Settings().ConnectToGameServer = true;
-  WOTUpdate().Error = false;
+  context_.Settings.ConnectToGameServer = true;
+  context_.Server.Error = false;
   w.UpdateActions();
   EXPECT_FALSE(Control("sbUpdateInfoOn")->isHidden());
   EXPECT_TRUE(Control("sbUpdateInfoOff")->isHidden());

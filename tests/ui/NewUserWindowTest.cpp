@@ -35,7 +35,7 @@ using NewUserWindowTest = WindowFixture;
 // The client lies in a prefix of its own, far from the built-in C:\Games place; after a
 // restart the window finds it by the remembered path and can open its folders.
 TEST_F(NewUserWindowTest, ARestartFindsTheChosenClientOutsideTheDefaultPlace) {
-  Settings().GameFileName = RSettingsGlobals{}.GameFileName;
+  context_.Settings.GameFileName = RSettingsGlobals{}.GameFileName;
   TMain& first = Open();
   first.RunFileDialog = [&](TW7OpenSaveFileDialog& d) {
     d.FileName = ClientExe();
@@ -46,12 +46,12 @@ TEST_F(NewUserWindowTest, ARestartFindsTheChosenClientOutsideTheDefaultPlace) {
   first.close();
   window_.reset();
 
-  Settings() = RSettingsGlobals{};  // what a new process starts from
-  Settings().BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
-  Settings().SearchInRegistry = Settings().SearchInCurrentFolder = false;
-  CurrentClient() = RWOTInfo{};
+  context_.Settings = RSettingsGlobals{};  // what a new process starts from
+  context_.Settings.BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
+  context_.Settings.SearchInRegistry = context_.Settings.SearchInCurrentFolder = false;
+  context_.Client = RWOTInfo{};
   TMain& second = Open();
-  EXPECT_EQ(Settings().GameFileName, ClientExe());
+  EXPECT_EQ(context_.Settings.GameFileName, ClientExe());
   EXPECT_EQ(Control<QLineEdit>("eWOTFileName")->text().toStdString(), ClientExe());
   EXPECT_EQ(second.ClientState(), 1);
   second.UpdateActions();
@@ -66,8 +66,8 @@ TEST_F(NewUserWindowTest, TheWindowsSizeAndPlaceComeBackAfterARestart) {
   first.resize(520, 700);
   first.close();
   window_.reset();
-  EXPECT_EQ(Settings().WindowWidth, 520);
-  Settings() = RSettingsGlobals{};
+  EXPECT_EQ(context_.Settings.WindowWidth, 520);
+  context_.Settings = RSettingsGlobals{};
   TMain& second = Open();
   EXPECT_EQ(second.size(), QSize(520, 700));
 }
@@ -78,24 +78,24 @@ TEST_F(NewUserWindowTest, ThePlaceComesBackUnchangedAfterThreeRestarts) {
   first.setGeometry(120, 90, 500, 640);
   first.close();
   window_.reset();
-  const RSettingsGlobals kept = Settings();
+  const RSettingsGlobals kept = context_.Settings;
   for (int restart = 0; restart < 3; ++restart) {
     TMain& again = Open();
     EXPECT_EQ(again.geometry(), QRect(120, 90, 500, 640)) << restart;
     again.close();
     window_.reset();
   }
-  EXPECT_EQ(Settings().WindowLeft, kept.WindowLeft);
-  EXPECT_EQ(Settings().WindowTop, kept.WindowTop);
+  EXPECT_EQ(context_.Settings.WindowLeft, kept.WindowLeft);
+  EXPECT_EQ(context_.Settings.WindowTop, kept.WindowTop);
 }
 
 // A size kept at another scale, larger than the screen, opens within it; the smallest
 // window fits a 1080-line screen at 200 %.
 TEST_F(NewUserWindowTest, AKeptSizeLargerThanTheScreenOpensOnIt) {
-  Settings().WindowLeft = 40;
-  Settings().WindowTop = 30;
-  Settings().WindowWidth = 5000;
-  Settings().WindowHeight = 5000;
+  context_.Settings.WindowLeft = 40;
+  context_.Settings.WindowTop = 30;
+  context_.Settings.WindowWidth = 5000;
+  context_.Settings.WindowHeight = 5000;
   TMain& w = Open();
   const QRect screen = w.screen()->availableGeometry();
   EXPECT_TRUE(screen.contains(w.geometry())) << w.geometry().width() << "x" << w.geometry().height();
@@ -177,7 +177,7 @@ TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsThe
   ASSERT_TRUE(bar->isVisible());
   const TScanTree& tree = w.Tree()->Components()->Tree();
   std::vector<TSpaceBar::RSegment> segments = bar->Segments();
-  ASSERT_EQ(segments.size(), SpaceShares(tree, Settings()).size());
+  ASSERT_EQ(segments.size(), SpaceShares(tree, context_.Settings).size());
   ASSERT_GE(segments.size(), 4u);
   // Side by side from the left edge, wider for more bytes, none too thin to point at.
   EXPECT_EQ(segments.front().Rect.left(), 0);
@@ -265,7 +265,7 @@ TEST_F(NewUserWindowTest, DeleteIsThePrimaryActionAndEveryIconButtonExplainsItse
 // The tests' build has no statistics identifier, update address, extended-list address or
 // home page: what cannot happen is shown off with the reason, the setting itself kept.
 TEST_F(NewUserWindowTest, WhatThisBuildCannotDoIsShownOffWithTheReason) {
-  Settings().SendStatistics = Settings().AutoCheckUpdate = Settings().DownloadExtendedList = true;
+  context_.Settings.SendStatistics = context_.Settings.AutoCheckUpdate = context_.Settings.DownloadExtendedList = true;
   TMain& w = Open();
   w.pMenuPopup();
   const std::pair<const char*, TextId> items[] = {{"PMSendStatistics", sNoStatisticsId},
@@ -277,7 +277,7 @@ TEST_F(NewUserWindowTest, WhatThisBuildCannotDoIsShownOffWithTheReason) {
     EXPECT_FALSE(item->isChecked()) << name;
     EXPECT_EQ(item->toolTip().toStdString(), WrapHint(Text(why))) << name;
   }
-  EXPECT_TRUE(Settings().SendStatistics);
+  EXPECT_TRUE(context_.Settings.SendStatistics);
   EXPECT_TRUE(w.findChild<QAction*>("PMAutoStart")->isEnabled());
   EXPECT_TRUE(Control("bSite")->isHidden());
 }
@@ -304,7 +304,7 @@ TEST_F(NewUserWindowTest, WithoutTheDesktopsOpenerTheUserIsToldWhatIsMissing) {
 
 // The demo client's update server is a closed port on loopback.
 TEST_F(NewUserWindowTest, AnUnreachableServerIsWarnedAboutOnceAndThenShownUnderTheTree) {
-  Settings().ConnectToGameServer = true;
+  context_.Settings.ConnectToGameServer = true;
   TMain& w = OpenScanned();
   w.bScanClick();
   w.bScanClick();
@@ -316,7 +316,7 @@ TEST_F(NewUserWindowTest, AnUnreachableServerIsWarnedAboutOnceAndThenShownUnderT
   EXPECT_TRUE(state->isVisible());
   EXPECT_EQ(state->text().toStdString(), Text(sServerUnreachable));
 
-  Settings().ConnectToGameServer = false;
+  context_.Settings.ConnectToGameServer = false;
   w.bScanClick();
   EXPECT_FALSE(state->isVisible());
 }

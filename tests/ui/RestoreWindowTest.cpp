@@ -1,6 +1,8 @@
 // The window's restore: it opens at once and shows its progress before the backup is read,
 // lists what comes back by place below each place's folder with the conflicts marked, the
 // question names the conflicts, and the restore puts the files back.
+#include "core/ProcessState.h"
+#include "settings/Globals.h"
 #include "tests/ui/WindowFixture.h"
 
 #include "client/WOTInfoReader.h"
@@ -32,6 +34,8 @@ class RestoreWindowTest : public WindowFixture {
   // A backed-up cleanup of the demo client; the archive's path.
   std::string CleanedWithBackup() {
     const fs::path backups = temp_.Path() / "cleanup-backups";
+    Settings().BackupFileName = context_.Settings.BackupFileName;  // the console's own start-up name
+    SevenZipDllPath = context_.SevenZipLibrary;
     EXPECT_EQ(RunConsole({"--wot-path=" + Demo().ClientDir.string(), "--backup-all", "--del-all", "--no-progress",
                           "--not-send-stats", "--not-connect-server", "--not-download-extendedlist",
                           "--backup-path=" + backups.string(), "--report=" + (temp_.Path() / "r.json").string()})
@@ -44,7 +48,7 @@ class RestoreWindowTest : public WindowFixture {
   RRestoreRequest Request(const std::string& archive) {
     RRestoreRequest request;
     request.ArchivePath = archive;
-    request.LibraryPath = SevenZipDllPath;
+    request.LibraryPath = context_.SevenZipLibrary;
     request.Client = GetWOTInfo(Demo().ClientDir.string());
     return request;
   }

@@ -12,9 +12,6 @@ std::string TextOf(const QTreeWidgetItem* item) { return item->text(0).toStdStri
 
 class UpdateInfoTest : public testing::Test {
  protected:
-  void SetUp() override { saved_ = WOTUpdate(); }
-  void TearDown() override { WOTUpdate() = saved_; }
-
   QTreeWidgetItem* Root() {
     window_.FormShow();
     return window_.Tree()->topLevelItem(0);
@@ -25,12 +22,12 @@ class UpdateInfoTest : public testing::Test {
     return nullptr;
   }
 
-  TFUpdateInfo window_{nullptr, 1};
-  RWOTUpdate saved_;
+  RWOTUpdate server_;
+  TFUpdateInfo window_{nullptr, 1, server_};
 };
 
 TEST_F(UpdateInfoTest, BeforeAnyCheckTheRootSaysNotLoadedAndEveryGroupHoldsNotFound) {
-  WOTUpdate() = RWOTUpdate{};
+  server_ = RWOTUpdate{};
   QTreeWidgetItem* root = Root();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(window_.Tree()->topLevelItemCount(), 1);
@@ -50,7 +47,7 @@ TEST_F(UpdateInfoTest, BeforeAnyCheckTheRootSaysNotLoadedAndEveryGroupHoldsNotFo
 }
 
 TEST_F(UpdateInfoTest, ServerDataFillTheVersionsAndOneChildPerFile) {
-  RWOTUpdate& u = WOTUpdate();
+  RWOTUpdate& u = server_;
   u = RWOTUpdate{};
   u.Error = false;
   u.ServerVersionXML = "<version.xml>\r\n  <version> 1.2.3 #456 </version>\r\n</version.xml>";

@@ -2,11 +2,8 @@
 // off and the settings file, the log and the backup in the temporary folder.
 #pragma once
 
-#include "client/WOTInfo.h"
+#include "context/RunContext.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
-#include "integrity/WOTUpdate.h"
-#include "settings/Globals.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tools/demo_client/DemoClient.h"
 #include "ui/MainWindow.h"
@@ -23,16 +20,11 @@ namespace zelvar::test {
 class WindowFixture : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Settings();
     savedLanguage_ = LanguageIndex;
-    savedClient_ = CurrentClient();
-    savedUpdate_ = WOTUpdate();
-    savedLibrary_ = SevenZipDllPath;
-    SevenZipDllPath = "/usr/lib/p7zip/7z.so";
+    context_.SevenZipLibrary = "/usr/lib/p7zip/7z.so";
+    context_.Language = 1;
     LanguageIndex = 1;
-    WOTUpdate() = RWOTUpdate{};
-    RSettingsGlobals& s = Settings();
-    s = RSettingsGlobals{};
+    RSettingsGlobals& s = context_.Settings;
     s.BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
     s.ConnectToGameServer = false;
     s.DownloadExtendedList = false;
@@ -44,11 +36,7 @@ class WindowFixture : public testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    Settings() = saved_;
     LanguageIndex = savedLanguage_;
-    CurrentClient() = savedClient_;
-    WOTUpdate() = savedUpdate_;
-    SevenZipDllPath = savedLibrary_;
   }
 
   const demo::RDemoClient& Demo(std::int64_t bulkFiles = 0) {
@@ -65,14 +53,14 @@ class WindowFixture : public testing::Test {
     options.SettingsFile = SettingsFile();
     options.LogFile = (temp_.Path() / "zelvar_debug.log").string();
     options.StartUpdateChecker = false;
-    window_ = std::make_unique<TMain>(options);
+    window_ = std::make_unique<TMain>(context_, options);
     window_->PanelMinimumMs = 0;
     window_->show();
     return *window_;
   }
   // The window scanning the demo client as the Scan button does.
   TMain& OpenScanned() {
-    Settings().GameFileName = ClientExe();
+    context_.Settings.GameFileName = ClientExe();
     TMain& w = Open();
     w.bScanClick();
     EXPECT_EQ(w.ClientState(), 3);
@@ -91,16 +79,13 @@ class WindowFixture : public testing::Test {
   }
 
   TTempFolder temp_;
+  RRunContext context_;
   TScriptedInterface ui_;
   std::unique_ptr<demo::RDemoClient> demo_;
   std::unique_ptr<TMain> window_;
 
  private:
-  RSettingsGlobals saved_;
   std::uint16_t savedLanguage_ = 0;
-  RWOTInfo savedClient_;
-  RWOTUpdate savedUpdate_;
-  std::string savedLibrary_;
 };
 
 }  // namespace zelvar::test

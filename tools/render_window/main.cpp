@@ -4,9 +4,9 @@
 // (main_ru_dark.png, main_en_dark.png), and the scan panel and the server information
 // window (runs on the offscreen platform when there is no display; QT_SCALE_FACTOR=2
 // renders at 200 %).
+#include "context/RunContext.h"
 #include "core/Language.h"
 #include "core/UserInterface.h"
-#include "settings/Globals.h"
 #include "tools/demo_client/DemoClient.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressPanels.h"
@@ -57,8 +57,9 @@ QPalette DarkPalette() {
 bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png,
             const fs::path& minimumPng) {
   zelvar::LanguageIndex = language;
-  zelvar::RSettingsGlobals& s = zelvar::Settings();
-  s = zelvar::RSettingsGlobals{};
+  zelvar::RRunContext context;
+  context.Language = language;
+  zelvar::RSettingsGlobals& s = context.Settings;
   s.BackupFileName = (work / "Backup.zip").string();
   s.ConnectToGameServer = false;
   s.DownloadExtendedList = false;
@@ -71,7 +72,7 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   options.SettingsFile = (work / ("Zelvar-" + std::to_string(language) + ".json")).string();
   options.LogFile = (work / "zelvar_debug.log").string();
   options.StartUpdateChecker = false;
-  zelvar::TMain window(options);
+  zelvar::TMain window(context, options);
   window.PanelMinimumMs = 0;
   window.show();
   window.bScanClick();
@@ -96,7 +97,8 @@ bool RenderExtras(const fs::path& out) {
   panel.SetFilesFound(12345);
   const bool panelSaved = panel.grab().save(QString::fromStdString((out / "scan_panel_en.png").string()), "PNG");
   panel.CloseAfterShowing(0);
-  zelvar::TFUpdateInfo info(nullptr, 1);
+  const zelvar::RWOTUpdate none;
+  zelvar::TFUpdateInfo info(nullptr, 1, none);
   info.show();
   QApplication::processEvents();
   const bool infoSaved = info.grab().save(QString::fromStdString((out / "update_info_en.png").string()), "PNG");
