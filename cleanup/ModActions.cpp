@@ -262,6 +262,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   }
   RBackupControl control;
   control.Archive = target.Path;
+  control.LibraryPath = request.LibraryPath;
   control.Level = request.BackupLevel;
   control.DryRun = request.DryRun;
   control.Job = &job;

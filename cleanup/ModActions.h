@@ -36,6 +36,7 @@ struct RModActionRequest {
   bool ArchiveNamed = false;
   bool OverwriteConfirmed = false;
   std::uint32_t BackupLevel = 1;
+  std::string LibraryPath;  // 7-Zip's library, for the backup
 };
 
 struct RModRefusal {

@@ -293,6 +293,7 @@ class TConsoleRun {
     request.ArchiveNamed = archiveNamed_;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.BackupLevel = s.BackupCompressRatio;
+    request.LibraryPath = SevenZipDllPath;
     {
       TJobControl job;
       const TJobWatch watch(job, progress_);

@@ -716,6 +716,7 @@ void TWindowLogic::RunModAction(EModAction action) {
   request.Archive = wanted.Path;
   request.ArchiveNamed = wanted.Named;
   request.BackupLevel = s.BackupCompressRatio;
+  request.LibraryPath = context_.SevenZipLibrary;
   const RModActionPlan plan = PlanModAction(inventory, request);
   if (!plan.Error.empty()) {
     UI().ShowError(plan.Error);
