@@ -169,7 +169,7 @@ void TellLibraryRefusal(bool inABox) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, TWindowRoad window) {
-  StartUp();
+  RRunContext context = StartUp();
   if (!gSevenZipRefusal.empty()) TellLibraryRefusal(window != nullptr && argc <= 1);
   int code = kExitSuccess;
   try {
@@ -179,7 +179,7 @@ int RunProgram(int argc, char** argv, TWindowRoad window) {
       windowRoad = !outcome.Parsed;
       code = outcome.ExitCode;
     }
-    if (windowRoad) code = window != nullptr ? window(argc, argv) : TakeWindowRoad(argc, argv);
+    if (windowRoad) code = window != nullptr ? window(argc, argv, context) : TakeWindowRoad(argc, argv);
   } catch (...) {
     // What start-up placed in the temporary folder goes before the error ends the process.
     Shutdown();

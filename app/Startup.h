@@ -43,8 +43,9 @@ bool WindowAvailable();
 // and gives the exit code for it.
 int NoWindowHere(int argc);
 
-// A window road that runs in this process: the window's own loop, with the program's arguments.
-using TWindowRoad = int (*)(int argc, char** argv);
+// A window road that runs in this process: the window's own loop, with the program's
+// arguments and the run's context.
+using TWindowRoad = int (*)(int argc, char** argv, RRunContext& context);
 
 // Runs one process: start-up, the road, shutdown. Gives the exit code. Without a window
 // road of its own (the console program) the window road replaces the process with the

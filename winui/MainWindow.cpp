@@ -53,7 +53,8 @@ void SetText(HWND window, const std::wstring& text) {
 
 }  // namespace
 
-TWinMain::TWinMain(RWinMainOptions options) : options_(std::move(options)), logic_(*this) {
+TWinMain::TWinMain(RRunContext& context, RWinMainOptions options)
+    : options_(std::move(options)), logic_(*this, context) {
   static const bool registered = [] {
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;

@@ -39,7 +39,8 @@ inline int IdOf(TControl control) { return kFirstControlId + static_cast<int>(co
 
 class TWinMain : private IWindowView {
  public:
-  explicit TWinMain(RWinMainOptions options = {});
+  // The context is the run's and outlives the window.
+  explicit TWinMain(RRunContext& context, RWinMainOptions options = {});
   ~TWinMain() override;
   TWinMain(const TWinMain&) = delete;
   TWinMain& operator=(const TWinMain&) = delete;

@@ -68,18 +68,22 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
 
 // The cleanup that offers it rescans afterwards.
 void TWinMain::OpenRestore(const std::string& archive) {
-  if (std::optional<RRestoreRequest> request = RestoreRequestFor(archive, logic_.Client()))
+  if (std::optional<RRestoreRequest> request =
+          RestoreRequestFor(archive, logic_.Client(), logic_.Context().SevenZipLibrary))
     RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
 }
 
 void TWinMain::RestoreChosenBackup() {
   const std::optional<std::string> archive = AskFile(RestoreFileQuestion(logic_.ShownBackupFolder()));
   if (!archive) return;
-  std::optional<RRestoreRequest> request = RestoreRequestFor(*archive, logic_.Client());
+  std::optional<RRestoreRequest> request =
+      RestoreRequestFor(*archive, logic_.Client(), logic_.Context().SevenZipLibrary);
   if (!request) return;
   if (RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen)) logic_.Command(TControl::Scan);
 }
 
-void TWinMain::OpenServerInfo() { RunServerInfoWindow(window_, logic_.State().Language); }
+void TWinMain::OpenServerInfo() {
+  RunServerInfoWindow(window_, ServerInfoStateOf(logic_.Context().Server, logic_.State().Language));
+}
 
 }  // namespace zelvar::winui

@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <utility>
 #include <vector>
 
 namespace zelvar::winui {
@@ -20,7 +21,7 @@ constexpr int kExpandId = 11;
 
 class TServerInfoWindow {
  public:
-  TServerInfoWindow(HWND owner, unsigned language) : state_(ServerInfoState(language)) {
+  TServerInfoWindow(HWND owner, RServerInfoState state) : state_(std::move(state)) {
     window_ = MakeOwnedWindow(L"ZelvarServerInfo", Proc, owner, W(state_.Caption).c_str(),
                               WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX, WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME, this);
     dpi_ = DpiOf(owner);
@@ -166,8 +167,8 @@ class TServerInfoWindow {
 
 }  // namespace
 
-void RunServerInfoWindow(HWND owner, unsigned language) {
-  TServerInfoWindow window(owner, language);
+void RunServerInfoWindow(HWND owner, RServerInfoState state) {
+  TServerInfoWindow window(owner, std::move(state));
   window.Run();
 }
 

@@ -11,7 +11,7 @@ namespace zelvar {
 
 // The options were the console road's; an unreadable command line it handed back has been
 // told there, so the window opens as on a double click.
-int RunWin32Window(int, char**) {
+int RunWin32Window(int, char**, RRunContext& context) {
   // The file dialogs are COM objects of the window's thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS |
@@ -20,7 +20,7 @@ int RunWin32Window(int, char**) {
   int code = 0;
   {
     winui::TWinUserInterface ui;
-    winui::TWinMain window;
+    winui::TWinMain window(context);
     ui.Owner = window.Handle();
     window.Show();
     code = winui::RunMessageLoop();

@@ -3,9 +3,12 @@
 
 namespace zelvar {
 
-// Creates the main window and runs its message loop until it closes; gives the process
-// exit code. Called after start-up, with the program's own arguments (none on a double
-// click; an unreadable command line the console road handed back otherwise).
-int RunWin32Window(int argc, char** argv);
+struct RRunContext;
+
+// Creates the main window over the run's context and runs its message loop until it
+// closes; gives the process exit code. Called after start-up, with the program's own
+// arguments (none on a double click; an unreadable command line the console road handed
+// back otherwise).
+int RunWin32Window(int argc, char** argv, RRunContext& context);
 
 }  // namespace zelvar

@@ -86,8 +86,8 @@ class WinRegistryClient : public WinWindowTest {
 // The client in a folder with a Cyrillic name, as many players have it.
 TEST_F(WinRegistryClient, TheClientOfTheRegistryIsScannedAtStartAndItsTreeShown) {
   Plant(Utf8Path(Demo(0, "Игры/prefix").ClientDir));
-  Settings().ScanOnStartup = true;
-  Settings().SearchInRegistry = true;
+  context_.Settings.ScanOnStartup = true;
+  context_.Settings.SearchInRegistry = true;
   winui::TWinMain* w = Open();
   ZELVAR_SKIP_WITHOUT(w);
   // The path is shown before the start timer's scan.
@@ -124,8 +124,8 @@ TEST_F(WinWindowTest, SpaceAndTheCheckImageToggleWithTheCascadeAndTheSelectionsF
   EXPECT_EQ(after.Nodes[static_cast<std::size_t>(group)].State, TCheckState::Unchecked);
   EXPECT_EQ(after.Nodes[static_cast<std::size_t>(after.NodeOf(ntModsFolder))].State, TCheckState::Unchecked);
   EXPECT_EQ(after.Nodes[0].State, TCheckState::Partial);
-  EXPECT_FALSE(Settings().SelectedMods);
-  EXPECT_FALSE(Settings().SelectedResMods);
+  EXPECT_FALSE(context_.Settings.SelectedMods);
+  EXPECT_FALSE(context_.Settings.SelectedResMods);
   EXPECT_NE(after.Nodes[0].Caption, rootBefore);  // the selected size went down
   ExpectTreeShowsState(*w);
 
@@ -140,7 +140,7 @@ TEST_F(WinWindowTest, SpaceAndTheCheckImageToggleWithTheCascadeAndTheSelectionsF
   PostMessageW(view, WM_LBUTTONUP, 0, at);
   PumpUntil([&] { return w->State().Tree.Nodes[static_cast<std::size_t>(mods)].State == TCheckState::Checked; }, 3000);
   EXPECT_EQ(w->State().Tree.Nodes[static_cast<std::size_t>(mods)].State, TCheckState::Checked);
-  EXPECT_TRUE(Settings().SelectedMods);
+  EXPECT_TRUE(context_.Settings.SelectedMods);
   ExpectTreeShowsState(*w);
 
   // A file leaf has no check: Space leaves every state as it is.
@@ -155,7 +155,7 @@ TEST_F(WinWindowTest, EnterAsksDeletesWithABackupAndTheSummaryOffersTheRestore) 
   winui::TWinMain* w = OpenScanned();
   ZELVAR_SKIP_WITHOUT(w);
   ASSERT_EQ(w->State().ClientState, csFound);
-  Settings().BackupEnabled = true;
+  context_.Settings.BackupEnabled = true;
   const fs::path mods = Demo().ClientDir / "mods";
   ASSERT_TRUE(fs::exists(mods));
   // "Create archive with backup of all deleting files?": Yes; the summary: OK.
@@ -187,7 +187,7 @@ TEST_F(WinWindowTest, AStopDuringTheBackupLeavesNoArchiveAndDeletesNothing) {
   winui::TWinMain* w = OpenScanned();
   ZELVAR_SKIP_WITHOUT(w);
   ASSERT_EQ(w->State().ClientState, csFound);
-  Settings().BackupEnabled = true;
+  context_.Settings.BackupEnabled = true;
   Answer(IDYES);
   Answer(IDOK);  // "Stopped on request; nothing was deleted."
   // The Stop button of the backup's panel, pressed as soon as the panel is up.
@@ -219,7 +219,7 @@ TEST_F(WinWindowTest, TheLanguageSwitchChangesEveryCaptionAtOnceAndTheLayoutFoll
   EXPECT_FALSE(IsWindowVisible(Control(TControl::LanguageRussian)));
   Click(TControl::LanguageEnglish);
   EXPECT_EQ(w->State().Language, 0);
-  EXPECT_EQ(LanguageIndex, 0);
+  EXPECT_EQ(context_.Language, 0);
   EXPECT_EQ(Unmarked(TextOfWindow(Control(TControl::Scan))), W(Text(sScan, 0)));
   EXPECT_EQ(Unmarked(TextOfWindow(Control(TControl::Components))), W(Text(sComponents, 0)));
   EXPECT_EQ(TextOfWindow(Control(TControl::Options)), W(Text(sOptions, 0)));
@@ -292,8 +292,8 @@ std::optional<UINT> ItemState(HMENU menu, UINT id) {
 UINT Id(TControl control) { return static_cast<UINT>(winui::IdOf(control)); }
 
 TEST_F(WinWindowTest, TheMenusShowTheSettingsAndTheirItemsChangeThemOrOpenWhatTheyName) {
-  Settings().BackupCompressRatio = 3;  // a level the menu does not offer
-  Settings().ScanOnStartup = false;
+  context_.Settings.BackupCompressRatio = 3;  // a level the menu does not offer
+  context_.Settings.ScanOnStartup = false;
   winui::TWinMain* w = OpenScanned();
   ZELVAR_SKIP_WITHOUT(w);
   std::vector<std::optional<UINT>> seen;
@@ -313,14 +313,14 @@ TEST_F(WinWindowTest, TheMenusShowTheSettingsAndTheirItemsChangeThemOrOpenWhatTh
   EXPECT_EQ(*seen[0] & (MFS_CHECKED | MFT_RADIOCHECK), static_cast<UINT>(MFS_CHECKED | MFT_RADIOCHECK));
   EXPECT_EQ(*seen[1] & MFS_CHECKED, 0u);
   EXPECT_EQ(*seen[2] & MFS_CHECKED, 0u);
-  EXPECT_EQ(Settings().BackupCompressRatio, 7);
+  EXPECT_EQ(context_.Settings.BackupCompressRatio, 7);
 
   // A check item takes the other state.
   seen.clear();
   answer = Id(TControl::ScanOnStartup);
   Click(TControl::SettingsMenu);
   EXPECT_NE(*seen[1] & MFS_CHECKED, 0u);
-  EXPECT_TRUE(Settings().ScanOnStartup);
+  EXPECT_TRUE(context_.Settings.ScanOnStartup);
 
   // The folder menu opens the client's folder; the region menu the download of its button.
   seen.clear();
@@ -380,7 +380,7 @@ TEST_F(WinWindowTest, ThePlaceAndSizeAreKeptInTheSettingsAndTakenAgainAtTheNextS
                SWP_NOZORDER);
   SendMessageW(w->Handle(), WM_CLOSE, 0, 0);
   ASSERT_TRUE(w->Closed());
-  const RSettingsGlobals kept = Settings();
+  const RSettingsGlobals kept = context_.Settings;
   EXPECT_EQ(kept.WindowWidth, winui::Unscaled(least.cx + 60, w->Scale()));
   EXPECT_EQ(kept.WindowHeight, winui::Unscaled(least.cy + 40, w->Scale()));
   EXPECT_FALSE(kept.WindowMaximized);
@@ -408,7 +408,7 @@ namespace {
 
 TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRefusesToCloseMeanwhile) {
   Demo(3000);
-  Settings().GameFileName = ClientExe();
+  context_.Settings.GameFileName = ClientExe();
   winui::TWinMain* w = Open();
   ZELVAR_SKIP_WITHOUT(w);
   // However fast the walk, the scan lasts: each count of the files found waits on the worker.

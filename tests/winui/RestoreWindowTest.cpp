@@ -19,7 +19,7 @@ std::map<fs::path, std::string> FilesBelow(const fs::path& folder) {
 TEST_F(WinWindowTest, TheSummarysRestoreAsksAboutAConflictKeepsItAndBringsBackTheRest) {
   winui::TWinMain* w = OpenScanned();
   ZELVAR_SKIP_WITHOUT(w);
-  Settings().BackupEnabled = true;
+  context_.Settings.BackupEnabled = true;
   const fs::path mods = Demo().ClientDir / "mods";
   const std::map<fs::path, std::string> before = FilesBelow(mods);
   ASSERT_GE(before.size(), 2u);
@@ -81,7 +81,7 @@ TEST_F(WinWindowTest, TheSummarysRestoreAsksAboutAConflictKeepsItAndBringsBackTh
 }
 
 TEST_F(WinWindowTest, TheServerInformationWindowShowsTheLastCheckAndEscClosesIt) {
-  Settings().ConnectToGameServer = true;  // its buttons are pressable then; nothing is scanned here
+  context_.Settings.ConnectToGameServer = true;  // its buttons are pressable then; nothing is scanned here
   winui::TWinMain* w = Open();
   ZELVAR_SKIP_WITHOUT(w);
   HWND info = nullptr;

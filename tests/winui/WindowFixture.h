@@ -3,12 +3,10 @@
 // dialogs answered from a script through their own messages.
 #pragma once
 
+#include "context/RunContext.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "core/StopRequest.h"
-#include "integrity/WOTUpdate.h"
 #include "platform/FsPath.h"
-#include "settings/Globals.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
@@ -71,12 +69,11 @@ class WinWindowTest : public testing::Test {
   }
 
   void SetUp() override {
-    SevenZipDllPath = SevenZipForTests();
+    context_.SevenZipLibrary = SevenZipForTests();
+    context_.Language = 1;
     LanguageIndex = 1;
-    WOTUpdate() = RWOTUpdate{};
     ResetStopRequest();
-    RSettingsGlobals& s = Settings();
-    s = RSettingsGlobals{};
+    RSettingsGlobals& s = context_.Settings;
     s.BackupFileName = t_.Path("backups/Backup.zip");
     s.ConnectToGameServer = false;
     s.DownloadExtendedList = false;
@@ -105,7 +102,6 @@ class WinWindowTest : public testing::Test {
     watch_ = nullptr;
     window_.reset();
     ui_.reset();
-    Settings() = RSettingsGlobals{};
   }
 
   // The demo client, made on first use in folder below the temporary one.
@@ -119,8 +115,8 @@ class WinWindowTest : public testing::Test {
 
   // The window, shown; nullptr (and the test skipped) where no display can show one.
   winui::TWinMain* Open() {
-    window_ =
-        std::make_unique<winui::TWinMain>(winui::RWinMainOptions{t_.Path("Zelvar.json"), t_.Path("zelvar_debug.log")});
+    window_ = std::make_unique<winui::TWinMain>(
+        context_, winui::RWinMainOptions{t_.Path("Zelvar.json"), t_.Path("zelvar_debug.log")});
     if (window_->Handle() == nullptr) return nullptr;
     ui_->Owner = window_->Handle();
     window_->PanelMinimumMs = 0;
@@ -134,7 +130,7 @@ class WinWindowTest : public testing::Test {
   }
   // The window scanning the demo client as the Scan button does.
   winui::TWinMain* OpenScanned() {
-    Settings().GameFileName = ClientExe();
+    context_.Settings.GameFileName = ClientExe();
     winui::TWinMain* w = Open();
     if (w == nullptr) return nullptr;
     Click(TControl::Scan);
@@ -171,6 +167,7 @@ class WinWindowTest : public testing::Test {
   }
 
   TempTree t_;
+  RRunContext context_;
   std::unique_ptr<winui::TWinUserInterface> ui_;
   std::unique_ptr<demo::RDemoClient> demo_;
   std::unique_ptr<winui::TWinMain> window_;

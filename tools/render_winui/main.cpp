@@ -109,8 +109,9 @@ void Resize(HWND window, int clientWidth, int clientHeight) {
 bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, UINT dpi, const fs::path& out,
             const std::string& stem) {
   LanguageIndex = language;
-  RSettingsGlobals& s = Settings();
-  s = RSettingsGlobals{};
+  RRunContext context;
+  context.Language = language;
+  RSettingsGlobals& s = context.Settings;
   s.BackupFileName = (work / "Backup.zip").string();
   s.ConnectToGameServer = false;
   s.DownloadExtendedList = false;
@@ -119,8 +120,8 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   s.SearchInRegistry = false;
   s.SearchInCurrentFolder = false;
   s.GameFileName = (client / "WorldOfTanks.exe").string();
-  winui::TWinMain window(
-      {(work / ("Zelvar-" + std::to_string(language) + ".json")).string(), (work / "zelvar_debug.log").string()});
+  winui::TWinMain window(context, {(work / ("Zelvar-" + std::to_string(language) + ".json")).string(),
+                                   (work / "zelvar_debug.log").string()});
   if (window.Handle() == nullptr) throw std::runtime_error("no window: Wine needs a display (DISPLAY)");
   window.PanelMinimumMs = 0;
   window.QuitOnClose = false;
