@@ -456,8 +456,10 @@ void TWindowLogic::ShowScanResult(std::uint16_t code) {
 }
 
 void TWindowLogic::ScanFolder(const std::string& folder) {
-  DropScanAhead();
+  // This scan is the start's scan: the start timer, firing while the scan ahead is waited
+  // for, does not begin another inside it.
   startScan_ = false;
+  DropScanAhead();
   clientState_ = csNoClient;
   ShowTree({});
   {
