@@ -80,7 +80,8 @@ TEST_F(RestoreWindowTest, ShowsWhatComesBackBelowItsFolderAndRestoresItReplacing
       Line(tree, QStringLiteral("res_mods/1.26.1.0/scripts/client/gui/mods/mod_demo.pyc  — other content here, kept"));
   ASSERT_NE(conflict, nullptr) << "named below the client folder";
   EXPECT_EQ(conflict->toolTip(0).toStdString(), mod.string()) << "the full path is the hint";
-  EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0) << "a long path scrolls sideways instead of being cut";
+  // The view lays its columns out after the lines arrive: wait for it, not for a guess.
+  QTRY_VERIFY2(tree->horizontalScrollBar()->maximum() > 0, "a long path scrolls sideways instead of being cut");
   EXPECT_TRUE(fs::exists(Demo().ClientDir / "mods") &&
               !fs::exists(Demo().ClientDir / "mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"))
       << "reading writes nothing";
