@@ -32,10 +32,6 @@ WINDOWS = {"ui": re.compile(r"^Q[A-Za-z]*(/|$)|^Qt"), "winui": re.compile(r"^[a-
 # table and its formatting, and the job control and the question interface it answers.
 WINDOW_CORE = {"core/Texts.h", "core/Format.h", "core/JobText.h", "core/JobControl.h", "core/UserInterface.h",
                "core/Utf8.h"}
-# Window files whose logic has still to move to frontend/: only their build rule binds them
-# until then (the restore and server-information windows).
-WINDOW_FILES_WAITING = {"ui/RestoreWindow.h", "ui/RestoreWindow.cpp", "ui/UpdateInfoWindow.h",
-                        "ui/UpdateInfoWindow.cpp"}
 # Headers of windows and their controls: the native window's alone.
 WIN32_WINDOW_HEADERS = {"commctrl.h", "commdlg.h", "shobjidl.h", "uxtheme.h", "vssym32.h", "windowsx.h",
                         "shellscalingapi.h", "dwmapi.h"}
@@ -104,7 +100,7 @@ def check_file(root: Path, path: Path, layer: str, reach: set, folders: set, gen
         kind, name = m.groups()
         where = f"{relative}:{number}: {name}"
         top = name.split("/", 1)[0]
-        window = layer in WINDOWS and relative not in WINDOW_FILES_WAITING
+        window = layer in WINDOWS
         if window and (kind == '"' and top in folders or name in generated):
             if top not in (layer, "frontend") and name not in WINDOW_CORE:
                 problems.append(f"{where} (a window includes only frontend/, core/'s texts and its toolkit)")

@@ -2,7 +2,6 @@
 
 #include "frontend/FileQuestion.h"
 
-#include "core/Language.h"
 #include "ui/FileDialogs.h"
 
 #include <QAction>
