@@ -42,6 +42,9 @@ class IUserInterface {
 
 // The interface in force; a process starts with one that writes to standard error and
 // answers every question with No (so nothing is done that nobody agreed to).
+// Asked from the thread that runs the window or the console run only: work on another
+// thread reports through its job control and its result, and what it would say is said
+// once it is back (the window's tests check that every question came from their thread).
 IUserInterface& UI();
 // Installs another interface (not owned); nullptr restores the default.
 void SetUserInterface(IUserInterface* ui);
