@@ -175,7 +175,7 @@ int RunProgram(int argc, char** argv, TWindowRoad window) {
   try {
     bool windowRoad = argc <= 1;
     if (!windowRoad) {
-      const RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc));
+      const RConsoleOutcome outcome = RunConsole(std::vector<std::string>(argv + 1, argv + argc), context);
       windowRoad = !outcome.Parsed;
       code = outcome.ExitCode;
     }

@@ -18,14 +18,14 @@ bool ApplyWinePrefixOption(const std::string& winePrefix) {
   return false;
 }
 
-int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out) {
+int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out, RRunContext& context) {
   if (!ApplyWinePrefixOption(winePrefix)) return kExitClientNotFound;
   if (wotPath.empty())
-    SearchClientAtStartup(Settings(), false, CurrentClient());  // the console run has no settings file
+    SearchClientAtStartup(context.Settings, false, context.Client);  // the console run has no settings file
   else
-    CurrentClient() = GetWOTInfo(wotPath);
+    context.Client = GetWOTInfo(wotPath);
 
-  const RWOTInfo& info = CurrentClient();
+  const RWOTInfo& info = context.Client;
   // File names need not be valid UTF-8; such bytes are shown replaced rather than lost.
   out << ClientRecordToJson(info).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   return IsClientLocated(info) && !info.ReadError ? kExitSuccess : kExitClientNotFound;

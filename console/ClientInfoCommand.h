@@ -1,6 +1,8 @@
 // `zelvar --client-info`: the located client record as JSON on standard output.
 #pragma once
 
+#include "context/RunContext.h"
+
 #include <ostream>
 #include <string>
 
@@ -12,6 +14,6 @@ namespace zelvar {
 // empty folder leaves the usual search.
 bool ApplyWinePrefixOption(const std::string& winePrefix);
 
-int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out);
+int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out, RRunContext& context);
 
 }  // namespace zelvar

@@ -14,8 +14,9 @@ namespace {
 
 nlohmann::json GroupOf(const RListInfo& group) { return {{"Version", group.Version}, {"Files", group.Files.size()}}; }
 
-nlohmann::json UpdateServerReport() {
-  const RWOTUpdate& u = WOTUpdate();
+nlohmann::json UpdateServerReport(const RWOTUpdate* server) {
+  static const RWOTUpdate kNotAsked;
+  const RWOTUpdate& u = server != nullptr ? *server : kNotAsked;
   return {{"Error", u.Error},
           {"Client", GroupOf(u.Client)},
           {"Locale", GroupOf(u.Locale)},
@@ -43,7 +44,7 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
                                  bool withFileLists) {
   nlohmann::json report = MakeScanReport(run.Result, client, mods, withFileLists);
   report["DryRun"] = run.DryRun;
-  report["UpdateServer"] = UpdateServerReport();
+  report["UpdateServer"] = UpdateServerReport(run.Server);
   report["UnansweredQuestions"] = run.Unanswered;
   if (run.ModInventory != nullptr) AddModsReport(report, *run.ModInventory);
   if (run.ModAction != nullptr) report["ModAction"] = ModActionReport(*run.ModAction, run.ModActionKind);

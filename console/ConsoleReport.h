@@ -11,6 +11,7 @@
 #include "cleanup/ModActions.h"
 #include "client/WOTInfo.h"
 #include "console/ReportTarget.h"
+#include "integrity/WOTUpdate.h"
 #include "scanner/ModInventory.h"
 #include "scanner/ScanResult.h"
 
@@ -26,6 +27,7 @@ struct RConsoleReport {
   const RModInventory* ModInventory = nullptr;  // with --list-mods
   const RModActionResult* ModAction = nullptr;  // with a mods action
   EModAction ModActionKind = EModAction::Disable;
+  const RWOTUpdate* Server = nullptr;  // the server's answer; none: not asked
 };
 
 // The whole report as one document; without file lists an outline that WriteConsoleReport

@@ -12,7 +12,6 @@
 #include "console/ProgressLine.h"
 #include "console/ReportTarget.h"
 #include "console/TerminalUI.h"
-#include "core/ProcessState.h"
 #include "core/Texts.h"
 #include "platform/Terminal.h"
 #include "platform/WinePrefix.h"
@@ -24,14 +23,14 @@ namespace {
 
 // The client named on the command line, else the one the backup came from, else the one
 // the usual search finds.
-RWOTInfo ChooseClient(const std::string& wotPath, const std::string& archive) {
+RWOTInfo ChooseClient(const std::string& wotPath, const std::string& archive, RRunContext& context) {
   if (!wotPath.empty()) return GetWOTInfo(wotPath);
-  if (const std::string from = BackupClientPath(SevenZipDllPath, archive); !from.empty()) {
+  if (const std::string from = BackupClientPath(context.SevenZipLibrary, archive); !from.empty()) {
     RWOTInfo client = GetWOTInfo(from);
     if (!client.ReadError && !client.ClientPath.empty()) return client;
   }
-  SearchClientAtStartup(Settings(), false, CurrentClient());
-  return CurrentClient();
+  SearchClientAtStartup(context.Settings, false, context.Client);
+  return context.Client;
 }
 
 nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client, const RRestoreResult& r, bool dryRun) {
@@ -48,7 +47,7 @@ nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client,
 
 }  // namespace
 
-int RunConsoleRestore(TCommandLineReader& reader) {
+int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
   TTerminalUI ui(reader.ReadFlag(opt::kNoError));
   TInterfaceScope scope(ui);
   TProgressLine progress(!reader.ReadFlag(opt::kNoProgress));
@@ -63,7 +62,7 @@ int RunConsoleRestore(TCommandLineReader& reader) {
     return kExitBackupFailed;
   }
   progress.Step(Text(sRestoringFromBackup));
-  const RWOTInfo client = ChooseClient(reader.ReadPath(opt::kWotPath), archive);
+  const RWOTInfo client = ChooseClient(reader.ReadPath(opt::kWotPath), archive, context);
   if (client.ReadError || client.ClientPath.empty()) {
     progress.Done();
     ui.RunError(Text(sNoClientToRestore));
@@ -90,7 +89,7 @@ int RunConsoleRestore(TCommandLineReader& reader) {
 
   RRestoreRequest request;
   request.ArchivePath = archive;
-  request.LibraryPath = SevenZipDllPath;
+  request.LibraryPath = context.SevenZipLibrary;
   request.Client = client;
   request.Overwrite = reader.ReadFlag(opt::kRestoreOverwrite);
   request.DryRun = dryRun;

@@ -26,7 +26,7 @@ int WithOutputChecked(int code) {
 
 }  // namespace
 
-RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
+RConsoleOutcome RunConsole(const std::vector<std::string>& args, RRunContext& context) {
   const TStandardOutputWatch watch;
   const RCommandLineText line = JoinArguments(args);
   if (!line.Ok) {
@@ -48,11 +48,12 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args) {
     return {true, WithOutputChecked(kExitSuccess)};
   }
   if (reader.ReadFlag(opt::kClientInfo)) {
-    const int code = RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout);
+    const int code =
+        RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout, context);
     return {true, WithOutputChecked(code)};
   }
-  if (reader.Existed(opt::kRestore)) return {true, RunConsoleRestore(reader)};
-  return {true, RunConsoleScan(reader)};
+  if (reader.Existed(opt::kRestore)) return {true, RunConsoleRestore(reader, context)};
+  return {true, RunConsoleScan(reader, context)};
 }
 
 }  // namespace zelvar

@@ -1,6 +1,8 @@
 // The console road: a run driven by command-line options, without the main window.
 #pragma once
 
+#include "context/RunContext.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@ struct RConsoleOutcome {
   int ExitCode = 0;
 };
 
-// args: the arguments after the program's name.
-RConsoleOutcome RunConsole(const std::vector<std::string>& args);
+// args: the arguments after the program's name; context: the run's, which the options
+// complete.
+RConsoleOutcome RunConsole(const std::vector<std::string>& args, RRunContext& context);
 
 }  // namespace zelvar

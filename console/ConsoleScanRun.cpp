@@ -23,7 +23,6 @@
 #include "console/ReportTarget.h"
 #include "console/StandardOutput.h"
 #include "console/TerminalUI.h"
-#include "core/ProcessState.h"
 #include "core/Statistics.h"
 #include "core/Texts.h"
 #include "integrity/CheckUpdateServer.h"
@@ -45,8 +44,8 @@
 namespace zelvar {
 namespace {
 
-void SendEvent(const char* category, const char* action, const std::string& label = {}) {
-  if (Settings().SendStatistics) Statistics().SendEvent(category, action, label);
+void SendEvent(const RSettingsGlobals& settings, const char* category, const char* action) {
+  if (settings.SendStatistics) Statistics().SendEvent(category, action, {});
 }
 
 // Starts a Windows program through wine in the prefix that holds it.
@@ -71,8 +70,7 @@ TDeleteSet ChooseDeletion(TCommandLineReader& reader) {
 
 // The backup settings from the options, in the order the console run takes them. True when
 // the archive is named by the user, not a default name.
-bool ApplyBackupOptions(TCommandLineReader& reader) {
-  RSettingsGlobals& s = Settings();
+bool ApplyBackupOptions(TCommandLineReader& reader, RSettingsGlobals& s) {
   const bool all = reader.ReadFlag(opt::kBackupAll);
   s.BackupEnabled = false;
   for (const RCategory& c : kCategories) {
@@ -90,8 +88,9 @@ bool ApplyBackupOptions(TCommandLineReader& reader) {
 
 class TConsoleRun {
  public:
-  explicit TConsoleRun(TCommandLineReader& reader)
+  TConsoleRun(TCommandLineReader& reader, RRunContext& context)
       : reader_(reader),
+        context_(context),
         ui_(reader.ReadFlag(opt::kNoError)),
         scope_(ui_),
         progress_(!reader.ReadFlag(opt::kNoProgress)),
@@ -102,7 +101,7 @@ class TConsoleRun {
 
   int Run() {
     InstallStopRequestSignals();
-    RSettingsGlobals& s = Settings();
+    RSettingsGlobals& s = context_.Settings;
     s.SendStatistics = !reader_.ReadFlag(opt::kNotSendStats);
     if (s.SendStatistics) {
       Statistics().SendEvent("Application", "Run", GetOSName());
@@ -112,24 +111,24 @@ class TConsoleRun {
     if (const std::string clash = ChooseModAction(); !clash.empty()) return Fail(clash, kExitUsage);
 
     if (reader_.ReadFlag(opt::kRunLgc)) {
-      SendEvent("LESTA Game Center", "Run");
+      SendEvent(s, "LESTA Game Center", "Run");
       return Launch(GetLGCPath()) ? kExitSuccess : Fail(NotLaunched("Lesta Game Center"), kExitLaunchFailed);
     }
     if (reader_.ReadFlag(opt::kRunWgc)) {
-      SendEvent("WG Game Center", "Run");
+      SendEvent(s, "WG Game Center", "Run");
       return Launch(GetWGCPath()) ? kExitSuccess : Fail(NotLaunched("Wargaming.net Game Center"), kExitLaunchFailed);
     }
 
     const std::string wotPath = reader_.ReadPath(opt::kWotPath);
     if (wotPath.empty()) return Fail(Text(sClientInfoError), kExitClientNotFound);
-    CurrentClient() = GetWOTInfo(wotPath);
-    const RWOTInfo& client = CurrentClient();
+    context_.Client = GetWOTInfo(wotPath);
+    const RWOTInfo& client = context_.Client;
     if (client.ReadError) return Fail(WithCause(Text(sClientInfoError), client.ReadErrorReason), kExitClientNotFound);
     if (client.WOTExe.empty() || !FileExists(client.WOTExe))
       return Fail(TextWith(sFileNotFound, {"WorldOfTanks.exe"}), kExitExeMissing);
 
     if (reader_.ReadFlag(opt::kRunGameLauncher)) {
-      SendEvent("WOTLauncher", "Run");
+      SendEvent(s, "WOTLauncher", "Run");
       if (client.HasLauncher && Launch(client.LauncherExe)) return kExitSuccess;
       if (client.IsLesta && Launch(client.LGCExe)) return kExitSuccess;
       if (client.IsWargaming && Launch(client.WGCExe)) return kExitSuccess;
@@ -141,7 +140,7 @@ class TConsoleRun {
     s.KeepXVMTokens = reader_.ReadFlag(opt::kNotDelXvmTokens);
     s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
-    archiveNamed_ = ApplyBackupOptions(reader_);
+    archiveNamed_ = ApplyBackupOptions(reader_, context_.Settings);
     if (s.BackupEnabled && !archiveNamed_ && !reader_.Existed(opt::kBackupPath) && !DocumentsFolderKnown())
       ui_.ShowWarning(TextWith(sDocumentsUnknown, {ExtractFilePath(s.BackupFileName)}));
     // A report that may not go where it is asked to stops the run before anything is done.
@@ -177,13 +176,13 @@ class TConsoleRun {
   // one asked for and, once written, the one it became).
   RReportContext ReportContext() {
     RReportContext context;
-    context.Client = &CurrentClient();
+    context.Client = &context_.Client;
     context.OverwriteConfirmed = reader_.ReadFlag(opt::kReportOverwrite);
-    const RSettingsGlobals& s = Settings();
+    const RSettingsGlobals& s = context_.Settings;
     if (s.BackupEnabled) {
       context.Archives.push_back(s.BackupFileName);
       context.Archives.push_back(
-          ChooseArchiveTarget(s.BackupFileName, archiveNamed_, reader_.ReadFlag(opt::kBackupOverwrite), CurrentClient())
+          ChooseArchiveTarget(s.BackupFileName, archiveNamed_, reader_.ReadFlag(opt::kBackupOverwrite), context_.Client)
               .Path);
     }
     if (!cleanup_.ArchivePath.empty()) context.Archives.push_back(cleanup_.ArchivePath);
@@ -194,22 +193,22 @@ class TConsoleRun {
     // The warning of a server that did not answer waits for the scan's end, so that it is
     // not written through the progress line its watcher draws meanwhile.
     bool offline = false;
-    scanner_.CheckUpdateServer = [&offline](const RWOTInfo& c, const RLoadEvents& e) {
-      CheckUpdateServer(c, WOTUpdate(), e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
+    scanner_.CheckUpdateServer = [this, &offline](const RWOTInfo& c, const RLoadEvents& e) {
+      CheckUpdateServer(c, context_.Server, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
                         [&offline](const std::string&, bool reached) { offline = !reached; });
-      return WOTUpdate();
+      return context_.Server;
     };
     {
       TJobControl job;
       const TJobWatch watch(job, progress_);
-      result_ = scanner_.Scan(client, ScanOptionsFrom(Settings()), job);
+      result_ = scanner_.Scan(client, ScanOptionsFrom(context_.Settings), job);
     }
     if (offline) {
       progress_.Done();
       UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
     }
     // The answer as matched against this client, for the report and the repair text.
-    if (scanner_.ServerAsked) WOTUpdate() = scanner_.Server;
+    if (scanner_.ServerAsked) context_.Server = scanner_.Server;
     scanned_ = true;
     if (const std::string warning = scanner_.ServerWarning(); !warning.empty()) {
       progress_.Done();
@@ -231,7 +230,7 @@ class TConsoleRun {
   // default selection. False when standard output could not take it.
   bool PrintTree(const RWOTInfo& client, const TDeleteSet& deletion) {
     progress_.Done();
-    RSettingsGlobals marks = Settings();
+    RSettingsGlobals marks = context_.Settings;
     if (!deletion.Empty() || delStale_)
       for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
     const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
@@ -244,7 +243,7 @@ class TConsoleRun {
   // The inventory, printed in place of the tree when no report is asked for. False when
   // standard output could not take it.
   bool ListMods(const RWOTInfo& client) {
-    inventory_ = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
+    inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
     if (!report_.empty()) return true;
     progress_.Done();
     std::cout << ModsListText(inventory_);
@@ -277,8 +276,8 @@ class TConsoleRun {
     if (!dryRun_)
       if (const std::string running = GameRunningMessage(client); !running.empty())
         return Fail(running, kExitGameRunning);
-    if (!listMods_) inventory_ = InventoryMods(client, TSevenZipPackageReader(SevenZipDllPath));
-    const RSettingsGlobals& s = Settings();
+    if (!listMods_) inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
+    const RSettingsGlobals& s = context_.Settings;
     RModActionRequest request;
     request.Client = client;
     request.Action = *modAction_;
@@ -293,7 +292,7 @@ class TConsoleRun {
     request.ArchiveNamed = archiveNamed_;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.BackupLevel = s.BackupCompressRatio;
-    request.LibraryPath = SevenZipDllPath;
+    request.LibraryPath = context_.SevenZipLibrary;
     {
       TJobControl job;
       const TJobWatch watch(job, progress_);
@@ -319,14 +318,14 @@ class TConsoleRun {
   int Stopped() { return Fail(Text(sStoppedNothingFurther), kExitStopped); }
 
   RCleanupRequest Request(const TDeleteSet& deletion) {
-    const RSettingsGlobals& s = Settings();
+    const RSettingsGlobals& s = context_.Settings;
     // Only what is deleted is archived first.
     const TCategorySet archived =
         deletion.Empty() && stale_.empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
     RCleanupRequest request =
-        CleanupRequestFrom(s, CurrentClient(), WOTUpdate(), deletion, archived, {s.BackupFileName, archiveNamed_});
+        CleanupRequestFrom(s, context_.Client, context_.Server, deletion, archived, {s.BackupFileName, archiveNamed_});
     for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
-    request.LibraryPath = SevenZipDllPath;
+    request.LibraryPath = context_.SevenZipLibrary;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.DryRun = dryRun_;
     request.RecreateOnlyWithInternalMods = true;
@@ -337,7 +336,7 @@ class TConsoleRun {
   int Cleanup(const TDeleteSet& deletion) {
     // A dry run changes nothing and may look at a running game's client.
     if ((!deletion.Empty() || !stale_.empty()) && !dryRun_)
-      if (const std::string running = GameRunningMessage(CurrentClient()); !running.empty())
+      if (const std::string running = GameRunningMessage(context_.Client); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
     RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
@@ -387,7 +386,8 @@ class TConsoleRun {
     report.DryRun = dryRun_;
     report.BackupAsked = backupAsked_;
     report.Cleanup = &cleanup_;
-    report.BackupFileName = cleanup_.ArchivePath.empty() ? Settings().BackupFileName : cleanup_.ArchivePath;
+    report.Server = &context_.Server;
+    report.BackupFileName = cleanup_.ArchivePath.empty() ? context_.Settings.BackupFileName : cleanup_.ArchivePath;
     report.Unanswered = ui_.Unanswered();
     if (listMods_) report.ModInventory = &inventory_;
     if (modAction_) {
@@ -396,7 +396,7 @@ class TConsoleRun {
     }
     // Judged again: the archive is written now, and anything may have appeared meanwhile.
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
-    if (const std::string failure = WriteConsoleReport(target, report, CurrentClient(), scanner_.Mods);
+    if (const std::string failure = WriteConsoleReport(target, report, context_.Client, scanner_.Mods);
         !failure.empty()) {
       ui_.RunError(TextWith(sReportNotWritten, {failure}));
       if (code == kExitSuccess) code = kExitReportFailed;
@@ -405,6 +405,7 @@ class TConsoleRun {
   }
 
   TCommandLineReader& reader_;
+  RRunContext& context_;
   TTerminalUI ui_;
   TInterfaceScope scope_;
   TProgressLine progress_;
@@ -427,6 +428,6 @@ class TConsoleRun {
 
 }  // namespace
 
-int RunConsoleScan(TCommandLineReader& reader) { return TConsoleRun(reader).Run(); }
+int RunConsoleScan(TCommandLineReader& reader, RRunContext& context) { return TConsoleRun(reader, context).Run(); }
 
 }  // namespace zelvar

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "console/CommandLineReader.h"
+#include "context/RunContext.h"
 
 namespace zelvar {
 
 // The options are parsed already. Gives the exit code.
-int RunConsoleScan(TCommandLineReader& reader);
+int RunConsoleScan(TCommandLineReader& reader, RRunContext& context);
 
 }  // namespace zelvar

@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 class ClientInfoCommand : public testing::Test {
  protected:
   void SetUp() override { env.IsolateHome(dir.Path() / "home"); }
-  void TearDown() override { CurrentClient() = RWOTInfo{}; }
   nlohmann::ordered_json Run(const std::string& wotPath, const std::string& prefix, int expectedCode) {
     std::ostringstream out;
-    EXPECT_EQ(RunClientInfo(wotPath, prefix, out), expectedCode);
+    EXPECT_EQ(RunClientInfo(wotPath, prefix, out, context), expectedCode);
     return nlohmann::ordered_json::parse(out.str(), nullptr, false);
   }
   test::TTempDir dir;
   test::TEnvironment env;
+  RRunContext context;
 };
 
 TEST_F(ClientInfoCommand, PrintsTheRecordUnderItsFieldNames) {
@@ -52,7 +52,7 @@ TEST_F(ClientInfoCommand, PrintsTheRecordUnderItsFieldNames) {
   EXPECT_EQ(json["ExeSize"], 0);
   EXPECT_EQ(json["FlatLayout"], true);
   EXPECT_TRUE(json["Packages"].is_array());
-  EXPECT_EQ(CurrentClient().ClientPath, client);
+  EXPECT_EQ(context.Client.ClientPath, client);
 }
 
 TEST_F(ClientInfoCommand, NotLocatedIsAFailureWithTheRecordStillPrinted) {
@@ -88,7 +88,7 @@ TEST_F(ClientInfoCommand, TheGivenPrefixAloneIsSearched) {
             dir / "lutris/drive_c/Games/Lutris/");
 
   std::ostringstream out;
-  EXPECT_EQ(RunClientInfo("", dir / "home", out), kExitClientNotFound);
+  EXPECT_EQ(RunClientInfo("", dir / "home", out, context), kExitClientNotFound);
   EXPECT_EQ(out.str(), "");
 }
 

@@ -26,7 +26,8 @@ Captured RunCaptured(const std::vector<std::string>& args, std::uint16_t languag
   Captured c;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  c.outcome = RunConsole(args);
+  RRunContext context;
+  c.outcome = RunConsole(args, context);
   c.out = ::testing::internal::GetCapturedStdout();
   c.err = ::testing::internal::GetCapturedStderr();
   return c;
@@ -110,8 +111,9 @@ TEST(ConsoleRun, AMissingClientIsReportedUnlessErrorsAreSilenced) {
 TEST(ConsoleRun, ClientInfoHandsOverThePathAndPrefix) {
   const Captured c = RunCaptured({"--client-info", "--wot-path=/nowhere/x", "--wine-prefix", "/nowhere/pfx"});
   std::ostringstream direct;
+  RRunContext context;
   EXPECT_TRUE(c.outcome.Parsed);
-  EXPECT_EQ(c.outcome.ExitCode, RunClientInfo("/nowhere/x", "/nowhere/pfx", direct));
+  EXPECT_EQ(c.outcome.ExitCode, RunClientInfo("/nowhere/x", "/nowhere/pfx", direct, context));
   EXPECT_EQ(c.out, direct.str());
   EXPECT_EQ(c.err.find("later build"), std::string::npos);
 }

@@ -11,6 +11,7 @@
 #include "platform/FsPath.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/support/RunContextForTests.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
@@ -27,6 +28,7 @@ class TDemoClientRun : public ::testing::Test {
     Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
     WOTUpdate() = RWOTUpdate{};
     SevenZipDllPath = SevenZipForTests();
+    context = RunContextForTests(t.Path("Documents/Zelvar/Backup_stamp.zip"));
     ClearStopRequest();
   }
 
@@ -35,6 +37,7 @@ class TDemoClientRun : public ::testing::Test {
 
   TempTree t;
   demo::RDemoClient client;
+  RRunContext context;  // the console runs'
 };
 
 }  // namespace zelvar::test

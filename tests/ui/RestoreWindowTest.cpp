@@ -1,12 +1,11 @@
 // The window's restore: it opens at once and shows its progress before the backup is read,
 // lists what comes back by place below each place's folder with the conflicts marked, the
 // question names the conflicts, and the restore puts the files back.
-#include "core/ProcessState.h"
-#include "settings/Globals.h"
 #include "tests/ui/WindowFixture.h"
 
 #include "client/WOTInfoReader.h"
 #include "console/ConsoleRun.h"
+#include "tests/support/RunContextForTests.h"
 #include "tests/support/TempTree.h"
 #include "ui/RestoreWindow.h"
 
@@ -34,11 +33,11 @@ class RestoreWindowTest : public WindowFixture {
   // A backed-up cleanup of the demo client; the archive's path.
   std::string CleanedWithBackup() {
     const fs::path backups = temp_.Path() / "cleanup-backups";
-    Settings().BackupFileName = context_.Settings.BackupFileName;  // the console's own start-up name
-    SevenZipDllPath = context_.SevenZipLibrary;
+    RRunContext console = test::RunContextForTests(context_.Settings.BackupFileName);  // a run of its own
     EXPECT_EQ(RunConsole({"--wot-path=" + Demo().ClientDir.string(), "--backup-all", "--del-all", "--no-progress",
                           "--not-send-stats", "--not-connect-server", "--not-download-extendedlist",
-                          "--backup-path=" + backups.string(), "--report=" + (temp_.Path() / "r.json").string()})
+                          "--backup-path=" + backups.string(), "--report=" + (temp_.Path() / "r.json").string()},
+                         console)
                   .ExitCode,
               0);
     SetUserInterface(&ui_);  // the console run put the default one back

@@ -91,7 +91,7 @@ class RestoreTest : public test::TDemoClientRun {
   int Run(std::vector<std::string> args) {
     args.insert(args.end(),
                 {"--not-send-stats", "--no-progress", "--not-connect-server", "--not-download-extendedlist"});
-    return RunConsole(args).ExitCode;
+    return RunConsole(args, context).ExitCode;
   }
 
   std::string BackUpAndDeleteAll() {

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/Terminal.h"
 #include "settings/Globals.h"
+#include "tests/support/RunContextForTests.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 
@@ -82,10 +83,7 @@ void RemoveAll(const std::string& path) {
 class RoundTripTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings() = RSettingsGlobals{};
-    Settings().BackupFileName = t.Path("Documents/Backup_stamp.zip");
-    WOTUpdate() = RWOTUpdate{};
-    SevenZipDllPath = test::SevenZipForTests();
+    context = test::RunContextForTests(t.Path("Documents/Backup_stamp.zip"));
     ClearStopRequest();
     MakeClient(client);
     for (const auto& [name, bytes] : kMods) Write(client + name, bytes);
@@ -112,10 +110,11 @@ class RoundTripTest : public ::testing::Test {
   }
 
   std::string BackUpAndDeleteMods() {
-    const RConsoleOutcome run = RunConsole({"--wot-path=" + client, "--backup-internal-mods", "--del-internal-mods",
-                                            "--backup-path=" + t.Path("backups"), "--backup-file-name=mods.zip",
-                                            "--not-send-stats", "--no-progress", "--not-connect-server",
-                                            "--not-download-extendedlist", "--report=" + t.Path("cleanup.json")});
+    const RConsoleOutcome run = RunConsole(
+        {"--wot-path=" + client, "--backup-internal-mods", "--del-internal-mods", "--backup-path=" + t.Path("backups"),
+         "--backup-file-name=mods.zip", "--not-send-stats", "--no-progress", "--not-connect-server",
+         "--not-download-extendedlist", "--report=" + t.Path("cleanup.json")},
+        context);
     EXPECT_EQ(run.ExitCode, kExitSuccess);
     for (const auto& [name, bytes] : kMods) EXPECT_FALSE(Exists(client + name)) << name;
     return t.Path("backups/mods.zip");
@@ -124,7 +123,7 @@ class RoundTripTest : public ::testing::Test {
   RRestoreResult Restore(const std::string& into, bool overwrite = false) {
     RRestoreRequest request;
     request.ArchivePath = t.Path("backups/mods.zip");
-    request.LibraryPath = SevenZipDllPath;
+    request.LibraryPath = context.SevenZipLibrary;
     request.Client = GetWOTInfo(into);
     request.Overwrite = overwrite;
     TJobControl job;
@@ -138,6 +137,7 @@ class RoundTripTest : public ::testing::Test {
 
   test::TempTree t;
   std::string client = t.Path("Games/World_of_Tanks/");
+  RRunContext context;
 };
 
 TEST_F(RoundTripTest, ACleanupComesBackIntoItsClientAndIntoOneElsewhere) {

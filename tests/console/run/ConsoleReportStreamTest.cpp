@@ -30,12 +30,12 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
                          "мод.wotmod"};
 #endif
   for (const std::string name : names) std::ofstream(FsPath(Utf8Path(mods) + "/" + name)) << "x";
-  Settings().ConnectToGameServer = false;
-  Settings().DownloadExtendedList = false;
-  Settings().SendStatistics = false;
+  context.Settings.ConnectToGameServer = false;
+  context.Settings.DownloadExtendedList = false;
+  context.Settings.SendStatistics = false;
   const RWOTInfo info = GetWOTInfo(client.ClientDir.string());
   TModsScaner scanner;
-  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
+  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(context.Settings)), scFound);
   ASSERT_GT(scanner.Mods.ModsFolder.Files.Count(), 5);
 
   RCleanupResult cleanup;

@@ -57,7 +57,7 @@ TEST_F(ConsoleRunTest, AScanAloneChangesNothingAndReportsEveryCategory) {
   EXPECT_TRUE(r["ModifiedPathsXML"]["Found"]);
   EXPECT_FALSE(r.contains("Deleted"));
   EXPECT_TRUE(InClient("mods/1.26.1.0"));
-  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_FALSE(fs::exists(context.Settings.BackupFileName));
 }
 
 TEST_F(ConsoleRunTest, BackupAllWithTheCacheDeletionArchivesTheMainFilesAndTheCacheOnly) {
@@ -112,7 +112,7 @@ TEST_F(CyrillicConsoleRunTest, ScanBackupAndDeletionTakeCyrillicPathsAsTheyAre) 
 
 TEST_F(ConsoleRunTest, DeleteAllAloneArchivesNothingAndLeavesTheGameRunnable) {
   ASSERT_EQ(Console({"--del-all", "--not-del-preference", "--report=" + t.Path("report.json")}), kExitSuccess);
-  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_FALSE(fs::exists(context.Settings.BackupFileName));
   EXPECT_TRUE(InClient("WorldOfTanks.exe"));
   EXPECT_TRUE(InClient("paths.xml"));
   EXPECT_TRUE(fs::is_directory(client.ClientDir / "mods/1.26.1.0"));
@@ -136,7 +136,7 @@ TEST_F(ConsoleRunTest, DryRunListsWhatWouldGoAndChangesNothing) {
   EXPECT_FALSE(r["Deleted"]["Removed"].empty());
   EXPECT_FALSE(r["Backup"]["Items"].empty());
   EXPECT_NE(r["Deleted"]["PathsXmlText"].get<std::string>(), original);
-  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_FALSE(fs::exists(context.Settings.BackupFileName));
   EXPECT_TRUE(InClient("replays"));
   EXPECT_EQ(test::ReadWholeFile(pathsXml), original);
 }
@@ -160,14 +160,14 @@ TEST_F(ConsoleRunTest, CtrlCDuringTheScanStopsBeforeAnythingIsBackedUpOrDeleted)
   InstallStopRequestSignals();
   std::raise(SIGINT);
   EXPECT_EQ(Console({"--backup-all", "--del-all"}), kExitStopped);
-  EXPECT_FALSE(fs::exists(Settings().BackupFileName));
+  EXPECT_FALSE(fs::exists(context.Settings.BackupFileName));
   EXPECT_TRUE(InClient("mods/1.26.1.0/com.modxvm.xvm_11.3.0.wotmod"));
   ClearStopRequest();
 }
 
 TEST_F(ConsoleRunTest, EachFailureHasItsOwnExitCode) {
-  EXPECT_EQ(RunConsole({"--no-error", "--not-send-stats"}).ExitCode, kExitClientNotFound);
-  EXPECT_EQ(RunConsole({"--no-error", "--wot-path=" + t.Path("nowhere")}).ExitCode, kExitExeMissing);
+  EXPECT_EQ(RunConsole({"--no-error", "--not-send-stats"}, context).ExitCode, kExitClientNotFound);
+  EXPECT_EQ(RunConsole({"--no-error", "--wot-path=" + t.Path("nowhere")}, context).ExitCode, kExitExeMissing);
   // A prefix that is none is refused by a scan as by --client-info, not silently ignored.
   EXPECT_EQ(Console({"--no-error", "--wine-prefix=" + t.Path("Documents")}), kExitClientNotFound);
   fs::remove(client.ClientDir / "paths.xml");
@@ -297,10 +297,10 @@ TEST_F(ConsoleRunTest, AnExistingArchiveIsReplacedOnlyWithBackupOverwrite) {
   EXPECT_EQ(fs::last_write_time(archive), before);
   EXPECT_TRUE(InClient("replays"));
   // A default name is never refused: the next free one is taken.
-  Settings().BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
+  context.Settings.BackupFileName = t.Path("Documents/Zelvar/Backup_stamp.zip");
   ASSERT_EQ(Console({"--backup-internal-mods"}), kExitSuccess);
   ASSERT_EQ(Console({"--backup-internal-mods"}), kExitSuccess);
-  EXPECT_TRUE(fs::exists(Settings().BackupFileName));
+  EXPECT_TRUE(fs::exists(context.Settings.BackupFileName));
   EXPECT_TRUE(fs::exists(t.Path("Documents/Zelvar/Backup_stamp_2.zip")));
 }
 
@@ -342,7 +342,7 @@ TEST_F(ConsoleRunTest, TheRunPrintsThePlanBeforeAndTheSummaryAfter) {
   EXPECT_NE(text.find("Wotreplay-files: "), std::string::npos);
   EXPECT_NE(text.find("Screenshots-files: "), std::string::npos);
   EXPECT_EQ(text.find("\"mods\"-folder: "), std::string::npos);
-  EXPECT_NE(text.find(Tr("Архив: ", "Archive: ") + Settings().BackupFileName), std::string::npos);
+  EXPECT_NE(text.find(Tr("Архив: ", "Archive: ") + context.Settings.BackupFileName), std::string::npos);
   EXPECT_NE(text.find(Tr(", освобождено: ", ", freed: ")), std::string::npos);
 }
 

@@ -21,7 +21,7 @@ class TOfflineConsoleRun : public TDemoClientRun {
          {"--not-connect-server", "--not-download-extendedlist", "--not-send-stats", "--no-progress"})
       args.emplace_back(quiet);
     args.push_back("--wot-path=" + Utf8Path(client.ClientDir));
-    return RunConsole(args).ExitCode;
+    return RunConsole(args, context).ExitCode;
   }
 
   // The report a run wrote to report.json of the temporary folder.

@@ -84,7 +84,7 @@ class ConsoleServerTest : public test::TDemoClientRun {
                                      "--not-send-stats", "--no-progress", "--report=" + report};
     for (const std::string& action : actions)
       if (!action.empty()) args.push_back(action);
-    EXPECT_EQ(RunConsole(args).ExitCode, kExitSuccess);
+    EXPECT_EQ(RunConsole(args, context).ExitCode, kExitSuccess);
     std::ifstream in(report);
     return nlohmann::json::parse(in);
   }
@@ -299,7 +299,8 @@ TEST_F(ConsoleDripServerTest, StopDuringANetworkWaitExitsAsStopped) {
   std::promise<int> exitCode;
   std::thread run([&] {
     exitCode.set_value(RunConsole({"--wot-path=" + client.ClientDir.string(), "--not-download-extendedlist",
-                                   "--not-send-stats", "--no-progress", "--del-all"})
+                                   "--not-send-stats", "--no-progress", "--del-all"},
+                                  context)
                            .ExitCode);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
