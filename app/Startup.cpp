@@ -159,10 +159,7 @@ namespace {
 
 // The player who double-clicked the window program has no console to read it in.
 void TellLibraryRefusal(bool inABox) {
-  const std::string text =
-      gSevenZipRefusal + "\n" +
-      Tr("Для резервных копий и восстановления положите 7z.dll рядом с программой или скачайте Zelvar заново.",
-         "For backups and restores put 7z.dll beside the program, or download Zelvar again.");
+  const std::string text = gSevenZipRefusal + "\n" + Text(sLibraryRefusedHelp);
   if (!inABox || !ShowNoticeBox("Zelvar", text)) std::fputs(("zelvar: " + text + "\n").c_str(), stderr);
 }
 

@@ -34,14 +34,14 @@ struct TRestoreLogic::RJob {
 
 TRestoreLogic::TRestoreLogic(RRestoreRequest request, TRestoreRunner run)
     : request_(std::move(request)), run_(std::move(run)), lines_(request_.Client) {
-  state_.Title = Tr("Восстановление из бэкапа", "Restore from backup");
-  state_.WhatColumn = Tr("Что вернётся", "What comes back");
-  state_.SizeColumn = Tr("Размер", "Size");
-  state_.Note = Tr("Архив: ", "Archive: ") + request_.ArchivePath;
+  state_.Title = Text(sRestoreTitle);
+  state_.WhatColumn = Text(sWhatComesBack);
+  state_.SizeColumn = Text(sSizeColumn);
+  state_.Note = TextWith(sArchiveName, {request_.ArchivePath});
   state_.Groups = lines_.EmptyGroups();
-  state_.Restore.Caption = Tr("Восстановить", "Restore");
-  state_.Stop.Caption = Tr("Стоп", "Stop");
-  state_.Close.Caption = Tr("Закрыть", "Close");
+  state_.Restore.Caption = Text(sRestoreButton);
+  state_.Stop.Caption = Text(sStop);
+  state_.Close.Caption = Text(sCloseButton);
   Begin(true);
 }
 
@@ -123,20 +123,18 @@ void TRestoreLogic::Finish(RRestoreResult result) {
     UpdateButtons();
     // The message first, the window still drawn behind it; then the window closes.
     if (!planned_.ArchiveOk) {
-      UI().ShowError(Tr("Бэкап нельзя восстановить: ", "The backup cannot be restored: ") + planned_.Error);
+      UI().ShowError(TextWith(sBackupCannotRestore, {planned_.Error}));
       state_.Closed = true;
       UpdateButtons();
     } else if (planned_.Stopped) {
-      state_.Note =
-          lines_.Note(request_.ArchivePath) + Tr("\nЧтение остановлено: список неполон, восстановить нельзя.",
-                                                 "\nReading stopped: the list is incomplete and cannot be restored.");
+      state_.Note = lines_.Note(request_.ArchivePath) + Text(sReadingStopped);
     }
     return;
   }
   done_ = std::move(result);
   UpdateButtons();
   if (!done_.ArchiveOk)
-    UI().ShowError(Tr("Бэкап не восстановлен: ", "The backup was not restored: ") + done_.Error);
+    UI().ShowError(TextWith(sBackupNotRestored, {done_.Error}));
   else
     UI().ShowInfo(RestoreSummaryText(done_, false, kNamedInSummary));
   restoring_ = false;
@@ -176,7 +174,7 @@ bool TRestoreLogic::ClosePressed() {
 std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client,
                                                  const std::string& library) {
   if (client.ClientPath.empty()) {
-    UI().ShowError(Tr("Сначала выберите клиент игры.", "Choose the game client first."));
+    UI().ShowError(Text(sChooseClientFirst));
     return std::nullopt;
   }
   RRestoreRequest request;

@@ -3,7 +3,7 @@
 #include "client/Preferences.h"
 #include "core/FolderPath.h"
 #include "core/Format.h"
-#include "core/Language.h"
+#include "core/Texts.h"
 #include "platform/Paths.h"
 
 namespace zelvar {
@@ -43,11 +43,9 @@ std::vector<RRestoreGroup> TRestorePlanLines::EmptyGroups() const {
 }
 
 std::string TRestorePlanLines::Caption(std::size_t group) const {
-  static constexpr const char* kNames[3][2] = {
-      {"Папка клиента", "Client folder"}, {"Кэш игры", "Game cache"}, {"Другие места", "Other places"}};
+  static constexpr TextId kNames[3] = {sClientFolderGroup, sGameCacheGroup, sOtherPlacesGroup};
   const RPlace& place = places_[group];
-  return std::string(Tr(kNames[group][0], kNames[group][1])) + " (" + std::to_string(place.Files) +
-         Tr(" файл(ов), ", " file(s), ") + FormatSize(place.Bytes) + ")";
+  return TextWith(sGroupCount, {Text(kNames[group]), std::to_string(place.Files), FormatSize(place.Bytes)});
 }
 
 void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>& groups) {
@@ -70,7 +68,7 @@ void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>
   line.Size = FormatSize(static_cast<std::int64_t>(item.Size));
   switch (item.Action) {
     case ERestoreAction::Conflict:
-      line.Text += Tr("  — другое содержимое, будет оставлен", "  — other content here, kept");
+      line.Text += Text(sConflictHere);
       line.Kind = ERestoreLineKind::Conflict;
       ++conflicts_;
       break;
@@ -90,18 +88,16 @@ void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>
 }
 
 std::string TRestorePlanLines::Note(const std::string& archive) const {
-  return Tr("Архив: ", "Archive: ") + archive + "\n" + Tr("Вернётся: ", "Comes back: ") + std::to_string(coming_) +
-         Tr(", конфликтов: ", ", conflicts: ") + std::to_string(conflicts_) +
-         Tr(", не может быть восстановлено: ", ", cannot be restored: ") + std::to_string(refused_);
+  return TextWith(sRestoreNote,
+                  {archive, std::to_string(coming_), std::to_string(conflicts_), std::to_string(refused_)});
 }
 
 std::string RestoreConflictQuestion(const std::vector<std::string>& conflicts) {
-  std::string question = Tr("Эти файлы уже есть, и их содержимое отличается от бэкапа:\n",
-                            "These files are here already, with other content than in the backup:\n");
+  std::string question = Text(sConflictQuestion);
   for (std::size_t i = 0; i < conflicts.size() && i < kNamedConflicts; ++i) question += "  " + conflicts[i] + "\n";
   if (conflicts.size() > kNamedConflicts)
-    question += Tr("  … и ещё ", "  … and ") + std::to_string(conflicts.size() - kNamedConflicts) + Tr("\n", " more\n");
-  question += Tr("\nЗаменить их файлами из бэкапа?", "\nReplace them with the files of the backup?");
+    question += TextWith(sAndMoreLine, {std::to_string(conflicts.size() - kNamedConflicts)});
+  question += Text(sReplaceConflicts);
   return question;
 }
 

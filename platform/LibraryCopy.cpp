@@ -1,8 +1,8 @@
 #include "platform/LibraryCopy.h"
 
 #include "core/AsciiCase.h"
-#include "core/Language.h"
 #include "core/Sha256.h"
+#include "core/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -61,8 +61,7 @@ std::string DigestOf(TFile& file, std::error_code& error) {
 }
 
 std::string CannotWrite(const std::string& path, const std::error_code& error) {
-  return Tr("библиотеку 7-Zip нельзя записать в ", "7-Zip's library cannot be written to ") + path + ": " +
-         error.message();
+  return TextWith(sLibraryCannotWrite, {path, error.message()});
 }
 
 }  // namespace
@@ -102,16 +101,12 @@ RLibraryCopy MakeLibraryCopy(std::string_view bytes, const std::string& name, co
   held.Pin = TFile::Open(held.Path, TFile::Access::ReadPinned, error);
   const std::string digest = held.Pin.IsOpen() ? DigestOf(held.Pin, error) : std::string();
   if (digest.empty()) {
-    copy.Error = Tr("записанную библиотеку 7-Zip нельзя прочитать: ", "the written 7-Zip library cannot be read: ") +
-                 held.Path + ": " + error.message();
+    copy.Error = TextWith(sLibraryCannotRead, {held.Path, error.message()});
     RemoveHeld(held);
     return copy;
   }
   if (digest != LowerAscii(pinnedSha256)) {
-    copy.Error = Tr("библиотека 7-Zip внутри программы повреждена или подменена: её SHA-256 ",
-                    "7-Zip's library inside the program is damaged or was replaced: its SHA-256 is ") +
-                 digest + Tr(" вместо ", " instead of ") + LowerAscii(pinnedSha256) +
-                 Tr(". Она удалена и не загружена.", ". It was removed and not loaded.");
+    copy.Error = TextWith(sLibraryTampered, {digest, LowerAscii(pinnedSha256)});
     RemoveHeld(held);
     return copy;
   }
