@@ -45,7 +45,8 @@ std::vector<RRestoreGroup> TRestorePlanLines::EmptyGroups() const {
 std::string TRestorePlanLines::Caption(std::size_t group) const {
   static constexpr TextId kNames[3] = {sClientFolderGroup, sGameCacheGroup, sOtherPlacesGroup};
   const RPlace& place = places_[group];
-  return TextWith(sGroupCount, {Text(kNames[group]), std::to_string(place.Files), FormatSize(place.Bytes)});
+  const TextId name = group < std::size(kNames) ? kNames[group] : sOtherPlacesGroup;
+  return TextWith(sGroupCount, {Text(name), std::to_string(place.Files), FormatSize(place.Bytes)});
 }
 
 void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>& groups) {
