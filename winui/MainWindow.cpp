@@ -7,6 +7,7 @@
 #include "winui/FileDialogs.h"
 #include "winui/MainControls.h"
 #include "winui/Mnemonics.h"
+#include "winui/Modal.h"
 #include "winui/ProgressPanel.h"
 #include "winui/Wide.h"
 
@@ -28,11 +29,6 @@ const wchar_t* const kClass = L"ZelvarMain";
 const wchar_t* const kWotLabel = L"WOT:";
 constexpr int kWotLabelId = 901;
 constexpr int kSpaceBarId = 902;
-
-HWND MakeChild(HWND parent, const wchar_t* type, DWORD style, int id, DWORD exStyle = 0) {
-  return CreateWindowExW(exStyle, type, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
 
 RColor ColourOf(COLORREF c) {
   return {static_cast<std::uint8_t>(GetRValue(c)), static_cast<std::uint8_t>(GetGValue(c)),
@@ -122,7 +118,7 @@ void TWinMain::CreateControls() {
         break;
       case TKind::Note: MakeChild(window_, L"STATIC", SS_LEFT | SS_NOPREFIX, id); break;
       case TKind::Path:
-        MakeChild(window_, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, id, WS_EX_CLIENTEDGE);
+        MakeChild(window_, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, id, nullptr, WS_EX_CLIENTEDGE);
         break;
       case TKind::Button: MakeChild(window_, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, id); break;
       case TKind::Dots:

@@ -44,4 +44,11 @@ HWND MakeOwnedWindow(const wchar_t* className, WNDPROC proc, HWND owner, const w
                          GetModuleHandleW(nullptr), self);
 }
 
+HWND MakeChild(HWND parent, const wchar_t* type, DWORD style, int id, HFONT font, DWORD exStyle) {
+  HWND child = CreateWindowExW(exStyle, type, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (font != nullptr) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return child;
+}
+
 }  // namespace zelvar::winui

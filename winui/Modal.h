@@ -22,4 +22,7 @@ class TModalScope {
 HWND MakeOwnedWindow(const wchar_t* className, WNDPROC proc, HWND owner, const wchar_t* title, DWORD style,
                      DWORD exStyle, void* self);
 
+// A visible child control of parent, placed later by its layout; with font, it draws in it.
+HWND MakeChild(HWND parent, const wchar_t* type, DWORD style, int id, HFONT font = nullptr, DWORD exStyle = 0);
+
 }  // namespace zelvar::winui

@@ -77,10 +77,7 @@ class TRestoreWindow {
 
  private:
   HWND Child(const wchar_t* type, DWORD style, int id, DWORD exStyle = 0) {
-    HWND child = CreateWindowExW(exStyle, type, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
-    return child;
+    return MakeChild(window_, type, style, id, fonts_.Normal(), exStyle);
   }
 
   // A row of the list: a group's caption (line -1) or one of its lines.

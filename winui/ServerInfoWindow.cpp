@@ -58,10 +58,7 @@ class TServerInfoWindow {
 
  private:
   HWND Child(const wchar_t* type, DWORD style, int id, DWORD exStyle = 0) {
-    HWND child = CreateWindowExW(exStyle, type, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Normal()), FALSE);
-    return child;
+    return MakeChild(window_, type, style, id, fonts_.Normal(), exStyle);
   }
 
   HTREEITEM Add(const RServerInfoNode& node, HTREEITEM parent, bool bold) {
