@@ -11,6 +11,7 @@ namespace zelvar {
 RSpaceBar SpaceBarOf(const TScanTree& tree, const RSettingsGlobals& selections) {
   RSpaceBar bar;
   bar.Shares = SpaceShares(tree, selections);
+  for (RSpaceShare& s : bar.Shares) s.Color = ChartColour(s.Type);
   const std::int64_t total = tree.TotalSize();
   const std::int64_t selected = tree.SelectedSize(selections);
   for (const RSpaceShare& s : bar.Shares)
@@ -38,6 +39,21 @@ std::vector<RSpan> SegmentSpans(const std::vector<RSpaceShare>& shares, int widt
     spans.push_back({left, right - left});
   }
   return spans;
+}
+
+RColor ChartColour(std::int32_t categoryType) {
+  switch (categoryType) {
+    case ntModsFolder: return {128, 0, 0};
+    case ntResModsFolder: return {214, 96, 32};
+    case ntPathsXml: return {176, 48, 96};
+    case ntExternalMods: return {0, 0, 139};
+    case ntCache: return {128, 0, 128};
+    case ntUpdates: return {192, 96, 224};
+    case ntLogFiles: return {0, 100, 0};
+    case ntScreenshots: return {0, 139, 139};
+    case ntReplays: return {128, 128, 0};
+    default: return {128, 128, 128};
+  }
 }
 
 RColor ShareColour(const RSpaceShare& share) {

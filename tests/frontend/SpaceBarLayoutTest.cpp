@@ -43,6 +43,16 @@ TEST(SegmentSpans, FillTheWidthExactlyEachKeepingAFewPixelsTheRestBySize) {
   }
 }
 
+TEST(ChartColour, EveryCategoryOfTheBarHasAColourOfItsOwn) {
+  const std::int32_t types[] = {ntModsFolder, ntResModsFolder, ntPathsXml,    ntExternalMods, ntCache,
+                                ntUpdates,    ntLogFiles,      ntScreenshots, ntReplays};
+  for (const std::int32_t a : types)
+    for (const std::int32_t b : types)
+      if (a != b) {
+        EXPECT_NE(ChartColour(a), ChartColour(b)) << a << " and " << b;
+      }
+}
+
 TEST(ShareColour, AnUncheckedShareIsWashedOutTowardsWhite) {
   RSpaceShare share{ntCache, -1, "Cache", {128, 0, 128}, 10, true};
   EXPECT_EQ(ShareColour(share), (RColor{128, 0, 128}));
