@@ -398,12 +398,8 @@ void TWinMain::RestorePlace() {
 }
 
 LRESULT CALLBACK TWinMain::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* self = reinterpret_cast<TWinMain*>(reinterpret_cast<const CREATESTRUCTW*>(l)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TWinMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowObject<TWinMain>(window, message, l);
+  if (message == WM_NCCREATE) self->window_ = window;
   if (self == nullptr) return DefWindowProcW(window, message, w, l);
   // An exception may not cross the system's frames: the error handler is told here.
   try {

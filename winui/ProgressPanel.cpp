@@ -151,11 +151,7 @@ void TProgressPanel::CloseAfterShowing(int ms) {
 }
 
 LRESULT CALLBACK TProgressPanel::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<TProgressPanel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = WindowObject<TProgressPanel>(window, message, l);
   if (self != nullptr) {
     switch (message) {
       case WM_COMMAND:

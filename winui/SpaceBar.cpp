@@ -3,6 +3,7 @@
 #include "winui/Dpi.h"
 #include "winui/Fonts.h"
 #include "winui/Hints.h"
+#include "winui/Modal.h"
 #include "winui/Wide.h"
 
 namespace zelvar::winui {
@@ -91,10 +92,7 @@ void TSpaceBar::Paint(HDC dc) const {
 }
 
 LRESULT CALLBACK TSpaceBar::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE)
-    SetWindowLongPtrW(window, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(l)->lpCreateParams));
-  const auto* self = reinterpret_cast<const TSpaceBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  const auto* self = WindowObject<const TSpaceBar>(window, message, l);
   if (self != nullptr && message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
