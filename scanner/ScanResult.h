@@ -25,6 +25,10 @@ enum NodeType : std::int32_t {
   ntLogFiles = 8,
   ntScreenshots = 9,
   ntReplays = 10,
+  // Below the "mods"-folder and "res_mods"-folder nodes: one .wotmod package (with its own
+  // check box), and a version folder the client no longer loads (its packages below it).
+  ntModPackage = 11,
+  ntStaleVersionFolder = 12,
 };
 
 // A folder a walk could not read, and the system's reason: its category is incomplete.

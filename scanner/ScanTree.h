@@ -6,6 +6,7 @@
 #include "client/WOTInfo.h"
 #include "core/Texts.h"
 #include "scanner/Categories.h"
+#include "scanner/ModInventory.h"
 #include "scanner/ScanResult.h"
 #include "settings/Globals.h"
 
@@ -47,6 +48,11 @@ struct TScanTreeNode {
   // Category nodes only: folders that could not be read, so the counts are incomplete
   // (the caption then says so).
   TReadErrors ReadErrors;
+  // Package leaves only: the package as the inventory lists it (a disabled one is drawn
+  // greyed; its hint shows id, version, description and file).
+  std::optional<RModPackage> Package;
+  // Stale version folder nodes only: the folder, which a deletion removes whole.
+  std::optional<RStaleVersionFolder> StaleFolder;
 };
 
 // Nodes live in one vector and refer to each other by index; node 0, when present, is the
