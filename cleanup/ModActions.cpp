@@ -54,7 +54,7 @@ class TPlanner {
   // another move of this plan goes there.
   void Move(const std::string& from, const std::string& to) {
     if (KindOfPath(to) != PathKind::Missing || !targets_.insert(to).second) {
-      plan_.Refused.push_back({from, TextWith(sSomethingAtTarget, {to})});
+      plan_.Refused.push_back({from, TextWith(sSomethingAtTarget, request_.Language, {to})});
       return;
     }
     plan_.Moves.push_back({from, to});
@@ -78,7 +78,7 @@ class TPlanner {
       if (p.Enabled != disable) continue;
       Move(p.File, disable ? p.File + ".disabled" : EnabledName(p.File));
     }
-    if (!named) plan_.Error = TextWith(sNoSuchPackage, {request_.Id});
+    if (!named) plan_.Error = TextWith(sNoSuchPackage, request_.Language, {request_.Id});
   }
 
   std::string ModsFolder() const { return client_.ClientPath + "mods/" + inventory_.CurrentVersion + "/"; }
@@ -87,7 +87,7 @@ class TPlanner {
 
   bool NeedsVersion() {
     if (!inventory_.CurrentVersion.empty()) return true;
-    plan_.Error = Text(sNoModsVersionFolder);
+    plan_.Error = Text(sNoModsVersionFolder, request_.Language);
     return false;
   }
 
@@ -121,12 +121,12 @@ class TPlanner {
   std::string ChosenStaleVersion() {
     if (!request_.FromVersion.empty()) {
       if (request_.FromVersion == inventory_.CurrentVersion) {
-        plan_.Error = TextWith(sCurrentVersionFolder, {request_.FromVersion});
+        plan_.Error = TextWith(sCurrentVersionFolder, request_.Language, {request_.FromVersion});
         return {};
       }
       for (const RStaleVersionFolder& folder : inventory_.StaleFolders)
         if (folder.Version == request_.FromVersion) return folder.Version;
-      plan_.Error = TextWith(sNoStaleOfVersion, {request_.FromVersion});
+      plan_.Error = TextWith(sNoStaleOfVersion, request_.Language, {request_.FromVersion});
       return {};
     }
     std::string newest;
@@ -134,7 +134,7 @@ class TPlanner {
       if (CompareVersions(folder.Version, inventory_.CurrentVersion) < 0 &&
           (newest.empty() || CompareVersions(folder.Version, newest) > 0))
         newest = folder.Version;
-    if (newest.empty()) plan_.Error = Text(sNoOlderStale);
+    if (newest.empty()) plan_.Error = Text(sNoOlderStale, request_.Language);
     return newest;
   }
 
@@ -183,7 +183,8 @@ class TPlanner {
     bool newer = request_.PreferNewer;
     for (const RModPackage* p : holders) newer = newer && CompareVersions(incoming.Meta.Version, p->Meta.Version) > 0;
     if (!newer) {
-      plan_.Kept.push_back({incoming.File, TextWith(sCurrentFolderHolds, {PackageShown(*holders.front())})});
+      plan_.Kept.push_back(
+          {incoming.File, TextWith(sCurrentFolderHolds, request_.Language, {PackageShown(*holders.front())})});
       return false;
     }
     for (const RModPackage* p : holders)
@@ -249,7 +250,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   if (!result.Plan.Error.empty() || result.Plan.Moves.empty()) return result;
   for (const RManifestMove& move : result.Plan.Moves)
     if (!InsideClient(client, move.From) || !InsideClient(client, move.To)) {
-      result.Plan.Error = TextWith(sOutsideClient, {move.From});
+      result.Plan.Error = TextWith(sOutsideClient, request.Language, {move.From});
       return result;
     }
 
@@ -294,7 +295,7 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
   TPlaceRoot root(client.ClientPath);
   for (const RManifestMove& move : result.Plan.Moves) {
     if (held.count(move.From) == 0) {
-      result.Refused.push_back({move.From, Text(sNotInTestedArchive)});
+      result.Refused.push_back({move.From, Text(sNotInTestedArchive, request.Language)});
       continue;
     }
     if (request.DryRun) {

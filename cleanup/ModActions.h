@@ -37,6 +37,7 @@ struct RModActionRequest {
   bool OverwriteConfirmed = false;
   std::uint32_t BackupLevel = 1;
   std::string LibraryPath;  // 7-Zip's library, for the backup
+  unsigned Language = 0;    // of the plan's and the result's reasons: 0 Russian, 1 English
 };
 
 struct RModRefusal {

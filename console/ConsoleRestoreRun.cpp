@@ -112,10 +112,10 @@ int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
     code = kExitRestoreIncomplete;
   }
   if (report.empty()) {
-    if (result.ArchiveOk) std::cout << RestoreSummaryText(result, dryRun) << std::flush;
+    if (result.ArchiveOk) std::cout << RestoreSummaryText(result, dryRun, context.Language) << std::flush;
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
-  if (result.DiskFull()) ui.RunError(RestoreDiskFullText(result));
+  if (result.DiskFull()) ui.RunError(RestoreDiskFullText(result, context.Language));
   if (const std::string failure =
           WriteJsonReport(JudgeReportTarget(report, reportContext), RestoreReport(archive, client, result, dryRun));
       !failure.empty()) {

@@ -293,6 +293,7 @@ class TConsoleRun {
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.BackupLevel = s.BackupCompressRatio;
     request.LibraryPath = context_.SevenZipLibrary;
+    request.Language = context_.Language;
     {
       TJobControl job;
       const TJobWatch watch(job, progress_);
@@ -304,7 +305,7 @@ class TConsoleRun {
     if (modResult_.BackupFailed())
       return Fail(TextWith(sModsBackupFailed, {modResult_.Backup.Message}), kExitBackupFailed);
     if (report_.empty()) {
-      std::cout << ModActionText(modResult_, dryRun_);
+      std::cout << ModActionText(modResult_, dryRun_, context_.Language);
       if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
     }
     return modResult_.Refused.empty() ? kExitSuccess : kExitModActionIncomplete;
@@ -347,7 +348,7 @@ class TConsoleRun {
     backupAsked_ = request.Backup;
     if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();
-      std::cout << StaleFoldersText(stale_) << PlanText(plan, dryRun_);
+      std::cout << StaleFoldersText(stale_) << PlanText(plan, dryRun_, context_.Language);
       if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
     }
     {
@@ -358,10 +359,11 @@ class TConsoleRun {
     progress_.Done();
     if (cleanup_.Stopped()) return Stopped();
     if (cleanup_.BackupFailed())
-      return Fail(BackupFailedText(cleanup_, !deletion.Empty() || !stale_.empty()), kExitBackupFailed);
+      return Fail(BackupFailedText(cleanup_, !deletion.Empty() || !stale_.empty(), context_.Language),
+                  kExitBackupFailed);
     if (!cleanup_.Deleted) return kExitSuccess;
     if (report_.empty()) {
-      std::cout << SummaryText(cleanup_, dryRun_);
+      std::cout << SummaryText(cleanup_, dryRun_, context_.Language);
       if ((outputFailure_ = StandardOutputFailure())) {
         const int code = DeletionCode();
         return code == kExitSuccess ? OutputFailed() : code;

@@ -6,6 +6,10 @@
 
 namespace zelvar {
 
+// The two interface languages, as the text table indexes them.
+constexpr std::uint16_t kRussian = 0;
+constexpr std::uint16_t kEnglish = 1;
+
 // 0 = Russian, 1 = English; always one of the two.
 inline std::uint16_t LanguageIndex = 0;
 

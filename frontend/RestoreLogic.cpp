@@ -136,7 +136,7 @@ void TRestoreLogic::Finish(RRestoreResult result) {
   if (!done_.ArchiveOk)
     UI().ShowError(TextWith(sBackupNotRestored, {done_.Error}));
   else
-    UI().ShowInfo(RestoreSummaryText(done_, false, kNamedInSummary));
+    UI().ShowInfo(RestoreSummaryText(done_, false, LanguageIndex, kNamedInSummary));
   restoring_ = false;
   state_.Closed = true;
   UpdateButtons();

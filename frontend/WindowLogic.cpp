@@ -605,7 +605,7 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
   if (!target.Refusal.empty()) {
     RCleanupResult refused;
     refused.Backup.Message = target.Refusal;
-    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty()));
+    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty(), context_.Language));
     return false;
   }
   if (!request.ArchiveNamed || !Exists(target.Path)) return true;
@@ -642,7 +642,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
     return false;
   }
   if (result.BackupFailed()) {
-    UI().ShowError(BackupFailedText(result, deleting));
+    UI().ShowError(BackupFailedText(result, deleting, context_.Language));
     return false;
   }
   if (result.Deleted && result.Deletion.Error) UI().ShowError(result.Deletion.Message);
@@ -650,7 +650,7 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
     backupFile_ = result.ArchivePath;
     Publish();
   }
-  const std::string summary = SummaryText(result, dryRun);
+  const std::string summary = SummaryText(result, dryRun, context_.Language);
   const std::vector<TSummaryAction> actions = SummaryActions(result, dryRun);
   if (actions.empty()) {
     if (!summary.empty()) UI().ShowInfo(summary);
@@ -675,7 +675,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   const TCategorySet checked = CheckedCategories(shown);
   RCleanupRequest request = CleanupRequest(client, checked, checked & ArchivableCategories());
   // One question that names what goes, and where the archive goes.
-  const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false);
+  const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false, context_.Language);
   if (!request.Backup) {
     if (UI().Ask(Text(sDeleteChecked) + "\n\n" + plan, Buttons::YesNo) != Answer::Yes) return;
   } else if (request.ArchiveNamed && Exists(request.Archive)) {
@@ -719,6 +719,7 @@ void TWindowLogic::RunModAction(EModAction action) {
   request.ArchiveNamed = wanted.Named;
   request.BackupLevel = s.BackupCompressRatio;
   request.LibraryPath = context_.SevenZipLibrary;
+  request.Language = context_.Language;
   const RModActionPlan plan = PlanModAction(inventory, request);
   if (!plan.Error.empty()) {
     UI().ShowError(plan.Error);
@@ -728,10 +729,10 @@ void TWindowLogic::RunModAction(EModAction action) {
     RModActionResult nothing;
     nothing.Plan = plan;
     nothing.Refused = plan.Refused;
-    UI().ShowInfo(ModActionText(nothing, false));
+    UI().ShowInfo(ModActionText(nothing, false, context_.Language));
     return;
   }
-  if (UI().Ask(ModActionQuestion(plan, request.Archive), Buttons::YesNo) != Answer::Yes) return;
+  if (UI().Ask(ModActionQuestion(plan, request.Archive, context_.Language), Buttons::YesNo) != Answer::Yes) return;
   // A chosen archive that exists is replaced only after the same question as a cleanup's.
   if (request.ArchiveNamed && Exists(request.Archive)) {
     if (UI().Ask(Text(sOverwriteBackup), Buttons::YesNo) != Answer::Yes) return;
@@ -756,7 +757,7 @@ void TWindowLogic::RunModAction(EModAction action) {
     return;
   }
   if (!result.ArchivePath.empty()) backupFile_ = result.ArchivePath;
-  UI().ShowInfo(ModActionText(result, false));
+  UI().ShowInfo(ModActionText(result, false, context_.Language));
   ScanShownClient();
 }
 

@@ -27,6 +27,7 @@ Captured RunCaptured(const std::vector<std::string>& args, std::uint16_t languag
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   RRunContext context;
+  context.Language = language;
   c.outcome = RunConsole(args, context);
   c.out = ::testing::internal::GetCapturedStdout();
   c.err = ::testing::internal::GetCapturedStderr();

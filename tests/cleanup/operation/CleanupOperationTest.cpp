@@ -113,7 +113,7 @@ TEST_F(CleanupOperationTest, ARefusedArchiveTargetLeavesEverythingAsItWas) {
     EXPECT_FALSE(result.TargetRefusal.empty()) << c.Target;
     EXPECT_TRUE(result.BackupFailed());
     EXPECT_FALSE(result.Deleted);
-    EXPECT_NE(BackupFailedText(result, true).find(result.TargetRefusal), std::string::npos);
+    EXPECT_NE(BackupFailedText(result, true, kEnglish).find(result.TargetRefusal), std::string::npos);
   }
   EXPECT_EQ(test::ReadWholeFile(notZip), "my notes, not an archive");
   EXPECT_EQ(fs::file_size(oldZip), oldSize);
@@ -181,10 +181,11 @@ TEST_F(CleanupOperationTest, ThePlanAndTheSummaryCountFilesAndFoldersAlike) {
   ASSERT_TRUE(result.Deleted);
   EXPECT_EQ(result.Deletion.Log.RemovedFiles(), static_cast<std::size_t>(plan.Files));
   EXPECT_EQ(result.Deletion.Log.RemovedFolders, static_cast<std::size_t>(plan.Folders));
-  const std::string counted = TextWith(sFilesAndFolders, {std::to_string(plan.Files), std::to_string(plan.Folders)});
-  EXPECT_NE(PlanText(plan, false).find(counted), std::string::npos) << PlanText(plan, false);
-  EXPECT_EQ(SummaryText(result, false).find(counted), SummaryText(result, false).find(' ') + 1)
-      << SummaryText(result, false);
+  const std::string counted =
+      TextWith(sFilesAndFolders, kEnglish, {std::to_string(plan.Files), std::to_string(plan.Folders)});
+  EXPECT_NE(PlanText(plan, false, kEnglish).find(counted), std::string::npos) << PlanText(plan, false, kEnglish);
+  EXPECT_EQ(SummaryText(result, false, kEnglish).find(counted), SummaryText(result, false, kEnglish).find(' ') + 1)
+      << SummaryText(result, false, kEnglish);
 }
 
 TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
@@ -210,7 +211,7 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   EXPECT_TRUE(some.Incomplete());
   EXPECT_FALSE(some.Deletion.Log.Failed.empty());
   EXPECT_EQ(some.BytesFreed, replays.Size - static_cast<std::int64_t>(fs::file_size(stuck)));
-  EXPECT_NE(SummaryText(some, false).find(stuck), std::string::npos);
+  EXPECT_NE(SummaryText(some, false, kEnglish).find(stuck), std::string::npos);
 }
 
 TEST_F(CleanupOperationTest, AfterABackupOnlyWhatTheArchiveHoldsGoesOfTheArchivedCategories) {
@@ -260,7 +261,7 @@ TEST_F(CleanupOperationTest, AFileChangedAfterItWasArchivedStaysAndTheRestGoes) 
   EXPECT_EQ(failed, changed);
   for (const std::string& file : changed) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_TRUE(result.Incomplete());
-  EXPECT_NE(SummaryText(result, false).find(kReasonChangedSinceBackup), std::string::npos);
+  EXPECT_NE(SummaryText(result, false, kEnglish).find(kReasonChangedSinceBackup), std::string::npos);
 }
 
 // Names that are legal here but hard for a ZIP: a backslash is left out on its own, with
@@ -347,7 +348,7 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   EXPECT_EQ(plan.Lines[1].Files, scanner.Mods.ReplayFiles.Files.Count());
   EXPECT_EQ(plan.Size, scanner.Mods.ModsFolder.Size + scanner.Mods.ReplayFiles.Size);
   EXPECT_EQ(plan.Archive.Path, request.Archive);
-  const std::string text = PlanText(plan, false);
+  const std::string text = PlanText(plan, false, kEnglish);
   EXPECT_NE(text.find(scanner.Mods.ReplayFiles.Name), std::string::npos);
   EXPECT_NE(text.find(request.Archive), std::string::npos);
 }
@@ -356,12 +357,11 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
 // and the summary names them with their size, so no one takes them for restorable.
 TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
   ASSERT_TRUE(scanner.Mods.UpdatesFiles.Found);
-  const std::uint16_t language = std::exchange(LanguageIndex, 1);
   RCleanupRequest request = Request(TCategorySet(kReplaysAndMods).Add(Category::Updates), true);
   request.BackupCategories = kReplaysAndMods;
   const RCleanupPlan plan = Plan(request);
   for (const RCleanupPlanLine& line : plan.Lines) EXPECT_EQ(line.BackedUp, line.Id != Category::Updates) << line.Name;
-  const std::string planText = PlanText(plan, false);
+  const std::string planText = PlanText(plan, false, kEnglish);
   const std::string updatesLine = scanner.Mods.UpdatesFiles.Name + ": ";
   const std::size_t at = planText.find(updatesLine);
   ASSERT_NE(at, std::string::npos) << planText;
@@ -374,15 +374,14 @@ TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
     ASSERT_TRUE(result.Deleted);
     ASSERT_EQ(result.NotBackedUp.size(), 1u);
     EXPECT_EQ(result.NotBackedUp[0].Id, Category::Updates);
-    const std::string summary = SummaryText(result, dryRun);
+    const std::string summary = SummaryText(result, dryRun, kEnglish);
     EXPECT_NE(summary.find((dryRun ? "To be deleted without a backup: " : "Deleted without a backup: ") +
                            scanner.Mods.UpdatesFiles.Name),
               std::string::npos)
         << summary;
   }
   request.Backup = false;
-  EXPECT_EQ(PlanText(Plan(request), false).find("(not backed up)"), std::string::npos);
-  LanguageIndex = language;
+  EXPECT_EQ(PlanText(Plan(request), false, kEnglish).find("(not backed up)"), std::string::npos);
 }
 
 // Lists can be wrong: whatever the request says, a file of res, win32 or win64 goes only
@@ -425,7 +424,7 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
                       result.Deletion.Log.Removed.end();
     EXPECT_TRUE(gone) << "the rest goes as asked";
     EXPECT_EQ(fs::exists(modPack), c.dryRun);
-    EXPECT_NE(SummaryText(result, c.dryRun).find(kReasonGameFileNotBackedUp), std::string::npos);
+    EXPECT_NE(SummaryText(result, c.dryRun, kEnglish).find(kReasonGameFileNotBackedUp), std::string::npos);
   }
   EXPECT_TRUE(fs::exists(log));
 

@@ -326,24 +326,24 @@ TEST_F(ConsoleRunTest, TheRunPrintsThePlanBeforeAndTheSummaryAfter) {
   const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(file, STDOUT_FILENO);
   close(file);
+  context.Language = kEnglish;
   const int code = Console({"--backup-all", "--del-wotreplays-files", "--del-screenshots-files"});
   std::cout.flush();
   std::fflush(stdout);
   dup2(saved, STDOUT_FILENO);
   close(saved);
   ASSERT_EQ(code, kExitSuccess);
-  // In the language the run chose.
   const std::string text = test::ReadWholeFile(captured);
-  const auto plan = text.find(Tr("Будет удалено:", "To be deleted:"));
-  const auto summary = text.find(Tr("Удалено: ", "Removed: "));
+  const auto plan = text.find("To be deleted:");
+  const auto summary = text.find("Removed: ");
   ASSERT_NE(plan, std::string::npos) << text;
   ASSERT_NE(summary, std::string::npos) << text;
   EXPECT_LT(plan, summary);
   EXPECT_NE(text.find("Wotreplay-files: "), std::string::npos);
   EXPECT_NE(text.find("Screenshots-files: "), std::string::npos);
   EXPECT_EQ(text.find("\"mods\"-folder: "), std::string::npos);
-  EXPECT_NE(text.find(Tr("Архив: ", "Archive: ") + context.Settings.BackupFileName), std::string::npos);
-  EXPECT_NE(text.find(Tr(", освобождено: ", ", freed: ")), std::string::npos);
+  EXPECT_NE(text.find("Archive: " + context.Settings.BackupFileName), std::string::npos);
+  EXPECT_NE(text.find(", freed: "), std::string::npos);
 }
 
 }  // namespace

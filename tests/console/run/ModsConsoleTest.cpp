@@ -26,6 +26,7 @@ class ModsConsoleTest : public test::TOfflineConsoleRun {
   void SetUp() override {
     TOfflineConsoleRun::SetUp();
     LanguageIndex = 1;
+    context.Language = kEnglish;
     mods_ = test::MakeUpdatedClient(t, "prefix/drive_c/Games/World_of_Tanks/");
   }
   test::RUpdatedClient mods_;
