@@ -201,7 +201,7 @@ class TConsoleRun {
     {
       TJobControl job;
       const TJobWatch watch(job, progress_);
-      result_ = scanner_.Scan(client, ScanOptionsFrom(context_.Settings), job);
+      result_ = scanner_.Scan(client, ScanOptionsFrom(context_.Settings, context_.Language), job);
     }
     if (offline) {
       progress_.Done();
@@ -210,13 +210,13 @@ class TConsoleRun {
     // The answer as matched against this client, for the report and the repair text.
     if (scanner_.ServerAsked) context_.Server = scanner_.Server;
     scanned_ = true;
-    if (const std::string warning = scanner_.ServerWarning(); !warning.empty()) {
+    if (const std::string warning = scanner_.ServerWarning(context_.Language); !warning.empty()) {
       progress_.Done();
       ui_.RunError(warning);
     }
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr) continue;
-      if (const std::string warning = CapWarning(scanner_.Mods.*c.List); !warning.empty()) {
+      if (const std::string warning = CapWarning(scanner_.Mods.*c.List, context_.Language); !warning.empty()) {
         progress_.Done();
         ui_.RunError(warning);
       }
@@ -233,7 +233,7 @@ class TConsoleRun {
     RSettingsGlobals marks = context_.Settings;
     if (!deletion.Empty() || delStale_)
       for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
-    const TScanTree tree = BuildTree(scanner_.Mods, client, marks);
+    const TScanTree tree = BuildTree(scanner_.Mods, client, marks, context_.Language);
     std::cout << RenderTreeText(tree);
     if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
     outputFailure_ = StandardOutputFailure();
@@ -243,7 +243,7 @@ class TConsoleRun {
   // The inventory, printed in place of the tree when no report is asked for. False when
   // standard output could not take it.
   bool ListMods(const RWOTInfo& client) {
-    inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
+    inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
     if (!report_.empty()) return true;
     progress_.Done();
     std::cout << ModsListText(inventory_);
@@ -276,7 +276,8 @@ class TConsoleRun {
     if (!dryRun_)
       if (const std::string running = GameRunningMessage(client); !running.empty())
         return Fail(running, kExitGameRunning);
-    if (!listMods_) inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
+    if (!listMods_)
+      inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
     const RSettingsGlobals& s = context_.Settings;
     RModActionRequest request;
     request.Client = client;

@@ -373,7 +373,7 @@ void TWindowLogic::Command(TControl control, int argument) {
 }
 
 void TWindowLogic::ScanAheadOfStart() {
-  const RScanOptions options = ScanOptionsFrom(context_.Settings);
+  const RScanOptions options = ScanOptionsFrom(context_.Settings, context_.Language);
   if (ahead_.joinable() || options.ConnectToGameServer || options.DownloadExtendedList) return;
   aheadOptions_ = options;
   scanJob_.Reset();
@@ -413,7 +413,7 @@ bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& cod
   // A failed scan ends here as it would have under the panel.
   if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
   code = aheadCode_;
-  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, context_.Client, context_.Settings);
+  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, context_.Client, context_.Settings, context_.Language);
   return true;
 }
 
@@ -425,7 +425,7 @@ void TWindowLogic::DropScanAhead() {
 std::uint16_t TWindowLogic::RunScan() {
   std::uint16_t code = scDamaged;
   const RWOTInfo client = context_.Client;
-  const RScanOptions options = ScanOptionsFrom(context_.Settings);
+  const RScanOptions options = ScanOptionsFrom(context_.Settings, context_.Language);
   if (!TakeScanAhead(options, code)) {
     serverNotice_.NotAsked();
     scanJob_.Reset();
@@ -434,7 +434,8 @@ std::uint16_t TWindowLogic::RunScan() {
   if (!offlineWarning_.empty()) UI().ShowWarning(std::exchange(offlineWarning_, {}));
   // The answer as matched against this client, for the server window and the repair text.
   if (scanner_.ServerAsked) context_.Server = scanner_.Server;
-  if (const std::string warning = scanner_.ServerWarning(); !warning.empty() && serverNotice_.ListsMismatched())
+  if (const std::string warning = scanner_.ServerWarning(context_.Language);
+      !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
   const std::string line = serverNotice_.StatusLine();
   state_[TControl::StatusLine].Caption = line;
@@ -709,7 +710,8 @@ void TWindowLogic::RunModAction(EModAction action) {
     UI().ShowError(running);
     return;
   }
-  const RModInventory inventory = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary));
+  const RModInventory inventory =
+      InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
   const RSettingsGlobals& s = context_.Settings;
   RModActionRequest request;
   request.Client = client;

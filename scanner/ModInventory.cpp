@@ -66,39 +66,39 @@ std::string Shown(const RModPackage& p) {
 }
 
 // Fills what the package's file and its meta.xml tell.
-void ReadPackage(const IModPackageReader& reader, RModPackage& package) {
+void ReadPackage(const IModPackageReader& reader, RModPackage& package, unsigned language) {
   package.FileName = FileNameOf(package.File);
   package.Enabled = !EndsWithAscii(package.FileName, kDisabledExtension);
   RPackageContents contents = reader.Read(package.File);
   package.Res = std::move(contents.Res);
   if (!contents.Error.empty()) {
-    package.Problem = TextWith(sPackageNotZip, {contents.Error});
+    package.Problem = TextWith(sPackageNotZip, language, {contents.Error});
     return;
   }
   if (!contents.HasMeta)
-    package.Problem = Text(sPackageNoMeta);
+    package.Problem = Text(sPackageNoMeta, language);
   else if (contents.MetaTooLarge)
-    package.Problem = Text(sMetaTooLarge);
+    package.Problem = Text(sMetaTooLarge, language);
   else if (!contents.MetaError.empty())
-    package.Problem = TextWith(sMetaUnreadable, {contents.MetaError});
+    package.Problem = TextWith(sMetaUnreadable, language, {contents.MetaError});
   else
-    package.Meta = ParseModMeta(contents.MetaBytes);
+    package.Meta = ParseModMeta(contents.MetaBytes, language);
   if (package.Problem.empty()) package.Problem = package.Meta.Problem;
   if (contents.Compressed) {
-    const std::string& compressed = Text(sPackageCompressed);
+    const std::string& compressed = Text(sPackageCompressed, language);
     package.Problem = package.Problem.empty() ? compressed : package.Problem + "; " + compressed;
   }
 }
 
 // Each package is its own archive: a few threads read them at once, as most of the time is
 // spent waiting for the disk and in the library's opening of each one.
-void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& packages) {
+void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& packages, unsigned language) {
   constexpr std::size_t kPerThread = 16;
   const std::size_t threads =
       std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), packages.size() / kPerThread + 1});
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < packages.size(); i = next++) ReadPackage(reader, packages[i]);
+    for (std::size_t i = next++; i < packages.size(); i = next++) ReadPackage(reader, packages[i], language);
   };
   std::vector<std::thread> helpers;
   for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
@@ -106,7 +106,7 @@ void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& pac
   for (std::thread& helper : helpers) helper.join();
 }
 
-void WarnDuplicateIds(RModInventory& inventory) {
+void WarnDuplicateIds(RModInventory& inventory, unsigned language) {
   std::map<std::pair<std::string, std::string>, std::vector<const RModPackage*>> byId;
   for (const RModPackage& p : inventory.Packages)
     if (p.Enabled && !p.Meta.Id.empty()) byId[{p.VersionFolder, p.Meta.Id}].push_back(&p);
@@ -114,11 +114,11 @@ void WarnDuplicateIds(RModInventory& inventory) {
     if (packages.size() < 2) continue;
     std::string names;
     for (const RModPackage* p : packages) names += (names.empty() ? "" : ", ") + Shown(*p);
-    inventory.Warnings.push_back(TextWith(sPackagesSameId, {key.second, key.first, names}));
+    inventory.Warnings.push_back(TextWith(sPackagesSameId, language, {key.second, key.first, names}));
   }
 }
 
-void WarnSharedPaths(RModInventory& inventory) {
+void WarnSharedPaths(RModInventory& inventory, unsigned language) {
   // Which packages carry each path, in the current folder, enabled only: the others are not loaded.
   std::unordered_map<std::string, const RModPackage*> owner;
   std::map<std::pair<const RModPackage*, const RModPackage*>, std::pair<std::string, std::size_t>> clashes;
@@ -135,14 +135,15 @@ void WarnSharedPaths(RModInventory& inventory) {
     // Two copies of one mod are told of once, as a duplicate id.
     if (!pair.first->Meta.Id.empty() && pair.first->Meta.Id == pair.second->Meta.Id) continue;
     inventory.Warnings.push_back(
-        TextWith(sPackagesShareFile, {pair.first->FileName, pair.second->FileName, clash.first}) +
-        (clash.second > 1 ? TextWith(sSharedInAll, {std::to_string(clash.second)}) : std::string()));
+        TextWith(sPackagesShareFile, language, {pair.first->FileName, pair.second->FileName, clash.first}) +
+        (clash.second > 1 ? TextWith(sSharedInAll, language, {std::to_string(clash.second)}) : std::string()));
   }
 }
 
 // Asked path by path of the loaded packages, so that the cost follows the packages and not
 // the size of res_mods (which the scan walks already). Names match as the system matches them.
-void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, const std::string& version) {
+void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, const std::string& version,
+                   unsigned language) {
   if (KindOfPath(resModsFolder) != PathKind::Folder) return;
   // Most packages bring folders res_mods has not: a folder is asked about once.
   std::unordered_map<std::string, bool> folders;
@@ -161,8 +162,8 @@ void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, c
       if (path.size() > 4 && path.find("..") == std::string::npos && inResMods(path.substr(4)) && count++ == 0)
         first = path.substr(4);
     if (count == 0) continue;
-    std::string warning = TextWith(sResModsOverrides, {version, p.FileName, first});
-    if (count > 1) warning += TextWith(sInAll, {std::to_string(count)});
+    std::string warning = TextWith(sResModsOverrides, language, {version, p.FileName, first});
+    if (count > 1) warning += TextWith(sInAll, language, {std::to_string(count)});
     inventory.Warnings.push_back(std::move(warning));
   }
 }
@@ -242,7 +243,7 @@ std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client)
   return stale;
 }
 
-RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader) {
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language) {
   RModInventory inventory;
   if (client.ClientPath.empty()) return inventory;
   inventory.CurrentVersion = VersionFolderName(client.ModsDir);
@@ -277,7 +278,7 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
   RModInventory loose;
   std::thread walker([&] { CountLooseFiles(client, resModsRoot, resModsVersion, loose); });
   try {
-    ReadPackages(reader, inventory.Packages);
+    ReadPackages(reader, inventory.Packages, language);
   } catch (...) {
     walker.join();
     throw;
@@ -289,9 +290,9 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
   inventory.SafeModeFiles = loose.SafeModeFiles;
   inventory.SafeModeSize = loose.SafeModeSize;
 
-  WarnDuplicateIds(inventory);
-  WarnSharedPaths(inventory);
-  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion);
+  WarnDuplicateIds(inventory, language);
+  WarnSharedPaths(inventory, language);
+  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion, language);
   return inventory;
 }
 

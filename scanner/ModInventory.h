@@ -80,8 +80,8 @@ struct RModInventory {
 };
 
 // The inventory of the client's mods/ and res_mods/. Links are never followed; a folder
-// that cannot be read is skipped.
-RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader);
+// that cannot be read is skipped. Problems and warnings are told in language.
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language);
 
 // The version folders of mods/ and res_mods/ other than the ones paths.xml names (mods/
 // first, each tree in version order), with their files counted; none for a tree whose

@@ -119,21 +119,21 @@ Found Element(std::string_view xml, std::string_view tag, std::string& value) {
 
 }  // namespace
 
-RModMeta ParseModMeta(std::string_view bytes) {
+RModMeta ParseModMeta(std::string_view bytes, unsigned language) {
   RModMeta meta;
   if (bytes.size() > kModMetaLimit) {
-    meta.Problem = Text(sMetaTooLarge);
+    meta.Problem = Text(sMetaTooLarge, language);
     return meta;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    meta.Problem = Text(sMetaUtf16);
+    meta.Problem = Text(sMetaUtf16, language);
     return meta;
   }
   const std::string text = WithoutComments(AsUtf8(bytes));
   const std::size_t rootOpen = text.find("<root");
   const std::size_t rootClose = text.rfind("</root>");
   if (rootOpen == std::string::npos || rootClose == std::string::npos || rootClose < rootOpen) {
-    meta.Problem = Text(sMetaNoRoot);
+    meta.Problem = Text(sMetaNoRoot, language);
     return meta;
   }
   const std::string_view root = std::string_view(text).substr(rootOpen + 5, rootClose - rootOpen - 5);
@@ -146,11 +146,11 @@ RModMeta ParseModMeta(std::string_view bytes) {
                  {"description", &RModMeta::Description}};
   for (const auto& f : kFields)
     if (Element(root, f.Tag, meta.*f.Field) == Found::Unclosed) {
-      meta.Problem = TextWith(sMetaUnclosed, {f.Tag});
+      meta.Problem = TextWith(sMetaUnclosed, language, {f.Tag});
       meta.Id.clear();
       return meta;
     }
-  if (meta.Id.empty()) meta.Problem = Text(sMetaNoId);
+  if (meta.Id.empty()) meta.Problem = Text(sMetaNoId, language);
   return meta;
 }
 

@@ -21,8 +21,8 @@ struct RModMeta {
 
 // Reads the text as UTF-8 (a byte-order mark skipped) or, when it declares that code page
 // or is no valid UTF-8, as Windows-1251. Entities and CDATA are resolved, comments skipped,
-// blanks around each value trimmed.
-RModMeta ParseModMeta(std::string_view bytes);
+// blanks around each value trimmed. The problem is told in language (0 Russian, 1 English).
+RModMeta ParseModMeta(std::string_view bytes, unsigned language);
 
 // Versions compared as numbers part by part ("1.9" < "1.26", "1.26" == "1.26.0"); a part
 // that is not a number compares as text after the numbers. Negative, zero or positive.

@@ -142,8 +142,9 @@ std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const
   return total;
 }
 
-RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings) {
+RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings, unsigned language) {
   RScanOptions options;
+  options.Language = language;
   options.ConnectToGameServer = settings.ConnectToGameServer;
   options.DownloadExtendedList = settings.DownloadExtendedList;
   options.KeepPreferences = settings.KeepPreferences;
@@ -152,11 +153,12 @@ RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings) {
   return options;
 }
 
-std::string TModsScaner::ServerWarning() const {
+std::string TModsScaner::ServerWarning(unsigned language) const {
   if (Server.ListsMismatch.empty()) return {};
   if (Server.ListsLeftOut > 0)
-    return TextWith(sServerListsShort, {std::to_string(Server.ListsLeftOut), std::to_string(Server.ListsGameFiles)});
-  return TextWith(sServerListsMismatch,
+    return TextWith(sServerListsShort, language,
+                    {std::to_string(Server.ListsLeftOut), std::to_string(Server.ListsGameFiles)});
+  return TextWith(sServerListsMismatch, language,
                   {TrimBlanks(client_.VersionRaw), TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))});
 }
 
@@ -182,7 +184,7 @@ std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& opti
   const std::uint16_t code = Run(options);
   if (code == scFound && TreeView != nullptr) {
     RSettingsGlobals defaults;
-    *TreeView = BuildTree(Mods, client_, TreeSelections != nullptr ? *TreeSelections : defaults);
+    *TreeView = BuildTree(Mods, client_, TreeSelections != nullptr ? *TreeSelections : defaults, options.Language);
   }
   if (code != scDamaged && options.SendStatistics) {
     const auto elapsed =
@@ -227,11 +229,11 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes, &status)) {
     xml.Lines = SplitLinesOwned(*text);
   } else {
-    xml.Problem = Text(status == ReadStatus::TooLarge ? sPathsXmlTooLarge : sPathsXmlUnreadable);
+    xml.Problem = Text(status == ReadStatus::TooLarge ? sPathsXmlTooLarge : sPathsXmlUnreadable, options.Language);
     return scDamaged;
   }
   if (PathsXmlLineCount(xml.Lines) < kMinPathsXmlLines) {
-    xml.Problem = Text(sPathsXmlTooFewLines);
+    xml.Problem = Text(sPathsXmlTooFewLines, options.Language);
     return scDamaged;
   }
 
@@ -247,6 +249,7 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   context.WinePrefix = c.WinePrefix;
   context.Translate = TranslateWindowsPath;
   context.World = GameWorldOf(c);
+  context.Language = options.Language;
   if (!AnalysePathsXML(xml, context)) return scDamaged;
 
   const std::string resMods = c.ClientPath + "res_mods/";

@@ -42,8 +42,9 @@ struct RScanOptions {
   bool KeepPreferences = true;
   bool KeepXVMTokens = true;
   bool SendStatistics = true;
+  unsigned Language = 0;  // of the problems and notes the scan writes: 0 Russian, 1 English
 };
-RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings);
+RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings, unsigned language);
 
 class TModsScaner {
  public:
@@ -73,7 +74,7 @@ class TModsScaner {
   bool ServerAsked = false;
   // The warning for the user when the last scan went without the server's lists because
   // they do not account for the client; empty otherwise. The caller shows it.
-  std::string ServerWarning() const;
+  std::string ServerWarning(unsigned language) const;
 
   // Seams the window, the console and tests set.
   TUpdateServerCheck CheckUpdateServer;  // empty: the server step is skipped

@@ -108,13 +108,14 @@ bool IsJudgeablePathsXml(const std::vector<std::string>& lines) {
 bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   const auto& lines = xml.Lines;
   if (!HasAllFolderMarkers(lines)) {
-    xml.Problem = Text(sPathsXmlNoGameFolders);
+    xml.Problem = Text(sPathsXmlNoGameFolders, context.Language);
     return false;
   }
   const std::size_t counted = PathsXmlLineCount(lines);
   if (counted < 5) return true;
   if (TooLongToNumber(counted)) {
-    xml.Problem = TextWith(sPathsXmlTooManyLines, {std::to_string(std::numeric_limits<std::uint16_t>::max() + 3)});
+    xml.Problem = TextWith(sPathsXmlTooManyLines, context.Language,
+                           {std::to_string(std::numeric_limits<std::uint16_t>::max() + 3)});
     return false;
   }
 
@@ -123,7 +124,7 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
     if (!IsJudgedLine(lines, counted, i)) continue;
     const std::optional<std::string> value = JudgedValue(lines[i]);
     if (!value) {
-      xml.Problem = TextWith(sPathsXmlNoPath, {std::to_string(i + 1)});
+      xml.Problem = TextWith(sPathsXmlNoPath, context.Language, {std::to_string(i + 1)});
       return false;
     }
 

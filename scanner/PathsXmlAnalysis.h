@@ -23,6 +23,7 @@ struct RPathsXmlContext {
   // The places a deletion may reach; an external target elsewhere is marked Outside.
   // Without it nothing is marked.
   std::optional<TGameWorld> World;
+  unsigned Language = 0;  // of the problem told: 0 Russian, 1 English
 };
 
 // A paths.xml shorter than this is a damaged client; the analysis is not even run.

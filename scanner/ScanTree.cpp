@@ -65,14 +65,15 @@ std::vector<std::pair<std::string, std::int64_t>> LargestFiles(const TFilesList&
   return largest;
 }
 
-void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list) {
-  const int node = AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Total(), list.Size) + CapNote(list),
-                           TCheckState::Unchecked);
+void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList& list, unsigned language) {
+  const int node =
+      AddNode(tree, parent, type, FilesCaption(list.Name, list.Files.Total(), list.Size) + CapNote(list, language),
+              TCheckState::Unchecked);
   tree.Nodes[node].Size = list.Size;
   tree.Nodes[node].Label = list.Name;
   if (!list.ReadErrors.empty()) {
     tree.Nodes[node].ReadErrors = list.ReadErrors;
-    tree.Nodes[node].Caption += Text(sIncompleteMark);
+    tree.Nodes[node].Caption += Text(sIncompleteMark, language);
   }
   int leaves = 0;
   for (auto& [path, size] : LargestFiles(list.Files)) {
@@ -84,7 +85,7 @@ void AddListCategory(TScanTree& tree, int parent, std::int32_t type, const RList
     ++leaves;
   }
   if (const std::int64_t more = list.Files.Total() - leaves; more > 0)
-    AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
+    AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, language, {std::to_string(more)}), TCheckState::None);
 }
 
 TCheckState StateFromChildren(const TScanTree& tree, const TScanTreeNode& node) {
@@ -195,7 +196,7 @@ void TScanTree::Change(int node, TCheckState state, RSettingsGlobals& selections
   changed.push_back(node);
 }
 
-TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections) {
+TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections, unsigned language) {
   TScanTree tree;
   tree.VersionText = client.VersionText;
   const int root = AddNode(tree, -1, ntRoot, "", TCheckState::Unchecked);
@@ -213,8 +214,8 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
     }
     const int group =
         AddNode(tree, root, ntInternalMods, FilesCaption("Internal mods", count, size), TCheckState::Unchecked);
-    if (modsList.Found) AddListCategory(tree, group, ntModsFolder, modsList);
-    if (resMods.Found) AddListCategory(tree, group, ntResModsFolder, resMods);
+    if (modsList.Found) AddListCategory(tree, group, ntModsFolder, modsList, language);
+    if (resMods.Found) AddListCategory(tree, group, ntResModsFolder, resMods, language);
   }
   if (mods.ModifiedPathsXML.Found) {
     const RPathsXML& pathsXml = mods.ModifiedPathsXML;
@@ -235,12 +236,12 @@ TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals&
       tree.Nodes[leaf].Path = record.Path;
     }
     if (const auto more = static_cast<std::int64_t>(pathsXml.Records.size()) - leaves; more > 0)
-      AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, {std::to_string(more)}), TCheckState::None);
+      AddNode(tree, node, ntLeaf, TextWith(sMoreFiles, language, {std::to_string(more)}), TCheckState::None);
   }
   for (const RCategory& category : kCategories) {
     if (category.List == nullptr || category.Id == Category::Mods || category.Id == Category::ResMods) continue;
     const RList& list = mods.*category.List;
-    if (list.Found) AddListCategory(tree, root, category.NodeType, list);
+    if (list.Found) AddListCategory(tree, root, category.NodeType, list, language);
   }
 
   for (std::size_t i = 0; i < tree.Nodes.size(); ++i) {
@@ -292,25 +293,26 @@ RNodeLook NodeLook(const TScanTree& tree, int node, int clientState) {
   return look;
 }
 
-std::string IncompleteHint(const TScanTreeNode& node) {
+std::string IncompleteHint(const TScanTreeNode& node, unsigned language) {
   if (node.ReadErrors.empty()) return {};
   constexpr std::size_t kShown = 10;
-  std::string hint = Text(sIncompleteHint);
+  std::string hint = Text(sIncompleteHint, language);
   for (std::size_t i = 0; i < node.ReadErrors.size() && i < kShown; ++i)
     hint += "\n" + node.ReadErrors[i].Path + ": " + node.ReadErrors[i].Error;
   if (node.ReadErrors.size() > kShown)
-    hint += "\n" + TextWith(sMoreFiles, {std::to_string(node.ReadErrors.size() - kShown)});
+    hint += "\n" + TextWith(sMoreFiles, language, {std::to_string(node.ReadErrors.size() - kShown)});
   return hint;
 }
 
-std::string CapNote(const RList& list) {
+std::string CapNote(const RList& list, unsigned language) {
   if (!list.Files.Capped()) return {};
-  return TextWith(sListCapNote, {std::to_string(list.Files.Count())});
+  return TextWith(sListCapNote, language, {std::to_string(list.Files.Count())});
 }
 
-std::string CapWarning(const RList& list) {
+std::string CapWarning(const RList& list, unsigned language) {
   if (!list.Capped()) return {};
-  return TextWith(sListCapWarning, {list.Name, std::to_string(list.Files.Count()), std::to_string(list.Files.Total())});
+  return TextWith(sListCapWarning, language,
+                  {list.Name, std::to_string(list.Files.Count()), std::to_string(list.Files.Total())});
 }
 
 }  // namespace zelvar

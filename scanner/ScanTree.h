@@ -91,8 +91,9 @@ class TScanTree {
 inline constexpr int kMaxLeavesPerCategory = 500;
 
 // The tree of a scan that found components: the root, the internal-mods group and the
-// found categories with their first files, check states from the selections.
-TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections);
+// found categories with their first files, check states from the selections; the notes
+// in the captions in language (0 Russian, 1 English).
+TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections, unsigned language);
 // The tree of a scan that found nothing or failed: one plain node without a check box.
 TScanTree StatusTree(const std::string& text);
 
@@ -102,8 +103,8 @@ TCategorySet CheckedCategories(const TScanTree& tree);
 
 // For a list the cap cut: what its tree caption adds, and the warning for the user; empty
 // for a whole list.
-std::string CapNote(const RList& list);
-std::string CapWarning(const RList& list);
+std::string CapNote(const RList& list, unsigned language);
+std::string CapWarning(const RList& list, unsigned language);
 
 // The selection setting of a category node type, or nullptr for any other type.
 bool RSettingsGlobals::*SelectionOf(std::int32_t type);
@@ -114,7 +115,7 @@ std::optional<TextId> HintOf(std::int32_t type);
 
 // For a node with read errors: that its counts are incomplete, and the first folders that
 // could not be read with the reasons, one a line. Empty for a complete node.
-std::string IncompleteHint(const TScanTreeNode& node);
+std::string IncompleteHint(const TScanTreeNode& node, unsigned language);
 
 // The colour and weight of a node by the window's client state (0 no usable client,
 // 1 known but not scanned, 2 nothing found, 3 components found). Focus drawing is the

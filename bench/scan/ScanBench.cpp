@@ -12,6 +12,7 @@
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
 #include "bench/support/WholeProcess.h"
 #include "client/WOTInfoReader.h"
+#include "core/Language.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ModsScaner.h"
 #include "settings/Globals.h"
@@ -87,14 +88,14 @@ zelvar::RWOTUpdate OurLists(const zelvar::RWOTInfo&, const zelvar::RLoadEvents&)
 int Scan(const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
   scanner.CheckUpdateServer = OurLists;
-  return scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
+  return scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
 }
 
 // One scan shown; false when it did not find the demo client's mods.
 bool ShowScan(const char* what, const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
   scanner.CheckUpdateServer = OurLists;
-  const int result = scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
+  const int result = scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
   std::printf("%s: result %d, %lld files listed\n", what, result, static_cast<long long>(FileCount(scanner.Mods)));
   return result == zelvar::scFound;
 }
@@ -241,7 +242,8 @@ int Deep(const RDemoClient& made, const ROptions& options) {
   {
     zelvar::TModsScaner scanner;
     scanner.CheckUpdateServer = OurLists;
-    if (scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings())) != zelvar::scFound) return 1;
+    if (scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish)) != zelvar::scFound)
+      return 1;
     std::int64_t foundForeign = 0;
     for (const std::string& path : scanner.Mods.ExternalMods.Files)
       foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
@@ -299,7 +301,7 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   malloc_trim(0);
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak RSS starts again from now
   const std::int64_t rssBefore = StatusValue("VmRSS:");
-  const int result = scanner->Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings()));
+  const int result = scanner->Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
   const std::int64_t peak = StatusValue("VmHWM:") - rssBefore;
   const std::int64_t paths = PathBytes(scanner->Mods);
   const double ratio = static_cast<double>(peak) / static_cast<double>(paths);

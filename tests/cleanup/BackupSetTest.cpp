@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Language.h"
 #include "scanner/ScanTree.h"
 
 namespace zelvar {
@@ -58,7 +59,7 @@ TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
   selections.SelectedGameCache = false;
   selections.SelectedReplays = true;
   selections.SelectedScreenshots = true;  // checked, but the scan found no screenshots: no node
-  TScanTree tree = BuildTree(mods, client, selections);
+  TScanTree tree = BuildTree(mods, client, selections, kEnglish);
   EXPECT_EQ(Members(CheckedCategories(tree)), "mods replays");
   EXPECT_EQ(Archived(tree), "mods replays");
 
@@ -72,7 +73,7 @@ TEST(BackupSetTest, CheckedRuleTakesCheckedCategoryNodesOnly) {
   selections.SelectedPathsXml = selections.SelectedUpdates = true;
   mods.ModifiedPathsXML.Found = true;
   mods.UpdatesFiles = mods.ReplayFiles;
-  tree = BuildTree(mods, client, selections);
+  tree = BuildTree(mods, client, selections, kEnglish);
   EXPECT_EQ(Members(CheckedCategories(tree)), "mods pathsxml cache updates replays");
   EXPECT_EQ(Archived(tree), "mods cache replays");
 }

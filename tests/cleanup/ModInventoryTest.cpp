@@ -37,13 +37,13 @@ std::map<std::string, const RModPackage*> ByFile(const RModInventory& inventory)
 
 class ModInventory : public ::testing::Test {
  protected:
-  void SetUp() override { LanguageIndex = 1; }
   test::TempTree tree_;
 };
 
 TEST_F(ModInventory, ListsEveryPackageByItsMetaXml) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
-  const RModInventory inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const RModInventory inventory =
+      InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
   EXPECT_EQ(inventory.CurrentVersion, "1.26.1.0");
   const auto packages = ByFile(inventory);
   ASSERT_EQ(packages.size(), 11u);
@@ -78,7 +78,7 @@ TEST_F(ModInventory, ListsEveryPackageByItsMetaXml) {
 
 TEST_F(ModInventory, ListsUnreadablePackagesByFileNameWithTheReason) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
-  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
   const auto packages = ByFile(inventory);
   const struct {
     const char* File;
@@ -102,7 +102,7 @@ TEST_F(ModInventory, ListsUnreadablePackagesByFileNameWithTheReason) {
 
 TEST_F(ModInventory, FindsStaleVersionFoldersOfBothTrees) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
-  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
   ASSERT_EQ(inventory.StaleFolders.size(), 2u);
   const RStaleVersionFolder& mods = inventory.StaleFolders[0];
   EXPECT_EQ(mods.Folder, client.Client + "mods/1.25.1.0/");
@@ -125,7 +125,7 @@ TEST_F(ModInventory, GroupsTheCurrentResModsByTheFoldersModsUse) {
   tree_.File(res + "gui/maps/icons/a.png", "png");
   tree_.File(res + "configs/xvm/default/battle.xc", "xc");
   tree_.File(res + "readme.txt", "r");
-  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
   EXPECT_EQ(inventory.ResModsVersion, "1.26.1.0");
   std::map<std::string, std::pair<std::int64_t, std::int64_t>> groups;
   for (const RResModsGroup& g : inventory.ResModsGroups) groups[g.Folder] = {g.Files, g.Size};
@@ -161,7 +161,7 @@ TEST_F(ModInventory, OrdersVersionFoldersAsNumbers) {
   RWOTInfo info;
   info.ClientPath = tree_.Path("client/");
   info.ModsDir = info.ClientPath + "mods/1.26.1.0";
-  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary), kEnglish);
   ASSERT_EQ(inventory.StaleFolders.size(), 2u);
   EXPECT_EQ(inventory.StaleFolders[0].Version, "1.9.0");
   EXPECT_EQ(inventory.StaleFolders[1].Version, "1.10.0");
@@ -171,14 +171,14 @@ TEST_F(ModInventory, WithoutAVersionFromPathsXmlNothingIsStale) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
   RWOTInfo info;
   info.ClientPath = client.Client;
-  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary), kEnglish);
   EXPECT_THAT(inventory.StaleFolders, IsEmpty());
   for (const RModPackage& p : inventory.Packages) EXPECT_FALSE(p.Current) << p.File;
 }
 
 TEST_F(ModInventory, WarnsOfWhatStandsInEachOthersWay) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
-  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary));
+  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
   EXPECT_THAT(inventory.Warnings,
               Contains(AllOf(HasSubstr("com.poliroid.battle_results"), HasSubstr("(1.3.2)"), HasSubstr("(1.3.0)"))));
   EXPECT_THAT(inventory.Warnings,

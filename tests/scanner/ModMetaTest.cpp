@@ -21,7 +21,6 @@ struct RMetaCase {
 };
 
 TEST(ModMeta, ReadsAuthorsStyles) {
-  LanguageIndex = 1;
   const RMetaCase cases[] = {
       {"tabs and LF",
        "<root>\n\t<id>com.poliroid.gui.lobby.battle_results</id>\n\t<version>1.3.2</version>\n"
@@ -51,7 +50,7 @@ TEST(ModMeta, ReadsAuthorsStyles) {
   };
   for (const RMetaCase& c : cases) {
     SCOPED_TRACE(c.What);
-    const RModMeta meta = ParseModMeta(c.Bytes);
+    const RModMeta meta = ParseModMeta(c.Bytes, kEnglish);
     EXPECT_EQ(meta.Id, c.Id);
     EXPECT_EQ(meta.Version, c.Version);
     EXPECT_EQ(meta.Name, c.Name);

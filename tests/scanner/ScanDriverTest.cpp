@@ -2,6 +2,7 @@
 #include "scanner/ModsScaner.h"
 
 #include "ScanFixture.h"
+#include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/TextLines.h"
 #include "core/Texts.h"
@@ -62,7 +63,7 @@ class ScanDriverTest : public ::testing::Test {
   }
 
   // A scan with the options the process-wide settings give, as the window and console do.
-  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings()), job); }
+  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings(), kEnglish), job); }
 
   TempTree tree;
   test::RecordingSender sender;
@@ -246,7 +247,7 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
   EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(),
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
   EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
-  EXPECT_EQ(scanner.ServerWarning(), "");
+  EXPECT_EQ(scanner.ServerWarning(kEnglish), "");
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
 }
 
@@ -301,7 +302,7 @@ TEST_F(ScanDriverTest, TheListsProveThemselvesOnTheGamesOwnFiles) {
     EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ::testing::UnorderedElementsAreArray(expected));
     EXPECT_EQ(scanner.Server.ListsMatchClient, *k.reason == '\0');
     EXPECT_EQ(scanner.Server.ListsMismatch, k.reason);
-    EXPECT_EQ(scanner.ServerWarning().empty(), *k.reason == '\0');
+    EXPECT_EQ(scanner.ServerWarning(kEnglish).empty(), *k.reason == '\0');
   }
 }
 
@@ -341,9 +342,9 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
     EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
     // The scanner shows nothing itself: the warning is for the console or the window.
     EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_EQ(scanner.ServerWarning(),
-              packagesLeftOut ? TextWith(sServerListsShort, {"50", "50"})
-                              : TextWith(sServerListsMismatch,
+    EXPECT_EQ(scanner.ServerWarning(kEnglish),
+              packagesLeftOut ? TextWith(sServerListsShort, kEnglish, {"50", "50"})
+                              : TextWith(sServerListsMismatch, kEnglish,
                                          {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
   }
   SetUserInterface(nullptr);
@@ -503,7 +504,7 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   scanner.HomeFolder = tree.Path("home/");
   scanner.ExtendedListSource = {};
 
-  ASSERT_EQ(scanner.Scan(c, ScanOptionsFrom(Settings())), scFound);
+  ASSERT_EQ(scanner.Scan(c, ScanOptionsFrom(Settings(), kEnglish)), scFound);
   const auto& records = scanner.Mods.ModifiedPathsXML.Records;
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0].Path, tree.Path("data/Git/mod_offhangar_legacy"));

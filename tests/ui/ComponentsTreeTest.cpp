@@ -40,7 +40,7 @@ class ComponentsTreeTest : public testing::Test {
     mods.LogFiles = Found("Log, Bak-files", {"/c/python.log"}, 1 << 20);
     RWOTInfo client;
     client.VersionText = "v.1.26.1.0 build 546";
-    tree_ = BuildTree(mods, client, selections_);
+    tree_ = BuildTree(mods, client, selections_, kEnglish);
     // The window's logic in small: the change made to the tree shown, and the model follows.
     model_.CheckCommand = [this](int node, std::optional<TCheckState> state) {
       if (state)
@@ -187,7 +187,7 @@ TEST_F(ComponentsTreeTest, LongRowsScrollSidewaysInsteadOfBeingCut) {
   RMods mods;
   const std::string deep = "/c/mods/" + std::string(300, 'x') + ".wotmod";
   mods.ModsFolder = Found("\"mods\"-folder", {deep.c_str()}, 1);
-  view_.ShowTree(BuildTree(mods, RWOTInfo{}, selections_));
+  view_.ShowTree(BuildTree(mods, RWOTInfo{}, selections_, kEnglish));
   view_.expandAll();
   QApplication::processEvents();
   EXPECT_TRUE(view_.horizontalScrollBar()->isVisible());

@@ -44,7 +44,7 @@ class CleanupOperationTest : public test::TDemoClientRun {
     Settings().DownloadExtendedList = false;
     Settings().SendStatistics = false;
     info = GetWOTInfo(client.ClientDir.string());
-    ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
+    ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
   }
 
   RCleanupRequest Request(TCategorySet deleted, bool backup) {
@@ -305,9 +305,9 @@ TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
 TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
   Settings().KeepPreferences = true;  // the cache then goes file by file too
   TModsScaner whole;
-  ASSERT_EQ(whole.Scan(info, ScanOptionsFrom(Settings())), scFound);
+  ASSERT_EQ(whole.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
   SetFileListCap(1);
-  const std::uint16_t code = scanner.Scan(info, ScanOptionsFrom(Settings()));
+  const std::uint16_t code = scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish));
   SetFileListCap(kFileListCap);
   ASSERT_EQ(code, scFound);
 

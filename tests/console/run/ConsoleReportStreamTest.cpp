@@ -35,7 +35,7 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
   context.Settings.SendStatistics = false;
   const RWOTInfo info = GetWOTInfo(client.ClientDir.string());
   TModsScaner scanner;
-  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(context.Settings)), scFound);
+  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(context.Settings, context.Language)), scFound);
   ASSERT_GT(scanner.Mods.ModsFolder.Files.Count(), 5);
 
   RCleanupResult cleanup;

@@ -5,6 +5,7 @@
 
 #include "cleanup/SevenZipReader.h"
 #include "client/WOTInfoReader.h"
+#include "core/Language.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/Paths.h"
 #include "platform/win32/WideText.h"
@@ -120,7 +121,7 @@ void ScanWithoutServer(const RWOTInfo& info, TModsScaner& scanner) {
   Settings().DownloadExtendedList = false;
   Settings().SendStatistics = false;
   WOTUpdate() = RWOTUpdate{};
-  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings())), scFound);
+  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
 }
 
 RCleanupResult BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info, Category category,

@@ -1,5 +1,6 @@
 #include "client/PathText.h"
 #include "client/WOTInfoReader.h"
+#include "core/Language.h"
 #include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 #include "platform/WinePrefix.h"
@@ -58,8 +59,8 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
     if (native.empty()) return std::nullopt;
     return native;
   };
-  ASSERT_EQ(scanner.Scan(client, ScanOptionsFrom(Settings())), scFound);
-  const TScanTree tree = BuildTree(scanner.Mods, client, Settings());
+  ASSERT_EQ(scanner.Scan(client, ScanOptionsFrom(Settings(), kEnglish)), scFound);
+  const TScanTree tree = BuildTree(scanner.Mods, client, Settings(), kEnglish);
 
   for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) {
     if (prefix || type != ntCache) {

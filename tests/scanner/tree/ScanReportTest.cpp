@@ -108,7 +108,7 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
   client.VersionText = "v.1.26.1.0 build 546";
   RSettingsGlobals selections;
   selections.SelectedPathsXml = false;
-  const TScanTree tree = BuildTree(mods, client, selections);
+  const TScanTree tree = BuildTree(mods, client, selections, kEnglish);
 
   EXPECT_EQ(RenderTreeText(tree),
             "[~] Client v.1.26.1.0 build 546 (3.00/3.00 Kb)\n"
@@ -125,8 +125,6 @@ TEST(ScanTreeText, IndentedNodesWithCheckMarksAndLeaves) {
 // A list the cap cut counts every file, and the report, the tree and the warning say it
 // was cut.
 TEST(CappedCategory, EveryOutputSaysTheListWasCutAndCountsEveryFile) {
-  const std::uint16_t language = LanguageIndex;
-  LanguageIndex = 1;  // English
   RMods mods;
   RList& resMods = mods.ResModsFolder;
   resMods.Found = true;
@@ -144,24 +142,21 @@ TEST(CappedCategory, EveryOutputSaysTheListWasCutAndCountsEveryFile) {
   RWOTInfo client;
   client.VersionText = "v.1.26.1.0";
   RSettingsGlobals selections;
-  const std::string text = RenderTreeText(BuildTree(mods, client, selections));
+  const std::string text = RenderTreeText(BuildTree(mods, client, selections, kEnglish));
   EXPECT_NE(text.find("\"res_mods\"-folder (5 files 5.00 Kb) — the list holds the first 2\n"
                       "            /wot/res_mods/f0\n"
                       "            /wot/res_mods/f1\n"
                       "            … and 3 more\n"),
             std::string::npos)
       << text;
-  EXPECT_EQ(CapWarning(resMods),
+  EXPECT_EQ(CapWarning(resMods, kEnglish),
             "The list of \"res_mods\"-folder holds only the first 2 of its 5 files: the count and size take "
             "every file, and a backup or deletion walks the folders again to reach each one.");
-  EXPECT_EQ(CapWarning(mods.ModsFolder), "");
-  LanguageIndex = language;
+  EXPECT_EQ(CapWarning(mods.ModsFolder, kEnglish), "");
 }
 
 // A folder that could not be read makes its category incomplete, and every output says so.
 TEST(IncompleteCategory, TheReportTheTextTreeAndTheHintNameTheFoldersAndTheReasons) {
-  const std::uint16_t language = LanguageIndex;
-  LanguageIndex = 1;  // English
   RMods mods = SmallResult();
   mods.ModsFolder.ReadErrors = {{"/wot/mods/locked/", "Permission denied"}};
   const json report = MakeScanReport(0, RWOTInfo{}, mods);
@@ -171,18 +166,17 @@ TEST(IncompleteCategory, TheReportTheTextTreeAndTheHintNameTheFoldersAndTheReaso
   RWOTInfo client;
   client.VersionText = "v.1.26.1.0 build 546";
   RSettingsGlobals selections;
-  const TScanTree tree = BuildTree(mods, client, selections);
+  const TScanTree tree = BuildTree(mods, client, selections, kEnglish);
   const std::string text = RenderTreeText(tree);
   EXPECT_NE(text.find("        [x] \"mods\"-folder (2 files 3.00 Kb) — incomplete\n"
                       "            ! /wot/mods/locked/: Permission denied\n"),
             std::string::npos)
       << text;
   const TScanTreeNode& node = tree.Nodes[tree.NodeOf(ntModsFolder)];
-  EXPECT_EQ(IncompleteHint(node),
+  EXPECT_EQ(IncompleteHint(node, kEnglish),
             "Some folders could not be read, so the count and size are incomplete:\n"
             "/wot/mods/locked/: Permission denied");
-  EXPECT_EQ(IncompleteHint(tree.Nodes[tree.NodeOf(ntPathsXml)]), "");
-  LanguageIndex = language;
+  EXPECT_EQ(IncompleteHint(tree.Nodes[tree.NodeOf(ntPathsXml)], kEnglish), "");
 }
 
 }  // namespace
@@ -203,7 +197,7 @@ TEST(SpaceShares, TheTreesCategoriesWithTheirColoursMarksAndPercentages) {
   mods.ReplayFiles.Files.Add("/wot/replays/a.wotreplay");
   mods.ReplayFiles.Size = 4096;
   RSettingsGlobals selections;  // replays are off by default
-  const TScanTree tree = BuildTree(mods, RWOTInfo{}, selections);
+  const TScanTree tree = BuildTree(mods, RWOTInfo{}, selections, kEnglish);
 
   const std::vector<RSpaceShare> shares = SpaceShares(tree, selections);
   ASSERT_EQ(shares.size(), 3u);  // paths.xml holds no bytes

@@ -1,3 +1,4 @@
+#include "core/Language.h"
 #include "scanner/ScanTree.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(ScanTreeBuild, EveryCategoryInItsPlaceWithCountsAndSizes) {
   Fill(mods.ReplayFiles, mods.ReplayFiles.Name, 1, 1024);
   RSettingsGlobals selections;  // screenshots and replays start unselected
 
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   const std::vector<std::string> expected = {
       "-2/0 Client v.1.26.1.0 build 546 (6.50/8.50 Kb)",
@@ -97,7 +98,7 @@ TEST(ScanTreeBuild, ATargetOutsideTheGameWorldIsShownUnderPathsXmlAsKept) {
   mods.ModifiedPathsXML.Found = true;
   RSettingsGlobals selections;
 
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   const int node = tree.NodeOf(ntPathsXml);
   ASSERT_EQ(tree.Nodes[node].Children.size(), 2u);
@@ -112,7 +113,7 @@ TEST(ScanTreeBuild, OnlyResModsGivesAGroupWithOneChild) {
   mods.ModsFolder.Size = 999;  // not found: counts nowhere
   RSettingsGlobals selections;
 
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   const std::vector<std::string> expected = {
       "-2/0 Client v.1.26.1.0 build 546 (3.00/3.00 MB)",
@@ -138,7 +139,7 @@ TEST_P(ScanTreeLeaves, FirstFilesBelowTheirFolderThenHowManyMore) {
   mods.LogFiles.Folder = "/games/wot/";
   RSettingsGlobals selections;
 
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   const TScanTreeNode& category = tree.Nodes[tree.NodeOf(ntLogFiles)];
   ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(c.leaves + (c.more > 0 ? 1 : 0)));
@@ -151,7 +152,7 @@ TEST_P(ScanTreeLeaves, FirstFilesBelowTheirFolderThenHowManyMore) {
   }
   if (c.more > 0) {
     const TScanTreeNode& last = tree.Nodes[category.Children.back()];
-    EXPECT_EQ(last.Caption, TextWith(sMoreFiles, {std::to_string(c.more)}));
+    EXPECT_EQ(last.Caption, TextWith(sMoreFiles, kEnglish, {std::to_string(c.more)}));
     EXPECT_TRUE(last.Path.empty());
   }
   EXPECT_NE(category.Caption.find("(" + std::to_string(c.files) + " files "), std::string::npos);
@@ -169,7 +170,7 @@ TEST(ScanTreeLeaves, LargestFilesFirstWithTheirSizes) {
     list.Files.Add(list.Folder + std::to_string(i) + ".wotreplay", i == 7 ? 5 * 1024 * 1024 : (i % 3) * 1024);
   RSettingsGlobals selections;
 
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   const TScanTreeNode& category = tree.Nodes[tree.NodeOf(ntReplays)];
   ASSERT_EQ(category.Children.size(), static_cast<std::size_t>(kMaxLeavesPerCategory + 1));
@@ -181,7 +182,7 @@ TEST(ScanTreeLeaves, LargestFilesFirstWithTheirSizes) {
     EXPECT_LE(tree.Nodes[category.Children[i]].Size, tree.Nodes[category.Children[i - 1]].Size) << i;
   // The cut leaves out files of the smallest size only.
   EXPECT_EQ(tree.Nodes[category.Children[kMaxLeavesPerCategory - 1]].Size, 0);
-  EXPECT_EQ(tree.Nodes[category.Children.back()].Caption, TextWith(sMoreFiles, {"20"}));
+  EXPECT_EQ(tree.Nodes[category.Children.back()].Caption, TextWith(sMoreFiles, kEnglish, {"20"}));
 }
 
 TEST(ScanTreeLeafCaptions, AFileOutsideItsCategoryFolderKeepsItsWholePath) {
@@ -191,7 +192,7 @@ TEST(ScanTreeLeafCaptions, AFileOutsideItsCategoryFolderKeepsItsWholePath) {
   mods.ExternalMods.Files.Add("/home/u/Mods/x.pkg");
   mods.ExternalMods.Files.Add("/games/wot/in/z.pkg");
   RSettingsGlobals selections;
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
   std::vector<std::string> captions;
   for (int leaf : tree.Nodes[tree.NodeOf(ntExternalMods)].Children) captions.push_back(tree.Nodes[leaf].Caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"/home/u/Mods/x.pkg", "in/z.pkg"}));
@@ -243,7 +244,7 @@ TEST_P(ScanTreeClicks, CascadeSettingsAndRootCaption) {
   RSettingsGlobals selections;
   selections.SelectedGameCache = true;  // categories without a node keep their settings
   selections.SelectedScreenshots = false;
-  TScanTree tree = BuildTree(mods, Client(), selections);
+  TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
 
   for (std::int32_t type : c.clicks) {
     const int node = type == ntLeaf ? tree.Nodes[tree.NodeOf(ntLogFiles)].Children[0] : tree.NodeOf(type);
@@ -282,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScanTreeClick, ReportsOnlyTheNodesThatChanged) {
   RSettingsGlobals selections;
-  TScanTree tree = BuildTree(ClickMods(), Client(), selections);
+  TScanTree tree = BuildTree(ClickMods(), Client(), selections, kEnglish);
   const std::vector<int> changed = tree.Toggle(tree.NodeOf(ntModsFolder), selections);
   EXPECT_EQ(changed, (std::vector<int>{tree.NodeOf(ntModsFolder), tree.NodeOf(ntInternalMods)}));
   EXPECT_TRUE(tree.Toggle(tree.Nodes[tree.NodeOf(ntReplays)].Children[0], selections).empty());
@@ -294,7 +295,7 @@ TEST(ScanTreeBuild, NothingSelectedLeavesRootUncheckedAndSelectionsAsTheyWere) {
   RSettingsGlobals selections;
   for (std::int32_t type = ntModsFolder; type <= ntReplays; ++type) selections.*SelectionOf(type) = false;
   const RSettingsGlobals before = selections;
-  const TScanTree tree = BuildTree(ClickMods(), Client(), selections);
+  const TScanTree tree = BuildTree(ClickMods(), Client(), selections, kEnglish);
   EXPECT_EQ(tree.Nodes[0].State, TCheckState::Unchecked);
   EXPECT_EQ(tree.Nodes[tree.NodeOf(ntInternalMods)].State, TCheckState::Unchecked);
   EXPECT_EQ(tree.Nodes[0].Caption, "Client v.1.26.1.0 build 546 (0.00/31.00 Kb)");
@@ -328,7 +329,7 @@ TEST_P(ScanTreeLook, ColourAndWeightByRule) {
   mods.ModifiedPathsXML.Records = {{3, true, "/x/", true}};
   mods.ModifiedPathsXML.Found = true;
   RSettingsGlobals selections;
-  const TScanTree tree = BuildTree(mods, Client(), selections);
+  const TScanTree tree = BuildTree(mods, Client(), selections, kEnglish);
   const int node = c.type == ntLeaf ? tree.Nodes[tree.NodeOf(ntLogFiles)].Children[0] : tree.NodeOf(c.type);
   EXPECT_EQ(NodeLook(tree, node, c.clientState), c.look);
 }
