@@ -28,10 +28,10 @@ RRunningGame RunningGameOf(const RWOTInfo& client, const std::vector<RRunningPro
 
 RRunningGame RunningGameOf(const RWOTInfo& client) { return RunningGameOf(client, RunningPrograms()); }
 
-std::string GameRunningMessage(const RWOTInfo& client) {
+std::string GameRunningMessage(const RWOTInfo& client, unsigned language) {
   const RRunningGame game = RunningGameOf(client);
   if (game.Program.empty()) return {};
-  return TextWith(sGameRunning, {game.Program, std::to_string(game.Pid)});
+  return TextWith(sGameRunning, language, {game.Program, std::to_string(game.Pid)});
 }
 
 }  // namespace zelvar

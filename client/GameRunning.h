@@ -22,7 +22,8 @@ struct RRunningGame {
 RRunningGame RunningGameOf(const RWOTInfo& client, const std::vector<RRunningProgram>& running);
 RRunningGame RunningGameOf(const RWOTInfo& client);
 
-// The message for the user when the client's game or launcher runs; empty when neither does.
-std::string GameRunningMessage(const RWOTInfo& client);
+// The message for the user, in language, when the client's game or launcher runs; empty
+// when neither does.
+std::string GameRunningMessage(const RWOTInfo& client, unsigned language);
 
 }  // namespace zelvar

@@ -10,16 +10,16 @@
 
 namespace zelvar {
 
-bool ApplyWinePrefixOption(const std::string& winePrefix) {
+bool ApplyWinePrefixOption(const std::string& winePrefix, unsigned language) {
   if (winePrefix.empty()) return true;
   SetWinePrefixOption(winePrefix);
   if (IsWinePrefix(WinePrefixOption())) return true;
-  UI().ShowError(TextWith(sNotWinePrefix, {winePrefix}));
+  UI().ShowError(TextWith(sNotWinePrefix, language, {winePrefix}));
   return false;
 }
 
 int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out, RRunContext& context) {
-  if (!ApplyWinePrefixOption(winePrefix)) return kExitClientNotFound;
+  if (!ApplyWinePrefixOption(winePrefix, context.Language)) return kExitClientNotFound;
   if (wotPath.empty())
     SearchClientAtStartup(context.Settings, false, context.Client);  // the console run has no settings file
   else

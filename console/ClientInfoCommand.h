@@ -12,7 +12,7 @@ namespace zelvar {
 // code: 0 when a client is located.
 // Takes --wine-prefix; false, after saying so, when the folder is not a Wine prefix. An
 // empty folder leaves the usual search.
-bool ApplyWinePrefixOption(const std::string& winePrefix);
+bool ApplyWinePrefixOption(const std::string& winePrefix, unsigned language);
 
 int RunClientInfo(const std::string& wotPath, const std::string& winePrefix, std::ostream& out, RRunContext& context);
 

@@ -85,7 +85,7 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
 
 // produce hands the report to a sink piece by piece.
 template <class Produce>
-std::string WriteReportPieces(const RReportTarget& target, const Produce& produce) {
+std::string WriteReportPieces(const RReportTarget& target, const Produce& produce, unsigned language) {
   const auto toFile = [&](const TFileWrite& fileWrite) { produce(fileWrite); };
   RWriteResult written;
   switch (target.Way) {
@@ -95,8 +95,8 @@ std::string WriteReportPieces(const RReportTarget& target, const Produce& produc
         return static_cast<bool>(std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())));
       });
       std::cout.flush();
-      const std::optional<std::string> failure = StandardOutputFailure();
-      return failure ? StandardOutputMessage(*failure) : std::string();
+      const std::optional<std::string> failure = StandardOutputFailure(language);
+      return failure ? StandardOutputMessage(*failure, language) : std::string();
     }
     case ReportWay::InPlace: written = WriteInPlace(target.Path, toFile); break;
     case ReportWay::Create: written = WriteFileAtomically(target.Path, toFile, false); break;
@@ -106,7 +106,7 @@ std::string WriteReportPieces(const RReportTarget& target, const Produce& produc
 }
 
 std::string WriteConsoleReport(const RReportTarget& target, const RConsoleReport& run, const RWOTInfo& client,
-                               const RMods& mods) {
+                               const RMods& mods, unsigned language) {
   const nlohmann::json outline = MakeConsoleReport(run, client, mods, false);
   auto write = [&](const TJsonStream::Sink& sink) {
     TJsonStream out(sink);
@@ -114,12 +114,13 @@ std::string WriteConsoleReport(const RReportTarget& target, const RConsoleReport
     out.Raw("\n");
     return out.Finish();
   };
-  return WriteReportPieces(target, write);
+  return WriteReportPieces(target, write, language);
 }
 
-std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document) {
+std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document, unsigned language) {
   const std::string text = ScanReportText(document);
-  return WriteReportPieces(target, [&](const TJsonStream::Sink& sink) { return sink(text); });
+  return WriteReportPieces(
+      target, [&](const TJsonStream::Sink& sink) { return sink(text); }, language);
 }
 
 }  // namespace zelvar

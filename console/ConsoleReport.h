@@ -38,11 +38,12 @@ nlohmann::json MakeConsoleReport(const RConsoleReport& run, const RWOTInfo& clie
 // Writes the way the target was judged (ReportTarget.h): standard output, into a device or
 // pipe, or a file made or replaced whole or not at all. Gives the reason of a failure (a
 // refused target's refusal), empty on success. The file lists go out as they are written:
-// a scan of a million files never holds its report in memory.
+// a scan of a million files never holds its report in memory. Our own reasons are told in
+// language.
 std::string WriteConsoleReport(const RReportTarget& target, const RConsoleReport& run, const RWOTInfo& client,
-                               const RMods& mods);
+                               const RMods& mods, unsigned language);
 
 // Another run's report, one small document, written the same way.
-std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document);
+std::string WriteJsonReport(const RReportTarget& target, const nlohmann::json& document, unsigned language);
 
 }  // namespace zelvar

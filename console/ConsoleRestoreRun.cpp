@@ -48,7 +48,7 @@ nlohmann::json RestoreReport(const std::string& archive, const RWOTInfo& client,
 }  // namespace
 
 int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
-  TTerminalUI ui(reader.ReadFlag(opt::kNoError));
+  TTerminalUI ui(reader.ReadFlag(opt::kNoError), context.Language);
   TInterfaceScope scope(ui);
   TProgressLine progress(!reader.ReadFlag(opt::kNoProgress));
   const std::string report = reader.ReadPath(opt::kReport);
@@ -58,30 +58,31 @@ int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
   if (const std::string prefix = reader.ReadPath(opt::kWinePrefix); !prefix.empty()) SetWinePrefixOption(prefix);
 
   if (archive.empty() || KindOfPath(archive) != PathKind::File) {
-    ui.RunError(TextWith(sArchiveMissing, {archive}));
+    ui.RunError(TextWith(sArchiveMissing, context.Language, {archive}));
     return kExitBackupFailed;
   }
-  progress.Step(Text(sRestoringFromBackup));
+  progress.Step(Text(sRestoringFromBackup, context.Language));
   const RWOTInfo client = ChooseClient(reader.ReadPath(opt::kWotPath), archive, context);
   if (client.ReadError || client.ClientPath.empty()) {
     progress.Done();
-    ui.RunError(Text(sNoClientToRestore));
+    ui.RunError(Text(sNoClientToRestore, context.Language));
     return kExitClientNotFound;
   }
   // The report never takes the archive's place, nor a file of the client it restores into.
   RReportContext reportContext;
+  reportContext.Language = context.Language;
   reportContext.Client = &client;
   reportContext.Archives = {archive};
   reportContext.OverwriteConfirmed = reader.ReadFlag(opt::kReportOverwrite);
   if (const RReportTarget target = JudgeReportTarget(report, reportContext);
       !report.empty() && target.Way == ReportWay::Refused) {
     progress.Done();
-    ui.RunError(ReportRefusedText(target));
+    ui.RunError(ReportRefusedText(target, context.Language));
     return kExitBackupFailed;
   }
 
   if (!dryRun)
-    if (const std::string running = GameRunningMessage(client); !running.empty()) {
+    if (const std::string running = GameRunningMessage(client, context.Language); !running.empty()) {
       progress.Done();
       ui.RunError(running);
       return kExitGameRunning;
@@ -96,17 +97,17 @@ int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
   RRestoreResult result;
   {
     TJobControl job;
-    const TJobWatch watch(job, progress);
+    const TJobWatch watch(job, progress, context.Language);
     result = RestoreBackup(request, job);
   }
   progress.Done();
 
   int code = kExitSuccess;
   if (!result.ArchiveOk) {
-    ui.RunError(TextWith(sBackupNotRestored, {result.Error}));
+    ui.RunError(TextWith(sBackupNotRestored, context.Language, {result.Error}));
     code = kExitBackupFailed;
   } else if (result.Stopped) {
-    ui.RunError(Text(sStoppedNothingFurther));
+    ui.RunError(Text(sStoppedNothingFurther, context.Language));
     code = kExitStopped;
   } else if (!result.Complete()) {
     code = kExitRestoreIncomplete;
@@ -116,10 +117,10 @@ int RunConsoleRestore(TCommandLineReader& reader, RRunContext& context) {
     return std::cout || code != kExitSuccess ? code : kExitReportFailed;
   }
   if (result.DiskFull()) ui.RunError(RestoreDiskFullText(result, context.Language));
-  if (const std::string failure =
-          WriteJsonReport(JudgeReportTarget(report, reportContext), RestoreReport(archive, client, result, dryRun));
+  if (const std::string failure = WriteJsonReport(JudgeReportTarget(report, reportContext),
+                                                  RestoreReport(archive, client, result, dryRun), context.Language);
       !failure.empty()) {
-    ui.RunError(TextWith(sReportNotWritten, {failure}));
+    ui.RunError(TextWith(sReportNotWritten, context.Language, {failure}));
     if (code == kExitSuccess) code = kExitReportFailed;
   }
   return code;

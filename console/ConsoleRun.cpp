@@ -17,10 +17,10 @@ namespace zelvar {
 namespace {
 
 // The code of a run whose only output is standard output.
-int WithOutputChecked(int code) {
-  const std::optional<std::string> failure = StandardOutputFailure();
+int WithOutputChecked(int code, unsigned language) {
+  const std::optional<std::string> failure = StandardOutputFailure(language);
   if (!failure) return code;
-  std::cerr << "zelvar: " << StandardOutputMessage(*failure) << '\n';
+  std::cerr << "zelvar: " << StandardOutputMessage(*failure, language) << '\n';
   return code == kExitSuccess ? kExitReportFailed : code;
 }
 
@@ -30,7 +30,7 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args, RRunContext& co
   const TStandardOutputWatch watch;
   const RCommandLineText line = JoinArguments(args);
   if (!line.Ok) {
-    std::cerr << TextWith(sArgumentCannotPass, {line.BadArgument});
+    std::cerr << TextWith(sArgumentCannotPass, context.Language, {line.BadArgument});
     return {false, kExitUsage};
   }
   // The reader removes the program's name from the front, as from a Windows command line.
@@ -40,17 +40,17 @@ RConsoleOutcome RunConsole(const std::vector<std::string>& args, RRunContext& co
   if (!reader.Parse()) return {false, kExitUsage};
 
   if (reader.ReadFlag(opt::kHelp)) {
-    std::cout << UsageText();
-    return {true, WithOutputChecked(kExitSuccess)};
+    std::cout << UsageText(context.Language);
+    return {true, WithOutputChecked(kExitSuccess, context.Language)};
   }
   if (reader.ReadFlag(opt::kVersion)) {
     std::cout << VersionLine() << '\n';
-    return {true, WithOutputChecked(kExitSuccess)};
+    return {true, WithOutputChecked(kExitSuccess, context.Language)};
   }
   if (reader.ReadFlag(opt::kClientInfo)) {
     const int code =
         RunClientInfo(reader.ReadPath(opt::kWotPath), reader.ReadPath(opt::kWinePrefix), std::cout, context);
-    return {true, WithOutputChecked(code)};
+    return {true, WithOutputChecked(code, context.Language)};
   }
   if (reader.Existed(opt::kRestore)) return {true, RunConsoleRestore(reader, context)};
   return {true, RunConsoleScan(reader, context)};

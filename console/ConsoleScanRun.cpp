@@ -51,12 +51,12 @@ void SendEvent(const RSettingsGlobals& settings, const char* category, const cha
 // Starts a Windows program through wine in the prefix that holds it.
 bool Launch(const std::string& exe) { return FileExists(exe) && StartWindowsProgram(exe, WinePrefixHolding(exe)); }
 
-std::string WithCause(const std::string& message, const std::string& cause) {
-  return cause.empty() ? message : message + "\n" + TextWith(sReason, {cause});
+std::string WithCause(const std::string& message, const std::string& cause, unsigned language) {
+  return cause.empty() ? message : message + "\n" + TextWith(sReason, language, {cause});
 }
 
-std::string NotLaunched(const std::string& what) {
-  return TextWith(ThisSystem().WinePrefixes ? sNotLaunchedWine : sNotLaunched, {what});
+std::string NotLaunched(const std::string& what, unsigned language) {
+  return TextWith(ThisSystem().WinePrefixes ? sNotLaunchedWine : sNotLaunched, language, {what});
 }
 
 // The categories the options delete.
@@ -91,7 +91,7 @@ class TConsoleRun {
   TConsoleRun(TCommandLineReader& reader, RRunContext& context)
       : reader_(reader),
         context_(context),
-        ui_(reader.ReadFlag(opt::kNoError)),
+        ui_(reader.ReadFlag(opt::kNoError), context.Language),
         scope_(ui_),
         progress_(!reader.ReadFlag(opt::kNoProgress)),
         report_(reader.ReadPath(opt::kReport)),
@@ -107,46 +107,51 @@ class TConsoleRun {
       Statistics().SendEvent("Application", "Run", GetOSName());
       Statistics().SendScreenView("ConsoleWindow");
     }
-    if (!ApplyWinePrefixOption(reader_.ReadPath(opt::kWinePrefix))) return kExitClientNotFound;
+    if (!ApplyWinePrefixOption(reader_.ReadPath(opt::kWinePrefix), context_.Language)) return kExitClientNotFound;
     if (const std::string clash = ChooseModAction(); !clash.empty()) return Fail(clash, kExitUsage);
 
     if (reader_.ReadFlag(opt::kRunLgc)) {
       SendEvent(s, "LESTA Game Center", "Run");
-      return Launch(GetLGCPath()) ? kExitSuccess : Fail(NotLaunched("Lesta Game Center"), kExitLaunchFailed);
+      return Launch(GetLGCPath()) ? kExitSuccess
+                                  : Fail(NotLaunched("Lesta Game Center", context_.Language), kExitLaunchFailed);
     }
     if (reader_.ReadFlag(opt::kRunWgc)) {
       SendEvent(s, "WG Game Center", "Run");
-      return Launch(GetWGCPath()) ? kExitSuccess : Fail(NotLaunched("Wargaming.net Game Center"), kExitLaunchFailed);
+      return Launch(GetWGCPath())
+                 ? kExitSuccess
+                 : Fail(NotLaunched("Wargaming.net Game Center", context_.Language), kExitLaunchFailed);
     }
 
     const std::string wotPath = reader_.ReadPath(opt::kWotPath);
-    if (wotPath.empty()) return Fail(Text(sClientInfoError), kExitClientNotFound);
+    if (wotPath.empty()) return Fail(Text(sClientInfoError, context_.Language), kExitClientNotFound);
     context_.Client = GetWOTInfo(wotPath);
     const RWOTInfo& client = context_.Client;
-    if (client.ReadError) return Fail(WithCause(Text(sClientInfoError), client.ReadErrorReason), kExitClientNotFound);
+    if (client.ReadError)
+      return Fail(WithCause(Text(sClientInfoError, context_.Language), client.ReadErrorReason, context_.Language),
+                  kExitClientNotFound);
     if (client.WOTExe.empty() || !FileExists(client.WOTExe))
-      return Fail(TextWith(sFileNotFound, {"WorldOfTanks.exe"}), kExitExeMissing);
+      return Fail(TextWith(sFileNotFound, context_.Language, {"WorldOfTanks.exe"}), kExitExeMissing);
 
     if (reader_.ReadFlag(opt::kRunGameLauncher)) {
       SendEvent(s, "WOTLauncher", "Run");
       if (client.HasLauncher && Launch(client.LauncherExe)) return kExitSuccess;
       if (client.IsLesta && Launch(client.LGCExe)) return kExitSuccess;
       if (client.IsWargaming && Launch(client.WGCExe)) return kExitSuccess;
-      return Fail(NotLaunched(Text(sTheGamesLauncher)), kExitLaunchFailed);
+      return Fail(NotLaunched(Text(sTheGamesLauncher, context_.Language), context_.Language), kExitLaunchFailed);
     }
 
-    progress_.Step(Text(sScanning));
+    progress_.Step(Text(sScanning, context_.Language));
     s.KeepPreferences = reader_.ReadFlag(opt::kNotDelPreference);
     s.KeepXVMTokens = reader_.ReadFlag(opt::kNotDelXvmTokens);
     s.ConnectToGameServer = !reader_.ReadFlag(opt::kNotConnectServer);
     s.DownloadExtendedList = !reader_.ReadFlag(opt::kNotDownloadExtendedList);
     archiveNamed_ = ApplyBackupOptions(reader_, context_.Settings);
     if (s.BackupEnabled && !archiveNamed_ && !reader_.Existed(opt::kBackupPath) && !DocumentsFolderKnown())
-      ui_.ShowWarning(TextWith(sDocumentsUnknown, {ExtractFilePath(s.BackupFileName)}));
+      ui_.ShowWarning(TextWith(sDocumentsUnknown, context_.Language, {ExtractFilePath(s.BackupFileName)}));
     // A report that may not go where it is asked to stops the run before anything is done.
     if (const RReportTarget target = JudgeReportTarget(report_, ReportContext());
         !report_.empty() && target.Way == ReportWay::Refused)
-      return Fail(ReportRefusedText(target), kExitBackupFailed);
+      return Fail(ReportRefusedText(target, context_.Language), kExitBackupFailed);
 
     const int scanned = Scan(client);
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
@@ -159,7 +164,7 @@ class TConsoleRun {
     if (StopRequestedBySignal()) return Finish(Stopped());
     if (delStale_) {
       stale_ = FindStaleVersionFolders(client);
-      if (stale_.empty() && report_.empty()) std::cout << Text(sNoStaleFolders);
+      if (stale_.empty() && report_.empty()) std::cout << Text(sNoStaleFolders, context_.Language);
     }
     if (deletion.Empty() && stale_.empty() && !s.BackupEnabled) return Finish(kExitSuccess);
     return Finish(Cleanup(deletion));
@@ -177,6 +182,7 @@ class TConsoleRun {
   RReportContext ReportContext() {
     RReportContext context;
     context.Client = &context_.Client;
+    context.Language = context_.Language;
     context.OverwriteConfirmed = reader_.ReadFlag(opt::kReportOverwrite);
     const RSettingsGlobals& s = context_.Settings;
     if (s.BackupEnabled) {
@@ -200,12 +206,12 @@ class TConsoleRun {
     };
     {
       TJobControl job;
-      const TJobWatch watch(job, progress_);
+      const TJobWatch watch(job, progress_, context_.Language);
       result_ = scanner_.Scan(client, ScanOptionsFrom(context_.Settings, context_.Language), job);
     }
     if (offline) {
       progress_.Done();
-      UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+      UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta, context_.Language));
     }
     // The answer as matched against this client, for the report and the repair text.
     if (scanner_.ServerAsked) context_.Server = scanner_.Server;
@@ -222,7 +228,9 @@ class TConsoleRun {
       }
     }
     if (result_ == scDamaged)
-      return Fail(WithCause(Text(sClientInfoError), scanner_.Mods.ModifiedPathsXML.Problem), kExitScanFailed);
+      return Fail(WithCause(Text(sClientInfoError, context_.Language), scanner_.Mods.ModifiedPathsXML.Problem,
+                            context_.Language),
+                  kExitScanFailed);
     return kExitSuccess;
   }
 
@@ -236,7 +244,7 @@ class TConsoleRun {
     const TScanTree tree = BuildTree(scanner_.Mods, client, marks, context_.Language);
     std::cout << RenderTreeText(tree);
     if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
-    outputFailure_ = StandardOutputFailure();
+    outputFailure_ = StandardOutputFailure(context_.Language);
     return !outputFailure_;
   }
 
@@ -246,8 +254,8 @@ class TConsoleRun {
     inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
     if (!report_.empty()) return true;
     progress_.Done();
-    std::cout << ModsListText(inventory_);
-    outputFailure_ = StandardOutputFailure();
+    std::cout << ModsListText(inventory_, context_.Language);
+    outputFailure_ = StandardOutputFailure(context_.Language);
     return !outputFailure_;
   }
 
@@ -266,15 +274,15 @@ class TConsoleRun {
       modAction_ = action;
       ++asked;
     }
-    if (asked > 1) return Text(sOneModsAction);
-    if (asked == 1 && (!ChooseDeletion(reader_).Empty() || delStale_)) return Text(sModsActionAlone);
+    if (asked > 1) return Text(sOneModsAction, context_.Language);
+    if (asked == 1 && (!ChooseDeletion(reader_).Empty() || delStale_)) return Text(sModsActionAlone, context_.Language);
     return {};
   }
 
   // The mods action after its backup; nothing moves while the game runs.
   int ModAction(const RWOTInfo& client) {
     if (!dryRun_)
-      if (const std::string running = GameRunningMessage(client); !running.empty())
+      if (const std::string running = GameRunningMessage(client, context_.Language); !running.empty())
         return Fail(running, kExitGameRunning);
     if (!listMods_)
       inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
@@ -297,27 +305,27 @@ class TConsoleRun {
     request.Language = context_.Language;
     {
       TJobControl job;
-      const TJobWatch watch(job, progress_);
+      const TJobWatch watch(job, progress_, context_.Language);
       modResult_ = RunModAction(inventory_, request, job);
     }
     progress_.Done();
     if (!modResult_.Plan.Error.empty()) return Fail(modResult_.Plan.Error, kExitModNotFound);
     if (modResult_.Stopped) return Stopped();
     if (modResult_.BackupFailed())
-      return Fail(TextWith(sModsBackupFailed, {modResult_.Backup.Message}), kExitBackupFailed);
+      return Fail(TextWith(sModsBackupFailed, context_.Language, {modResult_.Backup.Message}), kExitBackupFailed);
     if (report_.empty()) {
       std::cout << ModActionText(modResult_, dryRun_, context_.Language);
-      if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
+      if ((outputFailure_ = StandardOutputFailure(context_.Language))) return OutputFailed();
     }
     return modResult_.Refused.empty() ? kExitSuccess : kExitModActionIncomplete;
   }
 
   int OutputFailed() {
-    ui_.RunError(StandardOutputMessage(outputFailure_.value_or(std::string())));
+    ui_.RunError(StandardOutputMessage(outputFailure_.value_or(std::string()), context_.Language));
     return kExitReportFailed;
   }
 
-  int Stopped() { return Fail(Text(sStoppedNothingFurther), kExitStopped); }
+  int Stopped() { return Fail(Text(sStoppedNothingFurther, context_.Language), kExitStopped); }
 
   RCleanupRequest Request(const TDeleteSet& deletion) {
     const RSettingsGlobals& s = context_.Settings;
@@ -338,7 +346,7 @@ class TConsoleRun {
   int Cleanup(const TDeleteSet& deletion) {
     // A dry run changes nothing and may look at a running game's client.
     if ((!deletion.Empty() || !stale_.empty()) && !dryRun_)
-      if (const std::string running = GameRunningMessage(context_.Client); !running.empty())
+      if (const std::string running = GameRunningMessage(context_.Client, context_.Language); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
     RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
@@ -349,12 +357,12 @@ class TConsoleRun {
     backupAsked_ = request.Backup;
     if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();
-      std::cout << StaleFoldersText(stale_) << PlanText(plan, dryRun_, context_.Language);
-      if ((outputFailure_ = StandardOutputFailure())) return OutputFailed();
+      std::cout << StaleFoldersText(stale_, context_.Language) << PlanText(plan, dryRun_, context_.Language);
+      if ((outputFailure_ = StandardOutputFailure(context_.Language))) return OutputFailed();
     }
     {
       TJobControl job;
-      const TJobWatch watch(job, progress_);
+      const TJobWatch watch(job, progress_, context_.Language);
       cleanup_ = RunCleanup(scanner_.Mods, request, job);
     }
     progress_.Done();
@@ -365,7 +373,7 @@ class TConsoleRun {
     if (!cleanup_.Deleted) return kExitSuccess;
     if (report_.empty()) {
       std::cout << SummaryText(cleanup_, dryRun_, context_.Language);
-      if ((outputFailure_ = StandardOutputFailure())) {
+      if ((outputFailure_ = StandardOutputFailure(context_.Language))) {
         const int code = DeletionCode();
         return code == kExitSuccess ? OutputFailed() : code;
       }
@@ -377,7 +385,8 @@ class TConsoleRun {
     const RDeleteResult& deleted = cleanup_.Deletion;
     if (deleted.Error) return Fail(deleted.Message, kExitDeleteFailed);
     if (!deleted.Log.Failed.empty())
-      return Fail(TextWith(sEntriesNotRemoved, {std::to_string(deleted.Log.Failed.size())}), kExitDeleteFailed);
+      return Fail(TextWith(sEntriesNotRemoved, context_.Language, {std::to_string(deleted.Log.Failed.size())}),
+                  kExitDeleteFailed);
     return kExitSuccess;
   }
 
@@ -399,9 +408,10 @@ class TConsoleRun {
     }
     // Judged again: the archive is written now, and anything may have appeared meanwhile.
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
-    if (const std::string failure = WriteConsoleReport(target, report, context_.Client, scanner_.Mods);
+    if (const std::string failure =
+            WriteConsoleReport(target, report, context_.Client, scanner_.Mods, context_.Language);
         !failure.empty()) {
-      ui_.RunError(TextWith(sReportNotWritten, {failure}));
+      ui_.RunError(TextWith(sReportNotWritten, context_.Language, {failure}));
       if (code == kExitSuccess) code = kExitReportFailed;
     }
     return code;

@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "core/JobText.h"
-#include "core/Language.h"
 #include "platform/Terminal.h"
 
 namespace zelvar {
 
-TJobWatch::TJobWatch(TJobControl& job, TProgressLine& line) : job_(job), line_(line) {
+TJobWatch::TJobWatch(TJobControl& job, TProgressLine& line, unsigned language)
+    : job_(job), line_(line), language_(language) {
   watcher_ = std::thread([this] {
     std::unique_lock<std::mutex> guard(lock_);
     while (!wake_.wait_for(guard, std::chrono::milliseconds(100), [this] { return ending_; })) Poll();
@@ -26,7 +26,7 @@ TJobWatch::~TJobWatch() {
 
 void TJobWatch::Poll() {
   if (StopRequestedBySignal()) job_.RequestStop();
-  const std::string text = JobText(job_.Snapshot(), LanguageIndex);
+  const std::string text = JobText(job_.Snapshot(), language_);
   if (text.empty() || text == shown_) return;
   shown_ = text;
   line_.Step(text);

@@ -14,7 +14,8 @@ namespace zelvar {
 
 class TJobWatch {
  public:
-  TJobWatch(TJobControl& job, TProgressLine& line);
+  // The line tells the job in language.
+  TJobWatch(TJobControl& job, TProgressLine& line, unsigned language);
   // Stops watching; the line is the caller's again.
   ~TJobWatch();
   TJobWatch(const TJobWatch&) = delete;
@@ -25,6 +26,7 @@ class TJobWatch {
 
   TJobControl& job_;
   TProgressLine& line_;
+  unsigned language_;
   std::string shown_;
   std::mutex lock_;
   std::condition_variable wake_;

@@ -20,7 +20,7 @@ std::string PackageLine(const RModPackage& p) {
 
 }  // namespace
 
-std::string ModsListText(const RModInventory& inventory) {
+std::string ModsListText(const RModInventory& inventory, unsigned language) {
   std::string out;
   std::string folder;
   bool first = true;
@@ -31,45 +31,45 @@ std::string ModsListText(const RModInventory& inventory) {
       for (const RModPackage& q : inventory.Packages)
         if (q.VersionFolder == folder) ++count, size += q.Size;
       out += (first ? "" : "\n") + std::string("mods/") + folder + "/" +
-             (p.Current                          ? Text(sLoadedByGame)
+             (p.Current                          ? Text(sLoadedByGame, language)
               : inventory.CurrentVersion.empty() ? std::string()
-                                                 : TextWith(sLeftFrom, {folder})) +
-             TextWith(sPackagesAndSize, {std::to_string(count), FormatSize(size)});
+                                                 : TextWith(sLeftFrom, language, {folder})) +
+             TextWith(sPackagesAndSize, language, {std::to_string(count), FormatSize(size)});
       first = false;
     }
     out += PackageLine(p);
   }
-  if (inventory.Packages.empty()) out += Text(sNoPackages);
+  if (inventory.Packages.empty()) out += Text(sNoPackages, language);
   if (!inventory.ResModsVersion.empty()) {
     std::int64_t files = 0, size = 0;
     for (const RResModsGroup& g : inventory.ResModsGroups) files += g.Files, size += g.Size;
     out += "\nres_mods/" + inventory.ResModsVersion + "/" +
-           TextWith(sLoadedByGameFiles, {std::to_string(files), FormatSize(size)});
+           TextWith(sLoadedByGameFiles, language, {std::to_string(files), FormatSize(size)});
     for (const RResModsGroup& g : inventory.ResModsGroups)
-      out += "  " + (g.Folder.empty() ? Text(sInTheFolderItself) : g.Folder) + ": " +
-             TextWith(sFilesCountSize, {std::to_string(g.Files), FormatSize(g.Size)});
+      out += "  " + (g.Folder.empty() ? Text(sInTheFolderItself, language) : g.Folder) + ": " +
+             TextWith(sFilesCountSize, language, {std::to_string(g.Files), FormatSize(g.Size)});
   }
   if (inventory.SafeModeFiles > 0)
-    out += TextWith(sSafeModeIsOn,
+    out += TextWith(sSafeModeIsOn, language,
                     {kSafeModeFolder, std::to_string(inventory.SafeModeFiles), FormatSize(inventory.SafeModeSize)});
   if (!inventory.StaleFolders.empty()) {
-    out += Text(sStaleFoldersHeading);
+    out += Text(sStaleFoldersHeading, language);
     for (const RStaleVersionFolder& s : inventory.StaleFolders)
       out += std::string("  ") + (s.ResMods ? "res_mods/" : "mods/") + s.Version +
-             "/: " + TextWith(sFilesCountSize, {std::to_string(s.Files), FormatSize(s.Size)});
+             "/: " + TextWith(sFilesCountSize, language, {std::to_string(s.Files), FormatSize(s.Size)});
   }
   if (!inventory.Warnings.empty()) {
-    out += Text(sWarningsHeading);
+    out += Text(sWarningsHeading, language);
     for (const std::string& w : inventory.Warnings) out += "  " + w + "\n";
   }
   return out;
 }
 
-std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders) {
+std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders, unsigned language) {
   if (folders.empty()) return {};
-  std::string out = Text(sStaleFoldersToDelete);
+  std::string out = Text(sStaleFoldersToDelete, language);
   for (const RStaleVersionFolder& s : folders)
-    out += "  " + s.Folder + ": " + TextWith(sFilesCountSize, {std::to_string(s.Files), FormatSize(s.Size)});
+    out += "  " + s.Folder + ": " + TextWith(sFilesCountSize, language, {std::to_string(s.Files), FormatSize(s.Size)});
   return out;
 }
 

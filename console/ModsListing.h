@@ -1,4 +1,4 @@
-// The mods inventory as the console shows it: a text listing, and the report's keys
+// The mods inventory as the console shows it: a text listing in the language given, and the report's keys
 // ModPackages, StaleVersionFolders and ModWarnings.
 #pragma once
 
@@ -10,10 +10,10 @@
 
 namespace zelvar {
 
-std::string ModsListText(const RModInventory& inventory);
+std::string ModsListText(const RModInventory& inventory, unsigned language);
 
 // The stale version folders a deletion takes, one line each; empty for none.
-std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders);
+std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders, unsigned language);
 
 // Adds the inventory's keys to the report.
 void AddModsReport(nlohmann::json& report, const RModInventory& inventory);

@@ -138,7 +138,7 @@ bool IsZelvarReport(const std::string& path) {
 }
 
 RReportTarget JudgeReportTarget(const std::string& target, const RReportContext& context) {
-  if (target.empty()) return {ReportWay::Refused, {}, Text(sReportNotNamed)};
+  if (target.empty()) return {ReportWay::Refused, {}, Text(sReportNotNamed, context.Language)};
   if (target == "-") return {ReportWay::StandardOutput, target, {}};
   // A device or pipe as named (/dev/fd/63 of a shell's >(...) leads to no path of its own).
   if (KindOfPathFollowing(target) == PathKind::Other) return {ReportWay::InPlace, target, {}};
@@ -146,25 +146,29 @@ RReportTarget JudgeReportTarget(const std::string& target, const RReportContext&
   auto refuse = [&](const std::string& why) { return RReportTarget{ReportWay::Refused, path, Refused(target, why)}; };
 
   for (const std::string& archive : context.Archives)
-    if (!archive.empty() && SameFile(path, archive)) return refuse(Text(sReportIsTheArchive));
+    if (!archive.empty() && SameFile(path, archive)) return refuse(Text(sReportIsTheArchive, context.Language));
 
   switch (KindOfPath(path)) {
     case PathKind::Missing: break;
-    case PathKind::Folder: return refuse(Text(sReportIsAFolder));
+    case PathKind::Folder: return refuse(Text(sReportIsAFolder, context.Language));
     case PathKind::Other: return {ReportWay::InPlace, path, {}};
     case PathKind::File:
     case PathKind::Link:  // a link whose target is not there: a new file through it is no safer
-      if (context.Client != nullptr && InClientsWorld(path, *context.Client)) return refuse(Text(sReportIsClientFile));
-      if (KindOfPath(path) == PathKind::Link) return refuse(Text(sReportIsDeadLink));
+      if (context.Client != nullptr && InClientsWorld(path, *context.Client))
+        return refuse(Text(sReportIsClientFile, context.Language));
+      if (KindOfPath(path) == PathKind::Link) return refuse(Text(sReportIsDeadLink, context.Language));
       if (IsZelvarReport(path) || context.OverwriteConfirmed) return {ReportWay::Replace, path, {}};
-      return refuse(Text(sReportIsForeignFile));
+      return refuse(Text(sReportIsForeignFile, context.Language));
   }
-  if (context.Client != nullptr && InClientsWorld(path, *context.Client)) return refuse(Text(sReportInClientFolder));
+  if (context.Client != nullptr && InClientsWorld(path, *context.Client))
+    return refuse(Text(sReportInClientFolder, context.Language));
   // With its separator: a drive's root stays whole ("C:/").
-  if (!DirectoryExists(ExtractFilePath(path))) return refuse(Text(sReportFolderMissing));
+  if (!DirectoryExists(ExtractFilePath(path))) return refuse(Text(sReportFolderMissing, context.Language));
   return {ReportWay::Create, path, {}};
 }
 
-std::string ReportRefusedText(const RReportTarget& target) { return TextWith(sReportRefused, {target.Refusal}); }
+std::string ReportRefusedText(const RReportTarget& target, unsigned language) {
+  return TextWith(sReportRefused, language, {target.Refusal});
+}
 
 }  // namespace zelvar

@@ -22,19 +22,20 @@ enum class ReportWay {
 struct RReportTarget {
   ReportWay Way = ReportWay::Refused;
   std::string Path;     // the file written: a link's target when the name is a link
-  std::string Refusal;  // why not, in the interface language
+  std::string Refusal;  // why not, in the context's language
 };
 
 struct RReportContext {
   const RWOTInfo* Client = nullptr;   // none before a client is known
   std::vector<std::string> Archives;  // the archive this run writes or reads
   bool OverwriteConfirmed = false;    // --report-overwrite: a foreign file may go
+  unsigned Language = 0;              // of the refusal: 0 Russian, 1 English
 };
 
 RReportTarget JudgeReportTarget(const std::string& target, const RReportContext& context);
 
 // The message of a run that a refused target stopped before it did anything.
-std::string ReportRefusedText(const RReportTarget& target);
+std::string ReportRefusedText(const RReportTarget& target, unsigned language);
 
 // A report Zelvar wrote: a JSON document whose top level is an object with the keys of a
 // scan report ("result" and "client") or of a restore report ("Restore" and "ClientPath").

@@ -73,14 +73,16 @@ TStandardOutputWatch::~TStandardOutputWatch() {
   std::cout.rdbuf(saved_);
 }
 
-std::optional<std::string> StandardOutputFailure() {
+std::optional<std::string> StandardOutputFailure(unsigned language) {
   std::cout.flush();
   if (std::cout) return std::nullopt;
   const int error = std::cout.rdbuf() == &Watcher() ? Watcher().Error() : 0;
   if (error != 0) return std::generic_category().message(error);
-  return Text(sOutputNotAccepted);
+  return Text(sOutputNotAccepted, language);
 }
 
-std::string StandardOutputMessage(const std::string& reason) { return TextWith(sStandardOutputFailed, {reason}); }
+std::string StandardOutputMessage(const std::string& reason, unsigned language) {
+  return TextWith(sStandardOutputFailed, language, {reason});
+}
 
 }  // namespace zelvar

@@ -22,10 +22,11 @@ class TStandardOutputWatch {
   std::streambuf* saved_ = nullptr;  // none when a watch further out is in force
 };
 
-// Flushes std::cout; the system's reason when it did not take everything written to it.
-std::optional<std::string> StandardOutputFailure();
+// Flushes std::cout; the system's reason when it did not take everything written to it
+// (ours in language when the system gives none).
+std::optional<std::string> StandardOutputFailure(unsigned language);
 
 // "Could not write to standard output: No space left on device".
-std::string StandardOutputMessage(const std::string& reason);
+std::string StandardOutputMessage(const std::string& reason, unsigned language);
 
 }  // namespace zelvar

@@ -37,12 +37,12 @@ Answer TTerminalUI::Ask(const std::string& text, Buttons buttons) {
   ToStandardError(text);
   if (!IsStandardInputTerminal()) {
     unanswered_.push_back(text);
-    std::cerr << Text(sNoOneToAnswer);
+    std::cerr << Text(sNoOneToAnswer, language_);
     return Answer::No;
   }
   const bool cancel = buttons == Buttons::YesNoCancel;
   while (true) {
-    std::cerr << Text(cancel ? sAnswerYesNoCancel : sAnswerYesNo) << std::flush;
+    std::cerr << Text(cancel ? sAnswerYesNoCancel : sAnswerYesNo, language_) << std::flush;
     std::string line;
     if (!ReadStandardInputLine(line)) return cancel ? Answer::Cancel : Answer::No;
     line.erase(std::remove_if(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); }), line.end());

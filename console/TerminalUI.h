@@ -11,8 +11,9 @@ namespace zelvar {
 
 class TTerminalUI final : public IUserInterface {
  public:
-  // quietErrors: --no-error, which silences the run's own error messages only.
-  explicit TTerminalUI(bool quietErrors) : quietErrors_(quietErrors) {}
+  // quietErrors: --no-error, which silences the run's own error messages only; language:
+  // that of the prompts.
+  TTerminalUI(bool quietErrors, unsigned language) : quietErrors_(quietErrors), language_(language) {}
 
   void ShowError(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
@@ -27,6 +28,7 @@ class TTerminalUI final : public IUserInterface {
 
  private:
   bool quietErrors_;
+  unsigned language_;
   std::vector<std::string> unanswered_;
 };
 

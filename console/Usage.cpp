@@ -47,27 +47,27 @@ void AppendColumns(std::string& out, const std::string& left, const std::string&
 
 // What the system adds to an exit code's meaning: the stop by signal and the display
 // exist only where the system has them.
-std::string ExitCodeMeaning(const RExitCodeHelp& code) {
-  std::string meaning = Text(code.Meaning);
-  if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Text(sOrSigterm);
-  if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Text(sNoDisplayMark);
+std::string ExitCodeMeaning(const RExitCodeHelp& code, unsigned language) {
+  std::string meaning = Text(code.Meaning, language);
+  if (code.Code == kExitStopped && ThisSystem().StopSignals) meaning += Text(sOrSigterm, language);
+  if (code.Code == kExitNoWindow && ThisSystem().WindowNeedsDisplay) meaning += Text(sNoDisplayMark, language);
   return meaning;
 }
 
 }  // namespace
 
-std::string UsageText() {
-  std::string out = Text(sUsageHead);
+std::string UsageText(unsigned language) {
+  std::string out = Text(sUsageHead, language);
   for (const RConsoleOption& option : ConsoleOptions()) {
     // Read everywhere, so that one script serves both systems, but told only where it means something.
     if (std::string_view(option.Name) == opt::kWinePrefix && !ThisSystem().WinePrefixes) continue;
     std::string left = std::string("--") + option.Name;
     if (option.ValueName != nullptr) left += std::string("=") + option.ValueName;
-    AppendColumns(out, left, Text(option.Help), kOptionColumn);
+    AppendColumns(out, left, Text(option.Help, language), kOptionColumn);
   }
-  out += Text(sUsageNotes);
+  out += Text(sUsageNotes, language);
   for (const RExitCodeHelp& code : kExitCodes)
-    AppendColumns(out, std::to_string(code.Code), ExitCodeMeaning(code), kCodeColumn);
+    AppendColumns(out, std::to_string(code.Code), ExitCodeMeaning(code, language), kCodeColumn);
   return out;
 }
 

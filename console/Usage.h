@@ -5,8 +5,8 @@
 
 namespace zelvar {
 
-// Every option with its value and meaning, then the exit codes; in the current language.
-std::string UsageText();
+// Every option with its value and meaning, then the exit codes; in the language given.
+std::string UsageText(unsigned language);
 // "zelvar <four-number version>".
 std::string VersionLine();
 

@@ -706,7 +706,7 @@ void TWindowLogic::RunModAction(EModAction action) {
   DropScanAhead();
   const RWOTInfo client = context_.Client;
   if (client.ClientPath.empty()) return;
-  if (const std::string running = GameRunningMessage(client); !running.empty()) {
+  if (const std::string running = GameRunningMessage(client, context_.Language); !running.empty()) {
     UI().ShowError(running);
     return;
   }

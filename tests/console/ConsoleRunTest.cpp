@@ -22,7 +22,6 @@ struct Captured {
 };
 
 Captured RunCaptured(const std::vector<std::string>& args, std::uint16_t language = 1) {
-  LanguageIndex = language;
   Captured c;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();

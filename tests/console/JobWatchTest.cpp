@@ -1,5 +1,6 @@
 // The console's watcher of a job: a Ctrl-C reaches the job while the work runs.
 #include "console/JobWatch.h"
+#include "core/Language.h"
 #include "core/StopRequest.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(JobWatch, AStopSignalledToTheProcessStopsTheWatchedJob) {
   TProgressLine line(false);
   bool stopped = false;
   {
-    const TJobWatch watch(job, line);
+    const TJobWatch watch(job, line, kEnglish);
     job.Begin(JobPhase::Deleting, 10);
     RequestStop();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

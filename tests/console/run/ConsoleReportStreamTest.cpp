@@ -53,7 +53,7 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
     run.Cleanup = dryRun ? &cleanup : nullptr;
     run.Unanswered = {"question?"};
     const std::string target = t.Path(dryRun ? "dry.json" : "report.json");
-    ASSERT_EQ(WriteConsoleReport({ReportWay::Create, target, {}}, run, info, scanner.Mods), "");
+    ASSERT_EQ(WriteConsoleReport({ReportWay::Create, target, {}}, run, info, scanner.Mods, context.Language), "");
     std::ifstream in(target, std::ios::binary);
     std::stringstream written;
     written << in.rdbuf();

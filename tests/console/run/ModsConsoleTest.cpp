@@ -25,7 +25,6 @@ class ModsConsoleTest : public test::TOfflineConsoleRun {
  protected:
   void SetUp() override {
     TOfflineConsoleRun::SetUp();
-    LanguageIndex = 1;
     context.Language = kEnglish;
     mods_ = test::MakeUpdatedClient(t, "prefix/drive_c/Games/World_of_Tanks/");
   }

@@ -165,7 +165,7 @@ TEST_F(ConsoleServerTest, ListsShortOutsidePackagesGetNoGameFileDeleted) {
   EXPECT_FALSE(server["ListsMatchClient"]) << server.dump();
   EXPECT_EQ(server["ListsMismatch"],
             "the server's lists leave out 4 of the 78 game files found in res, win32 and win64");
-  const std::string shortText = TextWith(sServerListsShort, {"4", "78"});
+  const std::string shortText = TextWith(sServerListsShort, context.Language, {"4", "78"});
   EXPECT_NE(warned.find(shortText.substr(0, shortText.find('\r'))), std::string::npos) << warned;
   EXPECT_TRUE(inGameFolders(shorter).empty()) << shorter["ExternalMods"].dump();
   EXPECT_TRUE(fs::exists(client.ClientDir / "win64/dinput8.dll"));
@@ -209,7 +209,7 @@ TEST_F(ConsoleServerTest, ShortListsLeaveTheGamesOwnFilesAlone) {
   ::testing::internal::CaptureStderr();
   const nlohmann::json r = Run("--del-all");
   const std::string warned = ::testing::internal::GetCapturedStderr();
-  const std::string mismatch = TextWith(sServerListsShort, {"72", "72"});  // the client's packages
+  const std::string mismatch = TextWith(sServerListsShort, context.Language, {"72", "72"});  // the client's packages
   EXPECT_NE(warned.find("zelvar: " + mismatch.substr(0, mismatch.find('\r'))), std::string::npos) << warned;
   ::testing::internal::CaptureStderr();
   Run("--no-error");
