@@ -3,10 +3,8 @@
 // packages (stored ZIPs with a meta.xml and res/ files, made by Python's zipfile) besides
 // --files bulk files elsewhere in the client; medians of interleaved pairs.
 // Build without sanitizers (scripts/build.sh release) before reading the numbers.
+#include "bench/support/DemoBench.h"
 #include "bench/support/WholeProcess.h"
-#include "tools/demo_client/DemoClient.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,54 +40,23 @@ for i in range(count):
             z.writestr('res/scripts/client/gui/mods/mod%04d/part%02d.pyc' % (i, j), os.urandom(512 + 97 * j))
 )";
 
-struct ROptions {
-  fs::path Dir;
+struct ROptions : zelvar::bench::RDemoBenchOptions {
   std::int64_t Packages = 500;
-  std::int64_t Files = 20000;
-  int Runs = 7;
-  bool Keep = false;
 };
-
-bool ParseOptions(int argc, char** argv, ROptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--dir" && hasValue)
-      options.Dir = argv[++i];
-    else if (arg == "--packages" && hasValue)
-      options.Packages = std::atoll(argv[++i]);
-    else if (arg == "--files" && hasValue)
-      options.Files = std::atoll(argv[++i]);
-    else if (arg == "--runs" && hasValue)
-      options.Runs = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--keep")
-      options.Keep = true;
-    else
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ROptions options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: zelvar-bench-mods [--dir NEW_DIR] [--packages N] [--files N] [--runs K] [--keep]\n");
-    return 2;
-  }
-  if (options.Dir.empty()) options.Dir = fs::temp_directory_path() / ("zelvar-bench-mods-" + std::to_string(getpid()));
-
-  zelvar::demo::RDemoClientOptions demo;
-  demo.Target = options.Dir;
-  demo.BulkFiles = options.Files;
-  zelvar::demo::RDemoClient made;
-  try {
-    made = zelvar::demo::MakeDemoClient(demo);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvar-bench-mods: %s\n", error.what());
-    return 1;
-  }
+  options.Files = 20000;
+  options.Runs = 7;
+  zelvar::tools::TToolOptions line(
+      "zelvar-bench-mods", "usage: zelvar-bench-mods [--dir NEW_DIR] [--packages N] [--files N] [--runs K] [--keep]\n");
+  zelvar::bench::DemoBenchOptions(line, options).Count("--packages", options.Packages);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
+  const std::optional<zelvar::demo::RDemoClient> client = zelvar::bench::MakeBenchClient("zelvar-bench-mods", options);
+  if (!client) return 1;
+  const zelvar::demo::RDemoClient& made = *client;
   // The demo client's own .wotmod files are no ZIPs: real packages take their place.
   const fs::path mods = made.ClientDir / "mods" / made.Version;
   fs::remove_all(mods);
@@ -111,6 +78,6 @@ int main(int argc, char** argv) {
                            [&] { return timed(listed); })
                            .Median;
   zelvar::bench::PrintGoal("--list-mods --report vs --report", ratio, 1.1);
-  if (!options.Keep) fs::remove_all(made.Prefix);
+  zelvar::bench::RemoveBenchClient(made, options);
   return 0;
 }

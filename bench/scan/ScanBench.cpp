@@ -10,13 +10,13 @@
 //   memory  the peak memory of the whole zelvar process, with --report and without,
 //           against the bytes of the paths the scan lists; and the heap of a fresh scanner
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
+#include "bench/support/DemoBench.h"
 #include "bench/support/WholeProcess.h"
 #include "client/WOTInfoReader.h"
 #include "core/Language.h"
 #include "integrity/WOTUpdate.h"
 #include "scanner/ModsScaner.h"
-#include "settings/Globals.h"
-#include "tools/demo_client/DemoClient.h"
+#include "tests/support/OfflineSettings.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -43,15 +43,11 @@ namespace fs = std::filesystem;
 using zelvar::demo::RDemoClient;
 using Clock = std::chrono::steady_clock;
 
-struct ROptions {
+struct ROptions : zelvar::bench::RDemoBenchOptions {
   std::string Mode;
-  fs::path Dir;  // a folder of our own for the generated client
-  std::int64_t Files = -1;
   std::int64_t ResFiles = -1;
   std::int64_t Foreign = 300;     // res/ files the server's lists leave out
   std::int64_t Official = 30000;  // entries of the server's lists at least
-  int Runs = 5;
-  bool Keep = false;
 };
 
 double Seconds(const std::function<void()>& work) {
@@ -82,30 +78,30 @@ std::int64_t FileCount(const zelvar::RMods& mods) {
   return count;
 }
 
-// The server's answer is the lists the bench made, never a download.
-zelvar::RWOTUpdate OurLists(const zelvar::RWOTInfo&, const zelvar::RLoadEvents&) { return zelvar::WOTUpdate(); }
+// The server's answer: the lists the deep analysis bench made, never a download.
+zelvar::RWOTUpdate gLists;
+zelvar::RWOTUpdate OurLists(const zelvar::RWOTInfo&, const zelvar::RLoadEvents&) { return gLists; }
 
-int Scan(const zelvar::RWOTInfo& client) {
-  zelvar::TModsScaner scanner;
-  scanner.CheckUpdateServer = OurLists;
-  return scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
+// A scan that fetches nothing; with the deep analysis it compares with our lists.
+zelvar::RScanOptions OfflineScan(bool deepAnalysis) {
+  zelvar::RSettingsGlobals settings = zelvar::test::OfflineSettings();
+  settings.ConnectToGameServer = deepAnalysis;
+  return zelvar::ScanOptionsFrom(settings, zelvar::kEnglish);
 }
 
-// One scan shown; false when it did not find the demo client's mods.
+int Scan(const zelvar::RWOTInfo& client, bool deepAnalysis) {
+  zelvar::TModsScaner scanner;
+  scanner.CheckUpdateServer = OurLists;
+  return scanner.Scan(client, OfflineScan(deepAnalysis));
+}
+
+// One scan without the deep analysis shown; false when it did not find the demo client's mods.
 bool ShowScan(const char* what, const zelvar::RWOTInfo& client) {
   zelvar::TModsScaner scanner;
   scanner.CheckUpdateServer = OurLists;
-  const int result = scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
+  const int result = scanner.Scan(client, OfflineScan(false));
   std::printf("%s: result %d, %lld files listed\n", what, result, static_cast<long long>(FileCount(scanner.Mods)));
   return result == zelvar::scFound;
-}
-
-// A scan that neither asks the update server nor fetches the extended list.
-void OfflineSettings(bool deepAnalysis) {
-  zelvar::RSettingsGlobals& settings = zelvar::Settings();
-  settings.ConnectToGameServer = deepAnalysis;
-  settings.DownloadExtendedList = false;
-  settings.SendStatistics = false;
 }
 
 // The report's file, beside the client's prefix folder's content but outside the client:
@@ -153,7 +149,6 @@ double Timed(const RDemoClient& made, const std::vector<std::string>& args) { re
 
 int Speed(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
-  OfflineSettings(false);
   if (!ShowScan("scan", client)) return 1;
   const auto find = FindCommand(made), withReport = ZelvarScan(made, true), text = ZelvarScan(made, false);
   using zelvar::bench::InterleavedPairs;
@@ -229,21 +224,18 @@ std::int64_t OfficialFilesOf(const RDemoClient& made, std::int64_t count, std::i
 int Deep(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
   // The scanner's server check answers with our lists, of the client's version.
-  const std::int64_t foreign = OfficialFilesOf(made, options.Official, options.Foreign, zelvar::WOTUpdate());
-  zelvar::WOTUpdate().ServerVersionXML = "<version>" + client.VersionRaw + "</version>";
-  const zelvar::RWOTUpdate& lists = zelvar::WOTUpdate();
+  const std::int64_t foreign = OfficialFilesOf(made, options.Official, options.Foreign, gLists);
+  gLists.ServerVersionXML = "<version>" + client.VersionRaw + "</version>";
+  const zelvar::RWOTUpdate& lists = gLists;
   std::printf("official entries: %zu (client %zu), res/ files left off the lists: %lld\n",
               lists.Client.Files.size() + lists.Locale.Files.size() + lists.SDContent.Files.size() +
                   lists.HDContent.Files.size(),
               lists.Client.Files.size(), static_cast<long long>(foreign));
-  OfflineSettings(false);
   if (!ShowScan("scan without deep analysis", client)) return 1;
-  OfflineSettings(true);
   {
     zelvar::TModsScaner scanner;
     scanner.CheckUpdateServer = OurLists;
-    if (scanner.Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish)) != zelvar::scFound)
-      return 1;
+    if (scanner.Scan(client, OfflineScan(true)) != zelvar::scFound) return 1;
     std::int64_t foundForeign = 0;
     for (const std::string& path : scanner.Mods.ExternalMods.Files)
       foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
@@ -251,10 +243,7 @@ int Deep(const RDemoClient& made, const ROptions& options) {
                 static_cast<long long>(foundForeign), static_cast<long long>(foreign));
     if (foundForeign != foreign) return 1;
   }
-  auto timedScan = [&](bool deep) {
-    OfflineSettings(deep);
-    return Seconds([&] { Scan(client); });
-  };
+  auto timedScan = [&](bool deep) { return Seconds([&] { Scan(client, deep); }); };
   const double ratio =
       zelvar::bench::InterleavedPairs(
           "deep analysis vs none", options.Runs, [&] { return timedScan(false); }, [&] { return timedScan(true); })
@@ -290,7 +279,6 @@ std::int64_t HeapInUse() {
 
 int Memory(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
-  OfflineSettings(false);
 
   const std::int64_t heapBefore = HeapInUse();
   auto scanner = std::make_unique<zelvar::TModsScaner>();
@@ -301,7 +289,7 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   malloc_trim(0);
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak RSS starts again from now
   const std::int64_t rssBefore = StatusValue("VmRSS:");
-  const int result = scanner->Scan(client, zelvar::ScanOptionsFrom(zelvar::Settings(), zelvar::kEnglish));
+  const int result = scanner->Scan(client, OfflineScan(false));
   const std::int64_t peak = StatusValue("VmHWM:") - rssBefore;
   const std::int64_t paths = PathBytes(scanner->Mods);
   const double ratio = static_cast<double>(peak) / static_cast<double>(paths);
@@ -329,70 +317,35 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   return 0;
 }
 
-bool ParseOptions(int argc, char** argv, ROptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--dir" && hasValue)
-      options.Dir = argv[++i];
-    else if (arg == "--files" && hasValue)
-      options.Files = std::atoll(argv[++i]);
-    else if (arg == "--res-files" && hasValue)
-      options.ResFiles = std::atoll(argv[++i]);
-    else if (arg == "--foreign" && hasValue)
-      options.Foreign = std::atoll(argv[++i]);
-    else if (arg == "--official" && hasValue)
-      options.Official = std::atoll(argv[++i]);
-    else if (arg == "--runs" && hasValue)
-      options.Runs = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--keep")
-      options.Keep = true;
-    else if (options.Mode.empty() && (arg == "speed" || arg == "deep" || arg == "memory"))
-      options.Mode = arg;
-    else
-      return false;
-  }
-  return !options.Mode.empty();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ROptions options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: zelvar-bench-scan speed|deep|memory [--dir NEW_DIR] [--files N] [--res-files N] "
-                 "[--foreign N] [--official N] [--runs K] [--keep]\n");
-    return 2;
-  }
-  const bool memory = options.Mode == "memory";
-  if (options.Files < 0) options.Files = memory ? 1000000 : 200000;
-  if (options.Dir.empty())
-    options.Dir = fs::temp_directory_path() / ("zelvar-bench-" + options.Mode + "-" + std::to_string(getpid()));
+  options.Files = -1;
+  zelvar::tools::TToolOptions line("zelvar-bench-scan",
+                                   "usage: zelvar-bench-scan speed|deep|memory [--dir NEW_DIR] [--files N] "
+                                   "[--res-files N] [--foreign N] [--official N] [--runs K] [--keep]\n");
+  zelvar::bench::DemoBenchOptions(line, options)
+      .Word("mode", options.Mode, true, {"speed", "deep", "memory"})
+      .Count("--res-files", options.ResFiles)
+      .Count("--foreign", options.Foreign)
+      .Count("--official", options.Official);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
+  if (options.Files < 0) options.Files = options.Mode == "memory" ? 1000000 : 200000;
 
   zelvar::demo::RDemoClientOptions demo;
-  demo.Target = options.Dir;
-  demo.BulkFiles = options.Files;
   // The deep analysis has a full res/ to compare; the other modes the demo client's own.
   demo.ResFiles = options.ResFiles >= 0 ? options.ResFiles : options.Mode == "deep" ? 100000 : 0;
-  RDemoClient made;
-  try {
-    const double seconds = Seconds([&] { made = zelvar::demo::MakeDemoClient(demo); });
-    std::printf("demo client: %lld files in %s (%.1f s)\n", static_cast<long long>(made.FilesWritten),
-                made.Prefix.c_str(), seconds);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvar-bench-scan: %s\n", error.what());
-    return 1;
-  }
+  const std::optional<RDemoClient> made = zelvar::bench::MakeBenchClient("zelvar-bench-scan", options, demo);
+  if (!made) return 1;
 
   int rc = 0;
   if (options.Mode == "speed")
-    rc = Speed(made, options);
+    rc = Speed(*made, options);
   else if (options.Mode == "deep")
-    rc = Deep(made, options);
+    rc = Deep(*made, options);
   else
-    rc = Memory(made, options);
-
-  if (!options.Keep) fs::remove_all(made.Prefix);
+    rc = Memory(*made, options);
+  zelvar::bench::RemoveBenchClient(*made, options);
   return rc;
 }

@@ -17,11 +17,21 @@ extern char** environ;
 
 namespace zelvar::bench {
 
-RProcessRun RunProcess(const std::vector<std::string>& args, const std::string& stdoutPath) {
-  std::vector<std::string> text = args;
+namespace {
+
+// posix_spawn's argument vector over text, which must outlive it.
+std::vector<char*> ArgvOf(std::vector<std::string>& text) {
   std::vector<char*> argv;
   for (std::string& arg : text) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+RProcessRun RunProcess(const std::vector<std::string>& args, const std::string& stdoutPath) {
+  std::vector<std::string> text = args;
+  const std::vector<char*> argv = ArgvOf(text);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -43,9 +53,7 @@ RProcessRun RunProcess(const std::vector<std::string>& args, const std::string& 
 
 RProcessRun RunUntilLine(const std::vector<std::string>& args, const std::string& marker) {
   std::vector<std::string> text = args;
-  std::vector<char*> argv;
-  for (std::string& arg : text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  const std::vector<char*> argv = ArgvOf(text);
   RProcessRun run;
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;

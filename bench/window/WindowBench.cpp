@@ -4,12 +4,10 @@
 // settings and says when that paint is done), against the whole console scan of the same
 // client. Both are a portable copy of the program with its own settings beside it.
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
+#include "bench/support/DemoBench.h"
 #include "bench/support/WholeProcess.h"
-#include "settings/Globals.h"
 #include "settings/Settings.h"
-#include "tools/demo_client/DemoClient.h"
-
-#include <unistd.h>
+#include "tests/support/OfflineSettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,13 +19,6 @@
 namespace {
 namespace fs = std::filesystem;
 using zelvar::demo::RDemoClient;
-
-struct ROptions {
-  fs::path Dir;  // a folder of our own for the generated client
-  std::int64_t Files = 200000;
-  int Runs = 5;
-  bool Keep = false;
-};
 
 // The line the window prints after that paint (ZELVAR_QUIT_AFTER_TREE), and then ends.
 constexpr const char* kPaintedLine = "zelvar: tree painted";
@@ -41,40 +32,16 @@ fs::path PortableCopy(const RDemoClient& made) {
        {console, console.parent_path() / "zelvar-window", console.parent_path() / "ExtendedList.json"})
     fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
   // The settings a user who scans at start would have: the client chosen, nothing online.
-  zelvar::RSettingsGlobals s;
+  zelvar::RSettingsGlobals s = zelvar::test::OfflineSettings();
   std::uint16_t language = 0;
   s.GameFileName = (made.ClientDir / "WorldOfTanks.exe").string();
   s.ScanOnStartup = true;
-  s.ConnectToGameServer = false;
-  s.DownloadExtendedList = false;
-  s.SendStatistics = false;
-  s.AutoCheckUpdate = false;
-  s.SearchInRegistry = false;
-  s.SearchInCurrentFolder = false;
   s.BackupFileName = (made.Prefix / "zelvar-bench-backup.zip").string();
   zelvar::TSettings((dir / "Zelvar.json").string(), s, language).Save();
   return dir / console.filename();
 }
 
-bool ParseOptions(int argc, char** argv, ROptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--dir" && hasValue)
-      options.Dir = argv[++i];
-    else if (arg == "--files" && hasValue)
-      options.Files = std::atoll(argv[++i]);
-    else if (arg == "--runs" && hasValue)
-      options.Runs = std::max(1, std::atoi(argv[++i]));
-    else if (arg == "--keep")
-      options.Keep = true;
-    else
-      return false;
-  }
-  return true;
-}
-
-int Compare(const RDemoClient& made, const ROptions& options) {
+int Compare(const RDemoClient& made, const zelvar::bench::RDemoBenchOptions& options) {
   const fs::path program = PortableCopy(made);
   std::vector<std::string> console = zelvar::bench::OfflineZelvar(made.ClientDir.string());
   console[0] = program.string();
@@ -99,29 +66,18 @@ int Compare(const RDemoClient& made, const ROptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ROptions options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: zelvar-bench-window [--dir NEW_DIR] [--files N] [--runs K] [--keep]\n");
-    return 2;
-  }
-  if (options.Dir.empty())
-    options.Dir = fs::temp_directory_path() / ("zelvar-bench-window-" + std::to_string(getpid()));
+  zelvar::bench::RDemoBenchOptions options;
+  options.Files = 200000;
+  zelvar::tools::TToolOptions line("zelvar-bench-window",
+                                   "usage: zelvar-bench-window [--dir NEW_DIR] [--files N] [--runs K] [--keep]\n");
+  zelvar::bench::DemoBenchOptions(line, options);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
   // Both sides see these; the console road reads neither.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("ZELVAR_QUIT_AFTER_TREE", "1", 1);
-
-  zelvar::demo::RDemoClientOptions demo;
-  demo.Target = options.Dir;
-  demo.BulkFiles = options.Files;
-  RDemoClient made;
-  try {
-    made = zelvar::demo::MakeDemoClient(demo);
-    std::printf("demo client: %lld files in %s\n", static_cast<long long>(made.FilesWritten), made.Prefix.c_str());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvar-bench-window: %s\n", error.what());
-    return 1;
-  }
-  const int rc = Compare(made, options);
-  if (!options.Keep) fs::remove_all(made.Prefix);
+  const std::optional<RDemoClient> made = zelvar::bench::MakeBenchClient("zelvar-bench-window", options);
+  if (!made) return 1;
+  const int rc = Compare(*made, options);
+  zelvar::bench::RemoveBenchClient(*made, options);
   return rc;
 }

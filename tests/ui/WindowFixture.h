@@ -4,6 +4,7 @@
 
 #include "context/RunContext.h"
 #include "core/Language.h"
+#include "tests/support/OfflineSettings.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tools/demo_client/DemoClient.h"
 #include "ui/MainWindow.h"
@@ -25,13 +26,8 @@ class WindowFixture : public testing::Test {
     context_.Language = 1;
     LanguageIndex = 1;
     RSettingsGlobals& s = context_.Settings;
+    s = test::OfflineSettings();
     s.BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
-    s.ConnectToGameServer = false;
-    s.DownloadExtendedList = false;
-    s.SendStatistics = false;
-    s.AutoCheckUpdate = false;
-    s.SearchInCurrentFolder = false;
-    s.SearchInRegistry = false;
     s.GameFileName = (temp_.Path() / "nowhere" / "WorldOfTanks.exe").string();
   }
   void TearDown() override {

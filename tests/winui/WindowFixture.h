@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/StopRequest.h"
 #include "platform/FsPath.h"
+#include "tests/support/OfflineSettings.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
@@ -74,14 +75,8 @@ class WinWindowTest : public testing::Test {
     LanguageIndex = 1;
     ResetStopRequest();
     RSettingsGlobals& s = context_.Settings;
+    s = test::OfflineSettings();
     s.BackupFileName = t_.Path("backups/Backup.zip");
-    s.ConnectToGameServer = false;
-    s.DownloadExtendedList = false;
-    s.SendStatistics = false;
-    s.AutoCheckUpdate = false;
-    s.SearchInCurrentFolder = false;
-    s.SearchInRegistry = false;
-    s.ScanOnStartup = false;
     s.GameFileName = t_.Path("nowhere/WorldOfTanks.exe");
     ui_ = std::make_unique<winui::TWinUserInterface>();
     ui_->Shown = [this](HWND box, const winui::RShownBox& shown) {

@@ -7,7 +7,9 @@
 #include "context/RunContext.h"
 #include "core/Language.h"
 #include "core/UserInterface.h"
+#include "tests/support/OfflineSettings.h"
 #include "tools/demo_client/DemoClient.h"
+#include "tools/support/ToolOptions.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgressPanels.h"
 #include "ui/UpdateInfoWindow.h"
@@ -60,13 +62,8 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   zelvar::RRunContext context;
   context.Language = language;
   zelvar::RSettingsGlobals& s = context.Settings;
+  s = zelvar::test::OfflineSettings();
   s.BackupFileName = (work / "Backup.zip").string();
-  s.ConnectToGameServer = false;
-  s.DownloadExtendedList = false;
-  s.SendStatistics = false;
-  s.AutoCheckUpdate = false;
-  s.SearchInRegistry = false;
-  s.SearchInCurrentFolder = false;
   s.GameFileName = (client / "WorldOfTanks.exe").string();
   zelvar::RMainOptions options;
   options.SettingsFile = (work / ("Zelvar-" + std::to_string(language) + ".json")).string();
@@ -108,17 +105,17 @@ bool RenderExtras(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: zelvar-render-window <output-dir>\n", stderr);
-    return 2;
-  }
+  std::string outDir;
+  zelvar::tools::TToolOptions line("zelvar-render-window", "usage: zelvar-render-window <output-dir>\n");
+  line.Word("output folder", outDir, true);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   TSilentInterface ui;
   zelvar::SetUserInterface(&ui);
 
-  const fs::path out = fs::absolute(argv[1]);
+  const fs::path out = fs::absolute(outDir);
   const fs::path work = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(std::random_device{}()));
   int code = 0;
   try {

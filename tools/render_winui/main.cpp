@@ -6,7 +6,9 @@
 #include "core/Language.h"
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
+#include "tests/support/OfflineSettings.h"
 #include "tools/demo_client/DemoClient.h"
+#include "tools/support/ToolOptions.h"
 #include "winui/MainWindow.h"
 #include "winui/MessagePump.h"
 
@@ -112,13 +114,8 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
   RRunContext context;
   context.Language = language;
   RSettingsGlobals& s = context.Settings;
+  s = test::OfflineSettings();
   s.BackupFileName = (work / "Backup.zip").string();
-  s.ConnectToGameServer = false;
-  s.DownloadExtendedList = false;
-  s.SendStatistics = false;
-  s.AutoCheckUpdate = false;
-  s.SearchInRegistry = false;
-  s.SearchInCurrentFolder = false;
   s.GameFileName = (client / "WorldOfTanks.exe").string();
   winui::TWinMain window(context, {(work / ("Zelvar-" + std::to_string(language) + ".json")).string(),
                                    (work / "zelvar_debug.log").string()});
@@ -145,16 +142,16 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: zelvar-render-winui <output-dir>\n", stderr);
-    return 2;
-  }
+  std::string outDir;
+  tools::TToolOptions line("zelvar-render-winui", "usage: zelvar-render-winui <output-dir>\n");
+  line.Word("output folder", outDir, true);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   TSilentInterface ui;
   SetUserInterface(&ui);
-  const fs::path out = fs::absolute(argv[1]);
+  const fs::path out = fs::absolute(outDir);
   const fs::path work = fs::temp_directory_path() / ("zelvar-render-" + std::to_string(std::random_device{}()));
   int code = 0;
   try {
