@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "cleanup/BackupTarget.h"
 #include "cleanup/GameFolderFiles.h"
 #include "client/PathText.h"
 #include "core/FolderPath.h"
@@ -141,14 +142,14 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   const bool deleting = !request.Delete.Empty() || !request.Folders.empty();
   if (!request.Backup) return deleting;
   result.BackupAsked = true;
-  const RArchiveTarget target = TargetOf(request);
+  RBackupControl control;
+  const RArchiveTarget target =
+      AimBackup(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, request.Client, control);
   if (!target.Refusal.empty()) {
     result.TargetRefusal = target.Refusal;
     result.Backup.Message = target.Refusal;
     return false;
   }
-  RBackupControl control;
-  control.Archive = target.Path;
   control.LibraryPath = request.LibraryPath;
   control.Level = request.BackupLevel;
   control.SendStatistics = request.SendStatistics;
@@ -156,11 +157,6 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   control.Job = &job;
   control.WholeFolders = ArchivedWhole(request);
   control.Folders = request.Folders;
-  // A fresh name must not take the place of a file that appeared meanwhile.
-  control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
-  // A default name taken by another run in the same second: the next number, chosen again.
-  if (!request.ArchiveNamed)
-    control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(scan, FileByFile(request, true), whole);
   result.Backup = CreateBackupArchive(mods, request.Client, request.BackupCategories, control);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "cleanup/ArchiveTarget.h"
+#include "cleanup/BackupTarget.h"
 #include "client/PathText.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
@@ -254,22 +254,18 @@ RModActionResult RunModAction(const RModInventory& inventory, const RModActionRe
       return result;
     }
 
+  RBackupControl control;
   const RArchiveTarget target =
-      ChooseArchiveTarget(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, client);
+      AimBackup(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, client, control);
   if (!target.Refusal.empty()) {
     result.TargetRefusal = target.Refusal;
     result.Backup.Message = target.Refusal;
     return result;
   }
-  RBackupControl control;
-  control.Archive = target.Path;
   control.LibraryPath = request.LibraryPath;
   control.Level = request.BackupLevel;
   control.DryRun = request.DryRun;
   control.Job = &job;
-  control.ReplaceExisting = request.ArchiveNamed && request.OverwriteConfirmed;
-  if (!request.ArchiveNamed)
-    control.NextName = [wanted = request.Archive](const std::string&) { return NextFreeArchiveName(wanted); };
   for (const RManifestMove& move : result.Plan.Moves) control.Files.push_back(move.From);
   control.Moves = result.Plan.Moves;
   control.MadeFolders = result.Plan.MadeFolders;

@@ -15,6 +15,7 @@
 
 #include "cleanup/ArchiveTarget.h"
 #include "cleanup/BackupManifest.h"
+#include "cleanup/BackupTarget.h"
 #include "cleanup/SevenZipReader.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
@@ -518,10 +519,8 @@ TEST_F(BackupArchiveTest, TwoBackupsOfOneSecondGetTwoNames) {
   std::vector<std::string> written;
   for (int i = 0; i < 2; ++i) {
     const RWantedBackup wanted = WantedBackupFile(settings, "25.12.2026-030000");
-    const RArchiveTarget target = ChooseArchiveTarget(wanted.Path, wanted.Named, false, client_);
+    const RArchiveTarget target = AimBackup(wanted.Path, wanted.Named, false, client_, control_);
     ASSERT_TRUE(target.Refusal.empty()) << target.Refusal;
-    control_.Archive = target.Path;
-    control_.ReplaceExisting = false;
     const RBackupResult result = Run(TBackupSet().Add(Category::Mods));
     ASSERT_TRUE(result.Ok) << result.Message;
     written.push_back(result.ArchivePath);
@@ -542,9 +541,7 @@ namespace {
 // chosen again at the rename, and theirs stays.
 TEST_F(BackupArchiveTest, AFreshNameTakenBeforeTheRenameGoesToTheNextFreeNumber) {
   const std::string wanted = out_.Path() + "Zelvar/Backup_25.12.2026-030000.zip";
-  control_.Archive = wanted;
-  control_.ReplaceExisting = false;
-  control_.NextName = [&](const std::string&) { return NextFreeArchiveName(wanted); };
+  ASSERT_EQ(AimBackup(wanted, false, false, client_, control_).Path, wanted);
   bool planted = false;
   control_.WhileWriting = [&] {
     if (planted) return;
