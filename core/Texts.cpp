@@ -516,6 +516,8 @@ constexpr TextPair kPairs[] = {
     {sStaleFoldersHeading, "\nУстаревшие папки версий:\n", "\nStale version folders:\n"},
     {sWarningsHeading, "\nПредупреждения:\n", "\nWarnings:\n"},
     {sStaleFoldersToDelete, "Устаревшие папки версий к удалению:\n", "Stale version folders to delete:\n"},
+    {sStalePackagesNode, "Осталось от %s — пакетов: %s, %s", "Left from %s: %s packages, %s"},
+    {sStaleFilesNode, "Осталось от %s — файлов: %s, %s", "Left from %s: %s files, %s"},
     {sKeptLine, "  = оставлен: %s (%s)\n", "  = kept: %s (%s)\n"},
     {sNothingToDo, "Делать нечего.\n", "Nothing to do.\n"},
     {sMovedSummary, "Перемещено: %s, оставлено на месте: %s\n", "Moved: %s, left where they were: %s\n"},

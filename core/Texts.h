@@ -307,6 +307,8 @@ enum TextId : int {
   sStaleFoldersHeading,
   sWarningsHeading,
   sStaleFoldersToDelete,
+  sStalePackagesNode,
+  sStaleFilesNode,
   sKeptLine,
   sNothingToDo,
   sMovedSummary,

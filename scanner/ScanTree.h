@@ -53,6 +53,10 @@ struct TScanTreeNode {
   std::optional<RModPackage> Package;
   // Stale version folder nodes only: the folder, which a deletion removes whole.
   std::optional<RStaleVersionFolder> StaleFolder;
+  // A node with check boxes and file leaves below: whether the files go with it, as its own
+  // last check (or its parent's) said. Checking every box below does not check the files, so
+  // the node is then only partly checked and is not deleted whole.
+  bool LeavesChecked = false;
 };
 
 // Nodes live in one vector and refer to each other by index; node 0, when present, is the
@@ -74,7 +78,8 @@ class TScanTree {
   // follows. Returns the nodes whose state changed.
   std::vector<int> SetState(int node, TCheckState state, RSettingsGlobals& selections);
 
-  // Sum of the category sizes, and of those whose selection is on.
+  // Sum of the category sizes, and of what is checked: the categories whose selection is
+  // on and the stale folders and packages checked in the others.
   std::int64_t TotalSize() const;
   std::int64_t SelectedSize(const RSettingsGlobals& selections) const;
   // "Client <version> (<selected>/<total>)".
@@ -91,8 +96,14 @@ class TScanTree {
 inline constexpr int kMaxLeavesPerCategory = 500;
 
 // The tree of a scan that found components: the root, the internal-mods group and the
-// found categories with their first files, check states from the selections; the notes
-// in the captions in language (0 Russian, 1 English).
+// found categories with their largest files, check states from the selections. With the
+// mods inventory, "mods"-folder shows the packages (each with its check box) in place of
+// their files, and each stale version folder of mods/ and res_mods/ is a node of its own
+// under its category, holding its packages and files; these start as their category is.
+// The notes in the captions in language (0 Russian, 1 English).
+TScanTree BuildTree(const RMods& mods, const RModInventory& inventory, const RWOTInfo& client,
+                    RSettingsGlobals& selections, unsigned language);
+// Without an inventory: every file of mods/ a leaf.
 TScanTree BuildTree(const RMods& mods, const RWOTInfo& client, RSettingsGlobals& selections, unsigned language);
 // The tree of a scan that found nothing or failed: one plain node without a check box.
 TScanTree StatusTree(const std::string& text);
@@ -100,6 +111,15 @@ TScanTree StatusTree(const std::string& text);
 // The categories whose node exists and is checked; a partly checked node does not count.
 // What the window deletes, and (of the archivable ones) what it backs up.
 TCategorySet CheckedCategories(const TScanTree& tree);
+
+// What is checked below the categories that are not wholly checked, deleted besides
+// CheckedCategories: the stale version folders (whole), and the packages outside them.
+struct RCheckedModParts {
+  std::vector<std::string> Folders;
+  std::vector<std::string> Files;
+  bool Empty() const { return Folders.empty() && Files.empty(); }
+};
+RCheckedModParts CheckedModParts(const TScanTree& tree);
 
 // For a list the cap cut: what its tree caption adds, and the warning for the user; empty
 // for a whole list.
