@@ -8,22 +8,28 @@ namespace zelvar {
 
 void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::function<void()>& onLoadStart,
                        const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
-                       const std::function<void(const std::string& server, bool reached)>& onServerAnswer) {
+                       const std::function<void(const std::string& server, bool reached)>& onServerAnswer,
+                       const TStopQuery& stop) {
   if (onLoadStart) onLoadStart();
   RWOTScan scan;
   ReadGameInfo(client.GameInfoXML, scan);
   if (!scan.Error && !scan.Localization.empty() && !scan.UpdateURLs.empty()) {
     RWOTUpdate fresh;
     try {
-      CheckWOTUpdate(scan, fresh, onLoadProgress);
+      CheckWOTUpdate(scan, fresh, onLoadProgress, stop);
     } catch (...) {
       fresh.Error = true;  // memory ran out: no server data rather than half of them
     }
     server = std::move(fresh);
   }
   const std::string address = scan.UpdateURLs.empty() ? std::string() : scan.UpdateURLs.front();
-  if (onServerAnswer) onServerAnswer(address, !server.Error);
-  if (server.Error && !onServerAnswer) UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+  if (stop && stop()) {
+    // Not reached is not what the user learns from a stop.
+  } else if (onServerAnswer) {
+    onServerAnswer(address, !server.Error);
+  } else if (server.Error) {
+    UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+  }
   if (onLoadFinish) onLoadFinish();
 }
 

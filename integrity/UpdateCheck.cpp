@@ -25,8 +25,10 @@ void NoteFailure(std::vector<std::string>* failures, const std::string& url, std
 }
 
 // The body of a request that counts: reached, with a 2xx status, and not empty.
-bool Fetch(const std::string& url, std::string& body, std::vector<std::string>& failures) {
-  RIStringResult result = RequestString(InitBrowserRequest(url));
+bool Fetch(const std::string& url, std::string& body, std::vector<std::string>& failures, const TStopQuery& stop) {
+  RIRequest request = InitBrowserRequest(url);
+  request.StopRequested = stop;
+  RIStringResult result = RequestString(request);
   if (result.Error) NoteFailure(&failures, url, result.Code);
   if (result.Error || result.Empty) return false;
   body = std::move(result.Text);
@@ -40,10 +42,10 @@ void Report(const TProgressCallback& progress, std::int32_t percent) {
 // One of the groups after the client: the answer must name its torrent and the torrent
 // must load.
 bool LoadGroup(const std::string& base, const RWOTScan& scan, Group group, const std::string& version,
-               const std::string& marker, RListInfo& list, std::vector<std::string>& failures) {
+               const std::string& marker, RListInfo& list, std::vector<std::string>& failures, const TStopQuery& stop) {
   std::string answer;
-  if (!Fetch(CheckURL(base, scan, group, version), answer, failures) || !Contains(answer, marker)) return false;
-  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files, &failures)) return false;
+  if (!Fetch(CheckURL(base, scan, group, version), answer, failures, stop) || !Contains(answer, marker)) return false;
+  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files, &failures, stop)) return false;
   list.Version = version;
   return true;
 }
@@ -62,11 +64,13 @@ std::string ExtractTorrentURL(std::string_view answer, std::string_view marker) 
   return {};
 }
 
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures) {
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures,
+                          const TStopQuery& stop) {
   if (url.empty()) return false;
   std::string torrent;
-  const RIFileResult result =
-      RequestStream(InitFileRequest(url, 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2), torrent);
+  RIFileRequest request = InitFileRequest(url, 65536, kBrowserUserAgent, nullptr, nullptr, nullptr, 5000, 3000, 2);
+  request.StopRequested = stop;
+  const RIFileResult result = RequestStream(request, torrent);
   if (result.Error) NoteFailure(failures, url, result.Code);
   if (result.Error || result.Size <= 0) return false;
   AFileInfo listed;
@@ -97,7 +101,8 @@ std::string ChooseVersion(const std::string& installed, const std::string& avail
   return kUnknown;
 }
 
-void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress) {
+void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress,
+                    const TStopQuery& stop) {
   Report(progress, 0);
   result = RWOTUpdate{};
   result.Error = false;
@@ -110,8 +115,9 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   result.Error = true;
   std::string base, answer;
   for (const std::string& url : scan.UpdateURLs) {
+    if (stop && stop()) return;
     try {
-      if (Fetch(CheckURL(url, scan, Group::Client, client), answer, result.Failures)) {
+      if (Fetch(CheckURL(url, scan, Group::Client, client), answer, result.Failures, stop)) {
         base = url;
         break;
       }
@@ -133,34 +139,35 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   static constexpr std::string_view kClientMarker = "_client.torrent";
   if (!Contains(answer, kClientMarker)) return;
   const std::string torrentURL = ExtractTorrentURL(answer, kClientMarker);
-  if (!DownloadTorrentFiles(torrentURL, result.Client.Files, &result.Failures)) return;
+  if (!DownloadTorrentFiles(torrentURL, result.Client.Files, &result.Failures, stop)) return;
   result.Client.Version = client;
   Report(progress, 30);
 
   const std::size_t wot = torrentURL.find("/wot_");
   if (wot != std::string::npos) result.Repository = torrentURL.substr(0, wot + 1);
   const std::string folder = torrentURL.substr(0, torrentURL.find(".torrent")) + "/";
-  Fetch(folder + "version.xml", result.ServerVersionXML, result.Failures);
+  Fetch(folder + "version.xml", result.ServerVersionXML, result.Failures, stop);
   // The server's paths.xml may later replace the client's own; an error page served
   // in its place must not.
-  if (Fetch(folder + "paths.xml", result.ServerPathsXML, result.Failures) &&
+  if (Fetch(folder + "paths.xml", result.ServerPathsXML, result.Failures, stop) &&
       !Contains(result.ServerPathsXML, "<Paths>"))
     result.ServerPathsXML.clear();
   Report(progress, 45);
 
   if (locale != kUnknown && !LoadGroup(base, scan, Group::Locale, locale, "_locale_" + scan.Localization + ".torrent",
-                                       result.Locale, result.Failures))
+                                       result.Locale, result.Failures, stop))
     return;
   Report(progress, 60);
-  if (sdcontent != kUnknown &&
-      !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent", result.SDContent, result.Failures))
+  if (sdcontent != kUnknown && !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent",
+                                          result.SDContent, result.Failures, stop))
     return;
   Report(progress, 75);
   if (hdcontent != kUnknown)
-    LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent, result.Failures);
+    LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent, result.Failures, stop);
   Report(progress, 90);
   if (result.HDContent.Version.empty() && !result.ServerPathsXML.empty())
     AddHDPackages(result.ServerPathsXML, result.HDContent.Files);
+  if (stop && stop()) return;
   if (hdcontent == kUnknown || !result.HDContent.Version.empty()) {
     result.Error = false;
     Report(progress, 100);

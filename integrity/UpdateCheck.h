@@ -11,6 +11,8 @@
 namespace zelvar {
 
 using TProgressCallback = std::function<void(std::int32_t percent)>;
+// True once the work that waits on the server is to stop (a scan's job asked to); empty: never.
+using TStopQuery = std::function<bool()>;
 
 // The torrent address on the answer's first line that holds marker: from the first
 // "http" up to "</file", trimmed of spaces; empty when there is none.
@@ -18,7 +20,8 @@ std::string ExtractTorrentURL(std::string_view answer, std::string_view marker);
 // Downloads a torrent into memory and appends its files to files. False when the
 // download fails, is empty, is no torrent, or lists no file. A failed download is added
 // to failures, when given, as "<url>: <why>".
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures = nullptr);
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures = nullptr,
+                          const TStopQuery& stop = {});
 // Appends the HD packages that paths.xml names (size 0).
 void AddHDPackages(std::string_view pathsXml, AFileInfo& files);
 // The text of the first <version> element; "<unknown>" when empty.
@@ -29,6 +32,8 @@ std::string ChooseVersion(const std::string& installed, const std::string& avail
 
 // The whole check for the client that scan describes. result.Error stays true unless the
 // check completes; a client version that is not known asks nothing and leaves Error false.
-void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress);
+// A stop ends the request at work and asks nothing more (Error stays true).
+void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress,
+                    const TStopQuery& stop = {});
 
 }  // namespace zelvar

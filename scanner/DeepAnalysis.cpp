@@ -62,7 +62,7 @@ SExtensions DeepAnalysisExtensions() {
 }
 
 RDeepAnalysisVerdict RunDeepAnalysis(const std::string& clientPath, const RWOTUpdate& update, RList& external,
-                                     RExclusions& exclusions) {
+                                     RExclusions& exclusions, TWalkStop stop) {
   exclusions.Extensions = DeepAnalysisExtensions();
   struct Walk {
     Groups groups;
@@ -90,7 +90,7 @@ RDeepAnalysisVerdict RunDeepAnalysis(const std::string& clientPath, const RWOTUp
     RList counted;
     RList& into = exclusions.Official.Empty() ? counted : found;
     ScanFolderExcept(clientPath + std::string(walk.folder) + "/", clientPath.size(), into.Files, into.Size,
-                     into.Folders, exclusions.Extensions, exclusions.Official, &into.ReadErrors, unproven);
+                     into.Folders, exclusions.Extensions, exclusions.Official, &into.ReadErrors, unproven, stop);
     verdict.Named += static_cast<std::int64_t>(exclusions.Official.Taken());
   }
   const std::int64_t gameFiles = verdict.Named + verdict.LeftOut;

@@ -40,7 +40,8 @@ struct RDeepAnalysisVerdict {
 // a kind the game ships there that the lists name no file of in its folder. When the lists leave out more than the
 // share allowed, they are no client's lists: nothing is added and the exclusions stay empty. Otherwise the exclusions
 // stay in force for the extended list: the extensions, and the win64 entries not used up.
+// Its walks end at stop (the verdict then means nothing).
 RDeepAnalysisVerdict RunDeepAnalysis(const std::string& clientPath, const RWOTUpdate& update, RList& external,
-                                     RExclusions& exclusions);
+                                     RExclusions& exclusions, TWalkStop stop = nullptr);
 
 }  // namespace zelvar

@@ -42,19 +42,19 @@ const nlohmann::json* ArrayMember(const nlohmann::json& document, const char* na
 }
 
 void AddFolders(const nlohmann::json& folders, const std::string& clientPath, RList& external, RExclusions& exclusions,
-                const TProtectedFolders& guard, TWalkedFolders& walked) {
+                const TProtectedFolders& guard, TWalkedFolders& walked, TWalkStop stop) {
   for (const nlohmann::json& entry : folders) {
     const std::optional<std::string> path = EntryPath(entry, clientPath);
     if (!path || KindOfPath(*path) != PathKind::Folder) continue;
     if (!guard.IsInsideClient(*path, false) || guard.IsProtected(*path) || walked.Covers(*path)) continue;
     ScanFolderExcept(*path, clientPath.size(), external.Files, external.Size, external.Folders, exclusions.Extensions,
-                     exclusions.Official, &external.ReadErrors);
+                     exclusions.Official, &external.ReadErrors, {}, stop);
     walked.Add(*path);
   }
 }
 
 void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList& external, RExclusions& exclusions,
-              const TProtectedFolders& guard) {
+              const TProtectedFolders& guard, TWalkStop stop) {
   for (const nlohmann::json& entry : files) {
     const std::optional<std::string> path = EntryPath(entry, clientPath);
     if (!path) continue;
@@ -65,7 +65,7 @@ void AddFiles(const nlohmann::json& files, const std::string& clientPath, RList&
       if (guard.IsInsideClient(folder, true) && !guard.IsInGameFolder(folder))
         ScanMask(
             *path, clientPath.size(), external.Files, external.Size, exclusions.Official,
-            [&guard](const std::string& file) { return guard.IsClientMainFile(file); }, &external.ReadErrors);
+            [&guard](const std::string& file) { return guard.IsClientMainFile(file); }, &external.ReadErrors, stop);
       continue;
     }
     const PathKind kind = KindOfPath(*path);
@@ -133,13 +133,14 @@ TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source) {
 }
 
 void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,
-                       RExclusions& exclusions, const TProtectedFolders& guard, const TWalkedFolders& walked) {
+                       RExclusions& exclusions, const TProtectedFolders& guard, const TWalkedFolders& walked,
+                       TWalkStop stop) {
   if (const nlohmann::json* folders = ArrayMember(document, "folders")) {
     TWalkedFolders done = walked;
-    AddFolders(*folders, clientPath, external, exclusions, guard, done);
+    AddFolders(*folders, clientPath, external, exclusions, guard, done, stop);
   }
   if (const nlohmann::json* files = ArrayMember(document, "files"))
-    AddFiles(*files, clientPath, external, exclusions, guard);
+    AddFiles(*files, clientPath, external, exclusions, guard, stop);
 }
 
 }  // namespace zelvar

@@ -47,6 +47,6 @@ TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source);
 // folders already walked whole (in walked, or named twice by the list).
 void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,
                        RExclusions& exclusions, const TProtectedFolders& guard,
-                       const TWalkedFolders& walked = TWalkedFolders());
+                       const TWalkedFolders& walked = TWalkedFolders(), TWalkStop stop = nullptr);
 
 }  // namespace zelvar

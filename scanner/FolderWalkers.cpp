@@ -57,6 +57,8 @@ void ObserveOpen(const std::string& folder) {
 // without splitting.
 std::atomic<unsigned> gWalkThreads{0};  // 0: from the machine
 
+bool Stopped(TWalkStop stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
 unsigned WalkThreads() {
   const unsigned chosen = gWalkThreads.load(std::memory_order_relaxed);
   return chosen > 0 ? chosen : std::clamp(UsableProcessors(), 1u, kMaxWalkThreads);
@@ -68,8 +70,8 @@ unsigned WalkThreads() {
 template <class Accept, std::size_t N>
 class TWalk {
  public:
-  TWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders)
-      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders) {}
+  TWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders, TWalkStop stop)
+      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders), stop_(stop) {}
 
   void Run(const std::string& folder, StartLink start) {
     // An empty path names no folder; given a separator it would name the file system's root.
@@ -110,20 +112,24 @@ class TWalk {
       return;
     }
     if (depth >= kOpenLevels) return WalkClosed(std::move(dir), depth);
-    for (RDirEntry entry; dir.Next(entry);) Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
+    for (RDirEntry entry; !Stopped(stop_) && dir.Next(entry);)
+      Visit(entry, depth, dir, [&] { return dir.OpenChild(entry.Name); });
     NoteReadError(dir);
     AddFolder();
   }
 
   void WalkClosed(TDirectoryReader dir, int depth) {
     std::vector<RDirEntry> entries;
-    for (RDirEntry entry; dir.Next(entry);) {
+    for (RDirEntry entry; !Stopped(stop_) && dir.Next(entry);) {
       if (entry.Kind == EntryKind::File) dir.SizeOf(entry);
       entries.push_back(std::move(entry));
     }
     NoteReadError(dir);
     dir = TDirectoryReader();
-    for (RDirEntry& entry : entries) Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
+    for (RDirEntry& entry : entries) {
+      if (Stopped(stop_)) break;
+      Visit(entry, depth, dir, [&] { return TDirectoryReader::Open(path_); });
+    }
     AddFolder();
   }
 
@@ -153,6 +159,7 @@ class TWalk {
   std::array<ROutput, N> outputs_;
   const Accept& accept_;
   const bool skipGameFolders_;
+  const TWalkStop stop_;
   std::string path_;
 };
 
@@ -165,8 +172,8 @@ class TWalk {
 template <class Accept, std::size_t N>
 class TParallelWalk {
  public:
-  TParallelWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders)
-      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders) {}
+  TParallelWalk(const std::array<ROutput, N>& outputs, const Accept& accept, bool skipGameFolders, TWalkStop stop)
+      : outputs_(outputs), accept_(accept), skipGameFolders_(skipGameFolders), stop_(stop) {}
 
   void Run(const std::string& folder, StartLink start, unsigned threads) {
     if (folder.empty()) return;
@@ -214,7 +221,7 @@ class TParallelWalk {
       RNode& node = *nodes_[next];
       if (node.Depth >= kSplitDepth && node.Dir.IsOpen()) continue;
       node.Split = true;
-      for (RDirEntry entry; node.Dir.Next(entry);) {
+      for (RDirEntry entry; !Stopped(stop_) && node.Dir.Next(entry);) {
         RItem item;
         if (entry.Kind == EntryKind::Folder) {
           if (skipGameFolders_ && IsGameFolderName(entry.Name)) continue;
@@ -250,7 +257,7 @@ class TParallelWalk {
     std::exception_ptr failure;
     auto work = [&] {
       try {
-        for (std::size_t i = next++; i < parts.size(); i = next++) {
+        for (std::size_t i = next++; i < parts.size() && !Stopped(stop_); i = next++) {
           RNode& part = *parts[i];
           std::array<ROutput, N> outputs;
           for (std::size_t o = 0; o < N; ++o) {
@@ -260,7 +267,8 @@ class TParallelWalk {
             piece.Folders.MaxCount = outputs_[o].Folders->MaxCount;
             outputs[o] = ROutput{&piece.Files, &piece.Folders, &piece.Size, &piece.Errors};
           }
-          TWalk<Accept, N>(outputs, accept_, skipGameFolders_).RunFrom(part.Path, std::move(part.Dir), part.Depth);
+          TWalk<Accept, N>(outputs, accept_, skipGameFolders_, stop_)
+              .RunFrom(part.Path, std::move(part.Dir), part.Depth);
         }
       } catch (...) {
         next = parts.size();
@@ -311,30 +319,31 @@ class TParallelWalk {
   std::array<ROutput, N> outputs_;
   const Accept& accept_;
   const bool skipGameFolders_;
+  const TWalkStop stop_;
   std::vector<std::unique_ptr<RNode>> nodes_;
 };
 
 // Walks folder into outputs: split over the machine's cores when it has more than one.
 template <class Accept, std::size_t N>
 void WalkInto(const std::string& folder, StartLink start, const std::array<ROutput, N>& outputs, const Accept& accept,
-              bool skipGameFolders) {
+              bool skipGameFolders, TWalkStop stop) {
   if (const unsigned threads = WalkThreads(); threads > 1)
-    TParallelWalk<Accept, N>(outputs, accept, skipGameFolders).Run(folder, start, threads);
+    TParallelWalk<Accept, N>(outputs, accept, skipGameFolders, stop).Run(folder, start, threads);
   else
-    TWalk<Accept, N>(outputs, accept, skipGameFolders).Run(folder, start);
+    TWalk<Accept, N>(outputs, accept, skipGameFolders, stop).Run(folder, start);
 }
 
 template <class Accept>
 void Walk(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
-          TReadErrors* readErrors, bool skipGameFolders, const Accept& accept) {
+          TReadErrors* readErrors, TWalkStop stop, bool skipGameFolders, const Accept& accept) {
   auto one = [&accept](std::string_view path, std::string_view name) { return accept(path, name) ? 1u : 0u; };
-  WalkInto<decltype(one), 1>(folder, start, {ROutput{&files, &folders, &size, readErrors}}, one, skipGameFolders);
+  WalkInto<decltype(one), 1>(folder, start, {ROutput{&files, &folders, &size, readErrors}}, one, skipGameFolders, stop);
 }
 
 template <class Extensions>
 void ScanByExtension(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     StartLink start, TReadErrors* readErrors, const Extensions& extensions) {
-  Walk(folder, files, folders, size, start, readErrors, true,
+                     StartLink start, TReadErrors* readErrors, TWalkStop stop, const Extensions& extensions) {
+  Walk(folder, files, folders, size, start, readErrors, stop, true,
        [&extensions](std::string_view, std::string_view name) { return IsExcludedExt(ExtensionOf(name), extensions); });
 }
 
@@ -345,19 +354,20 @@ std::string_view RelativePath(std::string_view path, std::size_t clientPathLengt
 }  // namespace
 
 void ScanFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size, StartLink start,
-                TReadErrors* readErrors) {
-  Walk(folder, files, folders, size, start, readErrors, false, [](std::string_view, std::string_view) { return true; });
+                TReadErrors* readErrors, TWalkStop stop) {
+  Walk(folder, files, folders, size, start, readErrors, stop, false,
+       [](std::string_view, std::string_view) { return true; });
 }
 
 void ScanCacheFolder(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     bool keepPreferences, bool keepXVMTokens, TReadErrors* readErrors) {
-  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, false,
+                     bool keepPreferences, bool keepXVMTokens, TReadErrors* readErrors, TWalkStop stop) {
+  Walk(folder, files, folders, size, StartLink::Refuse, readErrors, stop, false,
        [&](std::string_view path, std::string_view) { return !IsKeptCacheFile(path, keepPreferences, keepXVMTokens); });
 }
 
 void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
                       TFilesList& folders, const SExtensions& excludedExtensions, TOfficialFiles& official,
-                      TReadErrors* readErrors, const TExcuse& excuse) {
+                      TReadErrors* readErrors, const TExcuse& excuse, TWalkStop stop) {
   // Each official entry excuses the first file that meets it: the walk's order matters, so
   // it is never split.
   auto accept = [&](std::string_view path, std::string_view name) -> unsigned {
@@ -365,12 +375,13 @@ void ScanFolderExcept(const std::string& folder, std::size_t clientPathLength, T
     const std::string_view relative = RelativePath(path, clientPathLength);
     return TakeOfficialFile(relative, official) || (excuse && excuse(relative)) ? 0 : 1;
   };
-  TWalk<decltype(accept), 1>({ROutput{&files, &folders, &size, readErrors}}, accept, false)
+  TWalk<decltype(accept), 1>({ROutput{&files, &folders, &size, readErrors}}, accept, false, stop)
       .Run(folder, StartLink::Refuse);
 }
 
 void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList& files, std::int64_t& size,
-              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip, TReadErrors* readErrors) {
+              TOfficialFiles& official, const std::function<bool(const std::string&)>& skip, TReadErrors* readErrors,
+              TWalkStop stop) {
   std::string folder = mask;
   for (char& c : folder)
     if (c == '\\') c = '/';
@@ -382,7 +393,7 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
   TDirectoryReader dir = TDirectoryReader::Open(folder);
   RDirEntry entry;
   std::string path = folder;
-  while (dir.Next(entry)) {
+  while (!Stopped(stop) && dir.Next(entry)) {
     if (entry.Kind == EntryKind::Folder || IsOwnTemporary(entry) || !MatchesNamePattern(entry.Name, pattern)) continue;
     path.resize(folder.size());
     path += entry.Name;
@@ -396,21 +407,22 @@ void ScanMask(const std::string& mask, std::size_t clientPathLength, TFilesList&
 }
 
 void ScanLogFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                  StartLink start, TReadErrors* readErrors) {
-  ScanByExtension(folder, files, folders, size, start, readErrors, kLogExtensions);
+                  StartLink start, TReadErrors* readErrors, TWalkStop stop) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, stop, kLogExtensions);
 }
 
 void ScanImageFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                    StartLink start, TReadErrors* readErrors) {
-  ScanByExtension(folder, files, folders, size, start, readErrors, kImageExtensions);
+                    StartLink start, TReadErrors* readErrors, TWalkStop stop) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, stop, kImageExtensions);
 }
 
 void ScanReplayFiles(const std::string& folder, TFilesList& files, TFilesList& folders, std::int64_t& size,
-                     StartLink start, TReadErrors* readErrors) {
-  ScanByExtension(folder, files, folders, size, start, readErrors, std::array<std::string_view, 1>{kReplayExtension});
+                     StartLink start, TReadErrors* readErrors, TWalkStop stop) {
+  ScanByExtension(folder, files, folders, size, start, readErrors, stop,
+                  std::array<std::string_view, 1>{kReplayExtension});
 }
 
-void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start) {
+void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replays, StartLink start, TWalkStop stop) {
   const std::array<std::string_view, 1> replay{kReplayExtension};
   auto accept = [&replay](std::string_view, std::string_view name) {
     const std::string_view ext = ExtensionOf(name);
@@ -419,7 +431,7 @@ void ScanLogAndReplayFiles(const std::string& folder, RList& logs, RList& replay
   WalkInto<decltype(accept), 2>(folder, start,
                                 {ROutput{&logs.Files, &logs.Folders, &logs.Size, &logs.ReadErrors},
                                  ROutput{&replays.Files, &replays.Folders, &replays.Size, &replays.ReadErrors}},
-                                accept, true);
+                                accept, true, stop);
 }
 
 void SetWalkThreads(unsigned threads) { gWalkThreads.store(threads, std::memory_order_relaxed); }

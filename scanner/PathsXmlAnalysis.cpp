@@ -145,8 +145,8 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context) {
   return true;
 }
 
-void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard,
-                         TWalkedFolders* walked) {
+void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard, TWalkedFolders* walked,
+                         TWalkStop stop) {
   TWalkedFolders own;
   TWalkedFolders& done = walked != nullptr ? *walked : own;
   for (const RXMLRecord& record : xml.Records) {
@@ -154,7 +154,7 @@ void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtected
     if (record.IsFolder) {
       if (!guard.IsProtected(record.Path) && !done.Covers(record.Path)) {
         ScanFolder(record.Path, external.Files, external.Folders, external.Size, StartLink::Refuse,
-                   &external.ReadErrors);
+                   &external.ReadErrors, stop);
         done.Add(record.Path);
       }
     } else if (record.Path.empty() || !IsAbsolutePath(record.Path)) {

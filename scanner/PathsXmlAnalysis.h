@@ -2,6 +2,7 @@
 #pragma once
 
 #include "client/GameWorld.h"
+#include "scanner/FolderWalkers.h"
 #include "scanner/PathsXmlValue.h"
 #include "scanner/ProtectedFolders.h"
 #include "scanner/ScanResult.h"
@@ -48,8 +49,8 @@ bool AnalysePathsXML(RPathsXML& xml, const RPathsXmlContext& context);
 // folder or a target outside the game's world is recorded in paths.xml's findings but
 // never walked, and never listed as a folder to remove. A folder already walked (by an
 // earlier record, or one in walked) is not walked again; the folders walked are added to
-// walked.
+// walked. The walks end at stop.
 void CollectPathsXMLMods(const RPathsXML& xml, RList& external, const TProtectedFolders& guard,
-                         TWalkedFolders* walked = nullptr);
+                         TWalkedFolders* walked = nullptr, TWalkStop stop = nullptr);
 
 }  // namespace zelvar

@@ -164,6 +164,19 @@ TEST_F(UpdateServerTest, CompleteCheckFillsEveryGroup) {
                             query + "hdcontent_check_version=1.26.1.0_5", "/wot/wot_1.26.1.0_hdcontent.torrent"}));
 }
 
+// A stop asked once the client's torrent is in ends the check there: it fails, and no
+// later group is asked.
+TEST_F(UpdateServerTest, AStopEndsTheCheckAndAsksNothingMore) {
+  bool stop = false;
+  RWOTUpdate result;
+  CheckWOTUpdate(
+      scan, result, [&](std::int32_t percent) { stop = stop || percent >= 30; }, [&] { return stop; });
+  EXPECT_TRUE(stop);
+  EXPECT_TRUE(result.Error);
+  EXPECT_TRUE(result.Locale.Files.empty());
+  for (const std::string& request : Requests()) EXPECT_EQ(request.find("locale_check_version"), std::string::npos);
+}
+
 TEST_F(UpdateServerTest, UnknownGroupsAreNotAsked) {
   scan.ClientInstalled = scan.ClientAvailable = "unknown";
   RWOTUpdate result = Check();
@@ -306,6 +319,20 @@ TEST_F(CheckUpdateServerTest, DifferentServerClientIsKeptWithoutQuestion) {
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_FALSE(answer.Error);
   EXPECT_FALSE(answer.Client.Files.empty());
+}
+
+// Stopped, the check tells nobody that the server failed: the user asked for the stop.
+TEST_F(CheckUpdateServerTest, AStoppedCheckFailsWithoutAWarning) {
+  std::vector<bool> answers;
+  for (const bool withAnswer : {false, true}) {
+    CheckUpdateServer(client, answer, {}, {}, {},
+                      withAnswer ? [&](const std::string&, bool reached) { answers.push_back(reached); }
+                                 : std::function<void(const std::string&, bool)>(),
+                      [] { return true; });
+    EXPECT_TRUE(answer.Error);
+  }
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(CheckUpdateServerTest, FailureWarnsAndUnusableGameInfoKeepsTheLastResult) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -432,6 +433,40 @@ TEST(FolderWalk, ADeepTreeIsWalkedWholeUnderASmallDescriptorLimit) {
   EXPECT_EQ(size, 4);
   EXPECT_EQ(folders.Count(), 151);
   EXPECT_EQ(folders.Paths().front(), tree.Path(relative));
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// The stop is asked while the walk opens its fifth folder: it ends there, having listed
+// part of the tree, whether one thread walks or several; a stop asked before lists nothing.
+TEST(FolderWalk, AStopEndsTheWalkBetweenEntries) {
+  TempTree tree;
+  for (int a = 0; a < 8; ++a)
+    for (int b = 0; b < 8; ++b) tree.File("top/a" + std::to_string(a) + "/b" + std::to_string(b) + "/f.log", "1");
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    SetWalkThreads(threads);
+    std::atomic<bool> stop{false};
+    int opened = 0, openedAfterStop = 0;
+    SetFolderOpenObserver([&](const std::string&) {
+      if (stop) ++openedAfterStop;
+      if (++opened == 5) stop = true;
+    });
+    RList stopped;
+    ScanFolder(tree.Path("top"), stopped.Files, stopped.Folders, stopped.Size, StartLink::Refuse, nullptr, &stop);
+    EXPECT_LT(stopped.Files.Total(), 64);
+    EXPECT_LE(openedAfterStop, static_cast<int>(threads));
+    SetFolderOpenObserver(nullptr);
+
+    RList logs, replays;
+    ScanLogAndReplayFiles(tree.Path("top"), logs, replays, StartLink::Refuse, &stop);
+    EXPECT_EQ(logs.Files.Total(), 0);
+  }
+  SetWalkThreads(0);
 }
 
 }  // namespace
