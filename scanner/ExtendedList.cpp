@@ -111,9 +111,11 @@ TExtendedListDocument LoadLocalExtendedList(const std::vector<std::string>& loca
   return std::nullopt;
 }
 
-TExtendedListDocument DownloadExtendedList(const RExtendedListSource& source) {
+TExtendedListDocument DownloadExtendedList(const RExtendedListSource& source, TWalkStop stop) {
   if (source.URL.empty() || !source.Request) return std::nullopt;
-  const RIStringResult answer = source.Request(InitBrowserRequest(source.URL));
+  RIRequest request = InitBrowserRequest(source.URL);
+  if (stop != nullptr) request.StopRequested = [stop] { return stop->load(std::memory_order_relaxed); };
+  const RIStringResult answer = source.Request(request);
   if (answer.Error || answer.Empty) return std::nullopt;
   return ParseExtendedList(answer.Text);
 }
@@ -126,10 +128,10 @@ bool IsUsableExtendedList(const TExtendedListDocument& document) {
   return version != system->end() && version->is_string() && SameTextAscii(version->get<std::string>(), "1.0");
 }
 
-TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source) {
+TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source, TWalkStop stop) {
   TExtendedListDocument local = LoadLocalExtendedList(source.LocalFiles);
   if (IsUsableExtendedList(local)) return local;
-  return DownloadExtendedList(source);
+  return DownloadExtendedList(source, stop);
 }
 
 void ApplyExtendedList(const nlohmann::json& document, const std::string& clientPath, RList& external,

@@ -33,13 +33,14 @@ struct RExtendedListSource {
 RExtendedListSource DefaultExtendedListSource();
 
 TExtendedListDocument LoadLocalExtendedList(const std::vector<std::string>& localFiles);
-TExtendedListDocument DownloadExtendedList(const RExtendedListSource& source);
+// A stop ends the download (nothing then).
+TExtendedListDocument DownloadExtendedList(const RExtendedListSource& source, TWalkStop stop = nullptr);
 TExtendedListDocument ParseExtendedList(const std::string& text);
 // The document has "system.version" "1.0" (letter case aside).
 bool IsUsableExtendedList(const TExtendedListDocument& document);
 
 // The valid local copy, otherwise whatever the download gives.
-TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source);
+TExtendedListDocument ChooseExtendedList(const RExtendedListSource& source, TWalkStop stop = nullptr);
 
 // Adds the files of the listed folders (at any depth) and files (a "*" entry is a pattern
 // for one folder) to external, with the exclusions the deep analysis left. Entries that

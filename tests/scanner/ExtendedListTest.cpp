@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <fstream>
 
 namespace zelvar {
@@ -90,6 +92,18 @@ TEST(ExtendedListSource, AFailedDownloadOrAnEmptyAddressGivesNoList) {
   EXPECT_EQ(noAddress.downloads, 0);
   FakeSource garbage(tree, "<html>");
   EXPECT_FALSE(ChooseExtendedList(garbage.source));
+}
+
+// The scan's stop reaches the download, which ends at it.
+TEST(ExtendedListSource, TheDownloadObeysTheStopItIsGiven) {
+  TempTree tree;
+  FakeSource fake(tree);
+  std::atomic<bool> stop{false};
+  ChooseExtendedList(fake.source, &stop);
+  ASSERT_TRUE(fake.lastRequest.StopRequested);
+  EXPECT_FALSE(fake.lastRequest.StopRequested());
+  stop = true;
+  EXPECT_TRUE(fake.lastRequest.StopRequested());
 }
 
 TEST(ExtendedListSource, DownloadsThePublishedCopyOverHttp) {
