@@ -59,13 +59,19 @@ std::int64_t FreedBytes(const RCleanupRequest& request, const RMods& mods, const
     for (const std::string& file : list.Files)
       if (wouldGo.count(file) == 0) freed -= SizeOnDisk(file);
   }
-  // The further folders' files, as they would go.
-  for (const std::string& path : log.Removed)
+  // The further folders' and files' bytes, as they would go.
+  const std::unordered_set<std::string> files(request.Files.begin(), request.Files.end());
+  for (const std::string& path : log.Removed) {
+    if (files.contains(path)) {
+      freed += SizeOnDisk(path);
+      continue;
+    }
     for (const std::string& folder : request.Folders)
       if (path.starts_with(IncludeTrailingSeparator(folder))) {
         freed += SizeOnDisk(path);
         break;
       }
+  }
   return freed < 0 ? 0 : freed;
 }
 
@@ -98,6 +104,7 @@ class TBackedUp {
         for (const std::string& file : list.Files) listed_.insert(Key(file));
     }
     for (const std::string& folder : request.Folders) folders_.push_back(Key(WithoutTrailingSeparators(folder)) + "/");
+    for (const std::string& file : request.Files) listed_.insert(Key(file));
   }
 
   // The archive holds path (a dry run: would hold it).
@@ -126,6 +133,57 @@ class TBackedUp {
   std::vector<std::string> folders_;
 };
 
+// The further folders that may go: never one that holds a version folder the game loads
+// (the deletion refuses those, so the backup need not hold them).
+std::vector<std::string> FurtherFolders(const RCleanupRequest& request) {
+  std::vector<std::string> folders;
+  for (const std::string& folder : request.Folders)
+    if (!HoldsLoadedVersionFolder(folder, request.Client)) folders.push_back(folder);
+  return folders;
+}
+
+// What one further folder holds: its files and bytes, and its folders with its own.
+void CountFolderTree(TDirectoryReader& folder, RCleanupPlanLine& line, std::int64_t& folders) {
+  ++folders;
+  RDirEntry entry;
+  while (folder.Next(entry)) {
+    if (entry.Kind == EntryKind::Folder) {
+      TDirectoryReader child = folder.OpenChild(entry.Name);
+      if (child.IsOpen()) CountFolderTree(child, line, folders);
+    } else {
+      ++line.Files;
+      if (entry.Kind == EntryKind::File) line.Size += std::max<std::int64_t>(folder.SizeOf(entry), 0);
+    }
+  }
+}
+
+Category CategoryOfPath(const std::string& below) {
+  return below.starts_with("res_mods") ? Category::ResMods : Category::Mods;
+}
+
+// The further folders and files as the plan shows them, by their paths below the client.
+void PlanFurther(const RCleanupRequest& request, RCleanupPlan& plan) {
+  const auto below = [&](const std::string& path) {
+    return path.starts_with(request.Client.ClientPath) ? path.substr(request.Client.ClientPath.size()) : path;
+  };
+  for (const std::string& folder : FurtherFolders(request)) {
+    RCleanupPlanLine line{CategoryOfPath(below(folder)), below(IncludeTrailingSeparator(folder)), 0, 0, request.Backup};
+    TDirectoryReader reader = TDirectoryReader::Open(folder);
+    if (!reader.IsOpen()) continue;
+    CountFolderTree(reader, line, plan.Folders);
+    plan.Files += line.Files;
+    plan.Size += line.Size;
+    plan.Lines.push_back(std::move(line));
+  }
+  for (const std::string& file : request.Files) {
+    const std::int64_t size = FileSizeOf(file);
+    if (size < 0) continue;
+    plan.Lines.push_back({CategoryOfPath(below(file)), below(file), 1, size, request.Backup});
+    ++plan.Files;
+    plan.Size += size;
+  }
+}
+
 RArchiveTarget TargetOf(const RCleanupRequest& request) {
   return ChooseArchiveTarget(request.Archive, request.ArchiveNamed, request.OverwriteConfirmed, request.Client);
 }
@@ -139,7 +197,7 @@ RCleanupResult RunCleanup(const RMods& scan, const RCleanupRequest& request, TJo
 }
 
 bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobControl& job, RCleanupResult& result) {
-  const bool deleting = !request.Delete.Empty() || !request.Folders.empty();
+  const bool deleting = request.Deletes();
   if (!request.Backup) return deleting;
   result.BackupAsked = true;
   RBackupControl control;
@@ -156,7 +214,8 @@ bool BackUpForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   control.DryRun = request.DryRun;
   control.Job = &job;
   control.WholeFolders = ArchivedWhole(request);
-  control.Folders = request.Folders;
+  control.Folders = FurtherFolders(request);
+  control.Files = request.Files;
   std::optional<RMods> whole;
   const RMods& mods = WholeMods(scan, FileByFile(request, true), whole);
   result.Backup = CreateBackupArchive(mods, request.Client, request.BackupCategories, control);
@@ -193,6 +252,7 @@ RCleanupPlan PlannedCategories(const RMods& mods, const RCleanupRequest& request
     if (wholeFolders.Has(c.Id)) plan.Folders += list.Folders.Total();
     plan.Size += list.Size;
   }
+  PlanFurther(request, plan);
   plan.Backup = request.Backup;
   return plan;
 }
@@ -212,6 +272,7 @@ void DeleteForCleanup(const RMods& scan, const RCleanupRequest& request, TJobCon
   options.KeepXVMTokens = request.KeepXVMTokens;
   options.ServerPathsXml = request.ServerPathsXml;
   options.Folders = request.Folders;
+  options.Files = request.Files;
   if (!result.ArchivePath.empty()) options.KeepFiles.push_back(result.ArchivePath);
   std::shared_ptr<const TBackedUp> backedUp;
   if (result.BackupAsked) backedUp = std::make_shared<const TBackedUp>(request, mods, result.Backup);

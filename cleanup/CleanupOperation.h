@@ -25,8 +25,12 @@ struct RCleanupRequest {
   RWOTInfo Client;
   TCategorySet Delete;
   // Whole folders of the client deleted (and backed up) besides the categories: the stale
-  // version folders of mods/ and res_mods/.
+  // version folders of mods/ and res_mods/. One that holds a version folder the game loads
+  // is refused.
   std::vector<std::string> Folders;
+  // Single files of the client deleted (and backed up) besides the categories: packages
+  // chosen one by one.
+  std::vector<std::string> Files;
   bool Backup = false;            // archive first; a backup that fails or is stopped deletes nothing
   TCategorySet BackupCategories;  // besides the client's main files
   std::string Archive;            // the archive wanted
@@ -42,11 +46,13 @@ struct RCleanupRequest {
   // The update server's paths.xml when it may serve as the repair text; empty: the
   // scanned lines without the foreign records.
   std::string ServerPathsXml;
+
+  bool Deletes() const { return !Delete.Empty() || !Folders.empty() || !Files.empty(); }
 };
 
 struct RCleanupPlanLine {
   Category Id;
-  std::string Name;
+  std::string Name;        // a further folder or file: its path below the client
   std::int64_t Files = 0;  // paths.xml: its foreign and dead records
   std::int64_t Size = 0;
   bool BackedUp = false;  // the backup holds it (the launcher's downloads never are)
@@ -84,7 +90,8 @@ std::string ServerRepairText(const RWOTUpdate& server, bool connectToServer);
 
 // What a cleanup will take, for the question or the printed plan before it.
 struct RCleanupPlan {
-  std::vector<RCleanupPlanLine> Lines;  // each deleted category the scan found
+  // Each deleted category the scan found, then each further folder and file.
+  std::vector<RCleanupPlanLine> Lines;
   std::int64_t Files = 0;
   std::int64_t Folders = 0;  // that the scan found in the categories removed whole, their own included
   std::int64_t Size = 0;

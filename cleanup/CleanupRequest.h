@@ -9,8 +9,10 @@
 
 namespace zelvar {
 
+// folders and files: what goes besides the categories (RCleanupRequest::Folders, Files).
 RCleanupRequest CleanupRequestFrom(const RSettingsGlobals& settings, const RWOTInfo& client, const RWOTUpdate& server,
                                    const TCategorySet& deleted, const TCategorySet& archived,
-                                   const RWantedBackup& archive);
+                                   const RWantedBackup& archive, std::vector<std::string> folders = {},
+                                   std::vector<std::string> files = {});
 
 }  // namespace zelvar

@@ -43,6 +43,10 @@ RRemovalBounds BoundsOf(const RWOTInfo& client, const RDeleteOptions& options) {
   return bounds;
 }
 
+std::string FolderKey(const std::string& folder) {
+  return ComparablePathForm(IncludeTrailingSeparator(WithoutTrailingSeparators(folder)));
+}
+
 class TDeleteRun {
  public:
   TDeleteRun(const RMods& mods, const RWOTInfo& client, const TDeleteSet& include, const RDeleteOptions& options)
@@ -61,7 +65,13 @@ class TDeleteRun {
   RDeleteResult Run() {
     const bool internal = include_.Has(DeleteCategory::Mods) || include_.Has(DeleteCategory::ResMods);
     const bool recreate = !options_.RecreateOnlyWithInternalMods || internal;
-    for (const std::string& folder : options_.Folders) remover_.DeleteFolderTree(folder, client_.ClientPath);
+    for (const std::string& folder : options_.Folders) {
+      if (HoldsLoadedVersionFolder(folder, client_))
+        result_.Log.Refused.push_back({folder, kReasonLoadedVersionFolder});
+      else
+        remover_.DeleteFolderTree(folder, client_.ClientPath);
+    }
+    for (const std::string& file : options_.Files) remover_.DeleteFile(file);
 
     if (Wants(DeleteCategory::Mods, mods_.ModsFolder.Found)) {
       SendDeleteEvent(options_, Category::Mods, mods_.ModsFolder.Files.Total());
@@ -190,6 +200,13 @@ class TDeleteRun {
 };
 
 }  // namespace
+
+bool HoldsLoadedVersionFolder(const std::string& folder, const RWOTInfo& client) {
+  const std::string key = FolderKey(folder);
+  for (const std::string* loaded : {&client.ModsPath, &client.ResModsPath, &client.ModsDir, &client.ResModsDir})
+    if (!loaded->empty() && FolderKey(*loaded).starts_with(key)) return true;
+  return false;
+}
 
 std::string RoamingFolderOfCache(const RList& cache) {
   if (!cache.Found || cache.Folder.empty()) return {};

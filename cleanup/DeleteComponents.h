@@ -41,8 +41,11 @@ struct RDeleteOptions {
   // lacks is refused, what differs from its copy stays ("changed since the backup"); a
   // folder then goes only when it is empty after its files.
   std::function<RArchiveWord(const std::string& nativePath)> Archived;
-  // Whole folders of the client removed before the categories (stale version folders).
+  // Whole folders of the client removed before the categories (stale version folders); one
+  // that holds a version folder the game loads is refused.
   std::vector<std::string> Folders;
+  // Single files removed before the categories (packages chosen one by one).
+  std::vector<std::string> Files;
 };
 
 struct RDeleteResult {
@@ -58,6 +61,10 @@ struct RDeleteResult {
 // (<AppData>/Wargaming.net/WorldOfTanks/, <AppData>/Lesta/MirTankov/), with the separator;
 // empty when the cache was not found.
 std::string RoamingFolderOfCache(const RList& cache);
+
+// True when folder is the client's mods or res_mods version folder (paths.xml's) or holds
+// one: such a folder never goes as a further folder.
+bool HoldsLoadedVersionFolder(const std::string& folder, const RWOTInfo& client);
 
 // Deletes each category of include that the scan found. The client record gives the
 // folders.

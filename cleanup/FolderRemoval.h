@@ -25,6 +25,7 @@ inline constexpr const char* kReasonChangedSinceBackup = "changed since the back
 inline constexpr const char* kReasonProtected = "protected folder";
 inline constexpr const char* kReasonKeptFile = "kept file";
 inline constexpr const char* kReasonOutside = "outside the game's folders";
+inline constexpr const char* kReasonLoadedVersionFolder = "holds a version folder the game loads";
 
 struct RRemovalIssue {
   std::string Path;

@@ -332,9 +332,10 @@ class TConsoleRun {
     // Only what is deleted is archived first.
     const TCategorySet archived =
         deletion.Empty() && stale_.empty() ? BackupSetFromOptions(s) : BackupSetForDeletion(s, deletion);
-    RCleanupRequest request =
-        CleanupRequestFrom(s, context_.Client, context_.Server, deletion, archived, {s.BackupFileName, archiveNamed_});
-    for (const RStaleVersionFolder& folder : stale_) request.Folders.push_back(folder.Folder);
+    std::vector<std::string> folders;
+    for (const RStaleVersionFolder& folder : stale_) folders.push_back(folder.Folder);
+    RCleanupRequest request = CleanupRequestFrom(s, context_.Client, context_.Server, deletion, archived,
+                                                 {s.BackupFileName, archiveNamed_}, std::move(folders));
     request.LibraryPath = context_.SevenZipLibrary;
     request.OverwriteConfirmed = reader_.ReadFlag(opt::kBackupOverwrite);
     request.DryRun = dryRun_;
@@ -349,15 +350,11 @@ class TConsoleRun {
       if (const std::string running = GameRunningMessage(context_.Client, context_.Language); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
-    RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
-    for (const RStaleVersionFolder& folder : stale_) {
-      plan.Files += folder.Files;
-      plan.Size += folder.Size;
-    }
+    const RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
     backupAsked_ = request.Backup;
     if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();
-      std::cout << StaleFoldersText(stale_, context_.Language) << PlanText(plan, dryRun_, context_.Language);
+      std::cout << PlanText(plan, dryRun_, context_.Language);
       if ((outputFailure_ = StandardOutputFailure(context_.Language))) return OutputFailed();
     }
     {

@@ -65,14 +65,6 @@ std::string ModsListText(const RModInventory& inventory, unsigned language) {
   return out;
 }
 
-std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders, unsigned language) {
-  if (folders.empty()) return {};
-  std::string out = Text(sStaleFoldersToDelete, language);
-  for (const RStaleVersionFolder& s : folders)
-    out += "  " + s.Folder + ": " + TextWith(sFilesCountSize, language, {std::to_string(s.Files), FormatSize(s.Size)});
-  return out;
-}
-
 void AddModsReport(nlohmann::json& report, const RModInventory& inventory) {
   nlohmann::json packages = nlohmann::json::array();
   for (const RModPackage& p : inventory.Packages)

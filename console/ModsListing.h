@@ -12,9 +12,6 @@ namespace zelvar {
 
 std::string ModsListText(const RModInventory& inventory, unsigned language);
 
-// The stale version folders a deletion takes, one line each; empty for none.
-std::string StaleFoldersText(const std::vector<RStaleVersionFolder>& folders, unsigned language);
-
 // Adds the inventory's keys to the report.
 void AddModsReport(nlohmann::json& report, const RModInventory& inventory);
 

@@ -515,7 +515,6 @@ constexpr TextPair kPairs[] = {
      "\nSafe mode is on: set aside in %s/ %s files, %s (back with --enable-all-mods)\n"},
     {sStaleFoldersHeading, "\nУстаревшие папки версий:\n", "\nStale version folders:\n"},
     {sWarningsHeading, "\nПредупреждения:\n", "\nWarnings:\n"},
-    {sStaleFoldersToDelete, "Устаревшие папки версий к удалению:\n", "Stale version folders to delete:\n"},
     {sStalePackagesNode, "Осталось от %s — пакетов: %s, %s", "Left from %s: %s packages, %s"},
     {sStaleFilesNode, "Осталось от %s — файлов: %s, %s", "Left from %s: %s files, %s"},
     {sKeptLine, "  = оставлен: %s (%s)\n", "  = kept: %s (%s)\n"},

@@ -306,7 +306,6 @@ enum TextId : int {
   sSafeModeIsOn,
   sStaleFoldersHeading,
   sWarningsHeading,
-  sStaleFoldersToDelete,
   sStalePackagesNode,
   sStaleFilesNode,
   sKeptLine,

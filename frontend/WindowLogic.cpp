@@ -606,7 +606,7 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
   if (!target.Refusal.empty()) {
     RCleanupResult refused;
     refused.Backup.Message = target.Refusal;
-    UI().ShowError(BackupFailedText(refused, !request.Delete.Empty(), context_.Language));
+    UI().ShowError(BackupFailedText(refused, request.Deletes(), context_.Language));
     return false;
   }
   if (!request.ArchiveNamed || !Exists(target.Path)) return true;
@@ -620,7 +620,7 @@ RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
   const TBusyScope busy(state_.Busy);
   job_.Reset();
   RCleanupResult result;
-  bool deleteNext = !request.Delete.Empty();
+  bool deleteNext = request.Deletes();
   if (request.Backup) {
     job_.Begin(JobPhase::Compressing);
     view_.RunJob(job_, [&] {
@@ -675,6 +675,10 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   const RWOTInfo client = context_.Client;
   const TCategorySet checked = CheckedCategories(shown);
   RCleanupRequest request = CleanupRequest(client, checked, checked & ArchivableCategories());
+  // The stale folders and packages checked on their own go too, backed up like their category.
+  RCheckedModParts parts = CheckedModParts(shown);
+  request.Folders = std::move(parts.Folders);
+  request.Files = std::move(parts.Files);
   // One question that names what goes, and where the archive goes.
   const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false, context_.Language);
   if (!request.Backup) {

@@ -4,6 +4,7 @@
 // both version folders.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -92,6 +93,22 @@ inline RUpdatedClient MakeUpdatedClient(const TempTree& tree, const std::string&
   tree.File(c + "res_mods/1.25.1.0/gui/flash/old.swf", "old swf");
   tree.File(c + "mods/configs/zoom.json", "{}");  // a mod's settings, no version folder
   return {tree.Path(c)};
+}
+
+// Every file and folder of the client's mods/, res_mods/ and safe mode folder with its bytes
+// ("" for a folder); the demo's game files are large and no mods action's business.
+inline std::map<std::string, std::string> ModsTreeOf(const std::string& client) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (const char* top : {"mods", "res_mods", "zelvar-safe-mode"}) {
+    if (!fs::exists(fs::path(client + top))) continue;
+    tree[std::string(top) + "/"] = "";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(client + top))) {
+      const std::string relative = fs::relative(e.path(), fs::path(client)).generic_string();
+      tree[e.is_directory() ? relative + "/" : relative] = e.is_directory() ? std::string() : ReadWholeFile(e.path());
+    }
+  }
+  return tree;
 }
 
 }  // namespace zelvar::test

@@ -91,7 +91,8 @@ TEST_F(ModsConsoleTest, DelStaleVersionsTakesOnlyTheStaleFoldersBackedUpAndTheRe
   ASSERT_EQ(Console({"--del-stale-versions", "--dry-run"}), kExitSuccess);
   const std::string plan = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(fs::exists(staleFile));
-  EXPECT_THAT(plan, HasSubstr("Stale version folders to delete:\n  " + c + "mods/1.25.1.0/: 2 files"));
+  EXPECT_THAT(plan, HasSubstr("\n  mods/1.25.1.0/: 2 files"));
+  EXPECT_THAT(plan, HasSubstr("\n  res_mods/1.25.1.0/: 2 files"));
   EXPECT_THAT(plan, HasSubstr("Total: 4 files"));
   // The tree marks no category: none of them is deleted.
   EXPECT_THAT(plan, ::testing::Not(HasSubstr("[x]")));
@@ -126,27 +127,6 @@ TEST_F(ModsConsoleTest, DelStaleVersionsWithoutStaleFoldersChangesNothing) {
   EXPECT_TRUE(fs::exists(mods_.Client + "mods/1.26.1.0/ru.zoom_1.0.wotmod"));
 }
 
-// Every file and folder of the client's mods/, res_mods/ and safe mode folder with its bytes
-// ("" for a folder); the demo's game files are large and no action's business.
-std::map<std::string, std::string> TreeOf(const std::string& client) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> tree;
-  for (const char* top : {"mods", "res_mods", "zelvar-safe-mode"}) {
-    if (!fs::exists(fs::path(client + top))) continue;
-    tree[std::string(top) + "/"] = "";
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(client + top))) {
-      const std::string relative = fs::relative(e.path(), fs::path(client)).generic_string();
-      if (e.is_directory()) {
-        tree[relative + "/"] = "";
-        continue;
-      }
-      std::ifstream in(e.path(), std::ios::binary);
-      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return tree;
-}
-
 class ModActionsConsoleTest : public ModsConsoleTest {
  protected:
   // A run that backs up into bak/<name>, the archive's path.
@@ -157,7 +137,7 @@ class ModActionsConsoleTest : public ModsConsoleTest {
   }
   std::string Archive(const std::string& name) const { return t.Path("bak/" + name); }
   bool There(const std::string& relative) const { return std::filesystem::exists(mods_.Client + relative); }
-  std::map<std::string, std::string> Tree() const { return TreeOf(mods_.Client); }
+  std::map<std::string, std::string> Tree() const { return test::ModsTreeOf(mods_.Client); }
 };
 
 TEST_F(ModActionsConsoleTest, DisableAndEnableRenameOnePackageAndEachRestoreUndoesIt) {
@@ -321,14 +301,14 @@ TEST_F(GameRunningConsoleTest, NoDeletionNorRestoreWhileTheGameRuns) {
 }
 
 TEST_F(GameRunningConsoleTest, NoModsActionWhileTheGameRuns) {
-  const auto before = TreeOf(mods_.Client);
+  const auto before = test::ModsTreeOf(mods_.Client);
   const auto game = StartGame();
   testing::internal::CaptureStderr();
   for (const char* action : {"--disable-mod=ru.zoom", "--enable-mod=net.sixth.sense", "--disable-all-mods",
                              "--enable-all-mods", "--carry-over-mods"})
     EXPECT_EQ(Console({action, "--backup-path=" + t.Path("bak")}), kExitGameRunning) << action;
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(TreeOf(mods_.Client), before);
+  EXPECT_EQ(test::ModsTreeOf(mods_.Client), before);
   EXPECT_FALSE(std::filesystem::exists(t.Path("bak")));
 }
 
