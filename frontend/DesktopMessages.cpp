@@ -5,16 +5,16 @@
 
 namespace zelvar {
 
-std::string OpenFailureText(const std::string& target) {
+std::string OpenFailureText(const std::string& target, unsigned language) {
   if (const std::string opener = MissingDesktopOpener(); !opener.empty())
-    return TextWith(sOpenerMissing, {target, opener});
-  return TextWith(sOpenFailed, {target});
+    return TextWith(sOpenerMissing, language, {target, opener});
+  return TextWith(sOpenFailed, language, {target});
 }
 
-std::string StartFailureText(const std::string& program) {
+std::string StartFailureText(const std::string& program, unsigned language) {
   if (const std::string loader = MissingWindowsLoader(); !loader.empty())
-    return TextWith(sWineMissing, {program, loader});
-  return TextWith(sStartFailed, {program});
+    return TextWith(sWineMissing, language, {program, loader});
+  return TextWith(sStartFailed, language, {program});
 }
 
 bool OpenOnDesktop(const std::string& target) { return OpenURL(target); }

@@ -6,8 +6,8 @@
 
 namespace zelvar {
 
-std::string OpenFailureText(const std::string& target);
-std::string StartFailureText(const std::string& program);
+std::string OpenFailureText(const std::string& target, unsigned language);
+std::string StartFailureText(const std::string& program, unsigned language);
 
 // The desktop itself: a folder or address opened, a Windows program started (in its
 // prefix); false when it could not be handed over.

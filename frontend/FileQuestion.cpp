@@ -21,16 +21,16 @@ RFileQuestion BackupFileQuestion(const std::string& shown) {
   return q;
 }
 
-RFileQuestion RestoreFileQuestion(const std::string& backupFolder) {
+RFileQuestion RestoreFileQuestion(const std::string& backupFolder, unsigned language) {
   RFileQuestion q;
   q.FileName = backupFolder;
-  q.Title = Text(sChooseBackupTitle);
-  q.Filter = Text(sBackupFilter);
+  q.Title = Text(sChooseBackupTitle, language);
+  q.Filter = Text(sBackupFilter, language);
   q.PathMustExist = true;
   q.FileMustExist = true;
   return q;
 }
 
-std::string RestoreItemCaption() { return Text(sRestoreFromBackup); }
+std::string RestoreItemCaption(unsigned language) { return Text(sRestoreFromBackup, language); }
 
 }  // namespace zelvar

@@ -21,8 +21,8 @@ RFileQuestion ClientFileQuestion(const std::string& shown);
 // The backup archive's name, starting from the name shown.
 RFileQuestion BackupFileQuestion(const std::string& shown);
 // A Zelvar backup to restore, starting in the backup folder (a folder path ends with its
-// separator), and the folder menu's item that asks it, in the interface language.
-RFileQuestion RestoreFileQuestion(const std::string& backupFolder);
-std::string RestoreItemCaption();
+// separator), and the folder menu's item that asks it, in language.
+RFileQuestion RestoreFileQuestion(const std::string& backupFolder, unsigned language);
+std::string RestoreItemCaption(unsigned language);
 
 }  // namespace zelvar

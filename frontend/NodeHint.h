@@ -8,7 +8,8 @@
 namespace zelvar {
 
 // A file's full path; for a category with folders that could not be read, which; else what
-// the node's kind means, folded into short lines. Empty for nodes with nothing to explain.
-std::string NodeHint(const TScanTreeNode& node);
+// the node's kind means, folded into short lines; in language. Empty for nodes with nothing
+// to explain.
+std::string NodeHint(const TScanTreeNode& node, unsigned language);
 
 }  // namespace zelvar

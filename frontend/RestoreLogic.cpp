@@ -2,7 +2,6 @@
 
 #include "cleanup/RestoreTexts.h"
 #include "core/JobText.h"
-#include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
@@ -32,16 +31,16 @@ struct TRestoreLogic::RJob {
   std::exception_ptr Failure;  // what escaped the work, thrown again on the window's thread
 };
 
-TRestoreLogic::TRestoreLogic(RRestoreRequest request, TRestoreRunner run)
-    : request_(std::move(request)), run_(std::move(run)), lines_(request_.Client) {
-  state_.Title = Text(sRestoreTitle);
-  state_.WhatColumn = Text(sWhatComesBack);
-  state_.SizeColumn = Text(sSizeColumn);
-  state_.Note = TextWith(sArchiveName, {request_.ArchivePath});
+TRestoreLogic::TRestoreLogic(RRestoreRequest request, unsigned language, TRestoreRunner run)
+    : request_(std::move(request)), language_(language), run_(std::move(run)), lines_(request_.Client, language) {
+  state_.Title = Text(sRestoreTitle, language_);
+  state_.WhatColumn = Text(sWhatComesBack, language_);
+  state_.SizeColumn = Text(sSizeColumn, language_);
+  state_.Note = TextWith(sArchiveName, language_, {request_.ArchivePath});
   state_.Groups = lines_.EmptyGroups();
-  state_.Restore.Caption = Text(sRestoreButton);
-  state_.Stop.Caption = Text(sStop);
-  state_.Close.Caption = Text(sCloseButton);
+  state_.Restore.Caption = Text(sRestoreButton, language_);
+  state_.Stop.Caption = Text(sStop, language_);
+  state_.Close.Caption = Text(sCloseButton, language_);
   Begin(true);
 }
 
@@ -64,7 +63,7 @@ void TRestoreLogic::Begin(bool judgeOnly) {
   restoring_ = !judgeOnly;
   state_.Working = true;
   state_.Permille = -1;
-  state_.ProgressText = Text(sReadingBackup);
+  state_.ProgressText = Text(sReadingBackup, language_);
   UpdateButtons();
   worker_ = std::thread([job, run = run_, request = std::move(request)] {
     std::optional<RRestoreResult> result;
@@ -97,7 +96,7 @@ void TRestoreLogic::Tick() {
     result.swap(job_->Result);
   }
   if (const RJobSnapshot shot = job_->Control.Snapshot(); shot.Phase != JobPhase::Idle) {
-    state_.ProgressText = JobText(shot, LanguageIndex);
+    state_.ProgressText = JobText(shot, language_);
     state_.Permille = shot.Total == 0 ? -1 : static_cast<int>(std::min(shot.Done, shot.Total) * 1000 / shot.Total);
   }
   for (const RRestoreItem& item : judged) lines_.Add(item, state_.Groups);
@@ -123,20 +122,20 @@ void TRestoreLogic::Finish(RRestoreResult result) {
     UpdateButtons();
     // The message first, the window still drawn behind it; then the window closes.
     if (!planned_.ArchiveOk) {
-      UI().ShowError(TextWith(sBackupCannotRestore, {planned_.Error}));
+      UI().ShowError(TextWith(sBackupCannotRestore, language_, {planned_.Error}));
       state_.Closed = true;
       UpdateButtons();
     } else if (planned_.Stopped) {
-      state_.Note = lines_.Note(request_.ArchivePath) + Text(sReadingStopped);
+      state_.Note = lines_.Note(request_.ArchivePath) + Text(sReadingStopped, language_);
     }
     return;
   }
   done_ = std::move(result);
   UpdateButtons();
   if (!done_.ArchiveOk)
-    UI().ShowError(TextWith(sBackupNotRestored, {done_.Error}));
+    UI().ShowError(TextWith(sBackupNotRestored, language_, {done_.Error}));
   else
-    UI().ShowInfo(RestoreSummaryText(done_, false, LanguageIndex, kNamedInSummary));
+    UI().ShowInfo(RestoreSummaryText(done_, false, language_, kNamedInSummary));
   restoring_ = false;
   state_.Closed = true;
   UpdateButtons();
@@ -152,7 +151,7 @@ void TRestoreLogic::RestorePressed() {
   if (!state_.Restore.Enabled) return;
   request_.Overwrite = false;
   if (!planned_.Conflicts.empty()) {
-    const Answer answer = UI().Ask(RestoreConflictQuestion(planned_.Conflicts), Buttons::YesNoCancel);
+    const Answer answer = UI().Ask(RestoreConflictQuestion(planned_.Conflicts, language_), Buttons::YesNoCancel);
     if (answer == Answer::Cancel) return;
     request_.Overwrite = answer == Answer::Yes;
   }
@@ -172,9 +171,9 @@ bool TRestoreLogic::ClosePressed() {
 }
 
 std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client,
-                                                 const std::string& library) {
+                                                 const std::string& library, unsigned language) {
   if (client.ClientPath.empty()) {
-    UI().ShowError(Text(sChooseClientFirst));
+    UI().ShowError(Text(sChooseClientFirst, language));
     return std::nullopt;
   }
   RRestoreRequest request;

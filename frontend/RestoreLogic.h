@@ -23,7 +23,8 @@ class TRestoreLogic {
   using TRestoreRunner = std::function<RRestoreResult(const RRestoreRequest&, TJobControl&)>;
 
   // Starts reading request's archive. Overwrite, DryRun and JudgeOnly are the logic's to set.
-  explicit TRestoreLogic(RRestoreRequest request, TRestoreRunner run = RestoreBackup);
+  // The window speaks language (0 Russian, 1 English).
+  TRestoreLogic(RRestoreRequest request, unsigned language, TRestoreRunner run = RestoreBackup);
   ~TRestoreLogic();
   TRestoreLogic(const TRestoreLogic&) = delete;
   TRestoreLogic& operator=(const TRestoreLogic&) = delete;
@@ -52,6 +53,7 @@ class TRestoreLogic {
   void UpdateButtons();
 
   RRestoreRequest request_;
+  unsigned language_;
   TRestoreRunner run_;
   TRestorePlanLines lines_;
   RRestoreState state_;
@@ -64,8 +66,8 @@ class TRestoreLogic {
 };
 
 // The request to restore archive into client through 7-Zip's library; none while no client
-// is chosen (the reason has been shown then).
+// is chosen (the reason has been shown then, in language).
 std::optional<RRestoreRequest> RestoreRequestFor(const std::string& archive, const RWOTInfo& client,
-                                                 const std::string& library);
+                                                 const std::string& library, unsigned language);
 
 }  // namespace zelvar

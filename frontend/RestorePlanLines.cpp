@@ -20,7 +20,7 @@ std::string FolderOrNothing(const std::string& folder) {
 
 }  // namespace
 
-TRestorePlanLines::TRestorePlanLines(const RWOTInfo& client) {
+TRestorePlanLines::TRestorePlanLines(const RWOTInfo& client, unsigned language) : language_(language) {
   places_[kClientFolder].Folder = FolderOrNothing(client.ClientPath);
   places_[kGameCache].Folder =
       FolderOrNothing(GameCacheFolderOf(client.PreferencesXML, client.IsLesta, client.WinePrefix));
@@ -46,7 +46,8 @@ std::string TRestorePlanLines::Caption(std::size_t group) const {
   static constexpr TextId kNames[3] = {sClientFolderGroup, sGameCacheGroup, sOtherPlacesGroup};
   const RPlace& place = places_[group];
   const TextId name = group < std::size(kNames) ? kNames[group] : sOtherPlacesGroup;
-  return TextWith(sGroupCount, {Text(name), std::to_string(place.Files), FormatSize(place.Bytes)});
+  return TextWith(sGroupCount, language_,
+                  {Text(name, language_), std::to_string(place.Files), FormatSize(place.Bytes)});
 }
 
 void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>& groups) {
@@ -69,7 +70,7 @@ void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>
   line.Size = FormatSize(static_cast<std::int64_t>(item.Size));
   switch (item.Action) {
     case ERestoreAction::Conflict:
-      line.Text += Text(sConflictHere);
+      line.Text += Text(sConflictHere, language_);
       line.Kind = ERestoreLineKind::Conflict;
       ++conflicts_;
       break;
@@ -89,16 +90,16 @@ void TRestorePlanLines::Add(const RRestoreItem& item, std::vector<RRestoreGroup>
 }
 
 std::string TRestorePlanLines::Note(const std::string& archive) const {
-  return TextWith(sRestoreNote,
+  return TextWith(sRestoreNote, language_,
                   {archive, std::to_string(coming_), std::to_string(conflicts_), std::to_string(refused_)});
 }
 
-std::string RestoreConflictQuestion(const std::vector<std::string>& conflicts) {
-  std::string question = Text(sConflictQuestion);
+std::string RestoreConflictQuestion(const std::vector<std::string>& conflicts, unsigned language) {
+  std::string question = Text(sConflictQuestion, language);
   for (std::size_t i = 0; i < conflicts.size() && i < kNamedConflicts; ++i) question += "  " + conflicts[i] + "\n";
   if (conflicts.size() > kNamedConflicts)
-    question += TextWith(sAndMoreLine, {std::to_string(conflicts.size() - kNamedConflicts)});
-  question += Text(sReplaceConflicts);
+    question += TextWith(sAndMoreLine, language, {std::to_string(conflicts.size() - kNamedConflicts)});
+  question += Text(sReplaceConflicts, language);
   return question;
 }
 

@@ -14,7 +14,8 @@ namespace zelvar {
 
 class TRestorePlanLines {
  public:
-  explicit TRestorePlanLines(const RWOTInfo& client);
+  // The captions and the note in language (0 Russian, 1 English).
+  TRestorePlanLines(const RWOTInfo& client, unsigned language);
 
   // The three groups, without lines yet.
   std::vector<RRestoreGroup> EmptyGroups() const;
@@ -36,6 +37,7 @@ class TRestorePlanLines {
   };
   std::string Caption(std::size_t group) const;
 
+  unsigned language_;
   RPlace places_[3];
   std::size_t coming_ = 0;
   std::size_t conflicts_ = 0;
@@ -44,6 +46,6 @@ class TRestorePlanLines {
 
 // The question before a restore that meets conflicts: the first few named, Yes replaces
 // them, No keeps them, Cancel restores nothing.
-std::string RestoreConflictQuestion(const std::vector<std::string>& conflicts);
+std::string RestoreConflictQuestion(const std::vector<std::string>& conflicts, unsigned language);
 
 }  // namespace zelvar

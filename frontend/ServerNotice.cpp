@@ -23,10 +23,10 @@ void TServerNotice::NotAsked() {
   unreachable_ = mismatched_ = false;
 }
 
-std::string TServerNotice::StatusLine() const {
+std::string TServerNotice::StatusLine(unsigned language) const {
   std::lock_guard lock(mutex_);
-  if (unreachable_) return Text(sServerUnreachable);
-  return mismatched_ ? Text(sServerListsMismatchLine) : std::string();
+  if (unreachable_) return Text(sServerUnreachable, language);
+  return mismatched_ ? Text(sServerListsMismatchLine, language) : std::string();
 }
 
 }  // namespace zelvar

@@ -20,8 +20,8 @@ class TServerNotice {
   bool ListsMismatched();
   // No check was made (connecting is off, or the client gives no server).
   void NotAsked();
-  // The line under the tree; empty while nothing is wrong.
-  std::string StatusLine() const;
+  // The line under the tree in language; empty while nothing is wrong.
+  std::string StatusLine(unsigned language) const;
 
  private:
   mutable std::mutex mutex_;

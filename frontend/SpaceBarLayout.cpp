@@ -8,18 +8,19 @@
 
 namespace zelvar {
 
-RSpaceBar SpaceBarOf(const TScanTree& tree, const RSettingsGlobals& selections) {
+RSpaceBar SpaceBarOf(const TScanTree& tree, const RSettingsGlobals& selections, unsigned language) {
   RSpaceBar bar;
   bar.Shares = SpaceShares(tree, selections);
   for (RSpaceShare& s : bar.Shares) s.Color = ChartColour(s.Type);
   const std::int64_t total = tree.TotalSize();
   const std::int64_t selected = tree.SelectedSize(selections);
   for (const RSpaceShare& s : bar.Shares)
-    bar.Hints.push_back(TextWith(
-        sSpaceSegment, {s.Label, FormatSize(s.Size), FormatSize(total), std::to_string(PercentOf(s.Size, total)) + "%",
-                        Text(s.Checked ? sSpaceChecked : sSpaceUnchecked)}));
+    bar.Hints.push_back(
+        TextWith(sSpaceSegment, language,
+                 {s.Label, FormatSize(s.Size), FormatSize(total), std::to_string(PercentOf(s.Size, total)) + "%",
+                  Text(s.Checked ? sSpaceChecked : sSpaceUnchecked, language)}));
   bar.TotalText = FormatSizePair(selected, total);
-  bar.TotalHint = TextWith(sSpaceTotal, {FormatSize(selected), FormatSize(total)});
+  bar.TotalHint = TextWith(sSpaceTotal, language, {FormatSize(selected), FormatSize(total)});
   return bar;
 }
 

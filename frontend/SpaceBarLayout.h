@@ -19,7 +19,8 @@ struct RSpaceBar {
   friend bool operator==(const RSpaceBar&, const RSpaceBar&) = default;
 };
 
-RSpaceBar SpaceBarOf(const TScanTree& tree, const RSettingsGlobals& selections);
+// The hints in language (0 Russian, 1 English).
+RSpaceBar SpaceBarOf(const TScanTree& tree, const RSettingsGlobals& selections, unsigned language);
 
 struct RSpan {
   int Left = 0;

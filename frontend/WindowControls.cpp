@@ -151,7 +151,7 @@ std::optional<int> RegionOf(TControl control) {
   return std::nullopt;
 }
 
-RStopCaptions StopCaptions() { return {Text(sStop), Text(sStopping)}; }
+RStopCaptions StopCaptions(unsigned language) { return {Text(sStop, language), Text(sStopping, language)}; }
 
 const char* RegionCode(int region) {
   return region >= 0 && region < static_cast<int>(std::size(kRegions)) ? kRegions[region].Code : nullptr;
@@ -165,7 +165,7 @@ void FillControls(RWindowState& state, const RActionStates& a, const RSettingsGl
     if (c.Hint != kNoText) control.Hint = c.Folded ? WrapHint(Text(c.Hint, language)) : Text(c.Hint, language);
   }
   const std::string version = ProgramVersionText();
-  state[TControl::Version].Caption = version.empty() ? std::string() : TextWith(sVersionLine, {version});
+  state[TControl::Version].Caption = version.empty() ? std::string() : TextWith(sVersionLine, language, {version});
   // The version and the note read as remarks: greyed.
   state[TControl::Version].Enabled = false;
   state[TControl::BackupNote].Enabled = false;

@@ -26,7 +26,7 @@ struct RStopCaptions {
   std::string Stop;
   std::string Stopping;
 };
-RStopCaptions StopCaptions();
+RStopCaptions StopCaptions(unsigned language);
 
 void FillControls(RWindowState& state, const RActionStates& actions, const RSettingsGlobals& settings,
                   const RBuildFeatures& build);

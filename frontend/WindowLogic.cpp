@@ -12,7 +12,6 @@
 #include "client/WOTInfoReader.h"
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
-#include "core/Language.h"
 #include "core/Statistics.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
@@ -106,13 +105,15 @@ class TScanScope {
 bool SameScanOptions(const RScanOptions& a, const RScanOptions& b) {
   return a.ConnectToGameServer == b.ConnectToGameServer && a.DownloadExtendedList == b.DownloadExtendedList &&
          a.KeepPreferences == b.KeepPreferences && a.KeepXVMTokens == b.KeepXVMTokens &&
-         a.SendStatistics == b.SendStatistics;
+         a.SendStatistics == b.SendStatistics && a.Language == b.Language;
 }
 
 }  // namespace
 
 TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatures build)
     : view_(view), context_(context), build_(std::move(build)) {
+  // Views read the language from the state before its first drawing.
+  state_.Language = context_.Language;
   scanner_.TreeView = &scanTree_;
   scanner_.TreeSelections = &context_.Settings;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
@@ -121,7 +122,7 @@ TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatur
                       [this, lesta = client.IsLesta](const std::string& server, bool reached) {
                         // Asked on the scan's worker: the warning waits for the window's thread.
                         if (serverNotice_.Answered(server, reached))
-                          offlineWarning_ = PublisherText(sServerDownloadFailed, lesta);
+                          offlineWarning_ = PublisherText(sServerDownloadFailed, lesta, context_.Language);
                       });
     return context_.Server;
   };
@@ -170,7 +171,6 @@ void TWindowLogic::SetDebugMode(bool on) {
 
 void TWindowLogic::SetLanguage(std::uint16_t language) {
   context_.Language = language;
-  LanguageIndex = language;
   state_.Language = language;
   if (errorHandler_) errorHandler_->Language = language;
 }
@@ -184,7 +184,7 @@ bool TWindowLogic::FindClientAtStart() {
   return found.ReadyToScan;
 }
 
-void TWindowLogic::ShowStatus(TextId text) { ShowTree(StatusTree(Text(text))); }
+void TWindowLogic::ShowStatus(TextId text) { ShowTree(StatusTree(Text(text, context_.Language))); }
 
 void TWindowLogic::ShowTree(TScanTree tree) {
   state_.Tree = std::move(tree);
@@ -206,8 +206,8 @@ void TWindowLogic::Publish() {
   state_.Caption = Caption();
   state_[TControl::BackupFile].Caption = backupFile_;
   state_[TControl::BackupFile].Hint = backupFile_;
-  state_.Space = SpaceBarOf(state_.Tree, context_.Settings);
-  state_.PromptText = Text(sPathHint);
+  state_.Space = SpaceBarOf(state_.Tree, context_.Settings, context_.Language);
+  state_.PromptText = Text(sPathHint, context_.Language);
   if (!state_.Busy) FillControls(state_, States(state_.Tree, backupFile_), context_.Settings, build_);
   view_.Draw(state_);
 }
@@ -437,7 +437,7 @@ std::uint16_t TWindowLogic::RunScan() {
   if (const std::string warning = scanner_.ServerWarning(context_.Language);
       !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
-  const std::string line = serverNotice_.StatusLine();
+  const std::string line = serverNotice_.StatusLine(context_.Language);
   state_[TControl::StatusLine].Caption = line;
   state_[TControl::StatusLine].Visible = !line.empty();
   return code;
@@ -538,7 +538,7 @@ RActionStates TWindowLogic::States(const TScanTree& shown, const std::string& ba
 
 void TWindowLogic::Open(const std::string& target) {
   if (target.empty()) return;
-  if (!view_.HandToDesktop(target)) UI().ShowError(OpenFailureText(target));
+  if (!view_.HandToDesktop(target)) UI().ShowError(OpenFailureText(target, context_.Language));
 }
 
 void TWindowLogic::OpenGameFolder() { Open(GameFolderToOpen(context_.Client)); }
@@ -575,7 +575,7 @@ bool TWindowLogic::StartGameCenter() {
   std::string prefix = WinePrefixHolding(program);
   if (prefix.empty()) prefix = client.WinePrefix;
   if (!view_.LaunchProgram(program, prefix)) {
-    UI().ShowError(StartFailureText(program));
+    UI().ShowError(StartFailureText(program, context_.Language));
     return false;
   }
   // The launcher takes over and the window closes; its settings are saved as at any close.
@@ -610,7 +610,7 @@ bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& p
     return false;
   }
   if (!request.ArchiveNamed || !Exists(target.Path)) return true;
-  const std::string& question = Text(sOverwriteBackup);
+  const std::string& question = Text(sOverwriteBackup, context_.Language);
   if (UI().Ask(planText.empty() ? question : question + "\n\n" + planText, Buttons::YesNo) != Answer::Yes) return false;
   request.OverwriteConfirmed = true;
   return true;
@@ -639,7 +639,7 @@ RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
 
 bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bool dryRun) {
   if (!result.Deleted && result.Stopped()) {
-    UI().ShowInfo(Text(sStoppedNothingDeleted));
+    UI().ShowInfo(Text(sStoppedNothingDeleted, context_.Language));
     return false;
   }
   if (result.BackupFailed()) {
@@ -660,7 +660,8 @@ bool TWindowLogic::ReportCleanup(const RCleanupResult& result, bool deleting, bo
   std::vector<std::string> captions;
   captions.reserve(actions.size());
   for (const TSummaryAction action : actions)
-    captions.emplace_back(Text(action == TSummaryAction::Restore ? sRestoreAction : sOpenFolderAction));
+    captions.emplace_back(
+        Text(action == TSummaryAction::Restore ? sRestoreAction : sOpenFolderAction, context_.Language));
   const int chosen = UI().ShowInfoWithActions(summary, captions);
   if (chosen < 0) return true;
   if (actions[static_cast<std::size_t>(chosen)] == TSummaryAction::Restore)
@@ -682,11 +683,11 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   // One question that names what goes, and where the archive goes.
   const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false, context_.Language);
   if (!request.Backup) {
-    if (UI().Ask(Text(sDeleteChecked) + "\n\n" + plan, Buttons::YesNo) != Answer::Yes) return;
+    if (UI().Ask(Text(sDeleteChecked, context_.Language) + "\n\n" + plan, Buttons::YesNo) != Answer::Yes) return;
   } else if (request.ArchiveNamed && Exists(request.Archive)) {
     if (!ConfirmArchive(request, plan)) return;
   } else {
-    const std::string& question = Text(sBackupBeforeDelete);
+    const std::string& question = Text(sBackupBeforeDelete, context_.Language);
     const Answer answer = UI().Ask(question + "\n\n" + plan, Buttons::YesNoCancel);
     if (answer == Answer::Cancel) return;
     request.Backup = answer == Answer::Yes;
@@ -698,7 +699,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
 
 void TWindowLogic::BackupNow() {
   DropScanAhead();
-  if (UI().Ask(Text(sBackupByOptions), Buttons::YesNo) != Answer::Yes) return;
+  if (UI().Ask(Text(sBackupByOptions, context_.Language), Buttons::YesNo) != Answer::Yes) return;
   const RWOTInfo client = context_.Client;
   RCleanupRequest request = CleanupRequest(client, {}, BackupSetFromOptions(context_.Settings));
   request.Backup = true;
@@ -741,7 +742,7 @@ void TWindowLogic::RunModAction(EModAction action) {
   if (UI().Ask(ModActionQuestion(plan, request.Archive, context_.Language), Buttons::YesNo) != Answer::Yes) return;
   // A chosen archive that exists is replaced only after the same question as a cleanup's.
   if (request.ArchiveNamed && Exists(request.Archive)) {
-    if (UI().Ask(Text(sOverwriteBackup), Buttons::YesNo) != Answer::Yes) return;
+    if (UI().Ask(Text(sOverwriteBackup, context_.Language), Buttons::YesNo) != Answer::Yes) return;
     request.OverwriteConfirmed = true;
   }
   RModActionResult result;
@@ -755,11 +756,11 @@ void TWindowLogic::RunModAction(EModAction action) {
     });
   }
   if (result.Stopped) {
-    UI().ShowInfo(Text(sStoppedNothingMoved));
+    UI().ShowInfo(Text(sStoppedNothingMoved, context_.Language));
     return;
   }
   if (result.BackupFailed()) {
-    UI().ShowError(TextWith(sModsBackupFailed, {result.Backup.Message}));
+    UI().ShowError(TextWith(sModsBackupFailed, context_.Language, {result.Backup.Message}));
     return;
   }
   if (!result.ArchivePath.empty()) backupFile_ = result.ArchivePath;
@@ -768,7 +769,7 @@ void TWindowLogic::RunModAction(EModAction action) {
 }
 
 std::string TWindowLogic::Caption() const {
-  return context_.Settings.DebugMode ? "Zelvar [" + Text(sDebugMode) + "]" : std::string("Zelvar");
+  return context_.Settings.DebugMode ? "Zelvar [" + Text(sDebugMode, context_.Language) + "]" : std::string("Zelvar");
 }
 
 }  // namespace zelvar

@@ -11,8 +11,9 @@
 
 namespace zelvar {
 
-TComponentsModel::TComponentsModel(std::function<int()> clientState, QObject* parent)
-    : QAbstractItemModel(parent), clientState_(std::move(clientState)) {}
+TComponentsModel::TComponentsModel(std::function<int()> clientState, std::function<unsigned()> language,
+                                   QObject* parent)
+    : QAbstractItemModel(parent), clientState_(std::move(clientState)), language_(std::move(language)) {}
 
 void TComponentsModel::SetTree(TScanTree tree) {
   beginResetModel();
@@ -69,7 +70,7 @@ QVariant TComponentsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return QString::fromStdString(n.Caption);
     case Qt::ToolTipRole: {
       // The view shows the hint while the mouse rests on the node, and only then.
-      const std::string hint = NodeHint(n);
+      const std::string hint = NodeHint(n, language_());
       if (hint.empty()) return {};
       return QString::fromStdString(hint);
     }

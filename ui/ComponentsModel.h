@@ -15,8 +15,9 @@ namespace zelvar {
 class TComponentsModel : public QAbstractItemModel {
   Q_OBJECT
  public:
-  // clientState: the window's state, read whenever a node is drawn.
-  TComponentsModel(std::function<int()> clientState, QObject* parent = nullptr);
+  // clientState: the window's state, read whenever a node is drawn; language: the window's,
+  // read whenever a hint is shown.
+  TComponentsModel(std::function<int()> clientState, std::function<unsigned()> language, QObject* parent = nullptr);
 
   void SetTree(TScanTree tree);
   const TScanTree& Tree() const { return tree_; }
@@ -50,6 +51,7 @@ class TComponentsModel : public QAbstractItemModel {
   int RowOf(int node) const;
 
   std::function<int()> clientState_;
+  std::function<unsigned()> language_;
   TScanTree tree_;
   RColor base_{255, 255, 255};
   std::vector<int> topLevel_;

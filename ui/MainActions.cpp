@@ -224,7 +224,7 @@ void TMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
     panel = std::make_unique<TFDeletePanel>(this, logic_.State().Language);
   else
     panel = std::make_unique<TFZipPanel>(this, logic_.State().Language);
-  const RStopCaptions stop = StopCaptions();
+  const RStopCaptions stop = StopCaptions(logic_.State().Language);
   panel->OfferStop(job, stop.Stop, stop.Stopping);
   // The panel reads the job on its own timer: the work never calls into the window.
   QTimer poll;

@@ -77,7 +77,8 @@ void TMain::CreateMenus() {
   pmOpen_->addSeparator();
   AddRestoreEntry(
       pmOpen_, this, [this] { return logic_.Client(); }, logic_.Context().SevenZipLibrary,
-      [this] { return logic_.ShownBackupFolder(); }, [this] { bScanClick(); });
+      [this] { return unsigned{logic_.State().Language}; }, [this] { return logic_.ShownBackupFolder(); },
+      [this] { bScanClick(); });
   connect(pmOpen_, &QMenu::aboutToShow, this, &TMain::UpdateActions);
   connect(sbView_, &QToolButton::clicked, this, [this] { pmOpen_->popup(QCursor::pos()); });
 

@@ -209,7 +209,8 @@ void TMain::CreateControls() {
   up->addLayout(componentsRow);
   column->addWidget(pUp_);
 
-  model_ = new TComponentsModel([this] { return logic_.State().ClientState; }, this);
+  model_ = new TComponentsModel([this] { return logic_.State().ClientState; },
+                                [this] { return unsigned{logic_.State().Language}; }, this);
   model_->CheckCommand = [this](int node, std::optional<TCheckState> state) {
     if (state)
       logic_.SetNodeState(node, *state);
@@ -376,7 +377,7 @@ void TMain::RestoreGeometry() {
 
 // The cleanup that offered it rescans afterwards.
 void TMain::OpenRestore(const std::string& archive) {
-  RestoreFromArchive(this, archive, logic_.Client(), logic_.Context().SevenZipLibrary, {});
+  RestoreFromArchive(this, archive, logic_.Client(), logic_.Context().SevenZipLibrary, logic_.State().Language, {});
 }
 
 void TMain::RunOffWindowThread(const std::function<void()>& work) {

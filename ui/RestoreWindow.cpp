@@ -35,8 +35,9 @@ QTreeWidgetItem* LineItem(const RRestoreLine& line) {
 
 }  // namespace
 
-TRestoreWindow::TRestoreWindow(QWidget* parent, RRestoreRequest request, TRestoreLogic::TRestoreRunner run)
-    : QDialog(parent), logic_(std::move(request), std::move(run)) {
+TRestoreWindow::TRestoreWindow(QWidget* parent, RRestoreRequest request, unsigned language,
+                               TRestoreLogic::TRestoreRunner run)
+    : QDialog(parent), logic_(std::move(request), language, std::move(run)) {
   setObjectName(QStringLiteral("RestoreWindow"));
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("tvRestore"));
@@ -133,29 +134,31 @@ void TRestoreWindow::Draw(const RRestoreState& state) {
 }
 
 QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client, std::string library,
-                         std::function<std::string()> backupFolder, std::function<void()> restored) {
+                         std::function<unsigned()> language, std::function<std::string()> backupFolder,
+                         std::function<void()> restored) {
   QAction* action = menu->addAction(QString());
   action->setObjectName(QStringLiteral("aRestoreBackup"));
   // The caption follows the language each time the menu opens.
-  QObject::connect(menu, &QMenu::aboutToShow, action, [action] { action->setText(Q(RestoreItemCaption())); });
-  action->setText(Q(RestoreItemCaption()));
-  QObject::connect(action, &QAction::triggered, owner, [owner, client, library, backupFolder, restored] {
-    const RFileQuestion question = RestoreFileQuestion(backupFolder());
+  QObject::connect(menu, &QMenu::aboutToShow, action,
+                   [action, language] { action->setText(Q(RestoreItemCaption(language()))); });
+  action->setText(Q(RestoreItemCaption(language())));
+  QObject::connect(action, &QAction::triggered, owner, [owner, client, library, language, backupFolder, restored] {
+    const RFileQuestion question = RestoreFileQuestion(backupFolder(), language());
     TW7OpenFileDialog dialog(owner);
     dialog.Title = question.Title;
     dialog.Filter = question.Filter;
     dialog.DefaultExt = "zip";
     dialog.InitialDir = question.FileName;
-    if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), library, restored);
+    if (dialog.Execute()) RestoreFromArchive(owner, dialog.FileName, client(), library, language(), restored);
   });
   return action;
 }
 
 void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client, const std::string& library,
-                        const std::function<void()>& restored) {
-  std::optional<RRestoreRequest> request = RestoreRequestFor(archive, client, library);
+                        unsigned language, const std::function<void()>& restored) {
+  std::optional<RRestoreRequest> request = RestoreRequestFor(archive, client, library, language);
   if (!request) return;
-  TRestoreWindow window(owner, std::move(*request));
+  TRestoreWindow window(owner, std::move(*request), language);
   window.exec();
   if (!window.Logic().Done().Restored.empty() && restored) restored();
 }

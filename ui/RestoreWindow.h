@@ -27,8 +27,10 @@ class TRestoreWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // request names the archive, the library and the client; reading starts at once.
-  TRestoreWindow(QWidget* parent, RRestoreRequest request, TRestoreLogic::TRestoreRunner run = RestoreBackup);
+  // request names the archive, the library and the client; reading starts at once. The
+  // window speaks language.
+  TRestoreWindow(QWidget* parent, RRestoreRequest request, unsigned language,
+                 TRestoreLogic::TRestoreRunner run = RestoreBackup);
 
   TRestoreLogic& Logic() { return logic_; }
   QTreeWidget* Tree() const { return tree_; }
@@ -54,13 +56,15 @@ class TRestoreWindow : public QDialog {
   QPushButton* close_;
 };
 
-// Adds "Restore from backup..." to menu: the open dialog starts in backupFolder(); after a
-// restore that wrote anything, restored() runs (the window rescans).
+// Adds "Restore from backup..." to menu, in language() as the menu opens: the open dialog
+// starts in backupFolder(); after a restore that wrote anything, restored() runs (the window
+// rescans).
 QAction* AddRestoreEntry(QMenu* menu, QWidget* owner, std::function<RWOTInfo()> client, std::string library,
-                         std::function<std::string()> backupFolder, std::function<void()> restored);
+                         std::function<unsigned()> language, std::function<std::string()> backupFolder,
+                         std::function<void()> restored);
 // The restore window for archive, read through 7-Zip's library, shown modally at once;
 // restored() as above.
 void RestoreFromArchive(QWidget* owner, const std::string& archive, const RWOTInfo& client, const std::string& library,
-                        const std::function<void()>& restored);
+                        unsigned language, const std::function<void()>& restored);
 
 }  // namespace zelvar

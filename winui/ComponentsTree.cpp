@@ -130,7 +130,7 @@ int TComponentsTree::NodeAt(POINT point) const {
 
 std::wstring TComponentsTree::HintOf(int node) const {
   if (node < 0 || node >= static_cast<int>(shown_.Nodes.size())) return {};
-  return W(NodeHint(shown_.Nodes[static_cast<std::size_t>(node)]));
+  return W(NodeHint(shown_.Nodes[static_cast<std::size_t>(node)], Language ? Language() : 0));
 }
 
 int TComponentsTree::CheckImageNodeAt(POINT point) const {

@@ -35,6 +35,7 @@ class TComponentsTree {
   void ShowChecks(const TScanTree& tree);
   // The window's client state, which decides the colours.
   std::function<int()> ClientState;
+  std::function<unsigned()> Language;  // of the hints; Russian without it
   // A user's toggle of a node: a click on its check image, or Space.
   std::function<void(int node)> ToggleAsked;
   // The node under a point of the tree's client area, -1 for none; the item of a node.

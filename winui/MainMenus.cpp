@@ -145,7 +145,7 @@ void TWinMain::OpenFolderMenu(HWND anchor) {
                                     {SafeModeOff},
                                     {CarryOverMods},
                                     kSeparator,
-                                    {Count, {}, false, kRestoreItemId, RestoreItemCaption()}};
+                                    {Count, {}, false, kRestoreItemId, RestoreItemCaption(logic_.State().Language)}};
   std::vector<HBITMAP> bitmaps;
   UINT own = 0;
   const std::optional<TControl> chosen = Run(

@@ -108,6 +108,7 @@ void TWinMain::CreateControls() {
       // The tree follows its label, whose mnemonic leads to it.
       tree_.Create(window_, kTreeId, treeHints_);
       tree_.ClientState = [this] { return logic_.State().ClientState; };
+      tree_.Language = [this] { return unsigned{logic_.State().Language}; };
       tree_.ToggleAsked = [this](int node) { logic_.ToggleNode(node); };
       spaceBar_.Create(window_, kSpaceBarId, hints_);
       continue;

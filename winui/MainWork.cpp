@@ -53,7 +53,7 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
   const unsigned language = logic_.State().Language;
   TProgressPanel panel(window_, deleting ? L"FDeletePanel" : L"FZipPanel", W(JobText(job.Snapshot(), language)),
                        fonts_.Italic(), dpi_);
-  const RStopCaptions stop = StopCaptions();
+  const RStopCaptions stop = StopCaptions(language);
   panel.OfferStop([&job] { job.RequestStop(); }, W(stop.Stop), W(stop.Stopping));
   // The panel reads the job on its own timer: the work never calls into the window.
   panel.Poll([&] {
@@ -69,17 +69,19 @@ void TWinMain::RunJob(TJobControl& job, const std::function<bool()>& work) {
 // The cleanup that offers it rescans afterwards.
 void TWinMain::OpenRestore(const std::string& archive) {
   if (std::optional<RRestoreRequest> request =
-          RestoreRequestFor(archive, logic_.Client(), logic_.Context().SevenZipLibrary))
-    RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen);
+          RestoreRequestFor(archive, logic_.Client(), logic_.Context().SevenZipLibrary, logic_.State().Language))
+    RunRestoreWindow(window_, std::move(*request), logic_.State().Language, RestoreRunner, RestoreSeen);
 }
 
 void TWinMain::RestoreChosenBackup() {
-  const std::optional<std::string> archive = AskFile(RestoreFileQuestion(logic_.ShownBackupFolder()));
+  const std::optional<std::string> archive =
+      AskFile(RestoreFileQuestion(logic_.ShownBackupFolder(), logic_.State().Language));
   if (!archive) return;
   std::optional<RRestoreRequest> request =
-      RestoreRequestFor(*archive, logic_.Client(), logic_.Context().SevenZipLibrary);
+      RestoreRequestFor(*archive, logic_.Client(), logic_.Context().SevenZipLibrary, logic_.State().Language);
   if (!request) return;
-  if (RunRestoreWindow(window_, std::move(*request), RestoreRunner, RestoreSeen)) logic_.Command(TControl::Scan);
+  if (RunRestoreWindow(window_, std::move(*request), logic_.State().Language, RestoreRunner, RestoreSeen))
+    logic_.Command(TControl::Scan);
 }
 
 void TWinMain::OpenServerInfo() {

@@ -22,8 +22,8 @@ constexpr int kListId = 10;
 
 class TRestoreWindow {
  public:
-  TRestoreWindow(HWND owner, RRestoreRequest request, TRestoreLogic::TRestoreRunner run)
-      : owner_(owner), logic_(std::move(request), std::move(run)) {
+  TRestoreWindow(HWND owner, RRestoreRequest request, unsigned language, TRestoreLogic::TRestoreRunner run)
+      : owner_(owner), logic_(std::move(request), language, std::move(run)) {
     window_ = MakeOwnedWindow(L"ZelvarRestore", Proc, owner, L"", WS_OVERLAPPEDWINDOW & ~WS_MINIMIZEBOX,
                               WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME, this);
     dpi_ = DpiOf(owner);
@@ -292,9 +292,9 @@ class TRestoreWindow {
 
 }  // namespace
 
-bool RunRestoreWindow(HWND owner, RRestoreRequest request, TRestoreLogic::TRestoreRunner run,
+bool RunRestoreWindow(HWND owner, RRestoreRequest request, unsigned language, TRestoreLogic::TRestoreRunner run,
                       const std::function<void(HWND, const TRestoreLogic&)>& seen) {
-  TRestoreWindow window(owner, std::move(request), std::move(run));
+  TRestoreWindow window(owner, std::move(request), language, std::move(run));
   window.Run(seen);
   return !window.Logic().Done().Restored.empty();
 }

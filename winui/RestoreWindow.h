@@ -11,10 +11,10 @@
 
 namespace zelvar::winui {
 
-// Shows the window modally over owner until its work is over or it is closed; true when
-// anything came back. seen, when given, is told the window once it is up (tests drive it
+// Shows the window modally over owner, in language, until its work is over or it is closed;
+// true when anything came back. seen, when given, is told the window once it is up (tests drive it
 // through its own messages).
-bool RunRestoreWindow(HWND owner, RRestoreRequest request, TRestoreLogic::TRestoreRunner run,
+bool RunRestoreWindow(HWND owner, RRestoreRequest request, unsigned language, TRestoreLogic::TRestoreRunner run,
                       const std::function<void(HWND window, const TRestoreLogic& logic)>& seen = {});
 
 // The ids of its buttons.

@@ -34,8 +34,6 @@ RRestoreItem Item(std::string path, ERestoreAction action, std::uint64_t size = 
 }
 
 TEST(RestorePlanLines, EachEntryGoesUnderItsPlaceNamedBelowThatPlacesFolder) {
-  const unsigned saved = LanguageIndex;
-  LanguageIndex = 1;
   struct RCase {
     RRestoreItem Item;
     std::size_t Group;  // client folder, game cache, other places
@@ -53,7 +51,7 @@ TEST(RestorePlanLines, EachEntryGoesUnderItsPlaceNamedBelowThatPlacesFolder) {
       // A name of the client folder's own spelling but beside it, not in it.
       {Item("/p/drive_c/Games/World_of_Tanks_CT/z", ERestoreAction::Write), 2, "/p/drive_c/Games/World_of_Tanks_CT/z"},
   };
-  TRestorePlanLines lines(Client());
+  TRestorePlanLines lines(Client(), kEnglish);
   std::vector<RRestoreGroup> groups = lines.EmptyGroups();
   lines.Add(Item(client + "same.txt", ERestoreAction::Identical), groups);
   RRestoreItem nowhere = Item("", ERestoreAction::Refused, 1, "the entry's name leaves its folder");
@@ -78,7 +76,6 @@ TEST(RestorePlanLines, EachEntryGoesUnderItsPlaceNamedBelowThatPlacesFolder) {
   EXPECT_EQ(groups[0].Caption, "Client folder (2 file(s), 2.00 Kb)") << "conflicts are not counted as coming back";
   EXPECT_EQ(groups[2].Caption, "Other places (2 file(s), 2.00 Kb)");
   EXPECT_EQ(lines.Note("/b.zip"), "Archive: /b.zip\nComes back: 5, conflicts: 1, cannot be restored: 2");
-  LanguageIndex = saved;
 }
 
 // A stand-in for the restore: it tells the steps, the progress and the judged entries, and
@@ -126,17 +123,12 @@ class TGatedRestore {
 
 class RestoreLogicTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = LanguageIndex;
-    LanguageIndex = 1;
-  }
-  void TearDown() override { LanguageIndex = saved_; }
   std::unique_ptr<TRestoreLogic> Logic() {
     RRestoreRequest request;
     request.ArchivePath = "/b.zip";
     request.Client = Client();
     return std::make_unique<TRestoreLogic>(
-        request, [this](const RRestoreRequest& r, TJobControl& job) { return gate_(r, job); });
+        request, kEnglish, [this](const RRestoreRequest& r, TJobControl& job) { return gate_(r, job); });
   }
   // Ticks as a window's timer would until done() holds.
   static void TickUntil(TRestoreLogic& logic, const std::function<bool()>& done) {
@@ -150,7 +142,6 @@ class RestoreLogicTest : public testing::Test {
 
   TGatedRestore gate_;
   test::TScriptedInterface ui_;
-  unsigned saved_ = 0;
 };
 
 TEST_F(RestoreLogicTest, TheListFillsInWhileTheBackupIsReadThenTheAnswerDecidesTheOverwrite) {
@@ -215,7 +206,7 @@ TEST_F(RestoreLogicTest, AStopWhileReadingLeavesAListThatCannotBeRestored) {
 TEST_F(RestoreLogicTest, AnUnreadableBackupIsNamedAndTheWindowCloses) {
   RRestoreRequest request;
   request.ArchivePath = "/notes.txt";
-  TRestoreLogic logic(request, [](const RRestoreRequest&, TJobControl&) {
+  TRestoreLogic logic(request, kEnglish, [](const RRestoreRequest&, TJobControl&) {
     RRestoreResult result;
     result.Error = "the file is no ZIP archive";
     return result;

@@ -5,6 +5,8 @@
 #include "core/Language.h"
 #include "core/StopRequest.h"
 #include "core/Texts.h"
+#include "frontend/DesktopMessages.h"
+#include "frontend/HintText.h"
 #include "tests/support/ScriptedInterface.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
@@ -97,10 +99,8 @@ class TRecordingView : public IWindowView {
 class WindowLogicTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedLanguage_ = LanguageIndex;
     context_.SevenZipLibrary = test::SevenZipForTests();
-    context_.Language = 1;
-    LanguageIndex = 1;
+    context_.Language = kEnglish;
     context_.Settings.ConnectToGameServer = context_.Settings.DownloadExtendedList = context_.Settings.SendStatistics =
         false;
     context_.Settings.SearchInCurrentFolder = context_.Settings.SearchInRegistry = false;
@@ -108,7 +108,6 @@ class WindowLogicTest : public testing::Test {
     demo_ = demo::MakeDemoClient({temp_.Path("prefix"), 0, 0, "demo"});
     folder_ = demo_.ClientDir.string() + "/";
   }
-  void TearDown() override { LanguageIndex = savedLanguage_; }
 
   test::TempTree temp_;
   TScriptedInterface ui_;
@@ -119,7 +118,6 @@ class WindowLogicTest : public testing::Test {
   TWindowLogic logic_{view_, context_, RBuildFeatures{}};
 
  private:
-  std::uint16_t savedLanguage_ = 0;
 };
 
 TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
@@ -140,7 +138,7 @@ TEST_F(WindowLogicTest, ADroppedClientIsScannedShownAndRemembered) {
   // A folder without a client: the red node, nothing to delete, the panel closed all the same.
   logic_.ScanFolder(temp_.Path("prefix/"));
   EXPECT_EQ(logic_.ClientState(), csNoClient);
-  EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sClientNotFound));
+  EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sClientNotFound, kEnglish));
   EXPECT_EQ(view_.ScansEnded, 2);
   EXPECT_FALSE(logic_.States(view_.Tree, "").Delete);
   EXPECT_EQ(context_.Settings.GameFileName, folder_ + "WorldOfTanks.exe");  // a failed scan forgets nothing
@@ -182,11 +180,11 @@ TEST_F(WindowLogicTest, AnUnreachableServerIsWarnedAboutOnceThenOnlyShownAsALine
   logic_.ScanFolder(folder_);
   int warnings = 0;
   for (const auto& box : ui_.Boxes())
-    if (box.Text == Text(sServerDownloadFailed)) ++warnings;
+    if (box.Text == Text(sServerDownloadFailed, kEnglish)) ++warnings;
   EXPECT_EQ(warnings, 1);
   // Found on the scan's worker, asked on the window's thread.
   for (const auto& box : ui_.Boxes()) EXPECT_EQ(box.Thread, std::this_thread::get_id()) << box.Text;
-  EXPECT_EQ(view_.ServerState, Text(sServerUnreachable));
+  EXPECT_EQ(view_.ServerState, Text(sServerUnreachable, kEnglish));
   EXPECT_EQ(logic_.ClientState(), csFound);
 
   context_.Settings.ConnectToGameServer = false;
@@ -213,6 +211,41 @@ TEST_F(WindowLogicTest, TheDesktopsFailuresAreExplained) {
   EXPECT_NE(ui_.Errors()[0].find(folder_), std::string::npos);
   logic_.OpenHomePage();  // this build has none: nothing to open, nothing to say
   EXPECT_EQ(ui_.Errors().size(), 1u);
+}
+
+// Two windows in one process, each on its own run context: each speaks its context's
+// language, in what it draws and in what it tells, and switching one leaves the other.
+TEST_F(WindowLogicTest, EachWindowSpeaksItsOwnContextsLanguage) {
+  RRunContext russianContext = context_;
+  russianContext.Language = kRussian;
+  TRecordingView russianView;
+  TWindowLogic russian(russianView, russianContext, RBuildFeatures{});
+  logic_.ScanFolder(folder_);
+  russian.ScanFolder(folder_);
+  const auto speaks = [](const RWindowState& state, unsigned language) {
+    EXPECT_EQ(state.Language, language);
+    EXPECT_EQ(state[TControl::Scan].Caption, Text(sScan, language));
+    EXPECT_EQ(state[TControl::Scan].Hint, WrapHint(Text(sScanHint, language)));
+    EXPECT_EQ(state.PromptText, Text(sPathHint, language));
+  };
+  speaks(view_.Last, kEnglish);
+  speaks(russianView.Last, kRussian);
+
+  view_.DesktopWorks = russianView.DesktopWorks = false;
+  logic_.OpenGameFolder();
+  russian.OpenGameFolder();
+  EXPECT_EQ(ui_.Errors(),
+            (std::vector<std::string>{OpenFailureText(folder_, kEnglish), OpenFailureText(folder_, kRussian)}));
+
+  // The flag shown is the present language's: pressing it switches to the other, in that
+  // window's context only.
+  russian.Command(TControl::LanguageRussian);
+  EXPECT_EQ(russianContext.Language, kEnglish);
+  speaks(russianView.Last, kEnglish);
+  logic_.Command(TControl::LanguageEnglish);
+  EXPECT_EQ(context_.Language, kRussian);
+  speaks(view_.Last, kRussian);
+  speaks(russianView.Last, kEnglish);
 }
 
 #ifdef _WIN32

@@ -31,8 +31,6 @@ RList Found(const char* name, std::initializer_list<const char*> files, std::int
 class ComponentsTreeTest : public testing::Test {
  protected:
   void SetUp() override {
-    savedLanguage_ = LanguageIndex;
-    LanguageIndex = 1;
     RMods mods;
     mods.ModsFolder = Found("\"mods\"-folder", {"/c/mods/a.wotmod", "/c/mods/b.wotmod"}, 2 << 20);
     mods.ResModsFolder = Found("\"res_mods\"-folder", {"/c/res_mods/x.pyc"}, 1 << 20);
@@ -54,7 +52,6 @@ class ComponentsTreeTest : public testing::Test {
     view_.ShowTree(tree_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
   }
-  void TearDown() override { LanguageIndex = savedLanguage_; }
 
   const TScanTree& Tree() const { return model_.Tree(); }
   TCheckState StateOf(std::int32_t type) const { return Tree().Nodes[Tree().NodeOf(type)].State; }
@@ -76,11 +73,11 @@ class ComponentsTreeTest : public testing::Test {
   }
 
   int clientState_ = 3;
-  TComponentsModel model_{[this] { return clientState_; }};
+  TComponentsModel model_{[this] { return clientState_; }, [this] { return language_; }};
   TComponentsView view_{&model_};
   TScanTree tree_;
   RSettingsGlobals selections_;
-  std::uint16_t savedLanguage_ = 0;
+  unsigned language_ = kEnglish;
 };
 
 TEST_F(ComponentsTreeTest, ClickingTheGroupCascadesToItsCategoriesAndTheirSettings) {
@@ -132,11 +129,11 @@ TEST_F(ComponentsTreeTest, ColoursAndTheBoldRootFollowTheClientState) {
   EXPECT_EQ(colour(IndexOf(ntCache)), QColor(128, 0, 128));
   EXPECT_EQ(colour(IndexOf(ntLogFiles)), QColor(0, 128, 0));
 
-  view_.ShowTree(StatusTree(Text(sClientNotFound)));
+  view_.ShowTree(StatusTree(Text(sClientNotFound, kEnglish)));
   clientState_ = 0;
   EXPECT_EQ(colour(model_.IndexOf(0)), QColor(255, 0, 0));
   EXPECT_FALSE(model_.data(model_.IndexOf(0), Qt::CheckStateRole).isValid());
-  view_.ShowTree(StatusTree(Text(sNoModsFound)));
+  view_.ShowTree(StatusTree(Text(sNoModsFound, kEnglish)));
   clientState_ = 2;
   EXPECT_EQ(colour(model_.IndexOf(0)), QColor(0, 0, 255));
 }
@@ -152,20 +149,20 @@ std::string HintShownAt(QTreeView& view, const QModelIndex& index) {
 }
 
 TEST_F(ComponentsTreeTest, EachNodeTypeHintsItsMeaningAndAFileItsFullPath) {
-  EXPECT_EQ(HintShownAt(view_, model_.IndexOf(0)), WrapHint(Text(sNodeSummary)));
-  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache)));
+  EXPECT_EQ(HintShownAt(view_, model_.IndexOf(0)), WrapHint(Text(sNodeSummary, kEnglish)));
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache, kEnglish)));
   view_.expand(IndexOf(ntInternalMods));
-  EXPECT_EQ(HintShownAt(view_, IndexOf(ntModsFolder)), WrapHint(Text(sNodeMods)));
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntModsFolder)), WrapHint(Text(sNodeMods, kEnglish)));
   view_.expand(IndexOf(ntModsFolder));
   EXPECT_EQ(model_.data(FirstLeafOf(ntModsFolder), Qt::DisplayRole).toString().toStdString(), "mods/a.wotmod");
   EXPECT_EQ(HintShownAt(view_, FirstLeafOf(ntModsFolder)), "/c/mods/a.wotmod");
 
   // Another language shows in the next hint.
-  LanguageIndex = 0;
-  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache, 0)));
+  language_ = kRussian;
+  EXPECT_EQ(HintShownAt(view_, IndexOf(ntCache)), WrapHint(Text(sNodeCache, kRussian)));
 
   // Nothing to explain: the hint shown before goes.
-  view_.ShowTree(StatusTree(Text(sClientNotFound)));
+  view_.ShowTree(StatusTree(Text(sClientNotFound, kEnglish)));
   HintShownAt(view_, model_.IndexOf(0));
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
@@ -175,12 +172,12 @@ TEST_F(ComponentsTreeTest, EachNodeTypeHintsItsMeaningAndAFileItsFullPath) {
 TEST_F(ComponentsTreeTest, AHintStaysWhileTheMouseRestsOnTheNode) {
   const QModelIndex cache = IndexOf(ntCache);
   QTest::mouseMove(view_.viewport(), view_.visualRect(cache).center());
-  ASSERT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache)));
+  ASSERT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache, kEnglish)));
   QTest::qWait(400);
-  EXPECT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache)));
+  EXPECT_EQ(HintShownAt(view_, cache), WrapHint(Text(sNodeCache, kEnglish)));
   QTest::qWait(400);
   EXPECT_TRUE(QToolTip::isVisible());
-  EXPECT_EQ(QToolTip::text().toStdString(), WrapHint(Text(sNodeCache)));
+  EXPECT_EQ(QToolTip::text().toStdString(), WrapHint(Text(sNodeCache, kEnglish)));
 }
 
 TEST_F(ComponentsTreeTest, LongRowsScrollSidewaysInsteadOfBeingCut) {
@@ -205,7 +202,7 @@ TEST_F(ComponentsTreeTest, ThePromptIsPaintedOnlyWhileItIsAsked) {
   };
   view_.ShowTree({});
   EXPECT_EQ(greyPixels(), 0);
-  view_.PromptText = Text(sPathHint);
+  view_.PromptText = Text(sPathHint, kEnglish);
   view_.ShowPathPrompt = true;
   EXPECT_GT(greyPixels(), 20);
   EXPECT_EQ(view_.viewport()->grab().toImage().pixelColor(2, 2), QColor(Qt::white));

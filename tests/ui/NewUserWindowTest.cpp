@@ -133,7 +133,7 @@ TEST_F(NewUserWindowTest, ADarkPaletteKeepsTheTreeReadable) {
   };
   visit({});
   EXPECT_GE(coloured, 4);
-  view.PromptText = Text(sPathHint);
+  view.PromptText = Text(sPathHint, kEnglish);
   view.ShowPathPrompt = true;
   const QImage prompt = view.viewport()->grab().toImage();
   EXPECT_EQ(prompt.pixelColor(2, 2), base);
@@ -207,7 +207,8 @@ TEST_F(NewUserWindowTest, TheChartShowsEachCategoryInTheTreesColourAndFollowsThe
   const QColor faint = colourAt(segments[cache].Rect);
   EXPECT_GT(faint.lightness(), QColor(128, 0, 128).lightness() + 60) << faint.name().toStdString();
   EXPECT_NE(bar->TotalText(), before);
-  EXPECT_NE(bar->HintAt(segments[cache].Rect.center()).toStdString().find(Text(sSpaceUnchecked)), std::string::npos);
+  EXPECT_NE(bar->HintAt(segments[cache].Rect.center()).toStdString().find(Text(sSpaceUnchecked, kEnglish)),
+            std::string::npos);
 
   // A tree without components has nothing to chart.
   w.ScanClient(temp_.Path("nowhere").string() + "/");
@@ -275,7 +276,7 @@ TEST_F(NewUserWindowTest, WhatThisBuildCannotDoIsShownOffWithTheReason) {
     QAction* item = w.findChild<QAction*>(name);
     EXPECT_FALSE(item->isEnabled()) << name;
     EXPECT_FALSE(item->isChecked()) << name;
-    EXPECT_EQ(item->toolTip().toStdString(), WrapHint(Text(why))) << name;
+    EXPECT_EQ(item->toolTip().toStdString(), WrapHint(Text(why, kEnglish))) << name;
   }
   EXPECT_TRUE(context_.Settings.SendStatistics);
   EXPECT_TRUE(w.findChild<QAction*>("PMAutoStart")->isEnabled());
@@ -310,11 +311,11 @@ TEST_F(NewUserWindowTest, AnUnreachableServerIsWarnedAboutOnceAndThenShownUnderT
   w.bScanClick();
   int warnings = 0;
   for (const TScriptedInterface::RBox& box : ui_.Boxes())
-    if (box.Text == Text(sServerDownloadFailed)) ++warnings;
+    if (box.Text == Text(sServerDownloadFailed, kEnglish)) ++warnings;
   EXPECT_EQ(warnings, 1);
   auto* state = Control<QLabel>("lServerState");
   EXPECT_TRUE(state->isVisible());
-  EXPECT_EQ(state->text().toStdString(), Text(sServerUnreachable));
+  EXPECT_EQ(state->text().toStdString(), Text(sServerUnreachable, kEnglish));
 
   context_.Settings.ConnectToGameServer = false;
   w.bScanClick();

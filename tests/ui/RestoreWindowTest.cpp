@@ -66,7 +66,7 @@ TEST_F(RestoreWindowTest, ShowsWhatComesBackBelowItsFolderAndRestoresItReplacing
   fs::create_directories(mod.parent_path());
   std::ofstream(mod) << "the user's own";
 
-  TRestoreWindow window(nullptr, Request(archive));
+  TRestoreWindow window(nullptr, Request(archive), kEnglish);
   window.resize(320, 300);
   window.show();
   QTRY_VERIFY_WITH_TIMEOUT(window.Logic().PlanRead(), 30000);
@@ -116,7 +116,7 @@ TEST_F(RestoreWindowTest, TheWindowIsPaintedWithItsProgressBeforeTheBackupIsRead
     std::function<void()> Run;
     ~TRelease() { Run(); }
   } releaseAtEnd{release};
-  TRestoreWindow window(nullptr, Request(archive), [&](const RRestoreRequest& request, TJobControl& job) {
+  TRestoreWindow window(nullptr, Request(archive), kEnglish, [&](const RRestoreRequest& request, TJobControl& job) {
     {
       std::unique_lock guard(lock);
       opened.wait(guard, [&] { return open; });

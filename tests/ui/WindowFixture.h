@@ -21,19 +21,14 @@ namespace zelvar::test {
 class WindowFixture : public testing::Test {
  protected:
   void SetUp() override {
-    savedLanguage_ = LanguageIndex;
     context_.SevenZipLibrary = "/usr/lib/p7zip/7z.so";
-    context_.Language = 1;
-    LanguageIndex = 1;
+    context_.Language = kEnglish;
     RSettingsGlobals& s = context_.Settings;
     s = test::OfflineSettings();
     s.BackupFileName = (temp_.Path() / "backups" / "Backup.zip").string();
     s.GameFileName = (temp_.Path() / "nowhere" / "WorldOfTanks.exe").string();
   }
-  void TearDown() override {
-    window_.reset();
-    LanguageIndex = savedLanguage_;
-  }
+  void TearDown() override { window_.reset(); }
 
   const demo::RDemoClient& Demo(std::int64_t bulkFiles = 0) {
     if (!demo_)
@@ -81,7 +76,6 @@ class WindowFixture : public testing::Test {
   std::unique_ptr<TMain> window_;
 
  private:
-  std::uint16_t savedLanguage_ = 0;
 };
 
 }  // namespace zelvar::test

@@ -71,8 +71,7 @@ class WinWindowTest : public testing::Test {
 
   void SetUp() override {
     context_.SevenZipLibrary = SevenZipForTests();
-    context_.Language = 1;
-    LanguageIndex = 1;
+    context_.Language = kEnglish;
     ResetStopRequest();
     RSettingsGlobals& s = context_.Settings;
     s = test::OfflineSettings();

@@ -5,7 +5,6 @@
 // window (runs on the offscreen platform when there is no display; QT_SCALE_FACTOR=2
 // renders at 200 %).
 #include "context/RunContext.h"
-#include "core/Language.h"
 #include "core/UserInterface.h"
 #include "tests/support/OfflineSettings.h"
 #include "tools/demo_client/DemoClient.h"
@@ -58,7 +57,6 @@ QPalette DarkPalette() {
 // The window at its default size as png, and at the smallest size it allows as minimumPng.
 bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, const fs::path& png,
             const fs::path& minimumPng) {
-  zelvar::LanguageIndex = language;
   zelvar::RRunContext context;
   context.Language = language;
   zelvar::RSettingsGlobals& s = context.Settings;

@@ -3,7 +3,6 @@
 // size it allows (main_ru_min.bmp, main_en_min.bmp) and at 150 % (main_ru_150.bmp,
 // main_en_150.bmp), and the server-information window before any check (server_info_ru.bmp,
 // server_info_en.bmp). The windows must be on a screen (under Wine an X display).
-#include "core/Language.h"
 #include "core/UserInterface.h"
 #include "settings/Globals.h"
 #include "tests/support/OfflineSettings.h"
@@ -110,7 +109,6 @@ void Resize(HWND window, int clientWidth, int clientHeight) {
 
 bool Render(const fs::path& work, const fs::path& client, std::uint16_t language, UINT dpi, const fs::path& out,
             const std::string& stem) {
-  LanguageIndex = language;
   RRunContext context;
   context.Language = language;
   RSettingsGlobals& s = context.Settings;
