@@ -21,7 +21,8 @@ std::string EnabledName(const std::string& file) {
 }
 
 bool Names(const RModPackage& p, const std::string& id) {
-  if (!p.Meta.Id.empty() && p.Meta.Id == id) return true;
+  // The window names the one package of a node by its path.
+  if (p.File == id || (!p.Meta.Id.empty() && p.Meta.Id == id)) return true;
   // A package without a readable id goes by its file name, with or without its ending.
   const std::string enabled = p.Enabled ? p.FileName : EnabledName(p.FileName);
   return SameTextAscii(p.FileName, id) || SameTextAscii(enabled, id) ||

@@ -26,7 +26,7 @@ enum class EModAction : std::uint8_t { Disable, Enable, DisableAll, EnableAll, C
 struct RModActionRequest {
   RWOTInfo Client;
   EModAction Action = EModAction::Disable;
-  std::string Id;            // Disable, Enable: the package's meta.xml id or its file name
+  std::string Id;            // Disable, Enable: the package's meta.xml id, its file name or its path
   std::string FromVersion;   // CarryOver: the stale folder; empty: the newest one older than the current
   bool PreferNewer = false;  // CarryOver: a package of an id the current folder holds comes over when newer
   bool Copy = false;         // CarryOver: copy the files, the stale folder keeps them

@@ -503,6 +503,23 @@ constexpr TextPair kPairs[] = {
      "остаётся на месте",
      "Move the packages and res_mods files of the newest stale version folder into the current one; a package whose id "
      "is there already stays"},
+    {sDisableMod, "Отключить", "Disable"},
+    {sEnableMod, "Включить", "Enable"},
+    {sPackageHintId, "id: %s", "id: %s"},
+    {sPackageHintVersion, "Версия: %s", "Version: %s"},
+    {sPackageHintDescription, "Описание: %s", "Description: %s"},
+    {sPackageHintFile, "Файл: %s", "File: %s"},
+    {sPackageHintProblem, "Проблема: %s", "Problem: %s"},
+    {sPackageHintDisabled, "Отключён: игра его не загружает", "Disabled: the game does not load it"},
+    {sPackageHintStale, "Лежит в папке %s, которую клиент больше не загружает",
+     "Lies in the folder %s, which the client no longer loads"},
+    {sNodeStaleFolder,
+     "Папка %s осталась от прошлой версии игры: клиент её больше не загружает. Отметка удаляет только эту папку, "
+     "текущая остаётся как есть",
+     "The folder %s is left from an earlier version of the game: the client no longer loads it. Checking it deletes "
+     "only this folder, the current one stays as it is"},
+    {sModWarningsLine, "Предупреждения о модах: %s", "Mod warnings: %s"},
+    {sSafeModeLine, "Безопасный режим включён: убрано %s файлов", "Safe mode is on: %s files set aside"},
     // The mods listing and the mods actions
     {sLoadedByGame, " (загружается игрой)", " (loaded by the game)"},
     {sLeftFrom, " (осталось от %s)", " (left from %s)"},

@@ -103,6 +103,8 @@ constexpr RCaption kCaptions[] = {
     {TControl::OpenGameFolder, sOpenGameFolder, kNoText, false},
     {TControl::OpenModsFolder, sOpenModsFolder, kNoText, false},
     {TControl::OpenResModsFolder, sOpenResModsFolder, kNoText, false},
+    {TControl::DisableMod, sDisableMod, kNoText, false},
+    {TControl::EnableMod, sEnableMod, kNoText, false},
 };
 
 // The mods actions' items: caption and hint.

@@ -17,7 +17,9 @@
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "frontend/DesktopMessages.h"
+#include "frontend/NodeMenu.h"
 #include "frontend/RememberedClient.h"
+#include "frontend/StatusLine.h"
 #include "frontend/WindowControls.h"
 #include "integrity/CheckUpdateServer.h"
 #include "platform/FileSystem.h"
@@ -365,7 +367,12 @@ void TWindowLogic::Command(TControl control, int argument) {
       case TControl::OpenResModsFolder: OpenResModsFolder(); break;
       case TControl::SafeModeOn: RunModAction(EModAction::DisableAll); break;
       case TControl::SafeModeOff: RunModAction(EModAction::EnableAll); break;
-      case TControl::CarryOverMods: RunModAction(EModAction::CarryOver); break;
+      // From the open menu the argument is no node of a stale folder: the newest one goes.
+      case TControl::CarryOverMods:
+        RunModAction(EModAction::CarryOver, {}, StaleVersionOf(state_.Tree, argument));
+        break;
+      case TControl::DisableMod:
+      case TControl::EnableMod: RunPackageCommand(control, argument); break;
       default: SetOption(control, argument != 0); break;
     }
   }
@@ -437,9 +444,15 @@ std::uint16_t TWindowLogic::RunScan() {
   if (const std::string warning = scanner_.ServerWarning(context_.Language);
       !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
-  const std::string line = serverNotice_.StatusLine(context_.Language);
-  state_[TControl::StatusLine].Caption = line;
-  state_[TControl::StatusLine].Visible = !line.empty();
+  inventory_ = {};
+  if (code == scFound)
+    view_.RunOffWindowThread([&] {
+      inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
+    });
+  const RStatusLine line = StatusLineOf(serverNotice_.StatusLine(context_.Language), inventory_, context_.Language);
+  state_[TControl::StatusLine].Caption = line.Caption;
+  state_[TControl::StatusLine].Hint = line.Hint;
+  state_[TControl::StatusLine].Visible = !line.Caption.empty();
   return code;
 }
 
@@ -707,7 +720,14 @@ void TWindowLogic::BackupNow() {
   ReportCleanup(RunCleanup(request), false, request.DryRun);
 }
 
-void TWindowLogic::RunModAction(EModAction action) {
+void TWindowLogic::RunPackageCommand(TControl control, int node) {
+  const RModPackage* package = CurrentPackageOf(state_.Tree, node);
+  if (package == nullptr) return;
+  // Its path names this package alone, as the tree shows it, even where another has its id.
+  RunModAction(control == TControl::DisableMod ? EModAction::Disable : EModAction::Enable, std::string(package->File));
+}
+
+void TWindowLogic::RunModAction(EModAction action, const std::string& id, const std::string& fromVersion) {
   DropScanAhead();
   const RWOTInfo client = context_.Client;
   if (client.ClientPath.empty()) return;
@@ -721,6 +741,8 @@ void TWindowLogic::RunModAction(EModAction action) {
   RModActionRequest request;
   request.Client = client;
   request.Action = action;
+  request.Id = id;
+  request.FromVersion = fromVersion;
   const RWantedBackup wanted = WantedBackupFile(s, LocalDateTimeStamp(static_cast<long long>(std::time(nullptr))));
   request.Archive = wanted.Path;
   request.ArchiveNamed = wanted.Named;

@@ -94,6 +94,7 @@ class TWindowLogic {
   // Its folder, with the separator, in either form the box may show.
   std::string ShownFolder() const;
   TModsScaner& Scanner() { return scanner_; }
+  const RModInventory& Inventory() const { return inventory_; }
   // The located client (native paths), and the folder of the archive name shown.
   const RWOTInfo& Client() const;
   std::string ShownBackupFolder() const { return BackupFolderOf(backupFile_); }
@@ -148,8 +149,9 @@ class TWindowLogic {
   void BackupNow();
   // A mods action on the shown client: the question naming what moves and its backup, the
   // backup and the moves under the backup's panel, the summary, and a new scan. Refused
-  // while the game runs.
-  void RunModAction(EModAction action);
+  // while the game runs. id: the package to disable or enable; fromVersion: the stale folder
+  // to carry over (empty: the newest one older than the current).
+  void RunModAction(EModAction action, const std::string& id = {}, const std::string& fromVersion = {});
 
   // Launches Game Center (or the launcher). True when it started: the program then ends
   // at once without saving its settings.
@@ -173,6 +175,8 @@ class TWindowLogic {
   void AskBackupFile();
   void ShowStatus(TextId text);
   void ShowScanResult(std::uint16_t code);
+  // The tree's context menu: the package of the node disabled or enabled.
+  void RunPackageCommand(TControl control, int node);
   std::uint16_t RunScan();
   // The scan begun ahead, waited for under the scan panel; false when there is none or it
   // was made with other options (it is dropped then).
@@ -203,7 +207,8 @@ class TWindowLogic {
   std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TWebUpdate> programUpdate_;
   TModsScaner scanner_;
-  TScanTree scanTree_;  // the scanner's output, handed to the view when a scan ends
+  TScanTree scanTree_;       // the scanner's output, handed to the view when a scan ends
+  RModInventory inventory_;  // of the last scan's mods
   TServerNotice serverNotice_;
   int clientState_ = csNoClient;
   std::string shownPath_;

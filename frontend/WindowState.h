@@ -10,7 +10,9 @@
 // modal job panel is up then). Its controls send commands back: TWindowLogic::Command
 // (control, argument) for a click (the argument is the new checked state of a box or
 // item), ToggleNode / SetNodeState for the tree, DropFile for a dropped file, Tick for the
-// refresh timer (kRefreshMs), StartTimerFired for the start-up timer (kStartDelayMs).
+// refresh timer (kRefreshMs), StartTimerFired for the start-up timer (kStartDelayMs). The
+// tree's context menu on a node holds the items NodeMenu names, each drawn from its control;
+// a chosen one is sent as Command(control, node).
 #pragma once
 
 #include "frontend/SpaceBarLayout.h"
@@ -85,7 +87,10 @@ enum class TControl : int {
   // Ours, in the open menu after its folders: the mods actions on the whole client.
   SafeModeOn,     // every enabled package and the current res_mods set aside
   SafeModeOff,    // brought back
-  CarryOverMods,  // the newest stale version folder's mods into the current one
+  CarryOverMods,  // the newest stale version folder's mods into the current one, or those of a node
+  // Ours, in the tree's context menu on a package (NodeMenu): its node is the argument.
+  DisableMod,
+  EnableMod,
   // The region menu (pmRegion), for the download its button chose.
   RegionRu,  // RURegion1
   RegionEu,

@@ -106,23 +106,29 @@ void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& pac
   for (std::thread& helper : helpers) helper.join();
 }
 
+// The warning for the inventory, and for each package it concerns.
+void Warn(RModInventory& inventory, std::string warning, const std::vector<RModPackage*>& packages) {
+  for (RModPackage* p : packages) p->Warnings.push_back(warning);
+  inventory.Warnings.push_back(std::move(warning));
+}
+
 void WarnDuplicateIds(RModInventory& inventory, unsigned language) {
-  std::map<std::pair<std::string, std::string>, std::vector<const RModPackage*>> byId;
-  for (const RModPackage& p : inventory.Packages)
+  std::map<std::pair<std::string, std::string>, std::vector<RModPackage*>> byId;
+  for (RModPackage& p : inventory.Packages)
     if (p.Enabled && !p.Meta.Id.empty()) byId[{p.VersionFolder, p.Meta.Id}].push_back(&p);
   for (const auto& [key, packages] : byId) {
     if (packages.size() < 2) continue;
     std::string names;
     for (const RModPackage* p : packages) names += (names.empty() ? "" : ", ") + Shown(*p);
-    inventory.Warnings.push_back(TextWith(sPackagesSameId, language, {key.second, key.first, names}));
+    Warn(inventory, TextWith(sPackagesSameId, language, {key.second, key.first, names}), packages);
   }
 }
 
 void WarnSharedPaths(RModInventory& inventory, unsigned language) {
   // Which packages carry each path, in the current folder, enabled only: the others are not loaded.
-  std::unordered_map<std::string, const RModPackage*> owner;
-  std::map<std::pair<const RModPackage*, const RModPackage*>, std::pair<std::string, std::size_t>> clashes;
-  for (const RModPackage& p : inventory.Packages) {
+  std::unordered_map<std::string, RModPackage*> owner;
+  std::map<std::pair<RModPackage*, RModPackage*>, std::pair<std::string, std::size_t>> clashes;
+  for (RModPackage& p : inventory.Packages) {
     if (!p.Current || !p.Enabled) continue;
     for (const std::string& path : p.Res) {
       const auto [at, fresh] = owner.emplace(FoldCase(path), &p);
@@ -134,9 +140,10 @@ void WarnSharedPaths(RModInventory& inventory, unsigned language) {
   for (const auto& [pair, clash] : clashes) {
     // Two copies of one mod are told of once, as a duplicate id.
     if (!pair.first->Meta.Id.empty() && pair.first->Meta.Id == pair.second->Meta.Id) continue;
-    inventory.Warnings.push_back(
-        TextWith(sPackagesShareFile, language, {pair.first->FileName, pair.second->FileName, clash.first}) +
-        (clash.second > 1 ? TextWith(sSharedInAll, language, {std::to_string(clash.second)}) : std::string()));
+    Warn(inventory,
+         TextWith(sPackagesShareFile, language, {pair.first->FileName, pair.second->FileName, clash.first}) +
+             (clash.second > 1 ? TextWith(sSharedInAll, language, {std::to_string(clash.second)}) : std::string()),
+         {pair.first, pair.second});
   }
 }
 
@@ -153,7 +160,7 @@ void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, c
     if (fresh) at->second = parent.empty() || KindOfPath(resModsFolder + parent) == PathKind::Folder;
     return at->second && KindOfPath(resModsFolder + relative) == PathKind::File;
   };
-  for (const RModPackage& p : inventory.Packages) {
+  for (RModPackage& p : inventory.Packages) {
     if (!p.Current || !p.Enabled) continue;
     std::size_t count = 0;
     std::string first;
@@ -164,7 +171,7 @@ void WarnOverrides(RModInventory& inventory, const std::string& resModsFolder, c
     if (count == 0) continue;
     std::string warning = TextWith(sResModsOverrides, language, {version, p.FileName, first});
     if (count > 1) warning += TextWith(sInAll, language, {std::to_string(count)});
-    inventory.Warnings.push_back(std::move(warning));
+    Warn(inventory, std::move(warning), {&p});
   }
 }
 

@@ -48,6 +48,7 @@ struct RModPackage {
   bool Enabled = true;        // not renamed to .wotmod.disabled
   std::string Problem;        // unreadable, no or broken meta.xml, compressed
   std::vector<std::string> Res;
+  std::vector<std::string> Warnings;  // those of the inventory that concern this package
 };
 
 struct RStaleVersionFolder {

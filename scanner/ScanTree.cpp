@@ -19,6 +19,10 @@ constexpr RColor kMaroon{128, 0, 0};
 constexpr RColor kNavy{0, 0, 128};
 constexpr RColor kPurple{128, 0, 128};
 constexpr RColor kGreen{0, 128, 0};
+// A package the game does not load (disabled) is greyed; one it may not load right (no
+// meta.xml, compressed, unreadable) stands out in orange.
+constexpr RColor kGrey{128, 128, 128};
+constexpr RColor kWarning{204, 102, 0};
 
 bool IsCategory(std::int32_t type) { return CategoryOfNode(type) != nullptr; }
 
@@ -471,6 +475,14 @@ RNodeLook NodeLook(const TScanTree& tree, int node, int clientState) {
     case ntLogFiles:
     case ntScreenshots:
     case ntReplays: look.Color = kGreen; break;
+    case ntModPackage: {
+      const std::optional<RModPackage>& package = tree.Nodes[node].Package;
+      if (package && !package->Enabled)
+        look.Color = kGrey;
+      else if (package && !package->Problem.empty())
+        look.Color = kWarning;
+      break;
+    }
     default: break;
   }
   return look;

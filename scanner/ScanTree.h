@@ -138,8 +138,8 @@ std::optional<TextId> HintOf(std::int32_t type);
 std::string IncompleteHint(const TScanTreeNode& node, unsigned language);
 
 // The colour and weight of a node by the window's client state (0 no usable client,
-// 1 known but not scanned, 2 nothing found, 3 components found). Focus drawing is the
-// window's own.
+// 1 known but not scanned, 2 nothing found, 3 components found): a disabled package is
+// greyed, one with a problem orange. Focus drawing is the window's own.
 RNodeLook NodeLook(const TScanTree& tree, int node, int clientState);
 
 }  // namespace zelvar

@@ -193,6 +193,13 @@ TEST_F(ModInventory, WarnsOfWhatStandsInEachOthersWay) {
     EXPECT_THAT(w, ::testing::Not(HasSubstr("1.2.0"))) << w;
   }
   EXPECT_EQ(inventory.Warnings.size(), 3u);
+  // Each package carries the warnings that name it, for its own hint.
+  const auto packages = ByFile(inventory);
+  EXPECT_EQ(packages.at("1.26.1.0/ru.zoom_1.0.wotmod")->Warnings.size(), 2u);
+  EXPECT_EQ(packages.at("1.26.1.0/me.marc.markers_2.0.wotmod")->Warnings.size(), 1u);
+  EXPECT_EQ(packages.at("1.26.1.0/com.poliroid.battle_results_1.3.0.wotmod")->Warnings,
+            packages.at("1.26.1.0/com.poliroid.battle_results_1.3.2.wotmod")->Warnings);
+  EXPECT_THAT(packages.at("1.26.1.0/nometa.wotmod")->Warnings, IsEmpty());
 }
 
 }  // namespace

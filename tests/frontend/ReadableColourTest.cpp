@@ -13,6 +13,14 @@ std::vector<RColor> TreeColours() {
     tree.Nodes.push_back({});
     tree.Nodes.back().Type = type;
   }
+  // Packages: a disabled one, and one with a problem.
+  for (const bool enabled : {false, true}) {
+    tree.Nodes.push_back({});
+    tree.Nodes.back().Type = ntModPackage;
+    tree.Nodes.back().Package = RModPackage{};
+    tree.Nodes.back().Package->Enabled = enabled;
+    tree.Nodes.back().Package->Problem = "no meta.xml";
+  }
   for (int state = 0; state <= 3; ++state)
     for (int node = 0; node < static_cast<int>(tree.Nodes.size()); ++node)
       if (const RNodeLook look = NodeLook(tree, node, state); look.Color) colours.push_back(*look.Color);

@@ -7,6 +7,9 @@
 #include "core/Texts.h"
 #include "frontend/DesktopMessages.h"
 #include "frontend/HintText.h"
+#include "frontend/NodeHint.h"
+#include "frontend/NodeMenu.h"
+#include "tests/support/ModPackages.h"
 #include "tests/support/ScriptedInterface.h"
 #include "tests/support/SevenZipForTests.h"
 #include "tests/support/TempTree.h"
@@ -358,6 +361,129 @@ TEST_F(WindowLogicTest, SafeModeFromTheOpenMenuAsksBacksUpSetsAsideAndBringsBack
   logic_.Command(TControl::SafeModeOff);
   EXPECT_TRUE(ModsTreeOf(demo_.ClientDir) == before);
   EXPECT_FALSE(std::filesystem::exists(demo_.ClientDir / "zelvar-safe-mode"));
+}
+
+// Real packages in the demo client: a mod in the current folder, an older copy of it beside
+// it (a warning: both are loaded), and two stale version folders with a package each.
+class ModsWindowLogicTest : public WindowLogicTest {
+ protected:
+  void SetUp() override {
+    WindowLogicTest::SetUp();
+    const std::string client = std::filesystem::relative(demo_.ClientDir, temp_.Path()).generic_string() + "/";
+    current_ = "mods/" + demo_.Version + "/";
+    test::MakePackage(
+        temp_, client + current_ + "com.a.zoom_1.2.wotmod",
+        {{"meta.xml", test::MetaXml("com.a.zoom", "1.2", "Zoom", "Zooms out further.")}, {"res/gui/zoom.xml", "12"}});
+    test::MakePackage(temp_, client + current_ + "old/com.a.zoom_1.0.wotmod",
+                      {{"meta.xml", test::MetaXml("com.a.zoom", "1.0", "Zoom")}, {"res/gui/zoom.xml", "10"}});
+    for (const char* stale : {"1.24.0.0", "1.25.1.0"})
+      test::MakePackage(temp_, client + "mods/" + stale + "/net.marks_" + stale + ".wotmod",
+                        {{"meta.xml", test::MetaXml("net.marks", stale, "Marks")}, {"res/gui/marks.xml", stale}});
+  }
+
+  // The node of the package by its file name, or of the stale folder by its version; -1 when
+  // the shown tree has none.
+  int PackageNode(const std::string& fileName) const {
+    const TScanTree& tree = logic_.State().Tree;
+    for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
+      if (tree.Nodes[i].Package && tree.Nodes[i].Package->FileName == fileName) return static_cast<int>(i);
+    return -1;
+  }
+  int StaleNode(const std::string& version) const {
+    const TScanTree& tree = logic_.State().Tree;
+    for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
+      if (tree.Nodes[i].StaleFolder && !tree.Nodes[i].StaleFolder->ResMods &&
+          tree.Nodes[i].StaleFolder->Version == version)
+        return static_cast<int>(i);
+    return -1;
+  }
+  bool Told(const std::string& text) const {
+    for (const auto& box : ui_.Boxes())
+      if (box.Text.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::string current_;
+};
+
+TEST_F(ModsWindowLogicTest, APackagesMenuDisablesItThroughABackupAndEnablesItAgain) {
+  logic_.DropPath(folder_);
+  const std::filesystem::path zoom = demo_.ClientDir / (current_ + "com.a.zoom_1.2.wotmod");
+  const std::filesystem::path off = zoom.string() + ".disabled";
+  const std::filesystem::path older = demo_.ClientDir / (current_ + "old/com.a.zoom_1.0.wotmod");
+  int node = PackageNode("com.a.zoom_1.2.wotmod");
+  ASSERT_GE(node, 0);
+  EXPECT_EQ(NodeMenu(logic_.State().Tree, node), std::vector<TControl>{TControl::DisableMod});
+  EXPECT_EQ(logic_.State()[TControl::DisableMod].Caption, "Disable");
+  EXPECT_TRUE(logic_.State()[TControl::DisableMod].Enabled);
+
+  ui_.Answers({Answer::No});
+  logic_.Command(TControl::DisableMod, node);
+  EXPECT_TRUE(std::filesystem::exists(zoom));
+  EXPECT_TRUE(view_.Steps.empty());
+
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::DisableMod, node);
+  EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Compressing}));
+  EXPECT_FALSE(std::filesystem::exists(zoom));
+  EXPECT_TRUE(std::filesystem::exists(off));
+  // The node named this package alone, not every one of its id.
+  EXPECT_TRUE(std::filesystem::exists(older));
+  EXPECT_TRUE(Told("Moved: 1"));
+  EXPECT_NE(view_.BackupFile.find(".zip"), std::string::npos) << "the field shows the backup written";
+
+  // The rescan shows it disabled, greyed, with Enable in its menu.
+  node = PackageNode("com.a.zoom_1.2.wotmod.disabled");
+  ASSERT_GE(node, 0);
+  EXPECT_FALSE(logic_.State().Tree.Nodes[node].Package->Enabled);
+  EXPECT_EQ(NodeLook(logic_.State().Tree, node, logic_.ClientState()).Color, (RColor{128, 128, 128}));
+  EXPECT_EQ(NodeMenu(logic_.State().Tree, node), std::vector<TControl>{TControl::EnableMod});
+
+  // A command for a node that is no package of the current folder does nothing.
+  logic_.Command(TControl::EnableMod, StaleNode("1.25.1.0"));
+  logic_.Command(TControl::EnableMod, -1);
+  EXPECT_EQ(view_.Steps.size(), 1u);
+
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::EnableMod, node);
+  EXPECT_TRUE(std::filesystem::exists(zoom));
+  EXPECT_FALSE(std::filesystem::exists(off));
+}
+
+TEST_F(ModsWindowLogicTest, CarryOverFromAStaleGroupTakesThatFolderAlone) {
+  logic_.DropPath(folder_);
+  const int oldest = StaleNode("1.24.0.0");
+  ASSERT_GE(oldest, 0);
+  EXPECT_EQ(NodeMenu(logic_.State().Tree, oldest), std::vector<TControl>{TControl::CarryOverMods});
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::CarryOverMods, oldest);
+  const std::filesystem::path mods = demo_.ClientDir / "mods";
+  EXPECT_TRUE(std::filesystem::exists(mods / demo_.Version / "net.marks_1.24.0.0.wotmod"));
+  EXPECT_FALSE(std::filesystem::exists(mods / "1.24.0.0"));
+  EXPECT_TRUE(std::filesystem::exists(mods / "1.25.1.0" / "net.marks_1.25.1.0.wotmod"));
+}
+
+TEST_F(ModsWindowLogicTest, TheStatusLineTellsTheModsWarningsAndSafeMode) {
+  logic_.DropPath(folder_);
+  const RControlState& line = logic_.State()[TControl::StatusLine];
+  EXPECT_TRUE(line.Visible);
+  EXPECT_EQ(line.Caption, "Mod warnings: 1");
+  EXPECT_NE(line.Hint.find("com.a.zoom"), std::string::npos) << line.Hint;
+  // The package's own hint names the copy beside it.
+  const int node = PackageNode("com.a.zoom_1.2.wotmod");
+  ASSERT_GE(node, 0);
+  const std::string hint = NodeHint(logic_.State().Tree.Nodes[static_cast<std::size_t>(node)], 1);
+  EXPECT_NE(hint.find("com.a.zoom_1.0.wotmod"), std::string::npos) << hint;
+
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::SafeModeOn);
+  // Nothing is loaded now: nothing stands in another's way.
+  EXPECT_EQ(logic_.State()[TControl::StatusLine].Caption.rfind("Safe mode is on: ", 0), 0u)
+      << logic_.State()[TControl::StatusLine].Caption;
+  EXPECT_EQ(logic_.State()[TControl::StatusLine].Caption.find("Mod warnings"), std::string::npos);
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::SafeModeOff);
+  EXPECT_EQ(logic_.State()[TControl::StatusLine].Caption, "Mod warnings: 1");
 }
 
 TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {

@@ -33,9 +33,11 @@ inline std::string MakePackage(const TempTree& tree, const std::string& relative
   }
   const std::string target = tree.Path(relative);
   tree.Folder(relative.substr(0, relative.rfind('/') + 1));
-  const RCommandResult zip = RunShellCommand("cd " + ShellQuoted(tree.Path(staging)) + " && zip -X -q " +
-                                             (compressed ? "-9 " : "-0 ") + ShellQuoted(target) + names + " 2>&1");
-  RunShellCommand("rm -rf " + ShellQuoted(tree.Path(staging)));
+  // Under Wine zip runs on the Unix side, which names the paths its own way.
+  const std::string from = ShellQuoted(JudgePath(tree.Path(staging)));
+  const RCommandResult zip = RunShellCommand("cd " + from + " && zip -X -q " + (compressed ? "-9 " : "-0 ") +
+                                             ShellQuoted(JudgePath(target)) + names + " 2>&1");
+  RunShellCommand("rm -rf " + from);
   if (zip.ExitCode != 0) throw std::runtime_error("zip failed: " + zip.Output);
   return target;
 }

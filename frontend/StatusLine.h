@@ -1,0 +1,18 @@
+// The line under the tree after a scan: the update server's state, that safe mode holds the
+// mods aside, and how many warnings the mods inventory has (each warning in the line's hint).
+#pragma once
+
+#include "scanner/ModInventory.h"
+
+#include <string>
+
+namespace zelvar {
+
+struct RStatusLine {
+  std::string Caption;  // empty while nothing is to be told
+  std::string Hint;
+};
+
+RStatusLine StatusLineOf(const std::string& serverLine, const RModInventory& inventory);
+
+}  // namespace zelvar
