@@ -5,7 +5,7 @@ namespace {
 
 const TScanTreeNode* NodeAt(const TScanTree& tree, int node) {
   return node >= 0 && node < static_cast<int>(tree.Nodes.size()) ? &tree.Nodes[static_cast<std::size_t>(node)]
-                                                                   : nullptr;
+                                                                 : nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "frontend/NodeMenu.h"
 #include "ui/Icons.h"
 #include "ui/RestoreWindow.h"
 
@@ -12,6 +13,18 @@
 
 namespace zelvar {
 namespace {
+
+// The names of the tree menu's items, for tests and accessibility.
+const char* TreeItemName(TControl control) {
+  switch (control) {
+    case TControl::DisableMod: return "aDisableMod";
+    case TControl::EnableMod: return "aEnableMod";
+    case TControl::SafeModeOn: return "aTreeSafeModeOn";
+    case TControl::SafeModeOff: return "aTreeSafeModeOff";
+    case TControl::CarryOverMods: return "aTreeCarryOverMods";
+    default: return "aTreeItem";
+  }
+}
 
 QAction* CheckItem(QMenu* menu, const char* name) {
   QAction* item = menu->addAction(QString());
@@ -80,6 +93,9 @@ void TMain::CreateMenus() {
       [this] { return unsigned{logic_.State().Language}; }, [this] { return logic_.ShownBackupFolder(); },
       [this] { bScanClick(); });
   connect(pmOpen_, &QMenu::aboutToShow, this, &TMain::UpdateActions);
+
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tree_, &QWidget::customContextMenuRequested, this, &TMain::TreeMenuRequested);
   connect(sbView_, &QToolButton::clicked, this, [this] { pmOpen_->popup(QCursor::pos()); });
 
   pmRegion_ = new QMenu(this);
@@ -95,5 +111,30 @@ void TMain::CreateMenus() {
 }
 
 void TMain::pMenuPopup() { logic_.Command(TControl::SettingsMenu); }
+
+std::unique_ptr<QMenu> TMain::TreeMenu(int node) {
+  auto menu = std::make_unique<QMenu>(this);
+  menu->setObjectName(QStringLiteral("pmTree"));
+  menu->setToolTipsVisible(true);
+  const RWindowState& state = logic_.State();
+  for (const TControl control : NodeMenu(state.Tree, node)) {
+    const RControlState& c = state[control];
+    QAction* item = menu->addAction(QString::fromStdString(c.Caption));
+    item->setObjectName(QLatin1String(TreeItemName(control)));
+    item->setEnabled(c.Enabled);
+    item->setToolTip(QString::fromStdString(c.Hint));
+    // The node goes with the command: the menu names what it was opened on.
+    connect(item, &QAction::triggered, this, [this, control, node] { logic_.Command(control, node); });
+  }
+  return menu;
+}
+
+void TMain::TreeMenuRequested(const QPoint& at) {
+  const int node = model_->NodeOf(tree_->indexAt(at));
+  if (node < 0) return;
+  logic_.Tick();  // the items' states as they are now
+  const std::unique_ptr<QMenu> menu = TreeMenu(node);
+  if (!menu->isEmpty()) menu->exec(tree_->viewport()->mapToGlobal(at));
+}
 
 }  // namespace zelvar

@@ -72,6 +72,9 @@ class TMain : public QMainWindow, private IWindowView {
   void OpenRegionMenu(int tag);
   void RegionClick(int region);
   void pMenuPopup();
+  // The tree's context menu for a node, its items from the logic's NodeMenu (empty for a
+  // node without one); each sends its command with the node.
+  std::unique_ptr<QMenu> TreeMenu(int node);
   void PMTestModeClick(bool on);
 
   TComponentsView* Tree() const { return tree_; }
@@ -110,6 +113,8 @@ class TMain : public QMainWindow, private IWindowView {
   // The colours that depend on the style: the read-only fields, the server line.
   void UsePaletteColours();
   void QuitAfterScannedTreeWhenAsked();
+  // A right-click on the tree (at is in the view's viewport): the node's menu there.
+  void TreeMenuRequested(const QPoint& at);
 
   // What the logic asks of the window.
   void Draw(const RWindowState& state) override;

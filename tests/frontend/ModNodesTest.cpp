@@ -152,8 +152,9 @@ TEST(StatusLine, TheServerSafeModeAndTheCountOfWarningsWithEachInTheHint) {
   const RStatusLine line = StatusLineOf("Update server unreachable", loud);
   EXPECT_EQ(line.Caption, "Update server unreachable · Safe mode is on: 7 files set aside · Mod warnings: 2");
   // One warning a line, each folded.
-  EXPECT_EQ(line.Hint, "Packages with the same id a.b in mods/1.26.1.0: a_1.wotmod\n(1), a_2.wotmod (2)\n"
-                       "Packages x.wotmod and y.wotmod carry the same file\nres/gui/z.xml");
+  EXPECT_EQ(line.Hint,
+            "Packages with the same id a.b in mods/1.26.1.0: a_1.wotmod\n(1), a_2.wotmod (2)\n"
+            "Packages x.wotmod and y.wotmod carry the same file\nres/gui/z.xml");
   loud.Warnings.clear();
   EXPECT_EQ(StatusLineOf("", loud).Caption, "Safe mode is on: 7 files set aside");
   EXPECT_THAT(StatusLineOf("", loud).Hint, IsEmpty());
