@@ -5,13 +5,13 @@
 
 namespace zelvar {
 
-RStatusLine StatusLineOf(const std::string& serverLine, const RModInventory& inventory) {
+RStatusLine StatusLineOf(const std::string& serverLine, const RModInventory& inventory, unsigned language) {
   RStatusLine line;
   const auto add = [&line](const std::string& part) { line.Caption += (line.Caption.empty() ? "" : " · ") + part; };
   if (!serverLine.empty()) add(serverLine);
-  if (inventory.SafeModeFiles > 0) add(TextWith(sSafeModeLine, {std::to_string(inventory.SafeModeFiles)}));
+  if (inventory.SafeModeFiles > 0) add(TextWith(sSafeModeLine, language, {std::to_string(inventory.SafeModeFiles)}));
   if (!inventory.Warnings.empty()) {
-    add(TextWith(sModWarningsLine, {std::to_string(inventory.Warnings.size())}));
+    add(TextWith(sModWarningsLine, language, {std::to_string(inventory.Warnings.size())}));
     for (const std::string& warning : inventory.Warnings)
       line.Hint += (line.Hint.empty() ? "" : "\n") + WrapHint(warning);
   }

@@ -13,6 +13,7 @@ struct RStatusLine {
   std::string Hint;
 };
 
-RStatusLine StatusLineOf(const std::string& serverLine, const RModInventory& inventory);
+// language: 0 Russian, 1 English.
+RStatusLine StatusLineOf(const std::string& serverLine, const RModInventory& inventory, unsigned language);
 
 }  // namespace zelvar

@@ -7,6 +7,7 @@
 #include "winui/Wide.h"
 
 #include "frontend/FileQuestion.h"
+#include "frontend/NodeMenu.h"
 
 #include <vector>
 
@@ -79,12 +80,16 @@ HMENU Build(const std::vector<RItem>& items, const RWindowState& state, std::vec
 }  // namespace
 
 UINT TWinMain::Popup(HMENU menu, HWND anchor) {
-  if (ChooseFromMenu) return ChooseFromMenu(menu);
   RECT under{};
   if (anchor != nullptr) GetWindowRect(anchor, &under);
   // Under the button, where the keyboard user looks too.
-  return static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
-                                          under.left, under.bottom, 0, window_, nullptr));
+  return PopupAt(menu, {under.left, under.bottom});
+}
+
+UINT TWinMain::PopupAt(HMENU menu, POINT at) {
+  if (ChooseFromMenu) return ChooseFromMenu(menu);
+  return static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x,
+                                          at.y, 0, window_, nullptr));
 }
 
 namespace {
@@ -152,6 +157,19 @@ void TWinMain::OpenFolderMenu(HWND anchor) {
       Build(items, logic_.State(), bitmaps, dpi_), bitmaps, [&](HMENU m) { return Popup(m, anchor); }, &own);
   if (chosen) logic_.Command(*chosen);
   if (own == kRestoreItemId) RestoreChosenBackup();
+}
+
+void TWinMain::OpenNodeMenu(int node, POINT at) {
+  // The items' states as they are now.
+  logic_.Tick();
+  std::vector<RItem> items;
+  for (const TControl control : NodeMenu(logic_.State().Tree, node)) items.push_back({control});
+  if (items.empty()) return;
+  std::vector<HBITMAP> bitmaps;
+  const std::optional<TControl> chosen =
+      Run(Build(items, logic_.State(), bitmaps, dpi_), bitmaps, [&](HMENU m) { return PopupAt(m, at); });
+  // The node goes with the command: the menu names what it was opened on.
+  if (chosen) logic_.Command(*chosen, node);
 }
 
 void TWinMain::OpenRegionMenu(HWND anchor, TControl download) {

@@ -14,6 +14,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include <uxtheme.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -398,6 +399,25 @@ void TWinMain::RestorePlace() {
   if (kept && kept->Maximized) ShowWindow(window_, SW_MAXIMIZE);
 }
 
+void TWinMain::OnContextMenu(HWND from, LPARAM at) {
+  if (from != tree_.Handle()) return;
+  POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  int node = -1;
+  if (screen.x == -1 && screen.y == -1) {
+    // From the keyboard: the selected node's menu, at its text.
+    node = tree_.SelectedNode();
+    RECT text{};
+    if (node < 0 || !TreeView_GetItemRect(from, tree_.ItemOf(node), &text, TRUE)) return;
+    screen = {text.left, text.bottom};
+    ClientToScreen(from, &screen);
+  } else {
+    POINT client = screen;
+    ScreenToClient(from, &client);
+    node = tree_.NodeAt(client);
+  }
+  if (node >= 0) OpenNodeMenu(node, screen);
+}
+
 LRESULT CALLBACK TWinMain::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
   auto* self = WindowObject<TWinMain>(window, message, l);
   if (message == WM_NCCREATE) self->window_ = window;
@@ -436,6 +456,7 @@ LRESULT TWinMain::Handle(UINT message, WPARAM w, LPARAM l) {
       if (tree_.OnNotify(header, result)) return result;
       break;
     }
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(w), l); return 0;
     case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l)); return TRUE;
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(w);

@@ -92,6 +92,10 @@ class TWinMain : private IWindowView {
   void OpenFolderMenu(HWND anchor);
   void OpenRegionMenu(HWND anchor, TControl download);
   UINT Popup(HMENU menu, HWND anchor);
+  UINT PopupAt(HMENU menu, POINT at);
+  // The tree's context menu of a node at a point of the screen (none for a node without one).
+  void OpenNodeMenu(int node, POINT at);
+  void OnContextMenu(HWND from, LPARAM at);
   void KeepPlace();
   void RestorePlace();
   void ApplyCaptions(const RWindowState& state);

@@ -142,22 +142,23 @@ TEST_F(ModNodes, ADisabledPackageIsGreyedAndOneWithAProblemOrange) {
 
 TEST(StatusLine, TheServerSafeModeAndTheCountOfWarningsWithEachInTheHint) {
   RModInventory quiet;
-  EXPECT_EQ(StatusLineOf("", quiet).Caption, "");
-  EXPECT_EQ(StatusLineOf("Update server unreachable", quiet).Caption, "Update server unreachable");
+  EXPECT_EQ(StatusLineOf("", quiet, 1).Caption, "");
+  EXPECT_EQ(StatusLineOf("Update server unreachable", quiet, 1).Caption, "Update server unreachable");
 
   RModInventory loud;
   loud.SafeModeFiles = 7;
   loud.Warnings = {"Packages with the same id a.b in mods/1.26.1.0: a_1.wotmod (1), a_2.wotmod (2)",
                    "Packages x.wotmod and y.wotmod carry the same file res/gui/z.xml"};
-  const RStatusLine line = StatusLineOf("Update server unreachable", loud);
+  const RStatusLine line = StatusLineOf("Update server unreachable", loud, 1);
   EXPECT_EQ(line.Caption, "Update server unreachable · Safe mode is on: 7 files set aside · Mod warnings: 2");
   // One warning a line, each folded.
   EXPECT_EQ(line.Hint,
             "Packages with the same id a.b in mods/1.26.1.0: a_1.wotmod\n(1), a_2.wotmod (2)\n"
             "Packages x.wotmod and y.wotmod carry the same file\nres/gui/z.xml");
   loud.Warnings.clear();
-  EXPECT_EQ(StatusLineOf("", loud).Caption, "Safe mode is on: 7 files set aside");
-  EXPECT_THAT(StatusLineOf("", loud).Hint, IsEmpty());
+  EXPECT_EQ(StatusLineOf("", loud, 1).Caption, "Safe mode is on: 7 files set aside");
+  EXPECT_EQ(StatusLineOf("", loud, 0).Caption, "Безопасный режим включён: убрано 7 файлов");
+  EXPECT_THAT(StatusLineOf("", loud, 1).Hint, IsEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the frontend's state and the file system.
 #include "tests/winui/WindowFixture.h"
 
+#include "tests/support/ModPackages.h"
+
 #include "core/Texts.h"
 #include "winui/Dpi.h"
 #include "winui/Fonts.h"
@@ -334,6 +336,74 @@ TEST_F(WinWindowTest, TheMenusShowTheSettingsAndTheirItemsChangeThemOrOpenWhatTh
   Click(TControl::DownloadClient);
   ASSERT_EQ(opened_.size(), 2u);
   EXPECT_NE(opened_[1].find("_eu"), std::string::npos) << opened_[1];
+}
+
+// The ids of a menu's items, in order.
+std::vector<UINT> ItemIds(HMENU menu) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+  return ids;
+}
+
+TEST_F(WinWindowTest, ATreeNodesContextMenuDisablesItsPackageAndTheTreeShowsItGreyed) {
+  const std::string client = fs::relative(Demo().ClientDir, FsPath(t_.Path())).generic_string() + "/";
+  const std::string zoom = t_.Path(client + "mods/" + Demo().Version + "/com.a.zoom_1.2.wotmod");
+  MakePackage(t_, client + "mods/" + Demo().Version + "/com.a.zoom_1.2.wotmod",
+              {{"meta.xml", MetaXml("com.a.zoom", "1.2", "Zoom")}, {"res/gui/zoom.xml", "z"}});
+  winui::TWinMain* w = OpenScanned();
+  ZELVAR_SKIP_WITHOUT(w);
+  const auto packageNode = [&](const std::string& fileName) {
+    const TScanTree& tree = w->State().Tree;
+    for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
+      if (tree.Nodes[i].Package && tree.Nodes[i].Package->FileName == fileName) return static_cast<int>(i);
+    return -1;
+  };
+  const int node = packageNode("com.a.zoom_1.2.wotmod");
+  ASSERT_GE(node, 0);
+  EXPECT_NE(U(w->Tree().HintOf(node)).find("id: com.a.zoom"), std::string::npos);
+  HWND view = w->Tree().Handle();
+  std::vector<UINT> items, states;
+  UINT answer = 0;
+  w->ChooseFromMenu = [&](HMENU menu) {
+    items = ItemIds(menu);
+    states.clear();
+    for (const UINT id : items) states.push_back(ItemState(menu, id).value_or(0));
+    return answer;
+  };
+
+  // From the keyboard on the selected node, as Shift+F10 asks: the package's one item.
+  TreeView_SelectItem(view, w->Tree().ItemOf(node));
+  SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(-1, -1));
+  EXPECT_EQ(items, std::vector<UINT>{Id(TControl::DisableMod)});
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0] & MFS_DISABLED, 0u);
+
+  // A right-click on the mods folder's node: safe mode and carry over.
+  const int mods = w->State().Tree.NodeOf(ntModsFolder);
+  w->Tree().ExpandNode(w->State().Tree.Nodes[static_cast<std::size_t>(mods)].Parent);
+  RECT text{};
+  ASSERT_TRUE(TreeView_GetItemRect(view, w->Tree().ItemOf(mods), &text, TRUE));
+  POINT at{(text.left + text.right) / 2, (text.top + text.bottom) / 2};
+  ClientToScreen(view, &at);
+  SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(items,
+            (std::vector<UINT>{Id(TControl::SafeModeOn), Id(TControl::SafeModeOff), Id(TControl::CarryOverMods)}));
+
+  // Disable chosen: asked, backed up, renamed, scanned again.
+  answer = Id(TControl::DisableMod);
+  Answer(IDYES);
+  TreeView_SelectItem(view, w->Tree().ItemOf(node));
+  SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(-1, -1));
+  EXPECT_FALSE(fs::exists(FsPath(zoom)));
+  EXPECT_TRUE(fs::exists(FsPath(zoom + ".disabled")));
+  const int off = packageNode("com.a.zoom_1.2.wotmod.disabled");
+  ASSERT_GE(off, 0);
+  EXPECT_EQ(NodeLook(w->State().Tree, off, w->State().ClientState).Color, (RColor{128, 128, 128}));
+  ExpectTreeShowsState(*w);
+  answer = 0;
+  TreeView_SelectItem(view, w->Tree().ItemOf(off));
+  SendMessageW(view, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view), MAKELPARAM(-1, -1));
+  EXPECT_EQ(items, std::vector<UINT>{Id(TControl::EnableMod)});
 }
 
 }  // namespace
