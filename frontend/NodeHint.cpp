@@ -18,7 +18,8 @@ std::string PackageHint(const RModPackage& p, unsigned language) {
   if (!p.Meta.Description.empty()) line(TextWith(sPackageHintDescription, language, {p.Meta.Description}));
   // A path is read whole, not folded.
   hint += (hint.empty() ? "" : "\n") + TextWith(sPackageHintFile, language, {p.File});
-  if (!p.Problem.empty()) line(TextWith(sPackageHintProblem, language, {p.Problem}));
+  // The reader's reason may name the path: not folded either.
+  if (!p.Problem.empty()) hint += "\n" + TextWith(sPackageHintProblem, language, {p.Problem});
   if (!p.Enabled) line(Text(sPackageHintDisabled, language));
   if (!p.Current) line(TextWith(sPackageHintStale, language, {VersionFolderShown(false, p.VersionFolder)}));
   for (const std::string& warning : p.Warnings) line(warning);
