@@ -1,6 +1,7 @@
 #include "tools/demo_client/DemoClient.h"
 
 #include "client/PathText.h"
+#include "core/Crc32.h"
 #include "platform/FsPath.h"
 #include "platform/SystemTraits.h"
 
@@ -30,6 +31,16 @@ class TSizes {
   std::uint64_t state_ = 0x5A17E11ULL;
 };
 
+// Little-endian fields of a ZIP header.
+void Put16(std::string& out, std::uint16_t v) {
+  out += static_cast<char>(v & 0xff);
+  out += static_cast<char>(v >> 8);
+}
+void Put32(std::string& out, std::uint32_t v) {
+  Put16(out, static_cast<std::uint16_t>(v & 0xffff));
+  Put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+
 class TWriter {
  public:
   std::int64_t Written = 0;
@@ -47,6 +58,67 @@ class TWriter {
   void Sized(const fs::path& file, std::int64_t size) {
     Create(file);
     fs::resize_file(file, static_cast<std::uintmax_t>(size));
+    ++Written;
+  }
+
+  // A .wotmod package as the game takes it, a stored ZIP: the meta.xml, then a file of
+  // zeros (without data blocks where the file system allows it) that brings the package to
+  // the given size, as far as the two entries leave room.
+  void Package(const fs::path& file, std::int64_t size, const std::string& meta, const std::string& padName) {
+    constexpr std::int64_t kLocal = 30, kCentral = 46, kEnd = 22;
+    const std::string metaName = "meta.xml";
+    const std::int64_t overhead = kLocal * 2 + kCentral * 2 + kEnd + 2 * static_cast<std::int64_t>(metaName.size()) +
+                                  2 * static_cast<std::int64_t>(padName.size()) +
+                                  static_cast<std::int64_t>(meta.size());
+    const auto padSize = static_cast<std::uint32_t>(std::max<std::int64_t>(0, size - overhead));
+    std::uint32_t padCrc = 0;
+    const std::vector<char> zeros(1 << 16, '\0');
+    for (std::uint32_t left = padSize; left > 0;) {
+      const std::uint32_t n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(zeros.size()));
+      padCrc = Crc32(padCrc, zeros.data(), n);
+      left -= n;
+    }
+    struct REntry {
+      const std::string& Name;
+      std::uint32_t Crc, Size, Offset;
+    };
+    const std::uint32_t metaSize = static_cast<std::uint32_t>(meta.size());
+    const REntry entries[2] = {
+        {metaName, Crc32(0, meta.data(), meta.size()), metaSize, 0},
+        {padName, padCrc, padSize, static_cast<std::uint32_t>(kLocal + metaName.size()) + metaSize}};
+    std::string head, central;
+    // The fields of both headers from the version needed on: stored, no flags, 1980-01-01.
+    const auto common = [](std::string& out, const REntry& e) {
+      Put16(out, 10), Put16(out, 0), Put16(out, 0), Put16(out, 0), Put16(out, 0x21);
+      Put32(out, e.Crc), Put32(out, e.Size), Put32(out, e.Size), Put16(out, static_cast<std::uint16_t>(e.Name.size()));
+      Put16(out, 0);
+    };
+    std::ofstream out = Create(file);
+    for (const REntry& e : entries) {
+      head.clear();
+      Put32(head, 0x04034b50);
+      common(head, e);
+      out << head << e.Name;
+      if (&e == &entries[0]) {
+        out << meta;
+      } else if (padSize > 0) {
+        out.seekp(padSize - 1, std::ios::cur);
+        out.put('\0');
+      }
+      Put32(central, 0x02014b50);
+      Put16(central, 20);
+      common(central, e);
+      Put16(central, 0), Put16(central, 0), Put16(central, 0), Put32(central, 0), Put32(central, e.Offset);
+      central += e.Name;
+    }
+    const auto centralAt = static_cast<std::uint32_t>(out.tellp());
+    std::string end;
+    Put32(end, 0x06054b50);
+    Put16(end, 0), Put16(end, 0), Put16(end, 2), Put16(end, 2);
+    Put32(end, static_cast<std::uint32_t>(central.size())), Put32(end, centralAt), Put16(end, 0);
+    out << central << end;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + Utf8Path(file));
     ++Written;
   }
 
@@ -247,10 +319,27 @@ void MakeGameFiles(TWriter& writer, TSizes& sizes, const fs::path& client, const
 
 void MakeMods(TWriter& writer, TSizes& sizes, const fs::path& client, const fs::path& external) {
   const fs::path mods = client / "mods" / kVersion;
-  for (const char* mod :
-       {"com.modxvm.xfw_10.8.1.wotmod", "com.modxvm.xvm_11.3.0.wotmod", "me.poliroid.modslist_1.5.0.wotmod",
-        "izeberg.modssettingsapi_1.6.3.wotmod", "demo.battle_hits_0.9.wotmod"})
-    writer.Sized(mods / mod, sizes.Next(4 << 20));
+  struct RMod {
+    const char* Id;
+    const char* Version;
+    const char* Name;
+    const char* Description;
+  };
+  static constexpr RMod kMods[] = {
+      {"com.modxvm.xfw", "10.8.1", "XVM Framework", "What XVM runs on."},
+      {"com.modxvm.xvm", "11.3.0", "XVM", "Statistics, markers and a minimap of its own."},
+      {"me.poliroid.modslist", "1.5.0", "Mods List", "The mods' buttons in the hangar."},
+      {"izeberg.modssettingsapi", "1.6.3", "Mods Settings API", "One window for the settings of mods."},
+      {"demo.battle_hits", "0.9", "Battle Hits", "The hits of the last battle."},
+  };
+  for (const RMod& mod : kMods) {
+    const std::string id = mod.Id;
+    const std::string meta = std::string("<root>\n  <id>") + mod.Id + "</id>\n  <version>" + mod.Version +
+                             "</version>\n  <name>" + mod.Name + "</name>\n  <description>" + mod.Description +
+                             "</description>\n</root>\n";
+    writer.Package(mods / (id + "_" + mod.Version + ".wotmod"), sizes.Next(4 << 20), meta,
+                   "res/scripts/client/gui/mods/mod_" + id.substr(id.rfind('.') + 1) + ".pyc");
+  }
   writer.Text(client / "mods/configs/poliroid/modslist.json", "{\"enabled\": true}\n");
   const fs::path resMods = client / "res_mods" / kVersion;
   writer.Text(resMods / "scripts/client/gui/mods/mod_demo.pyc", "demo bytecode\n");
