@@ -505,7 +505,7 @@ constexpr TextPair kPairs[] = {
      "is there already stays"},
     {sDisableMod, "Отключить", "Disable"},
     {sEnableMod, "Включить", "Enable"},
-    {sPackageHintId, "id: %s", "id: %s"},
+    {sPackageHintId, "Идентификатор: %s", "id: %s"},
     {sPackageHintVersion, "Версия: %s", "Version: %s"},
     {sPackageHintDescription, "Описание: %s", "Description: %s"},
     {sPackageHintFile, "Файл: %s", "File: %s"},
