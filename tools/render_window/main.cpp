@@ -6,6 +6,7 @@
 // renders at 200 %).
 #include "context/RunContext.h"
 #include "core/UserInterface.h"
+#include "platform/DynamicLibrary.h"
 #include "tests/support/OfflineSettings.h"
 #include "tools/demo_client/DemoClient.h"
 #include "tools/support/ToolOptions.h"
@@ -59,6 +60,8 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
             const fs::path& minimumPng) {
   zelvar::RRunContext context;
   context.Language = language;
+  // The packages are read through it, as the program's start-up finds it.
+  context.SevenZipLibrary = zelvar::SystemSevenZipLibrary();
   zelvar::RSettingsGlobals& s = context.Settings;
   s = zelvar::test::OfflineSettings();
   s.BackupFileName = (work / "Backup.zip").string();

@@ -4,6 +4,9 @@
 // main_en_150.bmp), and the server-information window before any check (server_info_ru.bmp,
 // server_info_en.bmp). The windows must be on a screen (under Wine an X display).
 #include "core/UserInterface.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "settings/Globals.h"
 #include "tests/support/OfflineSettings.h"
 #include "tools/demo_client/DemoClient.h"
@@ -111,6 +114,10 @@ bool Render(const fs::path& work, const fs::path& client, std::uint16_t language
             const std::string& stem) {
   RRunContext context;
   context.Language = language;
+  // The packages are read through it: the one beside the program, as the program's own
+  // start-up takes it, else the system's.
+  const std::string beside = ExecutableDir() + SevenZipLibraryName();
+  context.SevenZipLibrary = FileExists(beside) ? beside : SystemSevenZipLibrary();
   RSettingsGlobals& s = context.Settings;
   s = test::OfflineSettings();
   s.BackupFileName = (work / "Backup.zip").string();
