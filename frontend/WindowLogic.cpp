@@ -116,8 +116,6 @@ TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatur
     : view_(view), context_(context), build_(std::move(build)) {
   // Views read the language from the state before its first drawing.
   state_.Language = context_.Language;
-  scanner_.TreeView = &scanTree_;
-  scanner_.TreeSelections = &context_.Settings;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
     CheckUpdateServer(client, context_.Server, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
@@ -387,9 +385,6 @@ void TWindowLogic::ScanAheadOfStart() {
   aheadDone_ = false;
   aheadFailure_ = nullptr;
   serverNotice_.NotAsked();
-  // The tree is built when the result is taken, from the selections of that moment, so the
-  // worker writes nothing the window's thread reads meanwhile.
-  scanner_.TreeView = nullptr;
   ahead_ = std::thread([this, client = context_.Client, options] {
     try {
       aheadCode_ = scanner_.Scan(client, options, scanJob_);
@@ -406,7 +401,6 @@ bool TWindowLogic::FinishScanAhead() {
   view_.RunOffWindowThread([this] { aheadDone_.wait(false); });
   if (!ahead_.joinable()) return false;
   ahead_.join();
-  scanner_.TreeView = &scanTree_;
   return true;
 }
 
@@ -420,7 +414,6 @@ bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& cod
   // A failed scan ends here as it would have under the panel.
   if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
   code = aheadCode_;
-  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, context_.Client, context_.Settings, context_.Language);
   return true;
 }
 
@@ -449,6 +442,10 @@ std::uint16_t TWindowLogic::RunScan() {
     view_.RunOffWindowThread([&] {
       inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
     });
+  // The tree, with the packages and stale folders the inventory found, is built from the
+  // selections of this moment on the window's thread: the workers write nothing it reads.
+  if (code == scFound)
+    scanTree_ = BuildTree(scanner_.Mods, inventory_, client, context_.Settings, context_.Language);
   const RStatusLine line = StatusLineOf(serverNotice_.StatusLine(context_.Language), inventory_, context_.Language);
   state_[TControl::StatusLine].Caption = line.Caption;
   state_[TControl::StatusLine].Hint = line.Hint;

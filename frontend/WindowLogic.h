@@ -207,7 +207,7 @@ class TWindowLogic {
   std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TWebUpdate> programUpdate_;
   TModsScaner scanner_;
-  TScanTree scanTree_;       // the scanner's output, handed to the view when a scan ends
+  TScanTree scanTree_;       // the last scan's tree, handed to the view when the scan ends
   RModInventory inventory_;  // of the last scan's mods
   TServerNotice serverNotice_;
   int clientState_ = csNoClient;
