@@ -145,8 +145,11 @@ TEST_F(WinWindowTest, SpaceAndTheCheckImageToggleWithTheCascadeAndTheSelectionsF
   EXPECT_TRUE(context_.Settings.SelectedMods);
   ExpectTreeShowsState(*w);
 
-  // A file leaf has no check: Space leaves every state as it is.
-  const int leaf = w->State().Tree.Nodes[static_cast<std::size_t>(mods)].Children.front();
+  // A file leaf has no check: Space leaves every state as it is. The packages come first.
+  const std::vector<int>& below = w->State().Tree.Nodes[static_cast<std::size_t>(mods)].Children;
+  const int leaf = *std::find_if(below.begin(), below.end(), [&](int child) {
+    return w->State().Tree.Nodes[static_cast<std::size_t>(child)].State == TCheckState::None;
+  });
   TreeView_SelectItem(view, w->Tree().ItemOf(leaf));
   const std::uint64_t checks = w->State().ChecksRevision;
   SendMessageW(view, WM_KEYDOWN, VK_SPACE, 0);
