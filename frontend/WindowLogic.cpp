@@ -444,8 +444,7 @@ std::uint16_t TWindowLogic::RunScan() {
     });
   // The tree, with the packages and stale folders the inventory found, is built from the
   // selections of this moment on the window's thread: the workers write nothing it reads.
-  if (code == scFound)
-    scanTree_ = BuildTree(scanner_.Mods, inventory_, client, context_.Settings, context_.Language);
+  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, inventory_, client, context_.Settings, context_.Language);
   const RStatusLine line = StatusLineOf(serverNotice_.StatusLine(context_.Language), inventory_, context_.Language);
   state_[TControl::StatusLine].Caption = line.Caption;
   state_[TControl::StatusLine].Hint = line.Hint;

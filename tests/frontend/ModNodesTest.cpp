@@ -4,7 +4,6 @@
 #include "frontend/NodeMenu.h"
 #include "frontend/StatusLine.h"
 
-
 #include <algorithm>
 
 #include <gmock/gmock.h>
