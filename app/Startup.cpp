@@ -10,7 +10,6 @@
 #include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Texts.h"
-#include "integrity/WOTUpdate.h"
 #include "net/GoogleAnalytics.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
@@ -25,7 +24,6 @@
 #include "platform/SystemInfo.h"
 #include "platform/SystemTraits.h"
 #include "settings/BackupName.h"
-#include "settings/Globals.h"
 #include "settings/ProgramVersion.h"
 
 #include <cstdio>
@@ -98,8 +96,6 @@ RRunContext StartUp() {
   context.SevenZipLibrary = SevenZipDllPath;
   StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
   context.Settings.BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
-  Settings().BackupFileName = context.Settings.BackupFileName;
-  WOTUpdate().Error = true;
   // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,
   // and the rest of the configuration (the system's name among it) is never read.
   if (!SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID).empty()) {

@@ -2,7 +2,6 @@
 #include "core/FolderPath.h"
 #include "core/ProcessState.h"
 #include "core/Sha256.h"
-#include "integrity/WOTUpdate.h"
 #include "platform/LocalTime.h"
 #include "platform/ShellFolders.h"
 #include "settings/BackupName.h"
@@ -167,16 +166,18 @@ TEST_F(LocalTimeUTC, EachBackupAsksForANameOfItsOwnMomentUnlessAFileWasChosen) {
   EXPECT_EQ(WantedBackupFile(s, "x").Path, "/Backup_x.zip");
 }
 
-TEST(StartUp, PreparesTheSharedState) {
-  WOTUpdate().Error = false;
+TEST(StartUp, MakesTheRunsContext) {
   const std::time_t before = std::time(nullptr);
-  StartUp();
+  const RRunContext context = StartUp();
   const std::time_t after = std::time(nullptr);
-  EXPECT_TRUE(WOTUpdate().Error);
+  EXPECT_TRUE(context.Server.Error);
+  EXPECT_TRUE(context.Client.ClientPath.empty());
+  EXPECT_LE(context.Language, 1);
+  EXPECT_EQ(context.SevenZipLibrary, SevenZipDllPath);
   EXPECT_FALSE(SevenZipDllPath.empty());
   EXPECT_FALSE(SevenZipDllExtracted);
   EXPECT_TRUE(StartStamp == LocalDateTimeStamp(before) || StartStamp == LocalDateTimeStamp(after)) << StartStamp;
-  EXPECT_EQ(Settings().BackupFileName, MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp));
+  EXPECT_EQ(context.Settings.BackupFileName, MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp));
 }
 
 }  // namespace
