@@ -87,6 +87,24 @@ inline BOOL CALLBACK FindWindowOfRun(HWND window, LPARAM found) {
   return FALSE;
 }
 
+// Ends process and the programs it started. While process runs its id is its own, so a
+// program that names it as parent is one of its own.
+inline void EndWithItsChildren(HANDLE process, DWORD id) {
+  if (HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0); snapshot != INVALID_HANDLE_VALUE) {
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ParentProcessID != id) continue;
+      if (HANDLE child = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID); child != nullptr) {
+        TerminateProcess(child, 1);
+        CloseHandle(child);
+      }
+    }
+    CloseHandle(snapshot);
+  }
+  TerminateProcess(process, 1);
+}
+
 }  // namespace detail
 
 struct RRun {
@@ -178,7 +196,9 @@ inline WindowRun RunWithItsWindow(const std::string& program, bool byItself,
     ended = WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0;
   }
   if (!ended) ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
+  // A program it started and left behind (the window program without a display) would hold
+  // the test's output open, and ctest would wait for it for ever.
+  if (!ended) detail::EndWithItsChildren(process.hProcess, process.dwProcessId);
   CloseHandle(process.hProcess);
   return !ended ? WindowRun::DidNotEnd : !closed.empty() ? WindowRun::Closed : WindowRun::NoWindow;
 }
