@@ -438,7 +438,8 @@ std::uint16_t TWindowLogic::RunScan() {
       !warning.empty() && serverNotice_.ListsMismatched())
     UI().ShowWarning(warning);
   inventory_ = {};
-  if (code == scFound)
+  // Also when nothing else was found: safe mode may have set every mod aside.
+  if (code == scFound || code == scNothingFound)
     view_.RunOffWindowThread([&] {
       inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
     });

@@ -19,9 +19,11 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace zelvar {
@@ -484,6 +486,31 @@ TEST_F(ModsWindowLogicTest, TheStatusLineTellsTheModsWarningsAndSafeMode) {
   ui_.Answers({Answer::Yes});
   logic_.Command(TControl::SafeModeOff);
   EXPECT_EQ(logic_.State()[TControl::StatusLine].Caption, "Mod warnings: 1");
+}
+
+TEST_F(WindowLogicTest, SafeModeIsToldEvenWhenTheScanFindsNothingElse) {
+  // The demo's game alone, its paths.xml without the external lines, and one package for
+  // its only mod: safe mode leaves nothing to find.
+  namespace fs = std::filesystem;
+  const fs::path bare = temp_.Path("bare");
+  fs::create_directories(bare / "res_mods" / demo_.Version);
+  fs::copy(demo_.ClientDir / "res", bare / "res", fs::copy_options::recursive | fs::copy_options::create_hard_links);
+  for (const char* file : {"version.xml", "game_info.xml", "app_type.xml", "WorldOfTanks.exe", "WoTLauncher.exe"})
+    fs::copy_file(demo_.ClientDir / file, bare / file);
+  std::string paths, line;
+  for (std::istringstream lines(test::ReadWholeFile(demo_.ClientDir / "paths.xml")); std::getline(lines, line);)
+    if (line.find("ModPack") == std::string::npos && line.find("C:/") == std::string::npos) paths += line + "\n";
+  std::ofstream(bare / "paths.xml", std::ios::binary) << paths;
+  test::MakePackage(temp_, "bare/mods/" + demo_.Version + "/com.a.zoom_1.2.wotmod",
+                    {{"meta.xml", test::MetaXml("com.a.zoom", "1.2", "Zoom")}, {"res/gui/zoom.xml", "z"}});
+  logic_.DropPath(bare.string() + "/");
+  ASSERT_EQ(logic_.ClientState(), csFound);
+  ui_.Answers({Answer::Yes});
+  logic_.Command(TControl::SafeModeOn);
+  ASSERT_TRUE(fs::exists(bare / "zelvar-safe-mode"));
+  EXPECT_EQ(logic_.ClientState(), csNothingFound);
+  EXPECT_EQ(logic_.State()[TControl::StatusLine].Caption, "Safe mode is on: 1 files set aside");
+  EXPECT_TRUE(logic_.State()[TControl::StatusLine].Visible);
 }
 
 TEST_F(WindowLogicTest, TheCaptionShowsDebugMode) {
