@@ -16,6 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The object names of a menu's items, in order.
+std::vector<std::string> Names(const QMenu& menu) {
+  std::vector<std::string> names;
+  for (const QAction* a : menu.actions()) names.push_back(a->objectName().toStdString());
+  return names;
+}
+
 class ModsMenuTest : public WindowFixture {
  protected:
   // A real package in the demo client's current folder.
@@ -31,11 +38,6 @@ class ModsMenuTest : public WindowFixture {
     for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
       if (tree.Nodes[i].Package && tree.Nodes[i].Package->FileName == fileName) return static_cast<int>(i);
     return -1;
-  }
-  static std::vector<std::string> Names(const QMenu& menu) {
-    std::vector<std::string> names;
-    for (const QAction* a : menu.actions()) names.push_back(a->objectName().toStdString());
-    return names;
   }
 };
 
@@ -63,35 +65,50 @@ TEST_F(ModsMenuTest, APackagesMenuDisablesItAndTheTreeShowsItGreyed) {
   EXPECT_EQ(Names(*w.TreeMenu(after)), std::vector<std::string>{"aEnableMod"});
 }
 
-TEST_F(ModsMenuTest, ARightClickOpensTheMenuOfTheNodeUnderTheMouse) {
+// The names of the menu that pops up while event goes to target; none when no menu came.
+std::vector<std::string> MenuShownBy(QObject* target, QEvent& event) {
+  std::vector<std::string> shown;
+  // Fires inside the menu's own loop; stopped when no menu came.
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      shown = Names(*popup);
+      popup->close();
+    }
+  });
+  closer.start(0);
+  QApplication::sendEvent(target, &event);
+  closer.stop();
+  return shown;
+}
+
+TEST_F(ModsMenuTest, ARightClickOrTheMenuKeyOpensTheMenuOfTheNode) {
   AddZoom();
   TMain& w = OpenScanned();
   TComponentsView& view = *w.Tree();
   view.expandAll();
   const TScanTree& tree = view.Components()->Tree();
   const auto menuAt = [&](int node) {
-    std::vector<std::string> shown;
-    // Fires inside the menu's own loop; stopped when no menu came.
-    QTimer closer;
-    closer.setSingleShot(true);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-      if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        shown = Names(*popup);
-        popup->close();
-      }
-    });
-    closer.start(0);
     const QPoint at = view.visualRect(view.Components()->IndexOf(node)).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view.viewport(), &click);
-    closer.stop();
-    return shown;
+    return MenuShownBy(view.viewport(), click);
   };
-  EXPECT_EQ(menuAt(NodeOfFile("com.a.zoom_1.2.wotmod")), std::vector<std::string>{"aDisableMod"});
+  const int zoom = NodeOfFile("com.a.zoom_1.2.wotmod");
+  EXPECT_EQ(menuAt(zoom), std::vector<std::string>{"aDisableMod"});
   EXPECT_EQ(menuAt(tree.NodeOf(ntModsFolder)),
             (std::vector<std::string>{"aTreeSafeModeOn", "aTreeSafeModeOff", "aTreeCarryOverMods"}));
   // Nodes without mods actions open nothing.
   EXPECT_TRUE(menuAt(tree.NodeOf(ntCache)).empty());
+
+  // The menu key or Shift+F10: the current node's menu. On a desktop the platform makes the
+  // event; offscreen it is sent to the window as the platform sends it.
+  view.setCurrentIndex(view.Components()->IndexOf(zoom));
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  view.setFocus();
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, {}, {});
+  EXPECT_EQ(MenuShownBy(w.windowHandle(), key), std::vector<std::string>{"aDisableMod"});
 }
 
 }  // namespace
