@@ -36,7 +36,7 @@
 
 namespace zelvar {
 
-std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary,
+std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
                                const RCarriedLibrary& carried, const std::string& tempDir) {
   const std::string beside = exeDir + SevenZipLibraryName();
   SevenZipDllExtracted = false;
@@ -44,7 +44,7 @@ std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& sys
     SevenZipDllPath = FileExists(beside) ? beside : systemLibrary;
     return {};
   }
-  const RLibraryCopy copy = MakeLibraryCopy(carried.Bytes, SevenZipLibraryName(), carried.Sha256, tempDir);
+  const RLibraryCopy copy = MakeLibraryCopy(carried.Bytes, SevenZipLibraryName(), carried.Sha256, tempDir, language);
   SevenZipDllPath = copy.Path;
   SevenZipDllExtracted = !copy.Path.empty();
   return copy.Error;
@@ -72,7 +72,7 @@ std::string SettingFromEnvironment(const char* name, const char* builtIn) {
 
 const std::string& SevenZipLibraryRefusal() { return gSevenZipRefusal; }
 
-RTrackingConfig MakeTrackingConfig() {
+RTrackingConfig MakeTrackingConfig(unsigned language) {
   RTrackingConfig config;
   config.TrackingID = SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID);
   config.CollectURL = SettingFromEnvironment("ZELVAR_COLLECT_URL", build::kCollectURL);
@@ -81,16 +81,15 @@ RTrackingConfig MakeTrackingConfig() {
   config.AppVersion = ProgramVersionText();
   config.AppID = build::kBuildNumber;
   config.AppInstallerID = GetOSName();
-  config.UserLanguage = LanguageIndex == 0 ? "RUS" : "ENG";
+  config.UserLanguage = language == kRussian ? "RUS" : "ENG";
   return config;
 }
 
 RRunContext StartUp() {
   RRunContext context;
-  context.Language = IsSystemLanguageRussian() ? 0 : 1;
-  LanguageIndex = context.Language;
+  context.Language = IsSystemLanguageRussian() ? kRussian : kEnglish;
   SetDecimalSeparator(UserDecimalSeparator());
-  gSevenZipRefusal = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(),
+  gSevenZipRefusal = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(), context.Language,
                                         {ProgramResource(kSevenZipResource), build::kSevenZipDllSha256}, GetTempDir());
   if (SevenZipDllExtracted) gPreviousTerminate = std::set_terminate(RemoveCopyAndTerminate);
   context.SevenZipLibrary = SevenZipDllPath;
@@ -99,7 +98,7 @@ RRunContext StartUp() {
   // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,
   // and the rest of the configuration (the system's name among it) is never read.
   if (!SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID).empty()) {
-    gStatisticsSender = std::make_unique<TGoogleAnalytics>(MakeTrackingConfig());
+    gStatisticsSender = std::make_unique<TGoogleAnalytics>(MakeTrackingConfig(context.Language));
     SetStatisticsSender(gStatisticsSender.get());
   }
   return context;
@@ -124,12 +123,12 @@ bool WindowAvailable() {
   return false;
 }
 
-int NoWindowHere(int argc) {
+int NoWindowHere(int argc, unsigned language) {
   if (argc <= 1) {
-    std::fputs(Text(sNoDisplay).c_str(), stderr);
+    std::fputs(Text(sNoDisplay, language).c_str(), stderr);
     return kExitNoWindow;
   }
-  std::fputs(Text(sUnreadCommandLineNoDisplay).c_str(), stderr);
+  std::fputs(Text(sUnreadCommandLineNoDisplay, language).c_str(), stderr);
   return kExitUsage;
 }
 
@@ -137,15 +136,15 @@ namespace {
 
 // No arguments, or a command line the reader refused: the window program takes over the
 // process, where a window can open. Returns only when it could not.
-int TakeWindowRoad(int argc, char** argv) {
-  if (ThisSystem().WindowNeedsDisplay && !WindowAvailable()) return NoWindowHere(argc);
+int TakeWindowRoad(int argc, char** argv, unsigned language) {
+  if (ThisSystem().WindowNeedsDisplay && !WindowAvailable()) return NoWindowHere(argc, language);
   // The reader's message must not be lost in a buffer the new program never flushes.
   std::fflush(stdout);
   // The window program does its own start-up.
   Shutdown();
   const std::string program = ExecutableDir() + ThisSystem().WindowProgram;
   const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
-  std::fputs(TextWith(sWindowNotStarted, {program, reason}).c_str(), stderr);
+  std::fputs(TextWith(sWindowNotStarted, language, {program, reason}).c_str(), stderr);
   return kExitNoWindow;
 }
 
@@ -154,8 +153,8 @@ int TakeWindowRoad(int argc, char** argv) {
 namespace {
 
 // The player who double-clicked the window program has no console to read it in.
-void TellLibraryRefusal(bool inABox) {
-  const std::string text = gSevenZipRefusal + "\n" + Text(sLibraryRefusedHelp);
+void TellLibraryRefusal(bool inABox, unsigned language) {
+  const std::string text = gSevenZipRefusal + "\n" + Text(sLibraryRefusedHelp, language);
   if (!inABox || !ShowNoticeBox("Zelvar", text)) std::fputs(("zelvar: " + text + "\n").c_str(), stderr);
 }
 
@@ -163,7 +162,7 @@ void TellLibraryRefusal(bool inABox) {
 
 int RunProgram(int argc, char** argv, TWindowRoad window) {
   RRunContext context = StartUp();
-  if (!gSevenZipRefusal.empty()) TellLibraryRefusal(window != nullptr && argc <= 1);
+  if (!gSevenZipRefusal.empty()) TellLibraryRefusal(window != nullptr && argc <= 1, context.Language);
   int code = kExitSuccess;
   try {
     bool windowRoad = argc <= 1;
@@ -172,7 +171,8 @@ int RunProgram(int argc, char** argv, TWindowRoad window) {
       windowRoad = !outcome.Parsed;
       code = outcome.ExitCode;
     }
-    if (windowRoad) code = window != nullptr ? window(argc, argv, context) : TakeWindowRoad(argc, argv);
+    if (windowRoad)
+      code = window != nullptr ? window(argc, argv, context) : TakeWindowRoad(argc, argv, context.Language);
   } catch (...) {
     // What start-up placed in the temporary folder goes before the error ends the process.
     Shutdown();

@@ -27,21 +27,22 @@ inline constexpr const char* kSevenZipResource = "S7ZDLL";
 // Picks the library: a 7z.dll (7z.so) in exeDir is used as it is; else the carried one,
 // as a checked copy in a new folder of its own under tempDir (removed by Shutdown); else
 // the system's. Sets SevenZipDllPath and SevenZipDllExtracted. Gives why the carried
-// library was refused, empty when it was not; then no library is set and none was loaded.
-std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary,
+// library was refused (in language), empty when it was not; then no library is set and none was loaded.
+std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
                                const RCarriedLibrary& carried = {}, const std::string& tempDir = {});
 // Why start-up refused the library the program carries; empty when it did not.
 const std::string& SevenZipLibraryRefusal();
 
 // The statistics configuration: the tracking identifier and collect address are settings
-// of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override.
-RTrackingConfig MakeTrackingConfig();
+// of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override; the user's
+// language is the run's.
+RTrackingConfig MakeTrackingConfig(unsigned language);
 
 // True when a window can be shown here: a display, or a Qt platform named outright.
 bool WindowAvailable();
 // Says why no window opens (no display; with arguments, also that they could not be read)
-// and gives the exit code for it.
-int NoWindowHere(int argc);
+// in language, and gives the exit code for it.
+int NoWindowHere(int argc, unsigned language);
 
 // A window road that runs in this process: the window's own loop, with the program's
 // arguments and the run's context.

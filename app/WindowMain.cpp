@@ -4,7 +4,8 @@
 
 int main(int argc, char** argv) {
   zelvar::RRunContext context = zelvar::StartUp();
-  const int code = zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv, context) : zelvar::NoWindowHere(argc);
+  const int code =
+      zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv, context) : zelvar::NoWindowHere(argc, context.Language);
   zelvar::Shutdown();
   return code;
 }

@@ -35,10 +35,10 @@ std::string ReadClientFile(const std::string& path) {
   switch (file.Status) {
     case ReadStatus::Ok: return std::move(file.Text);
     case ReadStatus::Missing: return {};
-    case ReadStatus::TooLarge: throw EClientFileError(TextWith(sClientFileTooLarge, {path}));
+    case ReadStatus::TooLarge: throw EClientFileError(sClientFileTooLarge, path);
     case ReadStatus::Failed: break;
   }
-  throw EClientFileError(TextWith(sClientFileUnreadable, {path}));
+  throw EClientFileError(sClientFileUnreadable, path);
 }
 
 bool ParseVersionXML(const std::string& text, RWOTInfo& info) {

@@ -13,10 +13,13 @@
 namespace zelvar {
 
 // A client file that exists but cannot be read (or is beyond the cap): the record being
-// filled gets ReadError.
+// filled gets ReadError. It names the file and the text that tells why, so that the reason
+// is put in words in the language of whoever shows it.
 class EClientFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  EClientFileError(TextId why, const std::string& file) : std::runtime_error(file), Why(why), File(file) {}
+  TextId Why;
+  std::string File;
 };
 
 inline constexpr std::size_t kClientFileCap = 16 * 1024 * 1024;

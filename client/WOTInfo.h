@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/Texts.h"
 
 namespace zelvar {
 
@@ -52,7 +55,11 @@ struct RWOTInfo {
   std::string WGCExe;
   std::string LGCExe;
   bool ReadError = false;
-  std::string ReadErrorReason;  // what went wrong, when ReadError
+  // What went wrong, when ReadError: a text of the table naming a file, told in the
+  // language of whoever shows it (ClientReadError), or else the system's own words.
+  std::optional<TextId> ReadErrorWhy;
+  std::string ReadErrorFile;
+  std::string ReadErrorReason;
   // Not a field of the Windows record: the Wine prefix that holds the client (with the
   // separator), empty when the client lies outside any prefix. Launching and path
   // translation need it.

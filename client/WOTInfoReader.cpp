@@ -96,8 +96,7 @@ void ResolveLayout(RWOTInfo& info) {
 void ReadFacts(RWOTInfo& info) {
   info.ExeVersion = GetFileVersion(info.GameExe);
   const std::int64_t size = GetFileSize64(info.GameExe);
-  if (size > std::numeric_limits<std::int32_t>::max())
-    throw EClientFileError(TextWith(sExecutableTooLarge, {info.GameExe}));
+  if (size > std::numeric_limits<std::int32_t>::max()) throw EClientFileError(sExecutableTooLarge, info.GameExe);
   info.ExeSize = static_cast<std::int32_t>(size);
 
   info.PathsXML = info.ClientPath + "paths.xml";
@@ -188,14 +187,23 @@ RWOTInfo GetWOTInfo(const std::string& path) {
   RWOTInfo info;
   try {
     FillWOTInfo(path, info);
-  } catch (const std::exception& e) {
+  } catch (const EClientFileError& e) {
     // Whatever went wrong, the fields filled so far stay and the caller decides.
+    info.ReadError = true;
+    info.ReadErrorWhy = e.Why;
+    info.ReadErrorFile = e.File;
+  } catch (const std::exception& e) {
     info.ReadError = true;
     info.ReadErrorReason = e.what();
   } catch (...) {
     info.ReadError = true;
   }
   return info;
+}
+
+std::string ClientReadError(const RWOTInfo& info, unsigned language) {
+  if (!info.ReadError) return {};
+  return info.ReadErrorWhy ? TextWith(*info.ReadErrorWhy, language, {info.ReadErrorFile}) : info.ReadErrorReason;
 }
 
 bool IsClientLocated(const RWOTInfo& info) { return FileExists(info.WOTExe); }

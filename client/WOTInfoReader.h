@@ -12,6 +12,9 @@ namespace zelvar {
 // throws; an error on the way sets ReadError and keeps what was filled.
 RWOTInfo GetWOTInfo(const std::string& path);
 
+// Why info could not be read, in language (0 Russian, 1 English); empty when it could.
+std::string ClientReadError(const RWOTInfo& info, unsigned language);
+
 // The test every caller makes: WOTExe names an existing file.
 bool IsClientLocated(const RWOTInfo& info);
 

@@ -127,7 +127,8 @@ class TConsoleRun {
     context_.Client = GetWOTInfo(wotPath);
     const RWOTInfo& client = context_.Client;
     if (client.ReadError)
-      return Fail(WithCause(Text(sClientInfoError, context_.Language), client.ReadErrorReason, context_.Language),
+      return Fail(WithCause(Text(sClientInfoError, context_.Language), ClientReadError(client, context_.Language),
+                            context_.Language),
                   kExitClientNotFound);
     if (client.WOTExe.empty() || !FileExists(client.WOTExe))
       return Fail(TextWith(sFileNotFound, context_.Language, {"WorldOfTanks.exe"}), kExitExeMissing);
@@ -200,7 +201,7 @@ class TConsoleRun {
     // not written through the progress line its watcher draws meanwhile.
     bool offline = false;
     scanner_.CheckUpdateServer = [this, &offline](const RWOTInfo& c, const RLoadEvents& e) {
-      CheckUpdateServer(c, context_.Server, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
+      CheckUpdateServer(c, context_.Server, context_.Language, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
                         [&offline](const std::string&, bool reached) { offline = !reached; });
       return context_.Server;
     };

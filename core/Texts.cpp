@@ -1,7 +1,5 @@
 #include "core/Texts.h"
 
-#include "core/Language.h"
-
 #include <array>
 #include <iterator>
 
@@ -641,12 +639,6 @@ const std::string& Text(TextId id, unsigned language) {
   return Strings()[id][language == 0 ? 0 : 1];
 }
 
-const std::string& Text(TextId id) { return Text(id, LanguageIndex); }
-
-std::string TextWith(TextId id, std::initializer_list<std::string_view> values) {
-  return TextWith(id, LanguageIndex, values);
-}
-
 std::string TextWith(TextId id, unsigned language, std::initializer_list<std::string_view> values) {
   std::string text = Text(id, language);
   std::size_t at = 0;
@@ -658,8 +650,6 @@ std::string TextWith(TextId id, unsigned language, std::initializer_list<std::st
   }
   return text;
 }
-
-std::string PublisherText(TextId id, bool lesta) { return PublisherText(id, lesta, LanguageIndex); }
 
 std::string PublisherText(TextId id, bool lesta, unsigned language) {
   std::string text = Text(id, language);

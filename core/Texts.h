@@ -372,19 +372,15 @@ enum TextId : int {
   kTextCount
 };
 
-// The text of an entry in the current language (LanguageIndex).
-const std::string& Text(TextId id);
-// The text of an entry in a given language: 0 Russian, 1 English.
+// The text of an entry in a given language: 0 Russian, 1 English (core/Language.h).
 const std::string& Text(TextId id, unsigned language);
-// The text of an entry in the current language with each "%s" replaced by the next value;
-// a value is never searched for "%s" itself.
-std::string TextWith(TextId id, std::initializer_list<std::string_view> values);
+// The same with each "%s" replaced by the next value; a value is never searched for "%s"
+// itself.
 std::string TextWith(TextId id, unsigned language, std::initializer_list<std::string_view> values);
-// The text of an entry in the current language as it reads for a client of Lesta's
+// The text of an entry in a given language as it reads for a client of Lesta's
 // ("Мир танков"): the publisher, its update server and its per-user folder are Lesta's
 // where the entry names Wargaming's. Every other entry, and any entry for a Wargaming
 // client, is the text itself.
-std::string PublisherText(TextId id, bool lesta);
 std::string PublisherText(TextId id, bool lesta, unsigned language);
 
 }  // namespace zelvar

@@ -118,8 +118,8 @@ TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatur
   state_.Language = context_.Language;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
-    CheckUpdateServer(client, context_.Server, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
-                      [this, lesta = client.IsLesta](const std::string& server, bool reached) {
+    CheckUpdateServer(client, context_.Server, context_.Language, events.OnLoadStart, events.OnLoadProgress,
+                      events.OnLoadFinish, [this, lesta = client.IsLesta](const std::string& server, bool reached) {
                         // Asked on the scan's worker: the warning waits for the window's thread.
                         if (serverNotice_.Answered(server, reached))
                           offlineWarning_ = PublisherText(sServerDownloadFailed, lesta, context_.Language);

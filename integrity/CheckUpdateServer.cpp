@@ -6,8 +6,9 @@
 
 namespace zelvar {
 
-void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::function<void()>& onLoadStart,
-                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
+void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, unsigned language,
+                       const std::function<void()>& onLoadStart, const TProgressCallback& onLoadProgress,
+                       const std::function<void()>& onLoadFinish,
                        const std::function<void(const std::string& server, bool reached)>& onServerAnswer,
                        const TStopQuery& stop) {
   if (onLoadStart) onLoadStart();
@@ -16,7 +17,7 @@ void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::fu
   if (!scan.Error && !scan.Localization.empty() && !scan.UpdateURLs.empty()) {
     RWOTUpdate fresh;
     try {
-      CheckWOTUpdate(scan, fresh, onLoadProgress, stop);
+      CheckWOTUpdate(scan, fresh, language, onLoadProgress, stop);
     } catch (...) {
       fresh.Error = true;  // memory ran out: no server data rather than half of them
     }
@@ -28,7 +29,7 @@ void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::fu
   } else if (onServerAnswer) {
     onServerAnswer(address, !server.Error);
   } else if (server.Error) {
-    UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta));
+    UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta, language));
   }
   if (onLoadFinish) onLoadFinish();
 }

@@ -17,9 +17,10 @@ namespace zelvar {
 // first address, whether its data came), which then tells the user as it sees fit. Whether
 // the data fit this client is the scan's judgement, made once the client's own paths.xml
 // is read. A stop ends the download: server then holds a failed answer, and nothing is
-// told, since nobody waits for it.
-void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, const std::function<void()>& onLoadStart,
-                       const TProgressCallback& onLoadProgress, const std::function<void()>& onLoadFinish,
+// told, since nobody waits for it. The warning and the failures noted are in language.
+void CheckUpdateServer(const RWOTInfo& client, RWOTUpdate& server, unsigned language,
+                       const std::function<void()>& onLoadStart, const TProgressCallback& onLoadProgress,
+                       const std::function<void()>& onLoadFinish,
                        const std::function<void(const std::string& server, bool reached)>& onServerAnswer = {},
                        const TStopQuery& stop = {});
 

@@ -20,16 +20,16 @@ std::string CheckURL(const std::string& base, const RWOTScan& scan, Group group,
          "&locale_lang=" + scan.Localization + "&" + kParameter[static_cast<int>(group)] + "=" + version;
 }
 
-void NoteFailure(std::vector<std::string>* failures, const std::string& url, std::int32_t code) {
-  if (failures != nullptr) failures->push_back(url + ": " + TransferFailureText(code));
+void NoteFailure(const RFailureNotes& failures, const std::string& url, std::int32_t code) {
+  if (failures.Notes != nullptr) failures.Notes->push_back(url + ": " + TransferFailureText(code, failures.Language));
 }
 
 // The body of a request that counts: reached, with a 2xx status, and not empty.
-bool Fetch(const std::string& url, std::string& body, std::vector<std::string>& failures, const TStopQuery& stop) {
+bool Fetch(const std::string& url, std::string& body, const RFailureNotes& failures, const TStopQuery& stop) {
   RIRequest request = InitBrowserRequest(url);
   request.StopRequested = stop;
   RIStringResult result = RequestString(request);
-  if (result.Error) NoteFailure(&failures, url, result.Code);
+  if (result.Error) NoteFailure(failures, url, result.Code);
   if (result.Error || result.Empty) return false;
   body = std::move(result.Text);
   return true;
@@ -42,10 +42,10 @@ void Report(const TProgressCallback& progress, std::int32_t percent) {
 // One of the groups after the client: the answer must name its torrent and the torrent
 // must load.
 bool LoadGroup(const std::string& base, const RWOTScan& scan, Group group, const std::string& version,
-               const std::string& marker, RListInfo& list, std::vector<std::string>& failures, const TStopQuery& stop) {
+               const std::string& marker, RListInfo& list, const RFailureNotes& failures, const TStopQuery& stop) {
   std::string answer;
   if (!Fetch(CheckURL(base, scan, group, version), answer, failures, stop) || !Contains(answer, marker)) return false;
-  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files, &failures, stop)) return false;
+  if (!DownloadTorrentFiles(ExtractTorrentURL(answer, marker), list.Files, failures, stop)) return false;
   list.Version = version;
   return true;
 }
@@ -64,7 +64,7 @@ std::string ExtractTorrentURL(std::string_view answer, std::string_view marker) 
   return {};
 }
 
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures,
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, const RFailureNotes& failures,
                           const TStopQuery& stop) {
   if (url.empty()) return false;
   std::string torrent;
@@ -101,10 +101,11 @@ std::string ChooseVersion(const std::string& installed, const std::string& avail
   return kUnknown;
 }
 
-void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress,
+void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, unsigned language, const TProgressCallback& progress,
                     const TStopQuery& stop) {
   Report(progress, 0);
   result = RWOTUpdate{};
+  const RFailureNotes failures{&result.Failures, language};
   result.Error = false;
   const std::string client = ChooseVersion(scan.ClientInstalled, scan.ClientAvailable);
   const std::string locale = ChooseVersion(scan.LocaleInstalled, scan.LocaleAvailable);
@@ -117,7 +118,7 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   for (const std::string& url : scan.UpdateURLs) {
     if (stop && stop()) return;
     try {
-      if (Fetch(CheckURL(url, scan, Group::Client, client), answer, result.Failures, stop)) {
+      if (Fetch(CheckURL(url, scan, Group::Client, client), answer, failures, stop)) {
         base = url;
         break;
       }
@@ -139,31 +140,30 @@ void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCal
   static constexpr std::string_view kClientMarker = "_client.torrent";
   if (!Contains(answer, kClientMarker)) return;
   const std::string torrentURL = ExtractTorrentURL(answer, kClientMarker);
-  if (!DownloadTorrentFiles(torrentURL, result.Client.Files, &result.Failures, stop)) return;
+  if (!DownloadTorrentFiles(torrentURL, result.Client.Files, failures, stop)) return;
   result.Client.Version = client;
   Report(progress, 30);
 
   const std::size_t wot = torrentURL.find("/wot_");
   if (wot != std::string::npos) result.Repository = torrentURL.substr(0, wot + 1);
   const std::string folder = torrentURL.substr(0, torrentURL.find(".torrent")) + "/";
-  Fetch(folder + "version.xml", result.ServerVersionXML, result.Failures, stop);
+  Fetch(folder + "version.xml", result.ServerVersionXML, failures, stop);
   // The server's paths.xml may later replace the client's own; an error page served
   // in its place must not.
-  if (Fetch(folder + "paths.xml", result.ServerPathsXML, result.Failures, stop) &&
-      !Contains(result.ServerPathsXML, "<Paths>"))
+  if (Fetch(folder + "paths.xml", result.ServerPathsXML, failures, stop) && !Contains(result.ServerPathsXML, "<Paths>"))
     result.ServerPathsXML.clear();
   Report(progress, 45);
 
   if (locale != kUnknown && !LoadGroup(base, scan, Group::Locale, locale, "_locale_" + scan.Localization + ".torrent",
-                                       result.Locale, result.Failures, stop))
+                                       result.Locale, failures, stop))
     return;
   Report(progress, 60);
-  if (sdcontent != kUnknown && !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent",
-                                          result.SDContent, result.Failures, stop))
+  if (sdcontent != kUnknown &&
+      !LoadGroup(base, scan, Group::SDContent, sdcontent, "_sdcontent.torrent", result.SDContent, failures, stop))
     return;
   Report(progress, 75);
   if (hdcontent != kUnknown)
-    LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent, result.Failures, stop);
+    LoadGroup(base, scan, Group::HDContent, hdcontent, "_hdcontent.torrent", result.HDContent, failures, stop);
   Report(progress, 90);
   if (result.HDContent.Version.empty() && !result.ServerPathsXML.empty())
     AddHDPackages(result.ServerPathsXML, result.HDContent.Files);

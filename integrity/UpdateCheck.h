@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "integrity/WOTUpdate.h"
 
@@ -14,13 +15,20 @@ using TProgressCallback = std::function<void(std::int32_t percent)>;
 // True once the work that waits on the server is to stop (a scan's job asked to); empty: never.
 using TStopQuery = std::function<bool()>;
 
+// Where a check notes its failed downloads, each as "<url>: <why>" with why in Language;
+// no Notes: not noted.
+struct RFailureNotes {
+  std::vector<std::string>* Notes = nullptr;
+  unsigned Language = 0;
+};
+
 // The torrent address on the answer's first line that holds marker: from the first
 // "http" up to "</file", trimmed of spaces; empty when there is none.
 std::string ExtractTorrentURL(std::string_view answer, std::string_view marker);
 // Downloads a torrent into memory and appends its files to files. False when the
-// download fails, is empty, is no torrent, or lists no file. A failed download is added
-// to failures, when given, as "<url>: <why>".
-bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, std::vector<std::string>* failures = nullptr,
+// download fails, is empty, is no torrent, or lists no file. A failed download is noted
+// in failures.
+bool DownloadTorrentFiles(const std::string& url, AFileInfo& files, const RFailureNotes& failures = {},
                           const TStopQuery& stop = {});
 // Appends the HD packages that paths.xml names (size 0).
 void AddHDPackages(std::string_view pathsXml, AFileInfo& files);
@@ -32,8 +40,9 @@ std::string ChooseVersion(const std::string& installed, const std::string& avail
 
 // The whole check for the client that scan describes. result.Error stays true unless the
 // check completes; a client version that is not known asks nothing and leaves Error false.
-// A stop ends the request at work and asks nothing more (Error stays true).
-void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, const TProgressCallback& progress,
+// A stop ends the request at work and asks nothing more (Error stays true). The failures
+// noted in result are told in language.
+void CheckWOTUpdate(const RWOTScan& scan, RWOTUpdate& result, unsigned language, const TProgressCallback& progress,
                     const TStopQuery& stop = {});
 
 }  // namespace zelvar

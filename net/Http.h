@@ -105,7 +105,7 @@ RIFileResult RequestStream(const RIFileRequest& request, std::string& stream);
 RIFileResult RequestFile(const RIFileRequest& request, const std::string& fileName);
 RIURI ParseURI(const std::string& url);
 // The failure a result's Code tells, for messages and reports: "the server answered with
-// status 404", "network error 7", "the transfer was stopped".
-std::string TransferFailureText(std::int32_t code);
+// status 404", "network error 7", "the transfer was stopped"; in language (0 Russian, 1 English).
+std::string TransferFailureText(std::int32_t code, unsigned language);
 
 }  // namespace zelvar

@@ -60,14 +60,14 @@ std::string DigestOf(TFile& file, std::error_code& error) {
   return {};
 }
 
-std::string CannotWrite(const std::string& path, const std::error_code& error) {
-  return TextWith(sLibraryCannotWrite, {path, error.message()});
+std::string CannotWrite(const std::string& path, const std::error_code& error, unsigned language) {
+  return TextWith(sLibraryCannotWrite, language, {path, error.message()});
 }
 
 }  // namespace
 
 RLibraryCopy MakeLibraryCopy(std::string_view bytes, const std::string& name, const std::string& pinnedSha256,
-                             const std::string& tempDir) {
+                             const std::string& tempDir, unsigned language) {
   std::lock_guard lock(Guard());
   RHeldCopy& held = Held();
   RLibraryCopy copy;
@@ -78,20 +78,20 @@ RLibraryCopy MakeLibraryCopy(std::string_view bytes, const std::string& name, co
   std::error_code error;
   held.Folder = copy.Folder = NewFolder(tempDir, error);
   if (held.Folder.empty()) {
-    copy.Error = CannotWrite(tempDir, error);
+    copy.Error = CannotWrite(tempDir, error, language);
     return copy;
   }
   held.Path = held.Folder + name;
   {
     TFile out = TFile::Open(held.Path, TFile::Access::WriteNew, error);
     if (!out.IsOpen()) {
-      copy.Error = CannotWrite(held.Path, error);
+      copy.Error = CannotWrite(held.Path, error, language);
       held.Path.clear();  // not ours: something was there
       RemoveHeld(held);
       return copy;
     }
     if (!out.Write(bytes.data(), bytes.size(), error) || !out.Flush(error)) {
-      copy.Error = CannotWrite(held.Path, error);
+      copy.Error = CannotWrite(held.Path, error, language);
       out.Close();
       RemoveHeld(held);
       return copy;
@@ -101,12 +101,12 @@ RLibraryCopy MakeLibraryCopy(std::string_view bytes, const std::string& name, co
   held.Pin = TFile::Open(held.Path, TFile::Access::ReadPinned, error);
   const std::string digest = held.Pin.IsOpen() ? DigestOf(held.Pin, error) : std::string();
   if (digest.empty()) {
-    copy.Error = TextWith(sLibraryCannotRead, {held.Path, error.message()});
+    copy.Error = TextWith(sLibraryCannotRead, language, {held.Path, error.message()});
     RemoveHeld(held);
     return copy;
   }
   if (digest != LowerAscii(pinnedSha256)) {
-    copy.Error = TextWith(sLibraryTampered, {digest, LowerAscii(pinnedSha256)});
+    copy.Error = TextWith(sLibraryTampered, language, {digest, LowerAscii(pinnedSha256)});
     RemoveHeld(held);
     return copy;
   }

@@ -19,9 +19,10 @@ struct RLibraryCopy {
 // reads the file back through a handle that pins it (no other program may change, rename
 // or remove it while the run holds it) and compares its SHA-256 with pinnedSha256 (hex
 // digits, either case). A copy that does not match is removed with its folder at once and
-// never handed out. One copy per process: while one is held, another call fails.
+// never handed out. One copy per process: while one is held, another call fails. The
+// error is told in language (0 Russian, 1 English).
 RLibraryCopy MakeLibraryCopy(std::string_view bytes, const std::string& name, const std::string& pinnedSha256,
-                             const std::string& tempDir);
+                             const std::string& tempDir, unsigned language);
 
 // Lets go of the copy and removes it and then its folder; nothing when there is none.
 // Safe to call again, and from the handlers that end the process early (a console's

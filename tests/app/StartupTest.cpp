@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "core/FolderPath.h"
+#include "core/Language.h"
 #include "core/ProcessState.h"
 #include "core/Sha256.h"
 #include "platform/LocalTime.h"
@@ -35,7 +36,7 @@ class SevenZipCopy : public ::testing::Test {
 
 TEST_F(SevenZipCopy, ALibraryBesideTheProgramIsUsedAndKept) {
   Touch(root / "bin" / "7z.so");
-  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so");
+  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
   EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
   EXPECT_FALSE(SevenZipDllExtracted);
   Shutdown();
@@ -44,7 +45,7 @@ TEST_F(SevenZipCopy, ALibraryBesideTheProgramIsUsedAndKept) {
 
 TEST_F(SevenZipCopy, OtherwiseTheSystemLibrary) {
   fs::create_directories(root / "bin" / "7z.so");  // a folder is not the library
-  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so");
+  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
   EXPECT_EQ(SevenZipDllPath, "/usr/lib/p7zip/7z.so");
   EXPECT_FALSE(SevenZipDllExtracted);
 }
@@ -60,8 +61,8 @@ TEST_F(SevenZipCopy, WithoutOneBesideTheCarriedLibraryIsCopiedAndShutdownRemoves
   const RCarried carried;
   const fs::path temp = root / "tmp";
   fs::create_directories(temp);
-  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", {carried.Bytes, carried.Sha256},
-                               temp.string() + "/"),
+  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
+                               {carried.Bytes, carried.Sha256}, temp.string() + "/"),
             "");
   ASSERT_TRUE(SevenZipDllExtracted);
   const fs::path folder = fs::path(SevenZipDllPath).parent_path();
@@ -75,7 +76,7 @@ TEST_F(SevenZipCopy, WithoutOneBesideTheCarriedLibraryIsCopiedAndShutdownRemoves
   EXPECT_TRUE(fs::exists(folder / "other"));
 
   // Each run has a folder of its own, and a run's shutdown removes nothing it did not write.
-  PrepareSevenZipDll(root.string() + "/bin/", "", {carried.Bytes, carried.Sha256}, temp.string() + "/");
+  PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish, {carried.Bytes, carried.Sha256}, temp.string() + "/");
   EXPECT_NE(fs::path(SevenZipDllPath).parent_path(), folder);
   const fs::path second = fs::path(SevenZipDllPath).parent_path();
   Shutdown();
@@ -91,7 +92,8 @@ TEST_F(SevenZipCopy, ALibraryBesideTheProgramWinsOverTheCarriedOne) {
   const RCarried carried;
   Touch(root / "bin" / "7z.so");
   fs::create_directories(root / "tmp");
-  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "", {carried.Bytes, carried.Sha256}, root.string() + "/tmp/"),
+  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish, {carried.Bytes, carried.Sha256},
+                               root.string() + "/tmp/"),
             "");
   EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
   EXPECT_FALSE(SevenZipDllExtracted);
@@ -102,7 +104,7 @@ TEST_F(SevenZipCopy, ACarriedLibraryThatIsNotThePinnedOneIsRefusedAndNothingIsSe
   RCarried carried;
   carried.Bytes[3] ^= 0x20;
   fs::create_directories(root / "tmp");
-  const std::string refusal = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so",
+  const std::string refusal = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
                                                  {carried.Bytes, carried.Sha256}, root.string() + "/tmp/");
   EXPECT_NE(refusal.find("SHA-256"), std::string::npos) << refusal;
   EXPECT_EQ(SevenZipDllPath, "");  // not the system's either: nothing is loaded in its place

@@ -1,5 +1,7 @@
 #include "client/WOTInfoReader.h"
 
+#include "core/Language.h"
+#include "core/Texts.h"
 #include "tests/support/WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -226,12 +228,17 @@ TEST_F(ClientTree, AnUnreadableFileStopsTheRecordWithReadError) {
   EXPECT_EQ(version.ClientPath, big);
   EXPECT_EQ(version.VersionXML, big + "version.xml");
   EXPECT_EQ(version.AppTypeXML, "");  // filled after version.xml
+  // The reason is put in words by whoever shows it, in its own language.
+  for (const unsigned language : {kRussian, kEnglish})
+    EXPECT_EQ(ClientReadError(version, language), TextWith(sClientFileTooLarge, language, {big + "version.xml"}));
+  EXPECT_NE(ClientReadError(version, kRussian), ClientReadError(version, kEnglish));
 
   // Folders where the files should be are no files, and no error either.
   const std::string folders =
       Client("folders", {"WorldOfTanks.exe", "paths.xml/x", "version.xml/x", "game_info.xml/x"});
   const RWOTInfo odd = GetWOTInfo(folders);
   EXPECT_FALSE(odd.ReadError);
+  EXPECT_EQ(ClientReadError(odd, kEnglish), "");
   EXPECT_EQ(odd.VersionRaw, "");
   EXPECT_EQ(odd.ResModsDir, "");
   EXPECT_FALSE(odd.IsWargaming);
@@ -243,6 +250,7 @@ TEST_F(ClientTree, AnUnreadableFileStopsTheRecordWithReadError) {
   EXPECT_TRUE(exe.ReadError);
   EXPECT_EQ(exe.GameExe, huge + "WorldOfTanks.exe");
   EXPECT_EQ(exe.PathsXML, "");
+  EXPECT_EQ(ClientReadError(exe, kEnglish), TextWith(sExecutableTooLarge, kEnglish, {huge + "WorldOfTanks.exe"}));
 }
 
 // The client inside ~/.wine, reached by its Windows path as the settings remember it.

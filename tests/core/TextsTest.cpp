@@ -81,14 +81,11 @@ TEST(TextTable, FixedTextsStandAsGiven) {
 
 // Values go in order, and a value that holds "%s" itself is not filled in again.
 TEST(TextTable, TextWithFillsEachPlaceholderOnceInOrder) {
-  const std::uint16_t saved = LanguageIndex;
-  LanguageIndex = 1;
-  EXPECT_EQ(TextWith(sFileNotFound, {"%s.exe"}), "File %s.exe not found!");
-  const std::string both = TextWith(sServerListsMismatch, {"1.0 %s", "2.0", "ignored"});
+  EXPECT_EQ(TextWith(sFileNotFound, kEnglish, {"%s.exe"}), "File %s.exe not found!");
+  const std::string both = TextWith(sServerListsMismatch, kEnglish, {"1.0 %s", "2.0", "ignored"});
   EXPECT_NE(both.find("In the folder: 1.0 %s\r\nOn the server: 2.0\r\n"), std::string::npos) << both;
   EXPECT_EQ(both.find("ignored"), std::string::npos);
-  EXPECT_EQ(TextWith(sVersionLine, {}), "Version: %s");
-  LanguageIndex = saved;
+  EXPECT_EQ(TextWith(sVersionLine, kEnglish, {}), "Version: %s");
 }
 
 // A Lesta client's texts name Lesta, its server and its folder; nothing of Wargaming's is left.
@@ -105,14 +102,10 @@ TEST(TextTable, PublisherTextsNameTheClientsOwnPublisher) {
   EXPECT_EQ(PublisherText(sScan, true, 1), "Scan");
 }
 
-TEST(TextTable, FollowsTheLanguageIndex) {
-  const std::uint16_t saved = LanguageIndex;
-  LanguageIndex = 0;
-  EXPECT_EQ(Text(sScan), "Сканировать");
-  LanguageIndex = 1;
-  EXPECT_EQ(Text(sScan), "Scan");
-  LanguageIndex = saved;
-  EXPECT_EQ(Text(static_cast<TextId>(kTextCount)), "");
+TEST(TextTable, TheLanguageGivenChoosesTheText) {
+  EXPECT_EQ(Text(sScan, kRussian), "Сканировать");
+  EXPECT_EQ(Text(sScan, kEnglish), "Scan");
+  for (const unsigned language : {kRussian, kEnglish}) EXPECT_EQ(Text(static_cast<TextId>(kTextCount), language), "");
 }
 
 }  // namespace

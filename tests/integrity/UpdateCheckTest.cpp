@@ -127,7 +127,7 @@ class UpdateServerTest : public ::testing::Test {
   RWOTUpdate Check() {
     RWOTUpdate result;
     progress.clear();
-    CheckWOTUpdate(scan, result, [&](std::int32_t percent) { progress.push_back(percent); });
+    CheckWOTUpdate(scan, result, kEnglish, [&](std::int32_t percent) { progress.push_back(percent); });
     return result;
   }
 
@@ -170,7 +170,7 @@ TEST_F(UpdateServerTest, AStopEndsTheCheckAndAsksNothingMore) {
   bool stop = false;
   RWOTUpdate result;
   CheckWOTUpdate(
-      scan, result, [&](std::int32_t percent) { stop = stop || percent >= 30; }, [&] { return stop; });
+      scan, result, kEnglish, [&](std::int32_t percent) { stop = stop || percent >= 30; }, [&] { return stop; });
   EXPECT_TRUE(stop);
   EXPECT_TRUE(result.Error);
   EXPECT_TRUE(result.Locale.Files.empty());
@@ -250,8 +250,10 @@ TEST_F(UpdateServerTest, ErrorPageIsNoServerFile) {
     return std::any_of(result.Failures.begin(), result.Failures.end(),
                        [&](const std::string& failure) { return failure.ends_with(tail); });
   };
-  EXPECT_TRUE(noted("_client/version.xml: " + TransferFailureText(404))) << ::testing::PrintToString(result.Failures);
-  EXPECT_TRUE(noted("_client/paths.xml: " + TransferFailureText(404))) << ::testing::PrintToString(result.Failures);
+  EXPECT_TRUE(noted("_client/version.xml: " + TransferFailureText(404, kEnglish)))
+      << ::testing::PrintToString(result.Failures);
+  EXPECT_TRUE(noted("_client/paths.xml: " + TransferFailureText(404, kEnglish)))
+      << ::testing::PrintToString(result.Failures);
 }
 
 class ScriptedUI : public IUserInterface {
@@ -273,7 +275,6 @@ class CheckUpdateServerTest : public UpdateServerTest {
   void SetUp() override {
     UpdateServerTest::SetUp();
     SetUserInterface(&ui);
-    LanguageIndex = 1;
     client.GameInfoXML = t.File("client/game_info.xml",
                                 "<id>WOT.RU.PRODUCTION</id>\n<localization>RU</localization>\n"
                                 "<version name=\"client\" installed=\"1.26.1.0_5\"/>\n"
@@ -281,14 +282,11 @@ class CheckUpdateServerTest : public UpdateServerTest {
                                     server->Base() + "</value>\n");
     client.VersionRaw = " v.1.26.1.0 #546 ";
   }
-  void TearDown() override {
-    SetUserInterface(nullptr);
-    LanguageIndex = 0;
-  }
+  void TearDown() override { SetUserInterface(nullptr); }
   void Run() {
     events.clear();
     CheckUpdateServer(
-        client, answer, [&] { events.push_back("start"); },
+        client, answer, kEnglish, [&] { events.push_back("start"); },
         [&](std::int32_t percent) { events.push_back(std::to_string(percent)); }, [&] { events.push_back("finish"); });
   }
 
@@ -325,7 +323,7 @@ TEST_F(CheckUpdateServerTest, DifferentServerClientIsKeptWithoutQuestion) {
 TEST_F(CheckUpdateServerTest, AStoppedCheckFailsWithoutAWarning) {
   std::vector<bool> answers;
   for (const bool withAnswer : {false, true}) {
-    CheckUpdateServer(client, answer, {}, {}, {},
+    CheckUpdateServer(client, answer, kEnglish, {}, {}, {},
                       withAnswer ? [&](const std::string&, bool reached) { answers.push_back(reached); }
                                  : std::function<void(const std::string&, bool)>(),
                       [] { return true; });
@@ -339,7 +337,7 @@ TEST_F(CheckUpdateServerTest, FailureWarnsAndUnusableGameInfoKeepsTheLastResult)
   fs::remove(t.Path("root/wot/wot_1.26.1.0_client.torrent"));
   Run();
   EXPECT_TRUE(answer.Error);
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{Text(sServerDownloadFailed)});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{Text(sServerDownloadFailed, kEnglish)});
 
   // No game_info.xml: nothing is asked, the record stays as it was.
   answer = RWOTUpdate{};

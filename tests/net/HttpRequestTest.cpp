@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/Language.h"
 #include "core/StopRequest.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempTree.h"
@@ -90,7 +91,7 @@ TEST_F(HttpTest, AnswerOtherThan2xxIsAnErrorWithItsStatus) {
     EXPECT_TRUE(saved.Error) << path;
     EXPECT_EQ(saved.Code, status) << path;
     EXPECT_EQ(saved.Size, 0) << path;
-    EXPECT_NE(TransferFailureText(saved.Code).find(std::to_string(status)), std::string::npos) << path;
+    EXPECT_NE(TransferFailureText(saved.Code, kEnglish).find(std::to_string(status)), std::string::npos) << path;
   }
 
   const RIStringResult noContent = RequestString(Page("/status?code=204"));

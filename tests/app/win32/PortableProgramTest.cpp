@@ -13,6 +13,7 @@
 #include "app/Startup.h"
 #include "cleanup/SevenZipLibrary.h"
 #include "core/FolderPath.h"
+#include "core/Language.h"
 #include "core/ProcessState.h"
 #include "platform/FileSystem.h"
 #include "tests/app/win32/ProgramRuns.h"
@@ -71,7 +72,7 @@ class CarriedLibrary : public ::testing::Test {
 };
 
 TEST_F(CarriedLibrary, ACheckedCopyIsLoadedAndGoneWithItsFolderAfterTheRun) {
-  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", {library, build::kSevenZipDllSha256}, tempDir), "");
+  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
   ASSERT_TRUE(SevenZipDllExtracted);
   const std::string copy = SevenZipDllPath;
   EXPECT_EQ(ContainingFolder(ContainingFolder(copy)) + "/", tempDir);
@@ -88,7 +89,7 @@ TEST_F(CarriedLibrary, ACheckedCopyIsLoadedAndGoneWithItsFolderAfterTheRun) {
 }
 
 TEST_F(CarriedLibrary, ShutdownUnloadsTheCopyAndRemovesItWithItsFolder) {
-  ASSERT_EQ(PrepareSevenZipDll(exeDir, "", {library, build::kSevenZipDllSha256}, tempDir), "");
+  ASSERT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
   const std::string copy = SevenZipDllPath;
   ASSERT_NE(sevenzip::TSevenZipLibrary::Load(copy).Library, nullptr);
   Shutdown();
@@ -100,7 +101,7 @@ TEST_F(CarriedLibrary, ShutdownUnloadsTheCopyAndRemovesItWithItsFolder) {
 TEST_F(CarriedLibrary, ATamperedOneIsRefusedWithItsReasonAndNothingIsLoaded) {
   std::string tampered = library;
   tampered[tampered.size() / 2] ^= 0x01;
-  const std::string refusal = PrepareSevenZipDll(exeDir, "", {tampered, build::kSevenZipDllSha256}, tempDir);
+  const std::string refusal = PrepareSevenZipDll(exeDir, "", kEnglish, {tampered, build::kSevenZipDllSha256}, tempDir);
   EXPECT_NE(refusal.find("SHA-256"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find(build::kSevenZipDllSha256), std::string::npos) << refusal;
   EXPECT_EQ(SevenZipDllPath, "");
@@ -112,7 +113,7 @@ TEST_F(CarriedLibrary, ATamperedOneIsRefusedWithItsReasonAndNothingIsLoaded) {
 TEST_F(CarriedLibrary, ALibraryBesideTheProgramIsUsedAsItIs) {
   // Not a library at all: used as it is, it fails to load with its own reason.
   ASSERT_TRUE(WriteAll(exeDir + "7z.dll", "not a library"));
-  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", {library, build::kSevenZipDllSha256}, tempDir), "");
+  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
   EXPECT_EQ(SevenZipDllPath, exeDir + "7z.dll");
   EXPECT_FALSE(SevenZipDllExtracted);
   EXPECT_TRUE(Names(tempDir).empty());

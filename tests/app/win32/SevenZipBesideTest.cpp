@@ -1,6 +1,7 @@
 // The 7-Zip library beside a portable copy unpacked into a folder with a Russian name
 // ("Рабочий стол/Зелвар"): found there, and left there at the end.
 #include "app/Startup.h"
+#include "core/Language.h"
 #include "core/ProcessState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
@@ -21,7 +22,7 @@ TEST(SevenZipBeside, ALibraryBesideTheProgramInACyrillicFolderIsFound) {
   const std::string library = folder + SevenZipLibraryName();
   ASSERT_TRUE(TFile::Open(library, TFile::Access::WriteNew, error).IsOpen()) << error.message();
 
-  PrepareSevenZipDll(folder, "C:/system/7z.dll");
+  PrepareSevenZipDll(folder, "C:/system/7z.dll", kEnglish);
   EXPECT_EQ(SevenZipDllPath, library);
   EXPECT_FALSE(SevenZipDllExtracted);
   Shutdown();

@@ -3,6 +3,7 @@
 // with its folder at the end; a copy that does not match is removed at once.
 #include "platform/LibraryCopy.h"
 
+#include "core/Language.h"
 #include "core/Sha256.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempTree.h"
@@ -48,7 +49,8 @@ TEST(LibraryCopy, AMatchingCopyLivesInAFolderOfItsOwnUntilItIsRemoved) {
   test::TempTree tree;
   const std::string bytes = Library();
   // The pinned digest may come in either case.
-  const RLibraryCopy copy = MakeLibraryCopy(bytes, "7z.dll", Upper(Sha256Hex(bytes.data(), bytes.size())), tree.Path());
+  const RLibraryCopy copy =
+      MakeLibraryCopy(bytes, "7z.dll", Upper(Sha256Hex(bytes.data(), bytes.size())), tree.Path(), kEnglish);
   ASSERT_TRUE(copy.Error.empty()) << copy.Error;
   EXPECT_TRUE(std::regex_match(
       copy.Folder, std::regex(std::regex_replace(tree.Path(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
@@ -64,7 +66,8 @@ TEST(LibraryCopy, AMatchingCopyLivesInAFolderOfItsOwnUntilItIsRemoved) {
   EXPECT_FALSE(RenamePath(copy.Path, copy.Folder + "other.dll", error));
 #endif
   // One copy at a time: a second one would have no owner to remove it.
-  EXPECT_FALSE(MakeLibraryCopy(bytes, "7z.dll", Sha256Hex(bytes.data(), bytes.size()), tree.Path()).Error.empty());
+  EXPECT_FALSE(
+      MakeLibraryCopy(bytes, "7z.dll", Sha256Hex(bytes.data(), bytes.size()), tree.Path(), kEnglish).Error.empty());
 
   RemoveLibraryCopy();
   EXPECT_EQ(FactsOfPath(copy.Folder).Kind, PathKind::Missing);
@@ -77,7 +80,7 @@ TEST(LibraryCopy, ACopyThatDoesNotMatchIsRefusedAndLeavesNothing) {
   std::string bytes = Library();
   const std::string pinned = Sha256Hex(bytes.data(), bytes.size());
   bytes[bytes.size() / 2] ^= 1;
-  const RLibraryCopy copy = MakeLibraryCopy(bytes, "7z.dll", pinned, tree.Path());
+  const RLibraryCopy copy = MakeLibraryCopy(bytes, "7z.dll", pinned, tree.Path(), kEnglish);
   EXPECT_TRUE(copy.Path.empty());
   EXPECT_NE(copy.Error.find("SHA-256"), std::string::npos) << copy.Error;
   EXPECT_NE(copy.Error.find(pinned), std::string::npos) << copy.Error;
@@ -85,7 +88,7 @@ TEST(LibraryCopy, ACopyThatDoesNotMatchIsRefusedAndLeavesNothing) {
   EXPECT_EQ(EntriesIn(tree.Path()), 0U);
   // Refused, it holds nothing: the next run of the rules may place a good one.
   const std::string good = Library();
-  const RLibraryCopy next = MakeLibraryCopy(good, "7z.dll", pinned, tree.Path());
+  const RLibraryCopy next = MakeLibraryCopy(good, "7z.dll", pinned, tree.Path(), kEnglish);
   EXPECT_TRUE(next.Error.empty()) << next.Error;
   RemoveLibraryCopy();
 }
@@ -94,7 +97,8 @@ TEST(LibraryCopy, ATemporaryFolderThatCannotBeWrittenIsAnError) {
   test::TempTree tree;
   const std::string file = tree.File("not-a-folder");
   const std::string bytes = Library();
-  const RLibraryCopy copy = MakeLibraryCopy(bytes, "7z.dll", Sha256Hex(bytes.data(), bytes.size()), file + "/");
+  const RLibraryCopy copy =
+      MakeLibraryCopy(bytes, "7z.dll", Sha256Hex(bytes.data(), bytes.size()), file + "/", kEnglish);
   EXPECT_TRUE(copy.Path.empty());
   EXPECT_NE(copy.Error.find(file), std::string::npos) << copy.Error;
   EXPECT_EQ(EntriesIn(tree.Path()), 1U);
