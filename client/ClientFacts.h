@@ -4,6 +4,7 @@
 #pragma once
 
 #include "client/WOTInfo.h"
+#include "core/Texts.h"
 
 #include <cstdint>
 #include <stdexcept>
