@@ -542,6 +542,37 @@ class WindowStateTest : public WindowLogicTest {
   }
 };
 
+// A stale version folder checked on its own: Delete is offered, and without a backup the
+// folder goes alone; the current folders and the other stale one stay.
+TEST_F(WindowStateTest, AStaleFolderCheckedAloneIsDeletedAlone) {
+  namespace fs = std::filesystem;
+  temp_.File(fs::relative(demo_.ClientDir / "mods/1.25.1.0/old.wotmod", temp_.Root()).string(), "old");
+  temp_.File(fs::relative(demo_.ClientDir / "res_mods/1.25.1.0/gui/old.swf", temp_.Root()).string(), "swf");
+  context_.Settings.BackupEnabled = false;
+  Scan();
+  logic_.ToggleNode(0);  // partly checked: every category
+  logic_.ToggleNode(0);  // and none
+  EXPECT_FALSE(Control(TControl::Delete).Enabled);
+  int stale = -1;
+  const TScanTree& tree = logic_.State().Tree;
+  for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
+    if (tree.Nodes[i].Type == ntStaleVersionFolder && !tree.Nodes[i].StaleFolder->ResMods &&
+        tree.Nodes[i].StaleFolder->Version == "1.25.1.0")
+      stale = static_cast<int>(i);
+  ASSERT_GE(stale, 0);
+  logic_.ToggleNode(stale);
+  EXPECT_EQ(logic_.State().Tree.Nodes[logic_.State().Tree.NodeOf(ntModsFolder)].State, TCheckState::Partial);
+  EXPECT_TRUE(Control(TControl::Delete).Enabled);
+  const std::map<std::string, std::string> before = ModsTreeOf(demo_.ClientDir);
+
+  ui_.Answers({Answer::Yes});
+  logic_.DeleteChecked(logic_.State().Tree);
+  EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Deleting}));
+  std::map<std::string, std::string> expected = before;
+  std::erase_if(expected, [](const auto& entry) { return entry.first.starts_with("mods/1.25.1.0"); });
+  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), expected);
+}
+
 TEST_F(WindowStateTest, TogglingTheRootCascadesAndTurnsDeleteAndTheBackupPartsOffAndOn) {
   Scan();
   EXPECT_TRUE(Control(TControl::Delete).Enabled);
