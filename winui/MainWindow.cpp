@@ -118,7 +118,11 @@ void TWinMain::CreateControls() {
       case TKind::Label:
         MakeChild(window_, L"STATIC", spec.Control == TControl::Version ? SS_CENTER : SS_LEFT, id);
         break;
-      case TKind::Note: MakeChild(window_, L"STATIC", SS_LEFT | SS_NOPREFIX, id); break;
+      case TKind::Note:
+        // The line under the tree has a hint (the mods' warnings): it takes the mouse for it.
+        MakeChild(window_, L"STATIC", SS_LEFT | SS_NOPREFIX | (spec.Control == TControl::StatusLine ? SS_NOTIFY : 0),
+                  id);
+        break;
       case TKind::Path:
         MakeChild(window_, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, id, nullptr, WS_EX_CLIENTEDGE);
         break;
@@ -287,7 +291,8 @@ void TWinMain::OnCommand(int id, int code, HWND from) {
   if (code != BN_CLICKED) return;
   const auto control = static_cast<TControl>(id - kFirstControlId);
   const RControlSpec* spec = SpecOf(control);
-  if (spec == nullptr) return;
+  // A line of text that takes the mouse for its hint is no button.
+  if (spec == nullptr || spec->Kind == TKind::Note || spec->Kind == TKind::Label) return;
   switch (control) {
     case TControl::SettingsMenu: OpenSettingsMenu(from); return;
     case TControl::OpenMenu: OpenFolderMenu(from); return;

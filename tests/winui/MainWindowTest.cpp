@@ -353,8 +353,19 @@ TEST_F(WinWindowTest, ATreeNodesContextMenuDisablesItsPackageAndTheTreeShowsItGr
   const std::string zoom = t_.Path(client + "mods/" + Demo().Version + "/com.a.zoom_1.2.wotmod");
   MakePackage(t_, client + "mods/" + Demo().Version + "/com.a.zoom_1.2.wotmod",
               {{"meta.xml", MetaXml("com.a.zoom", "1.2", "Zoom")}, {"res/gui/zoom.xml", "z"}});
+  // An older copy beside it: both are loaded, which the line under the tree warns of.
+  MakePackage(t_, client + "mods/" + Demo().Version + "/old/com.a.zoom_1.0.wotmod",
+              {{"meta.xml", MetaXml("com.a.zoom", "1.0", "Zoom")}, {"res/gui/zoom.xml", "y"}});
   winui::TWinMain* w = OpenScanned();
   ZELVAR_SKIP_WITHOUT(w);
+  HWND line = Control(TControl::StatusLine);
+  EXPECT_EQ(Unmarked(TextOfWindow(line)), L"Mod warnings: 1");
+  EXPECT_NE(U(w->HintOf(line)).find("com.a.zoom"), std::string::npos);
+  // The hint is shown only when the line takes the mouse.
+  RECT box{};
+  GetWindowRect(line, &box);
+  EXPECT_EQ(SendMessageW(line, WM_NCHITTEST, 0, MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2)),
+            HTCLIENT);
   const auto packageNode = [&](const std::string& fileName) {
     const TScanTree& tree = w->State().Tree;
     for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
