@@ -690,6 +690,11 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
   RCheckedModParts parts = CheckedModParts(shown);
   request.Folders = std::move(parts.Folders);
   request.Files = std::move(parts.Files);
+  // Nothing of a client goes while its game runs, as in the console.
+  if (const std::string running = GameRunningMessage(client, context_.Language); !running.empty()) {
+    UI().ShowError(running);
+    return;
+  }
   // One question that names what goes, and where the archive goes.
   const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false, context_.Language);
   if (!request.Backup) {

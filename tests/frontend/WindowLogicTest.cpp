@@ -12,6 +12,9 @@
 #include "tests/support/ModPackages.h"
 #include "tests/support/ScriptedInterface.h"
 #include "tests/support/SevenZipForTests.h"
+#ifndef _WIN32
+#include "tests/support/StandInGame.h"
+#endif
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
@@ -541,6 +544,24 @@ class WindowStateTest : public WindowLogicTest {
     ASSERT_EQ(logic_.ClientState(), csFound);
   }
 };
+
+#ifndef _WIN32
+// The game as Wine runs it (its Windows path first on the command line, the demo's prefix):
+// Delete asks nothing, says so and leaves everything.
+TEST_F(WindowStateTest, NothingIsDeletedWhileTheGameRuns) {
+  Scan();
+  const std::map<std::string, std::string> before = ModsTreeOf(demo_.ClientDir);
+  test::TStandInGame::CopySleepTo(temp_.Path("wine/wine64-preloader"));
+  const test::TStandInGame game(temp_.Path("wine/wine64-preloader"), "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe",
+                                {"WINEPREFIX=" + demo_.Prefix.string()});
+  logic_.DeleteChecked(logic_.State().Tree);
+  EXPECT_TRUE(ui_.Questions().empty());
+  EXPECT_TRUE(view_.Steps.empty());
+  ASSERT_FALSE(ui_.Boxes().empty());
+  EXPECT_NE(ui_.Boxes().back().Text.find("The game is running"), std::string::npos) << ui_.Boxes().back().Text;
+  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), before);
+}
+#endif
 
 // A stale version folder checked on its own: Delete is offered, and without a backup the
 // folder goes alone; the current folders and the other stale one stay.
