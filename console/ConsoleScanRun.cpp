@@ -35,6 +35,7 @@
 #include "platform/WinePrefix.h"
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanReport.h"
+#include "scanner/ScanTree.h"
 #include "scanner/SpaceShares.h"
 #include "settings/CompressionLevel.h"
 #include "settings/Globals.h"
@@ -159,7 +160,7 @@ class TConsoleRun {
     if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
     if (scanned == kExitSuccess && listMods_ && !ListMods(client)) return Finish(OutputFailed());
     if (scanned == kExitSuccess && modAction_) return Finish(ModAction(client));
-    if (scanned != kExitSuccess || result_ == scNothingFound) return Finish(scanned);
+    if (scanned != kExitSuccess || scan_.Code == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
     if (report_.empty() && !listMods_ && !PrintTree(client, deletion)) return Finish(OutputFailed());
     if (StopRequestedBySignal()) return Finish(Stopped());
@@ -200,7 +201,8 @@ class TConsoleRun {
     // The warning of a server that did not answer waits for the scan's end, so that it is
     // not written through the progress line its watcher draws meanwhile.
     bool offline = false;
-    scanner_.CheckUpdateServer = [this, &offline](const RWOTInfo& c, const RLoadEvents& e) {
+    RScanInputs inputs;
+    inputs.CheckUpdateServer = [this, &offline](const RWOTInfo& c, const RLoadEvents& e) {
       CheckUpdateServer(c, context_.Server, context_.Language, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
                         [&offline](const std::string&, bool reached) { offline = !reached; });
       return context_.Server;
@@ -208,30 +210,30 @@ class TConsoleRun {
     {
       TJobControl job;
       const TJobWatch watch(job, progress_, context_.Language);
-      result_ = scanner_.Scan(client, ScanOptionsFrom(context_.Settings, context_.Language), job);
+      scan_ = ScanClient(client, ScanOptionsFrom(context_.Settings, context_.Language), inputs, job);
     }
     if (offline) {
       progress_.Done();
       UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta, context_.Language));
     }
     // The answer as matched against this client, for the report and the repair text.
-    if (scanner_.ServerAsked) context_.Server = scanner_.Server;
+    if (scan_.ServerAsked) context_.Server = scan_.Server;
     scanned_ = true;
-    if (const std::string warning = scanner_.ServerWarning(context_.Language); !warning.empty()) {
+    if (!scan_.ServerWarning.empty()) {
       progress_.Done();
-      ui_.RunError(warning);
+      ui_.RunError(scan_.ServerWarning);
     }
     for (const RCategory& c : kCategories) {
       if (c.List == nullptr) continue;
-      if (const std::string warning = CapWarning(scanner_.Mods.*c.List, context_.Language); !warning.empty()) {
+      if (const std::string warning = CapWarning(scan_.Mods.*c.List, context_.Language); !warning.empty()) {
         progress_.Done();
         ui_.RunError(warning);
       }
     }
-    if (result_ == scDamaged)
-      return Fail(WithCause(Text(sClientInfoError, context_.Language), scanner_.Mods.ModifiedPathsXML.Problem,
-                            context_.Language),
-                  kExitScanFailed);
+    if (scan_.Code == scDamaged)
+      return Fail(
+          WithCause(Text(sClientInfoError, context_.Language), scan_.Mods.ModifiedPathsXML.Problem, context_.Language),
+          kExitScanFailed);
     return kExitSuccess;
   }
 
@@ -242,7 +244,7 @@ class TConsoleRun {
     RSettingsGlobals marks = context_.Settings;
     if (!deletion.Empty() || delStale_)
       for (const RCategory& c : kCategories) marks.*c.Selection = deletion.Has(c.Id);
-    const TScanTree tree = BuildTree(scanner_.Mods, client, marks, context_.Language);
+    const TScanTree tree = BuildTree(scan_.Mods, client, marks, context_.Language);
     std::cout << RenderTreeText(tree);
     if (const std::string space = SpaceSharesLine(tree, marks); !space.empty()) std::cout << space << '\n';
     outputFailure_ = StandardOutputFailure(context_.Language);
@@ -351,7 +353,7 @@ class TConsoleRun {
       if (const std::string running = GameRunningMessage(context_.Client, context_.Language); !running.empty())
         return Fail(running, kExitGameRunning);
     const RCleanupRequest request = Request(deletion);
-    const RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
+    const RCleanupPlan plan = PlanCleanup(scan_.Mods, request);
     backupAsked_ = request.Backup;
     if (report_.empty() && (!deletion.Empty() || !stale_.empty())) {
       progress_.Done();
@@ -361,7 +363,7 @@ class TConsoleRun {
     {
       TJobControl job;
       const TJobWatch watch(job, progress_, context_.Language);
-      cleanup_ = RunCleanup(scanner_.Mods, request, job);
+      cleanup_ = RunCleanup(scan_.Mods, request, job);
     }
     progress_.Done();
     if (cleanup_.Stopped()) return Stopped();
@@ -392,7 +394,7 @@ class TConsoleRun {
     progress_.Done();
     if (report_.empty() || !scanned_) return code;
     RConsoleReport report;
-    report.Result = result_;
+    report.Result = scan_.Code;
     report.DryRun = dryRun_;
     report.BackupAsked = backupAsked_;
     report.Cleanup = &cleanup_;
@@ -406,8 +408,7 @@ class TConsoleRun {
     }
     // Judged again: the archive is written now, and anything may have appeared meanwhile.
     const RReportTarget target = JudgeReportTarget(report_, ReportContext());
-    if (const std::string failure =
-            WriteConsoleReport(target, report, context_.Client, scanner_.Mods, context_.Language);
+    if (const std::string failure = WriteConsoleReport(target, report, context_.Client, scan_.Mods, context_.Language);
         !failure.empty()) {
       ui_.RunError(TextWith(sReportNotWritten, context_.Language, {failure}));
       if (code == kExitSuccess) code = kExitReportFailed;
@@ -428,8 +429,7 @@ class TConsoleRun {
   RModInventory inventory_;
   std::optional<EModAction> modAction_;
   RModActionResult modResult_;
-  TModsScaner scanner_;
-  std::uint16_t result_ = scDamaged;
+  RScanOutcome scan_;
   bool scanned_ = false;
   bool archiveNamed_ = false;
   bool backupAsked_ = false;

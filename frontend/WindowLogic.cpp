@@ -117,7 +117,7 @@ TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatur
   // Views read the language from the state before its first drawing.
   state_.Language = context_.Language;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
-  scanner_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
+  scanInputs_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
     CheckUpdateServer(client, context_.Server, context_.Language, events.OnLoadStart, events.OnLoadProgress,
                       events.OnLoadFinish, [this, lesta = client.IsLesta](const std::string& server, bool reached) {
                         // Asked on the scan's worker: the warning waits for the window's thread.
@@ -385,9 +385,9 @@ void TWindowLogic::ScanAheadOfStart() {
   aheadDone_ = false;
   aheadFailure_ = nullptr;
   serverNotice_.NotAsked();
-  ahead_ = std::thread([this, client = context_.Client, options] {
+  ahead_ = std::thread([this, client = context_.Client, options, library = context_.SevenZipLibrary] {
     try {
-      aheadCode_ = scanner_.Scan(client, options, scanJob_);
+      ScanOnWorker(client, options, library, aheadScan_, aheadInventory_);
     } catch (...) {
       aheadFailure_ = std::current_exception();
     }
@@ -413,13 +413,34 @@ bool TWindowLogic::TakeScanAhead(const RScanOptions& options, std::uint16_t& cod
   if (!FinishScanAhead()) return false;
   // A failed scan ends here as it would have under the panel.
   if (aheadFailure_) std::rethrow_exception(std::exchange(aheadFailure_, nullptr));
-  code = aheadCode_;
+  scan_ = std::exchange(aheadScan_, {});
+  inventory_ = std::exchange(aheadInventory_, {});
+  code = scan_.Code;
   return true;
 }
 
 void TWindowLogic::DropScanAhead() {
   // A scan of its own follows.
-  if (FinishScanAhead()) aheadFailure_ = nullptr;
+  if (!FinishScanAhead()) return;
+  aheadFailure_ = nullptr;
+  aheadScan_ = {};
+  aheadInventory_ = {};
+}
+
+void TWindowLogic::ScanOnWorker(const RWOTInfo& client, const RScanOptions& options, const std::string& library,
+                                RScanOutcome& scan, RModInventory& inventory) {
+  // A scan that fails leaves no earlier result for the actions.
+  scan = {};
+  inventory = {};
+  scan = ScanClient(client, options, scanInputs_, scanJob_);
+  // Also when nothing else was found: safe mode may have set every mod aside.
+  if (scan.Code != scDamaged) inventory = InventoryMods(client, TSevenZipPackageReader(library), options.Language);
+}
+
+void TWindowLogic::BuildScanTree() {
+  scanTree_ = scan_.Code == scFound
+                  ? BuildTree(scan_.Mods, inventory_, context_.Client, context_.Settings, context_.Language)
+                  : TScanTree{};
 }
 
 std::uint16_t TWindowLogic::RunScan() {
@@ -429,23 +450,17 @@ std::uint16_t TWindowLogic::RunScan() {
   if (!TakeScanAhead(options, code)) {
     serverNotice_.NotAsked();
     scanJob_.Reset();
-    view_.RunOffWindowThread([&] { code = scanner_.Scan(client, options, scanJob_); });
+    view_.RunOffWindowThread(
+        [&, library = context_.SevenZipLibrary] { ScanOnWorker(client, options, library, scan_, inventory_); });
+    code = scan_.Code;
   }
   if (!offlineWarning_.empty()) UI().ShowWarning(std::exchange(offlineWarning_, {}));
   // The answer as matched against this client, for the server window and the repair text.
-  if (scanner_.ServerAsked) context_.Server = scanner_.Server;
-  if (const std::string warning = scanner_.ServerWarning(context_.Language);
-      !warning.empty() && serverNotice_.ListsMismatched())
-    UI().ShowWarning(warning);
-  inventory_ = {};
-  // Also when nothing else was found: safe mode may have set every mod aside.
-  if (code == scFound || code == scNothingFound)
-    view_.RunOffWindowThread([&] {
-      inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
-    });
+  if (scan_.ServerAsked) context_.Server = scan_.Server;
+  if (!scan_.ServerWarning.empty() && serverNotice_.ListsMismatched()) UI().ShowWarning(scan_.ServerWarning);
   // The tree, with the packages and stale folders the inventory found, is built from the
   // selections of this moment on the window's thread: the workers write nothing it reads.
-  if (code == scFound) scanTree_ = BuildTree(scanner_.Mods, inventory_, client, context_.Settings, context_.Language);
+  BuildScanTree();
   const RStatusLine line = StatusLineOf(serverNotice_.StatusLine(context_.Language), inventory_, context_.Language);
   state_[TControl::StatusLine].Caption = line.Caption;
   state_[TControl::StatusLine].Hint = line.Hint;
@@ -612,7 +627,7 @@ RCleanupRequest TWindowLogic::CleanupRequest(const RWOTInfo& client, const TCate
 bool TWindowLogic::ConfirmArchive(RCleanupRequest& request, const std::string& planText) {
   RCleanupRequest asked = request;
   asked.OverwriteConfirmed = true;
-  const RArchiveTarget target = PlanCleanup(scanner_.Mods, asked).Archive;
+  const RArchiveTarget target = PlanCleanup(scan_.Mods, asked).Archive;
   if (!target.Refusal.empty()) {
     RCleanupResult refused;
     refused.Backup.Message = target.Refusal;
@@ -634,14 +649,14 @@ RCleanupResult TWindowLogic::RunCleanup(const RCleanupRequest& request) {
   if (request.Backup) {
     job_.Begin(JobPhase::Compressing);
     view_.RunJob(job_, [&] {
-      deleteNext = BackUpForCleanup(scanner_.Mods, request, job_, result);
+      deleteNext = BackUpForCleanup(scan_.Mods, request, job_, result);
       return result.Backup.Ok;
     });
   }
   if (!deleteNext) return result;
   job_.Begin(JobPhase::Deleting);
   view_.RunJob(job_, [&] {
-    DeleteForCleanup(scanner_.Mods, request, job_, result);
+    DeleteForCleanup(scan_.Mods, request, job_, result);
     return true;
   });
   return result;
@@ -696,7 +711,7 @@ void TWindowLogic::DeleteChecked(const TScanTree& shown) {
     return;
   }
   // One question that names what goes, and where the archive goes.
-  const std::string plan = PlanText(PlanCleanup(scanner_.Mods, request), false, context_.Language);
+  const std::string plan = PlanText(PlanCleanup(scan_.Mods, request), false, context_.Language);
   if (!request.Backup) {
     if (UI().Ask(Text(sDeleteChecked, context_.Language) + "\n\n" + plan, Buttons::YesNo) != Answer::Yes) return;
   } else if (request.ArchiveNamed && Exists(request.Archive)) {

@@ -15,7 +15,9 @@
 #include "frontend/WindowState.h"
 #include "frontend/WindowView.h"
 #include "net/WebUpdate.h"
+#include "scanner/ModInventory.h"
 #include "scanner/ModsScaner.h"
+#include "scanner/ScanTree.h"
 #include "settings/CompressionLevel.h"
 #include "settings/Settings.h"
 
@@ -93,7 +95,10 @@ class TWindowLogic {
   const std::string& ShownPath() const { return shownPath_; }
   // Its folder, with the separator, in either form the box may show.
   std::string ShownFolder() const;
-  TModsScaner& Scanner() { return scanner_; }
+  // Where the scans read from besides the client (tests set its seams).
+  RScanInputs& ScanInputs() { return scanInputs_; }
+  // The last scan's result, and the inventory of its mods (none when it found nothing).
+  const RScanOutcome& LastScan() const { return scan_; }
   const RModInventory& Inventory() const { return inventory_; }
   // The located client (native paths), and the folder of the archive name shown.
   const RWOTInfo& Client() const;
@@ -178,6 +183,13 @@ class TWindowLogic {
   // The tree's context menu: the package of the node disabled or enabled.
   void RunPackageCommand(TControl control, int node);
   std::uint16_t RunScan();
+  // The scan and what follows it on the scan's worker: the inventory of a client it found
+  // something in.
+  void ScanOnWorker(const RWOTInfo& client, const RScanOptions& options, const std::string& library, RScanOutcome& scan,
+                    RModInventory& inventory);
+  // The tree of the scan held and its inventory, with the selections' checks; on the
+  // window's thread.
+  void BuildScanTree();
   // The scan begun ahead, waited for under the scan panel; false when there is none or it
   // was made with other options (it is dropped then).
   bool TakeScanAhead(const RScanOptions& options, std::uint16_t& code);
@@ -206,15 +218,17 @@ class TWindowLogic {
   std::unique_ptr<TErrorHandler> errorHandler_;
   std::unique_ptr<TSettings> settings_;
   std::unique_ptr<TWebUpdate> programUpdate_;
-  TModsScaner scanner_;
-  TScanTree scanTree_;       // the last scan's tree, handed to the view when the scan ends
+  RScanInputs scanInputs_;
+  RScanOutcome scan_;        // the last scan's, which the actions take
   RModInventory inventory_;  // of the last scan's mods
+  TScanTree scanTree_;       // the last scan's tree, handed to the view when the scan ends
   TServerNotice serverNotice_;
   int clientState_ = csNoClient;
   std::string shownPath_;
   std::thread ahead_;
   std::atomic<bool> aheadDone_{false};
-  std::uint16_t aheadCode_ = scDamaged;
+  RScanOutcome aheadScan_;
+  RModInventory aheadInventory_;
   std::exception_ptr aheadFailure_;
   RScanOptions aheadOptions_;
   TJobControl scanJob_;         // the scan's, which the scan panel polls

@@ -9,6 +9,7 @@
 #include "integrity/WOTUpdate.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/Paths.h"
+#include "scanner/Categories.h"
 #include "scanner/DeepAnalysis.h"
 #include "scanner/FolderWalkers.h"
 #include "scanner/PathsXmlAnalysis.h"
@@ -123,83 +124,33 @@ bool AnyFound(const RMods& mods) {
   return false;
 }
 
-}  // namespace
-
-TModsScaner::TModsScaner() : HomeFolder(HomeDir()) {}
-
-std::int64_t TModsScaner::TotalSize() const {
-  std::int64_t total = 0;
-  for (const RCategory& category : kCategories)
-    if (category.List != nullptr && (Mods.*category.List).Found) total += (Mods.*category.List).Size;
-  return total;
-}
-
-std::int64_t TModsScaner::SelectedSize(const RSettingsGlobals& selections) const {
-  std::int64_t total = 0;
-  for (const RCategory& category : kCategories)
-    if (category.List != nullptr && (Mods.*category.List).Found && selections.*category.Selection)
-      total += (Mods.*category.List).Size;
-  return total;
-}
-
-RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings, unsigned language) {
-  RScanOptions options;
-  options.Language = language;
-  options.ConnectToGameServer = settings.ConnectToGameServer;
-  options.DownloadExtendedList = settings.DownloadExtendedList;
-  options.KeepPreferences = settings.KeepPreferences;
-  options.KeepXVMTokens = settings.KeepXVMTokens;
-  options.SendStatistics = settings.SendStatistics;
-  return options;
-}
-
-std::string TModsScaner::ServerWarning(unsigned language) const {
-  if (Server.ListsMismatch.empty()) return {};
-  if (Server.ListsLeftOut > 0)
-    return TextWith(sServerListsShort, language,
-                    {std::to_string(Server.ListsLeftOut), std::to_string(Server.ListsGameFiles)});
-  return TextWith(sServerListsMismatch, language,
-                  {TrimBlanks(client_.VersionRaw), TrimBlanks(ExtractVersionTag(Server.ServerVersionXML))});
-}
-
-std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options) {
-  TJobControl job;
-  return Scan(client, options, job);
-}
-
-std::uint16_t TModsScaner::Scan(const RWOTInfo& client, const RScanOptions& options, TJobControl& job) {
-  job_ = &job;
-  const struct TUnset {
-    TJobControl*& Job;
-    ~TUnset() { Job = nullptr; }
-  } unset{job_};
-  job.Begin(JobPhase::Scanning);
-  client_ = client;
-  client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
-  const auto start = std::chrono::steady_clock::now();
-  Clear();
-  Server = RWOTUpdate{};
-  ServerAsked = false;
-  if (TreeView != nullptr) *TreeView = TScanTree{};
-  const std::uint16_t code = Run(options);
-  if (code == scFound && TreeView != nullptr) {
-    RSettingsGlobals defaults;
-    *TreeView = BuildTree(Mods, client_, TreeSelections != nullptr ? *TreeSelections : defaults, options.Language);
+// One scan of one client, filling its outcome.
+class TModsScaner {
+ public:
+  TModsScaner(const RWOTInfo& client, const RScanInputs& inputs, TJobControl& job, RScanOutcome& outcome)
+      : client_(client), inputs_(inputs), job_(job), out_(outcome) {
+    client_.ClientPath = IncludeTrailingSeparator(client_.ClientPath);
   }
-  if (code != scDamaged && options.SendStatistics) {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    Statistics().SendTiming("Scan WOT", "TimeOfScan", static_cast<std::uint32_t>(elapsed.count()));
-  }
-  return code;
-}
+
+  std::uint16_t Run(const RScanOptions& options);
+  std::string ServerWarning(unsigned language) const;
+
+ private:
+  void CollectExternalMods(const RScanOptions& options);
+  void ReportFilesFound() const;
+
+  RWOTInfo client_;
+  const RScanInputs& inputs_;
+  TJobControl& job_;
+  RScanOutcome& out_;
+};
 
 void TModsScaner::ReportFilesFound() const {
   std::int64_t files = 0;
   for (const RCategory& category : kCategories)
-    if (category.List != nullptr) files += (Mods.*category.List).Files.Total();
-  job_->SetDone(static_cast<std::uint64_t>(files));
-  if (AfterCount) AfterCount();
+    if (category.List != nullptr) files += (out_.Mods.*category.List).Files.Total();
+  job_.SetDone(static_cast<std::uint64_t>(files));
+  if (inputs_.AfterCount) inputs_.AfterCount();
 }
 
 std::uint16_t TModsScaner::Run(const RScanOptions& options) {
@@ -209,8 +160,8 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   if (!PresentAsFile(c.VersionXML) || !PresentAsFile(c.PathsXML) || c.ResModsDir.empty() || c.ModsDir.empty())
     return scDamaged;
 
-  if (options.ConnectToGameServer && !c.VersionRaw.empty() && CheckUpdateServer) {
-    TJobControl& job = *job_;
+  if (options.ConnectToGameServer && !c.VersionRaw.empty() && inputs_.CheckUpdateServer) {
+    TJobControl& job = job_;
     RLoadEvents events;
     events.OnLoadStart = [&job] { job.Begin(JobPhase::Downloading); };
     events.OnLoadProgress = [&job](std::int32_t percent) {
@@ -218,12 +169,13 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
       job.SetDone(static_cast<std::uint64_t>(std::max(percent, 0)));
     };
     events.OnLoadFinish = [&job] { job.Begin(JobPhase::Scanning); };
-    Server = CheckUpdateServer(c, events);
-    ServerAsked = true;
-    if (options.SendStatistics) Statistics().SendEvent("Connect WOT", "Run", Server.Error ? "Error" : "Successfully");
+    out_.Server = inputs_.CheckUpdateServer(c, events);
+    out_.ServerAsked = true;
+    if (options.SendStatistics)
+      Statistics().SendEvent("Connect WOT", "Run", out_.Server.Error ? "Error" : "Successfully");
   }
 
-  RPathsXML& xml = Mods.ModifiedPathsXML;
+  RPathsXML& xml = out_.Mods.ModifiedPathsXML;
   xml.FileName = c.PathsXML;
   ReadStatus status = ReadStatus::Ok;
   if (std::optional<std::string> text = ReadTextFile(c.PathsXML, kMaxPathsXmlBytes, &status)) {
@@ -242,26 +194,26 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
   // Server data that failed, or that describe another client, are no reference: judged
   // against another version's paths.xml or lists, the client's own lines and files would
   // count as foreign and be removed.
-  if (options.ConnectToGameServer && !Server.Error) {
-    MatchServerDataToClient(Server, c, xml.Lines);
-    context.Reference = Server.ServerPathsXML;
+  if (options.ConnectToGameServer && !out_.Server.Error) {
+    MatchServerDataToClient(out_.Server, c, xml.Lines);
+    context.Reference = out_.Server.ServerPathsXML;
   }
   context.WinePrefix = c.WinePrefix;
-  context.Translate = TranslateWindowsPath;
+  context.Translate = inputs_.TranslateWindowsPath;
   context.World = GameWorldOf(c);
   context.Language = options.Language;
   if (!AnalysePathsXML(xml, context)) return scDamaged;
 
   const std::string resMods = c.ClientPath + "res_mods/";
   if (!FolderExistsFollowing(resMods)) return scDamaged;
-  Fill(Mods.ResModsFolder, WholeFolder(resMods));
-  Settle(Mods.ResModsFolder, resMods);
+  Fill(out_.Mods.ResModsFolder, WholeFolder(resMods));
+  Settle(out_.Mods.ResModsFolder, resMods);
   ReportFilesFound();
 
   const std::string mods = c.ClientPath + "mods/";
   if (!FolderExistsFollowing(mods)) return scDamaged;
-  Fill(Mods.ModsFolder, WholeFolder(mods));
-  Settle(Mods.ModsFolder, mods);
+  Fill(out_.Mods.ModsFolder, WholeFolder(mods));
+  Settle(out_.Mods.ModsFolder, mods);
   ReportFilesFound();
 
   CollectExternalMods(options);
@@ -269,68 +221,129 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 
   const std::string updates = c.ClientPath + "Updates/";
   if (FolderExistsFollowing(updates)) {
-    Fill(Mods.UpdatesFiles, WholeFolder(updates));
-    Settle(Mods.UpdatesFiles, updates);
+    Fill(out_.Mods.UpdatesFiles, WholeFolder(updates));
+    Settle(out_.Mods.UpdatesFiles, updates);
     ReportFilesFound();
   }
 
   // The client folder is the user's choice: a link there is followed, links below are not.
   // Its logs and replays come from one walk.
-  ScanLogAndReplayFiles(c.ClientPath, Mods.LogFiles, Mods.ReplayFiles, StartLink::Follow);
-  if (Mods.LogFiles.Capped())
-    Mods.LogFiles.Refill = [client = c.ClientPath](RList& whole) {
+  ScanLogAndReplayFiles(c.ClientPath, out_.Mods.LogFiles, out_.Mods.ReplayFiles, StartLink::Follow);
+  if (out_.Mods.LogFiles.Capped())
+    out_.Mods.LogFiles.Refill = [client = c.ClientPath](RList& whole) {
       ScanLogFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
     };
-  if (Mods.ReplayFiles.Capped())
-    Mods.ReplayFiles.Refill = [client = c.ClientPath](RList& whole) {
+  if (out_.Mods.ReplayFiles.Capped())
+    out_.Mods.ReplayFiles.Refill = [client = c.ClientPath](RList& whole) {
       ScanReplayFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
     };
-  Settle(Mods.LogFiles, c.ClientPath);
+  Settle(out_.Mods.LogFiles, c.ClientPath);
   ReportFilesFound();
   const std::string screenshots = c.ClientPath + "screenshots/";
-  Fill(Mods.ScreenshotFiles, [screenshots](RList& list) {
+  Fill(out_.Mods.ScreenshotFiles, [screenshots](RList& list) {
     ScanImageFiles(screenshots, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors);
   });
-  Settle(Mods.ScreenshotFiles, screenshots);
+  Settle(out_.Mods.ScreenshotFiles, screenshots);
   ReportFilesFound();
-  Settle(Mods.ReplayFiles, c.ClientPath);
+  Settle(out_.Mods.ReplayFiles, c.ClientPath);
   ReportFilesFound();
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
-    Fill(Mods.CacheFolder,
+    Fill(out_.Mods.CacheFolder,
          [cache, keepPreferences = options.KeepPreferences, keepTokens = options.KeepXVMTokens](RList& list) {
            ScanCacheFolder(cache, list.Files, list.Folders, list.Size, keepPreferences, keepTokens, &list.ReadErrors);
          });
-    Settle(Mods.CacheFolder, cache);
+    Settle(out_.Mods.CacheFolder, cache);
     ReportFilesFound();
   }
 
-  return AnyFound(Mods) ? scFound : scNothingFound;
+  return AnyFound(out_.Mods) ? scFound : scNothingFound;
 }
 
 void TModsScaner::CollectExternalMods(const RScanOptions& options) {
-  bool deep = options.ConnectToGameServer && !Server.Error && Server.ListsMatchClient;
+  bool deep = options.ConnectToGameServer && !out_.Server.Error && out_.Server.ListsMatchClient;
   TExtendedListDocument extendedList;
-  if (options.DownloadExtendedList) extendedList = ChooseExtendedList(ExtendedListSource);
-  const RWOTUpdate* server = deep ? &Server : nullptr;
+  if (options.DownloadExtendedList) extendedList = ChooseExtendedList(inputs_.ExtendedListSource);
+  const RWOTUpdate* server = deep ? &out_.Server : nullptr;
   // Lists that leave out many of the game's own files are not the client's either.
-  if (RDeepAnalysisVerdict verdict =
-          CollectExternal(client_, HomeFolder, Mods.ModifiedPathsXML, server, extendedList, Mods.ExternalMods);
+  if (RDeepAnalysisVerdict verdict = CollectExternal(client_, inputs_.HomeFolder, out_.Mods.ModifiedPathsXML, server,
+                                                     extendedList, out_.Mods.ExternalMods);
       !verdict.Proven) {
     deep = false;
-    Server.ListsMatchClient = false;
-    Server.ListsMismatch = std::move(verdict.Reason);
-    Server.ListsLeftOut = verdict.LeftOut;
-    Server.ListsGameFiles = verdict.Named + verdict.LeftOut;
+    out_.Server.ListsMatchClient = false;
+    out_.Server.ListsMismatch = std::move(verdict.Reason);
+    out_.Server.ListsLeftOut = verdict.LeftOut;
+    out_.Server.ListsGameFiles = verdict.Named + verdict.LeftOut;
   }
-  if (!Mods.ExternalMods.Capped()) return;
+  if (!out_.Mods.ExternalMods.Capped()) return;
   auto sources = std::make_shared<const RExternalSources>(
-      RExternalSources{client_, HomeFolder, Mods.ModifiedPathsXML,
-                       deep ? std::optional<RWOTUpdate>(Server) : std::nullopt, std::move(extendedList)});
-  Mods.ExternalMods.Refill = [sources](RList& whole) {
+      RExternalSources{client_, inputs_.HomeFolder, out_.Mods.ModifiedPathsXML,
+                       deep ? std::optional<RWOTUpdate>(out_.Server) : std::nullopt, std::move(extendedList)});
+  out_.Mods.ExternalMods.Refill = [sources](RList& whole) {
     const RExternalSources& in = *sources;
     CollectExternal(in.Client, in.Home, in.PathsXml, in.Server ? &*in.Server : nullptr, in.ExtendedList, whole);
   };
+}
+
+std::string TModsScaner::ServerWarning(unsigned language) const {
+  const RWOTUpdate& server = out_.Server;
+  if (server.ListsMismatch.empty()) return {};
+  if (server.ListsLeftOut > 0)
+    return TextWith(sServerListsShort, language,
+                    {std::to_string(server.ListsLeftOut), std::to_string(server.ListsGameFiles)});
+  return TextWith(sServerListsMismatch, language,
+                  {TrimBlanks(client_.VersionRaw), TrimBlanks(ExtractVersionTag(server.ServerVersionXML))});
+}
+
+}  // namespace
+
+std::int64_t TotalSize(const RMods& mods) {
+  std::int64_t total = 0;
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr && (mods.*category.List).Found) total += (mods.*category.List).Size;
+  return total;
+}
+
+std::int64_t SelectedSize(const RMods& mods, const RSettingsGlobals& selections) {
+  std::int64_t total = 0;
+  for (const RCategory& category : kCategories)
+    if (category.List != nullptr && (mods.*category.List).Found && selections.*category.Selection)
+      total += (mods.*category.List).Size;
+  return total;
+}
+
+RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings, unsigned language) {
+  RScanOptions options;
+  options.Language = language;
+  options.ConnectToGameServer = settings.ConnectToGameServer;
+  options.DownloadExtendedList = settings.DownloadExtendedList;
+  options.KeepPreferences = settings.KeepPreferences;
+  options.KeepXVMTokens = settings.KeepXVMTokens;
+  options.SendStatistics = settings.SendStatistics;
+  return options;
+}
+
+RScanOutcome ScanClient(const RWOTInfo& client, const RScanOptions& options, const RScanInputs& inputs) {
+  TJobControl job;
+  return ScanClient(client, options, inputs, job);
+}
+
+RScanOutcome ScanClient(const RWOTInfo& client, const RScanOptions& options, const RScanInputs& inputs,
+                        TJobControl& job) {
+  job.Begin(JobPhase::Scanning);
+  const auto start = std::chrono::steady_clock::now();
+  RScanOutcome outcome;
+  // The lists take the cap of this moment.
+  outcome.Mods.Clear();
+  TModsScaner scaner(client, inputs, job, outcome);
+  outcome.Code = scaner.Run(options);
+  outcome.ServerWarning = scaner.ServerWarning(options.Language);
+  if (outcome.Code != scDamaged && options.SendStatistics) {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Statistics().SendTiming("Scan WOT", "TimeOfScan", static_cast<std::uint32_t>(elapsed.count()));
+  }
+  return outcome;
 }
 
 }  // namespace zelvar

@@ -4,10 +4,10 @@
 #include "client/WOTInfo.h"
 #include "core/JobControl.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/Paths.h"
 #include "scanner/ExtendedList.h"
 #include "scanner/PathsXmlValue.h"
 #include "scanner/ScanResult.h"
-#include "scanner/ScanTree.h"
 #include "settings/Globals.h"
 
 #include <cstdint>
@@ -46,51 +46,40 @@ struct RScanOptions {
 };
 RScanOptions ScanOptionsFrom(const RSettingsGlobals& settings, unsigned language);
 
-class TModsScaner {
- public:
-  TModsScaner();
-  virtual ~TModsScaner() = default;
-
-  // Runs one scan of a copy of client; sends its statistics through Statistics() when the
-  // options let it. job shows the files found so far (Scanning) and the server's download
-  // (Downloading, in percent).
-  std::uint16_t Scan(const RWOTInfo& client, const RScanOptions& options, TJobControl& job);
-  std::uint16_t Scan(const RWOTInfo& client, const RScanOptions& options);
-  void Clear() { Mods.Clear(); }
-
-  // Bytes of the found file categories, and of those whose selection option is on.
-  std::int64_t TotalSize() const;
-  std::int64_t SelectedSize(const RSettingsGlobals& selections) const;
-
-  // Receives the components tree of a scan that found something; emptied at the start of
-  // each scan. None in console mode. Its check states come from TreeSelections, which the
-  // tree writes back.
-  TScanTree* TreeView = nullptr;
-  RSettingsGlobals* TreeSelections = nullptr;
-  RMods Mods;
-  // The update server's answer of the last scan, matched against the client; ServerAsked
-  // says whether the last scan asked at all (otherwise Server is empty).
-  RWOTUpdate Server;
-  bool ServerAsked = false;
-  // The warning for the user when the last scan went without the server's lists because
-  // they do not account for the client; empty otherwise. The caller shows it.
-  std::string ServerWarning(unsigned language) const;
-
-  // Seams the window, the console and tests set.
+// Where a scan reads from besides the client: the seams the window, the console and tests
+// set.
+struct RScanInputs {
   TUpdateServerCheck CheckUpdateServer;  // empty: the server step is skipped
   TWindowsPathTranslator TranslateWindowsPath = PrefixDriveMapping;
   RExtendedListSource ExtendedListSource = DefaultExtendedListSource();
-  std::string HomeFolder;  // never walked for outside input; HomeDir() by default
+  std::string HomeFolder = HomeDir();  // never walked for outside input
   // A test seam: called on the scanning thread after each count of the files found.
   std::function<void()> AfterCount;
-
- private:
-  std::uint16_t Run(const RScanOptions& options);
-  void CollectExternalMods(const RScanOptions& options);
-  void ReportFilesFound() const;
-
-  RWOTInfo client_;
-  TJobControl* job_ = nullptr;  // while a scan runs
 };
+
+// What one scan found.
+struct RScanOutcome {
+  std::uint16_t Code = scDamaged;
+  RMods Mods;
+  // The update server's answer, matched against the client; ServerAsked says whether the
+  // scan asked at all (otherwise Server is empty).
+  RWOTUpdate Server;
+  bool ServerAsked = false;
+  // The warning for the user, in the options' language, when the scan went without the
+  // server's lists because they do not account for the client; empty otherwise. The
+  // caller shows it.
+  std::string ServerWarning;
+};
+
+// Runs one scan of client (the components tree is the caller's to build from the result);
+// sends its statistics through Statistics() when the options let it. job shows the files
+// found so far (Scanning) and the server's download (Downloading, in percent).
+RScanOutcome ScanClient(const RWOTInfo& client, const RScanOptions& options, const RScanInputs& inputs,
+                        TJobControl& job);
+RScanOutcome ScanClient(const RWOTInfo& client, const RScanOptions& options, const RScanInputs& inputs = {});
+
+// Bytes of the found file categories, and of those whose selection option is on.
+std::int64_t TotalSize(const RMods& mods);
+std::int64_t SelectedSize(const RMods& mods, const RSettingsGlobals& selections);
 
 }  // namespace zelvar

@@ -79,7 +79,6 @@ class TMain : public QMainWindow, private IWindowView {
 
   TComponentsView* Tree() const { return tree_; }
   TErrorHandler& ErrorHandler() { return logic_.ErrorHandler(); }
-  TModsScaner& Scanner() { return logic_.Scanner(); }
   TWindowLogic& Logic() { return logic_; }
 
   // Seams for tests: the file dialogs, the desktop's opener, the program starter.

@@ -8,7 +8,7 @@
 //           (the lists come from no server): a res/ of --res-files files, all but
 //           --foreign of them on the server's lists, which hold --official entries at least
 //   memory  the peak memory of the whole zelvar process, with --report and without,
-//           against the bytes of the paths the scan lists; and the heap of a fresh scanner
+//           against the bytes of the paths the scan lists; and the heap of a fresh scan result
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) before reading the numbers.
 #include "bench/support/DemoBench.h"
 #include "bench/support/WholeProcess.h"
@@ -89,19 +89,17 @@ zelvar::RScanOptions OfflineScan(bool deepAnalysis) {
   return zelvar::ScanOptionsFrom(settings, zelvar::kEnglish);
 }
 
-int Scan(const zelvar::RWOTInfo& client, bool deepAnalysis) {
-  zelvar::TModsScaner scanner;
-  scanner.CheckUpdateServer = OurLists;
-  return scanner.Scan(client, OfflineScan(deepAnalysis));
+zelvar::RScanOutcome Scan(const zelvar::RWOTInfo& client, bool deepAnalysis) {
+  zelvar::RScanInputs inputs;
+  inputs.CheckUpdateServer = OurLists;
+  return zelvar::ScanClient(client, OfflineScan(deepAnalysis), inputs);
 }
 
 // One scan without the deep analysis shown; false when it did not find the demo client's mods.
 bool ShowScan(const char* what, const zelvar::RWOTInfo& client) {
-  zelvar::TModsScaner scanner;
-  scanner.CheckUpdateServer = OurLists;
-  const int result = scanner.Scan(client, OfflineScan(false));
-  std::printf("%s: result %d, %lld files listed\n", what, result, static_cast<long long>(FileCount(scanner.Mods)));
-  return result == zelvar::scFound;
+  const zelvar::RScanOutcome scan = Scan(client, false);
+  std::printf("%s: result %d, %lld files listed\n", what, scan.Code, static_cast<long long>(FileCount(scan.Mods)));
+  return scan.Code == zelvar::scFound;
 }
 
 // The report's file, beside the client's prefix folder's content but outside the client:
@@ -233,11 +231,10 @@ int Deep(const RDemoClient& made, const ROptions& options) {
               lists.Client.Files.size(), static_cast<long long>(foreign));
   if (!ShowScan("scan without deep analysis", client)) return 1;
   {
-    zelvar::TModsScaner scanner;
-    scanner.CheckUpdateServer = OurLists;
-    if (scanner.Scan(client, OfflineScan(true)) != zelvar::scFound) return 1;
+    const zelvar::RScanOutcome scan = Scan(client, true);
+    if (scan.Code != zelvar::scFound) return 1;
     std::int64_t foundForeign = 0;
-    for (const std::string& path : scanner.Mods.ExternalMods.Files)
+    for (const std::string& path : scan.Mods.ExternalMods.Files)
       foundForeign += path.rfind(made.ClientDir.string() + "/res/", 0) == 0;
     std::printf("scan with deep analysis: %lld of the %lld left-off res/ files found\n",
                 static_cast<long long>(foundForeign), static_cast<long long>(foreign));
@@ -281,20 +278,21 @@ int Memory(const RDemoClient& made, const ROptions& options) {
   const zelvar::RWOTInfo client = zelvar::GetWOTInfo(made.ClientDir.string());
 
   const std::int64_t heapBefore = HeapInUse();
-  auto scanner = std::make_unique<zelvar::TModsScaner>();
+  auto scan = std::make_unique<zelvar::RScanOutcome>();
   const std::int64_t freshHeap = HeapInUse() - heapBefore;
-  std::printf("fresh scanner: %lld bytes of heap; goal <= 5 MB: %s\n", static_cast<long long>(freshHeap),
+  std::printf("fresh scan result: %lld bytes of heap; goal <= 5 MB: %s\n", static_cast<long long>(freshHeap),
               freshHeap <= 5 * 1024 * 1024 ? "met" : "missed");
 
   malloc_trim(0);
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // peak RSS starts again from now
   const std::int64_t rssBefore = StatusValue("VmRSS:");
-  const int result = scanner->Scan(client, OfflineScan(false));
+  *scan = zelvar::ScanClient(client, OfflineScan(false));
+  const int result = scan->Code;
   const std::int64_t peak = StatusValue("VmHWM:") - rssBefore;
-  const std::int64_t paths = PathBytes(scanner->Mods);
+  const std::int64_t paths = PathBytes(scan->Mods);
   const double ratio = static_cast<double>(peak) / static_cast<double>(paths);
   std::printf("scan result %d, %lld files listed, path bytes %lld, peak memory growth %lld bytes, ratio %.3f\n", result,
-              static_cast<long long>(FileCount(scanner->Mods)), static_cast<long long>(paths),
+              static_cast<long long>(FileCount(scan->Mods)), static_cast<long long>(paths),
               static_cast<long long>(peak), ratio);
   std::printf("goal <= 3.0: %s\n", ratio <= 3.0 ? "met" : "missed");
   if (result != zelvar::scFound) return 1;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,45 @@ TEST_F(WindowLogicTest, TheRememberedClientIsFoundAgainAfterARestart) {
   EXPECT_EQ(view.ClientPath, folder_ + "WorldOfTanks.exe");
   next.ScanFoundClient();
   EXPECT_EQ(next.ClientState(), csFound);
+}
+
+// The mods a scan found are inventoried on its worker, on both roads a scan takes: a scan
+// asked from the window, and the start's scan begun ahead of its timer.
+TEST_F(WindowLogicTest, AScanThatFindsModsKeepsTheirInventoryBesideItsResult) {
+  namespace fs = std::filesystem;
+  // Read through 7-Zip's library: the package's own name, not its file's.
+  const auto frameworks = [](const RModInventory& inventory) {
+    return std::count_if(inventory.Packages.begin(), inventory.Packages.end(), [](const RModPackage& p) {
+      return p.Meta.Id == "com.modxvm.xfw" && p.Meta.Name == "XVM Framework";
+    });
+  };
+  const std::string file = temp_.Path("Zelvar.json");
+  logic_.LoadSettings(file);
+  logic_.DropPath(folder_);
+  ASSERT_EQ(logic_.LastScan().Code, scFound);
+  EXPECT_TRUE(logic_.LastScan().Mods.ModsFolder.Found);
+  EXPECT_EQ(logic_.Inventory().CurrentVersion, demo_.Version);
+  EXPECT_EQ(frameworks(logic_.Inventory()), 1);
+  context_.Settings.ScanOnStartup = true;
+  logic_.Closing();
+
+  TRecordingView view;
+  TWindowLogic next(view, context_, RBuildFeatures{});
+  ASSERT_TRUE(next.Start(file));
+  next.StartTimerFired();
+  ASSERT_EQ(next.ClientState(), csFound);
+  EXPECT_FALSE(view.Tree.Empty());
+  EXPECT_EQ(frameworks(next.Inventory()), 1);
+
+  // The other categories are still found; the inventory is the disk's of this scan.
+  for (const char* folder : {"mods", "res_mods"}) {
+    fs::remove_all(demo_.ClientDir / folder);
+    fs::create_directories(demo_.ClientDir / folder);
+  }
+  next.ScanShownClient();
+  ASSERT_EQ(next.LastScan().Code, scFound);
+  EXPECT_FALSE(next.LastScan().Mods.ModsFolder.Found);
+  EXPECT_TRUE(next.Inventory().Packages.empty());
 }
 
 TEST_F(WindowLogicTest, RememberingTurnedOnKeepsTheLocatedClient) {

@@ -39,8 +39,8 @@ class ScanDriverTest : public ::testing::Test {
     Settings().DownloadExtendedList = false;
     WOTUpdate() = RWOTUpdate{};
     SetStatisticsSender(&sender);
-    scanner.HomeFolder = tree.Path("home/");
-    scanner.ExtendedListSource = {};
+    inputs.HomeFolder = tree.Path("home/");
+    inputs.ExtendedListSource = {};
   }
   void TearDown() override {
     SetStatisticsSender(nullptr);
@@ -50,7 +50,7 @@ class ScanDriverTest : public ::testing::Test {
 
   // A server check that leaves `result` as the integrity check's outcome.
   void ServerAnswers(const RWOTUpdate& result) {
-    scanner.CheckUpdateServer = [this, result](const RWOTInfo& client, const RLoadEvents& events) {
+    inputs.CheckUpdateServer = [this, result](const RWOTInfo& client, const RLoadEvents& events) {
       checkedClient = client.ClientPath;
       events.OnLoadStart();
       phasesAtLoad.push_back(job.Phase());
@@ -63,11 +63,15 @@ class ScanDriverTest : public ::testing::Test {
   }
 
   // A scan with the options the process-wide settings give, as the window and console do.
-  std::uint16_t Scan(const RWOTInfo& c) { return scanner.Scan(c, ScanOptionsFrom(Settings(), kEnglish), job); }
+  std::uint16_t Scan(const RWOTInfo& c) {
+    scan = ScanClient(c, ScanOptionsFrom(Settings(), kEnglish), inputs, job);
+    return scan.Code;
+  }
 
   TempTree tree;
   test::RecordingSender sender;
-  TModsScaner scanner;
+  RScanInputs inputs;
+  RScanOutcome scan;
   std::string checkedClient;
   TJobControl job;
   std::vector<JobPhase> phasesAtLoad;  // the job's phase in the server step and after it
@@ -107,10 +111,10 @@ TEST_F(ScanDriverTest, AnUnrecognisedOrDamagedClientGivesCodeTwo) {
     client.File("client/replays/r.wotreplay");
     test.spoil(c, client);
     EXPECT_EQ(Scan(c), scDamaged) << test.what;
-    EXPECT_FALSE(scanner.Mods.ReplayFiles.Found) << test.what;
-    EXPECT_THAT(scanner.Mods.ModsFolder.Folders.Paths(), IsEmpty()) << test.what;
+    EXPECT_FALSE(scan.Mods.ReplayFiles.Found) << test.what;
+    EXPECT_THAT(scan.Mods.ModsFolder.Folders.Paths(), IsEmpty()) << test.what;
     if (test.problem) {
-      EXPECT_THAT(scanner.Mods.ModifiedPathsXML.Problem, HasSubstr(test.problem)) << test.what;
+      EXPECT_THAT(scan.Mods.ModifiedPathsXML.Problem, HasSubstr(test.problem)) << test.what;
     }
   }
   EXPECT_THAT(sender.hits, IsEmpty()) << "a damaged client sends no timing";
@@ -129,11 +133,8 @@ TEST_F(ScanDriverTest, WithoutAModsFolderTheScanStopsAfterResMods) {
   RWOTInfo c = MakeClient(tree);
   tree.File("client/res_mods/1.26.1.0/gui/flash/x.swf");
   std::filesystem::remove_all(c.ClientPath + "mods");
-  TScanTree view;
-  scanner.TreeView = &view;
   EXPECT_EQ(Scan(c), scDamaged);
-  EXPECT_TRUE(scanner.Mods.ResModsFolder.Found);
-  EXPECT_TRUE(view.Empty());
+  EXPECT_TRUE(scan.Mods.ResModsFolder.Found);
 }
 
 TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
@@ -151,11 +152,9 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
   tree.File("client/replays/battle.wotreplay", "123456");
   c.PreferencesXML = tree.File("appdata/WorldOfTanks/preferences.xml", "12");
   tree.File("appdata/WorldOfTanks/dossier_cache/x.dat", "1");
-  TScanTree view;
-  scanner.TreeView = &view;
 
   ASSERT_EQ(Scan(c), scFound);
-  const RMods& m = scanner.Mods;
+  const RMods& m = scan.Mods;
   EXPECT_THAT(m.ModsFolder.Files.Paths(), ElementsAre(c.ClientPath + "mods/1.26.1.0/a.wotmod"));
   EXPECT_EQ(m.ModsFolder.Folder, c.ClientPath + "mods/");
   EXPECT_EQ(m.ModsFolder.Folders.Paths().back(), c.ClientPath + "mods/");
@@ -179,22 +178,20 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
       << "preferences.xml is kept by default";
 
   const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 1;
-  EXPECT_EQ(scanner.TotalSize(), all);
-  EXPECT_EQ(scanner.SelectedSize(Settings()), all - 5 - 6) << "screenshots and replays are not selected by default";
+  EXPECT_EQ(TotalSize(m), all);
+  EXPECT_EQ(SelectedSize(m, Settings()), all - 5 - 6) << "screenshots and replays are not selected by default";
   Settings().SelectedUpdates = false;
-  EXPECT_EQ(scanner.SelectedSize(Settings()), all - 5 - 6 - (3ll << 30));
-  EXPECT_FALSE(view.Empty());
-  EXPECT_EQ(view.Nodes[0].Type, ntRoot);
+  EXPECT_EQ(SelectedSize(m, Settings()), all - 5 - 6 - (3ll << 30));
+  EXPECT_EQ(TotalSize(RMods{}), 0);
 
-  // The next scan starts from a cleared result.
+  // The next scan's result is a fresh one.
   std::filesystem::remove_all(tree.Path("external"));
   std::filesystem::remove_all(c.ClientPath + "Updates");
   tree.File("client/paths.xml", PathsXmlText());
   ASSERT_EQ(Scan(c), scFound);
-  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
-  EXPECT_FALSE(scanner.Mods.UpdatesFiles.Found);
-  EXPECT_EQ(scanner.Mods.UpdatesFiles.Folder, c.ClientPath + "Updates/") << "Folder keeps its last value";
-  EXPECT_EQ(scanner.TotalSize(), all - 7 - (3ll << 30));
+  EXPECT_FALSE(scan.Mods.ExternalMods.Found);
+  EXPECT_FALSE(scan.Mods.UpdatesFiles.Found);
+  EXPECT_EQ(TotalSize(scan.Mods), all - 7 - (3ll << 30));
 }
 
 TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
@@ -216,7 +213,7 @@ TEST_F(ScanDriverTest, TheClientFolderAndAFolderNamedTwiceAreEachReadOnce) {
   EXPECT_EQ(opened[c.ClientPath], 1) << "logs and replays come from one walk";
   EXPECT_EQ(opened[external + "/"], 1);
   EXPECT_EQ(opened[external + "/sub/"], 1);
-  const RMods& m = scanner.Mods;
+  const RMods& m = scan.Mods;
   EXPECT_THAT(m.ExternalMods.Files.Paths(), UnorderedElementsAre(external + "/mod.pkg", external + "/sub/more.pkg"));
   EXPECT_EQ(m.ExternalMods.Size, 9);
   EXPECT_THAT(m.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "python.log"));
@@ -244,10 +241,10 @@ TEST_F(ScanDriverTest, TheDeepAnalysisExcusesOneFilePerOfficialEntry) {
 
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(checkedClient, c.ClientPath);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(),
+  EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(),
               UnorderedElementsAre(c.ClientPath + "res/audio/extra.bnk", c.ClientPath + "win64/injected.dll"));
-  EXPECT_EQ(scanner.Mods.ExternalMods.Size, 5);
-  EXPECT_EQ(scanner.ServerWarning(kEnglish), "");
+  EXPECT_EQ(scan.Mods.ExternalMods.Size, 5);
+  EXPECT_EQ(scan.ServerWarning, "");
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Successfully/-1", "timing Scan WOT/TimeOfScan/"));
 }
 
@@ -299,10 +296,10 @@ TEST_F(ScanDriverTest, TheListsProveThemselvesOnTheGamesOwnFiles) {
     ASSERT_NE(Scan(c), scDamaged);
     std::vector<std::string> expected;
     for (const std::string& file : k.external) expected.push_back(c.ClientPath + file);
-    EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ::testing::UnorderedElementsAreArray(expected));
-    EXPECT_EQ(scanner.Server.ListsMatchClient, *k.reason == '\0');
-    EXPECT_EQ(scanner.Server.ListsMismatch, k.reason);
-    EXPECT_EQ(scanner.ServerWarning(kEnglish).empty(), *k.reason == '\0');
+    EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ::testing::UnorderedElementsAreArray(expected));
+    EXPECT_EQ(scan.Server.ListsMatchClient, *k.reason == '\0');
+    EXPECT_EQ(scan.Server.ListsMismatch, k.reason);
+    EXPECT_EQ(scan.ServerWarning.empty(), *k.reason == '\0');
   }
 }
 
@@ -336,13 +333,13 @@ TEST_F(ScanDriverTest, ServerListsThatDoNotAccountForTheClientAreNotUsed) {
     ui.warnings.clear();
     ServerAnswers(update);
     EXPECT_EQ(Scan(c), scNothingFound);
-    EXPECT_FALSE(scanner.Mods.ExternalMods.Found) << "every package file would be foreign";
-    EXPECT_FALSE(scanner.Server.ListsMatchClient);
-    EXPECT_FALSE(scanner.Server.ListsMismatch.empty());
-    EXPECT_EQ(scanner.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
+    EXPECT_FALSE(scan.Mods.ExternalMods.Found) << "every package file would be foreign";
+    EXPECT_FALSE(scan.Server.ListsMatchClient);
+    EXPECT_FALSE(scan.Server.ListsMismatch.empty());
+    EXPECT_EQ(scan.Server.ServerPathsXML, "") << "merely <Paths> is no paths.xml";
     // The scanner shows nothing itself: the warning is for the console or the window.
     EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_EQ(scanner.ServerWarning(kEnglish),
+    EXPECT_EQ(scan.ServerWarning,
               packagesLeftOut ? TextWith(sServerListsShort, kEnglish, {"50", "50"})
                               : TextWith(sServerListsMismatch, kEnglish,
                                          {"v.1.26.1.0 #546", TrimBlanks(ExtractVersionTag(update.ServerVersionXML))}));
@@ -372,15 +369,15 @@ TEST_F(ScanDriverTest, TheCacheListsOnlyWhatTheKeepFlagsLetGo) {
     Settings().KeepPreferences = k.preferences;
     Settings().KeepXVMTokens = k.tokens;
     Scan(c);
-    EXPECT_THAT(scanner.Mods.CacheFolder.Files.Paths(), ::testing::UnorderedElementsAreArray(k.listed))
+    EXPECT_THAT(scan.Mods.CacheFolder.Files.Paths(), ::testing::UnorderedElementsAreArray(k.listed))
         << k.preferences << k.tokens;
-    EXPECT_EQ(scanner.Mods.CacheFolder.Size, 2 * static_cast<std::int64_t>(k.listed.size()) - 1);
+    EXPECT_EQ(scan.Mods.CacheFolder.Size, 2 * static_cast<std::int64_t>(k.listed.size()) - 1);
   }
 
   std::filesystem::remove_all(tree.Path("appdata/WorldOfTanks/dossier_cache"));
   EXPECT_EQ(Scan(c), scNothingFound) << "a cleaned client";
-  EXPECT_FALSE(scanner.Mods.CacheFolder.Found);
-  EXPECT_EQ(scanner.Mods.CacheFolder.Size, 0);
+  EXPECT_FALSE(scan.Mods.CacheFolder.Found);
+  EXPECT_EQ(scan.Mods.CacheFolder.Size, 0);
 }
 
 TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAnalysis) {
@@ -400,8 +397,8 @@ TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAn
   EXPECT_EQ(percentAtLoad, 42);
   EXPECT_EQ(job.Phase(), JobPhase::Scanning);
   EXPECT_GT(job.Snapshot().Done, 0u);
-  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
-  EXPECT_FALSE(scanner.Mods.ModifiedPathsXML.Found);
+  EXPECT_FALSE(scan.Mods.ExternalMods.Found);
+  EXPECT_FALSE(scan.Mods.ModifiedPathsXML.Found);
   EXPECT_THAT(sender.hits, ElementsAre("event Connect WOT/Run/Error/-1", "timing Scan WOT/TimeOfScan/"));
 
   // With the server option off the check is not even asked for.
@@ -418,8 +415,8 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   RWOTInfo c = MakeClient(tree);
   tree.File("client/xvm.log", "12");
   int downloads = 0;
-  scanner.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
-  scanner.ExtendedListSource.Request = [&](const RIRequest&) {
+  inputs.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
+  inputs.ExtendedListSource.Request = [&](const RIRequest&) {
     ++downloads;
     RIStringResult answer;
     answer.Text = R"({"system":{"version":"1.0"},"files":["xvm.log"]})";
@@ -428,13 +425,13 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   };
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 0);
-  EXPECT_FALSE(scanner.Mods.ExternalMods.Found);
+  EXPECT_FALSE(scan.Mods.ExternalMods.Found);
 
   Settings().DownloadExtendedList = true;
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 1);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log"));
-  EXPECT_THAT(scanner.Mods.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
+  EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log"));
+  EXPECT_THAT(scan.Mods.LogFiles.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log")) << "two categories may share";
 }
 
 TEST_F(ScanDriverTest, AnUnreadableFolderIsKeptWithTheCategoryItLeavesIncomplete) {
@@ -449,8 +446,8 @@ TEST_F(ScanDriverTest, AnUnreadableFolderIsKeptWithTheCategoryItLeavesIncomplete
     const bool found = Scan(c) == scFound;
     const TReadErrors mods{{c.ClientPath + "mods/1.26.1.0/locked/", "Permission denied"}};
     const TReadErrors replays{{c.ClientPath + "replays/locked/", "Permission denied"}};
-    return found && scanner.Mods.ModsFolder.ReadErrors == mods && scanner.Mods.ReplayFiles.ReadErrors == replays &&
-           scanner.Mods.LogFiles.ReadErrors == replays && scanner.Mods.ResModsFolder.ReadErrors.empty();
+    return found && scan.Mods.ModsFolder.ReadErrors == mods && scan.Mods.ReplayFiles.ReadErrors == replays &&
+           scan.Mods.LogFiles.ReadErrors == replays && scan.Mods.ResModsFolder.ReadErrors.empty();
   });
 }
 
@@ -459,15 +456,15 @@ TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {
   tree.File("client/extra/a.txt", "1234");
   tree.File("client/extra/b.txt", "56");
   Settings().DownloadExtendedList = true;
-  scanner.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
-  scanner.ExtendedListSource.Request = [&](const RIRequest&) {
+  inputs.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
+  inputs.ExtendedListSource.Request = [&](const RIRequest&) {
     RIStringResult answer;
     answer.Text = R"({"system":{"version":"1.0"},"folders":["extra", "extra/"],"files":["extra/a.txt"]})";
     answer.Empty = false;
     return answer;
   };
   ASSERT_EQ(Scan(c), scFound);
-  const RList& external = scanner.Mods.ExternalMods;
+  const RList& external = scan.Mods.ExternalMods;
   EXPECT_THAT(external.Files.Paths(), UnorderedElementsAre(c.ClientPath + "extra/a.txt", c.ClientPath + "extra/b.txt"));
   EXPECT_EQ(external.Size, 6);
   EXPECT_THAT(external.Folders.Paths(), ElementsAre(c.ClientPath + "extra/"));
@@ -500,12 +497,13 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
                                 "<Path>Z:\\.</Path>", "<Path>C:\\Games\\Mod</Path>"}));
   tree.File("prefix/drive_c/Games/Mod/m.py", "1");
   c.WinePrefix = tree.Path("prefix/");
-  TModsScaner scanner;
-  scanner.HomeFolder = tree.Path("home/");
-  scanner.ExtendedListSource = {};
+  RScanInputs inputs;
+  inputs.HomeFolder = tree.Path("home/");
+  inputs.ExtendedListSource = {};
 
-  ASSERT_EQ(scanner.Scan(c, ScanOptionsFrom(Settings(), kEnglish)), scFound);
-  const auto& records = scanner.Mods.ModifiedPathsXML.Records;
+  const RScanOutcome scan = ScanClient(c, ScanOptionsFrom(Settings(), kEnglish), inputs);
+  ASSERT_EQ(scan.Code, scFound);
+  const auto& records = scan.Mods.ModifiedPathsXML.Records;
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0].Path, tree.Path("data/Git/mod_offhangar_legacy"));
   EXPECT_TRUE(records[0].IsFolder);
@@ -513,7 +511,7 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   // world, never walked; C: is the prefix's own drive.
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(records[i].Outside) << records[i].Path;
   EXPECT_FALSE(records[4].Outside);
-  EXPECT_THAT(scanner.Mods.ExternalMods.Files.Paths(), ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
+  EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
   Settings() = RSettingsGlobals{};
 }
 

@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   Demo(150000);
   TMain& w = Open();
   // However fast the walk, the scan lasts: each count of the files found waits on the worker.
-  w.Scanner().AfterCount = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+  w.Logic().ScanInputs().AfterCount = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
   int ticks = 0;
   std::chrono::steady_clock::duration longestGap{};
   auto lastTick = std::chrono::steady_clock::now();

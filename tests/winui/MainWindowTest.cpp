@@ -496,7 +496,7 @@ TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRef
   winui::TWinMain* w = Open();
   ZELVAR_SKIP_WITHOUT(w);
   // However fast the walk, the scan lasts: each count of the files found waits on the worker.
-  w->Logic().Scanner().AfterCount = [] { Sleep(40); };
+  w->Logic().ScanInputs().AfterCount = [] { Sleep(40); };
   int ticks = 0;
   ULONGLONG last = GetTickCount64(), longestGap = 0;
   std::wstring progress;

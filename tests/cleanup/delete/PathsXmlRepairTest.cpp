@@ -21,12 +21,13 @@ namespace fs = std::filesystem;
 
 const fs::path kRealClients = fs::path(ZELVAR_FIXTURES_DIR) / "real" / "StranikS-Scan_WorldOfTanks-Decompiled";
 
-std::uint16_t ScanAgain(TModsScaner& scanner, const RWOTInfo& client) {
+std::uint16_t ScanAgain(RScanOutcome& scan, const RWOTInfo& client) {
   RScanOptions options;
   options.ConnectToGameServer = false;
   options.DownloadExtendedList = false;
   options.SendStatistics = false;
-  return scanner.Scan(client, options);
+  scan = ScanClient(client, options);
+  return scan.Code;
 }
 
 bool AnyExternal(const RPathsXML& xml) {
@@ -47,14 +48,14 @@ TEST(PathsXmlRepair, EveryRealPathsXmlIsRepairedAndScannedAgainAsItWas) {
     ++files;
     TempTree tree;
     RWOTInfo client = test::MakeClient(tree, *real);
-    TModsScaner scanner;
-    const std::uint16_t asItIs = ScanAgain(scanner, client);
+    RScanOutcome scan;
+    const std::uint16_t asItIs = ScanAgain(scan, client);
     // What the real text names is made, so that the real text has nothing to record.
-    for (const RXMLRecord& record : scanner.Mods.ModifiedPathsXML.Records) {
+    for (const RXMLRecord& record : scan.Mods.ModifiedPathsXML.Records) {
       const std::string relative = record.Path.substr(client.ClientPath.size());
       record.IsFolder ? tree.Folder("client/" + relative) : tree.File("client/" + relative);
     }
-    const std::uint16_t clean = ScanAgain(scanner, client);
+    const std::uint16_t clean = ScanAgain(scan, client);
     EXPECT_EQ(clean == scDamaged, asItIs == scDamaged);
 
     std::string modded = *real;
@@ -62,17 +63,17 @@ TEST(PathsXmlRepair, EveryRealPathsXmlIsRepairedAndScannedAgainAsItWas) {
     for (const bool fromServer : {true, false}) {
       SCOPED_TRACE(fromServer ? "from the server's copy" : "line by line");
       tree.File("client/paths.xml", modded);
-      if (ScanAgain(scanner, client) == scDamaged) {
+      if (ScanAgain(scan, client) == scDamaged) {
         EXPECT_EQ(clean, scDamaged);  // clients before the mods folder cannot be judged at all
         continue;
       }
-      ASSERT_TRUE(AnyExternal(scanner.Mods.ModifiedPathsXML));
-      const std::string repaired = RepairedPathsXml(scanner.Mods.ModifiedPathsXML, fromServer, *real);
+      ASSERT_TRUE(AnyExternal(scan.Mods.ModifiedPathsXML));
+      const std::string repaired = RepairedPathsXml(scan.Mods.ModifiedPathsXML, fromServer, *real);
       EXPECT_EQ(WriteRepairedPathsXml(client, client.PathsXML, repaired, false), "");
       EXPECT_EQ(repaired.find("\n\n"), std::string::npos);
       EXPECT_EQ(repaired.find("\r\n\r\n"), std::string::npos);
-      EXPECT_NE(ScanAgain(scanner, client), scDamaged) << scanner.Mods.ModifiedPathsXML.Problem;
-      EXPECT_TRUE(scanner.Mods.ModifiedPathsXML.Records.empty());
+      EXPECT_NE(ScanAgain(scan, client), scDamaged) << scan.Mods.ModifiedPathsXML.Problem;
+      EXPECT_TRUE(scan.Mods.ModifiedPathsXML.Records.empty());
       EXPECT_EQ(test::ReadWholeFile(client.PathsXML), repaired);
     }
   }

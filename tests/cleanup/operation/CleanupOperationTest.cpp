@@ -44,7 +44,8 @@ class CleanupOperationTest : public test::TDemoClientRun {
     Settings().DownloadExtendedList = false;
     Settings().SendStatistics = false;
     info = GetWOTInfo(client.ClientDir.string());
-    ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
+    scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+    ASSERT_EQ(scan.Code, scFound);
   }
 
   RCleanupRequest Request(TCategorySet deleted, bool backup) {
@@ -60,24 +61,24 @@ class CleanupOperationTest : public test::TDemoClientRun {
 
   RCleanupResult Run(const RCleanupRequest& request) {
     TJobControl job;
-    return RunCleanup(scanner.Mods, request, job);
+    return RunCleanup(scan.Mods, request, job);
   }
   // The cleanup with something done between the backup and the deletion.
   RCleanupResult Run(const RCleanupRequest& request, const std::function<void()>& between) {
     TJobControl job;
     RCleanupResult result;
-    if (BackUpForCleanup(scanner.Mods, request, job, result)) {
+    if (BackUpForCleanup(scan.Mods, request, job, result)) {
       between();
-      DeleteForCleanup(scanner.Mods, request, job, result);
+      DeleteForCleanup(scan.Mods, request, job, result);
     }
     return result;
   }
-  RCleanupPlan Plan(const RCleanupRequest& request) const { return PlanCleanup(scanner.Mods, request); }
+  RCleanupPlan Plan(const RCleanupRequest& request) const { return PlanCleanup(scan.Mods, request); }
 
   bool InClient(const std::string& relative) const { return fs::exists(client.ClientDir / relative); }
 
   RWOTInfo info;
-  TModsScaner scanner;
+  RScanOutcome scan;
 };
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -163,7 +164,7 @@ TEST_F(CleanupOperationTest, TheBackupIsWrittenAtTheRequestedLevel) {
 TEST_F(CleanupOperationTest, AStoppedBackupLeavesNoFileAndDeletesNothing) {
   TJobControl stopped;
   stopped.RequestStop();
-  const RCleanupResult result = RunCleanup(scanner.Mods, Request(kReplaysAndMods, true), stopped);
+  const RCleanupResult result = RunCleanup(scan.Mods, Request(kReplaysAndMods, true), stopped);
   EXPECT_TRUE(result.Stopped());
   EXPECT_FALSE(result.Deleted);
   EXPECT_TRUE(!fs::exists(t.Path("bak")) || fs::is_empty(t.Path("bak")));
@@ -193,11 +194,11 @@ TEST_F(CleanupOperationTest, TheResultCountsWhatWentAndNamesWhatStayed) {
   const RCleanupResult all = Run(Request(TCategorySet().Add(Category::Screenshots), false));
   ASSERT_TRUE(all.Deleted);
   EXPECT_FALSE(all.Incomplete());
-  EXPECT_EQ(all.BytesFreed, scanner.Mods.ScreenshotFiles.Size);
+  EXPECT_EQ(all.BytesFreed, scan.Mods.ScreenshotFiles.Size);
   EXPECT_FALSE(InClient("screenshots"));
 
   // A replay that cannot be removed stays, is named, and is not counted as freed.
-  const RList& replays = scanner.Mods.ReplayFiles;
+  const RList& replays = scan.Mods.ReplayFiles;
   ASSERT_GE(replays.Files.Count(), 2);
   const std::string stuck = replays.Files.Paths()[0];
   RCleanupResult some;
@@ -289,7 +290,7 @@ TEST_F(CleanupOperationTest, AwkwardNamesAreArchivedAndDeletedOrLeftOutOnTheirOw
 
 // Someone else removed a replay between the scan and the deletion: it frees nothing of ours.
 TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
-  const RList& replays = scanner.Mods.ReplayFiles;
+  const RList& replays = scan.Mods.ReplayFiles;
   ASSERT_GE(replays.Files.Count(), 2);
   const std::string gone = replays.Files.Paths()[0];
   const auto goneSize = static_cast<std::int64_t>(fs::file_size(gone));
@@ -304,18 +305,18 @@ TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
 // file by file reach every file of it, not only the listed ones.
 TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
   Settings().KeepPreferences = true;  // the cache then goes file by file too
-  TModsScaner whole;
-  ASSERT_EQ(whole.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
+  const RScanOutcome whole = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+  ASSERT_EQ(whole.Code, scFound);
   SetFileListCap(1);
-  const std::uint16_t code = scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish));
+  scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
   SetFileListCap(kFileListCap);
-  ASSERT_EQ(code, scFound);
+  ASSERT_EQ(scan.Code, scFound);
 
   TCategorySet categories;
   std::vector<std::string> files;
   for (const Category id : {Category::ExternalMods, Category::GameCache, Category::GameLogs, Category::Replays}) {
     if (id == Category::GameCache && !ThisSystem().WinePrefixes) continue;  // on_windows::kNoGameCache
-    const RList& capped = scanner.Mods.*CategoryInfo(id).List;
+    const RList& capped = scan.Mods.*CategoryInfo(id).List;
     const RList& all = whole.Mods.*CategoryInfo(id).List;
     SCOPED_TRACE(capped.Name);
     ASSERT_TRUE(capped.Capped());
@@ -345,24 +346,24 @@ TEST_F(CleanupOperationTest, ThePlanNamesEachCategoryWithItsFilesAndSize) {
   const RCleanupPlan plan = Plan(request);
   ASSERT_EQ(plan.Lines.size(), 2u);
   EXPECT_EQ(plan.Lines[0].Id, Category::Mods);  // in the order of the deletion
-  EXPECT_EQ(plan.Lines[1].Files, scanner.Mods.ReplayFiles.Files.Count());
-  EXPECT_EQ(plan.Size, scanner.Mods.ModsFolder.Size + scanner.Mods.ReplayFiles.Size);
+  EXPECT_EQ(plan.Lines[1].Files, scan.Mods.ReplayFiles.Files.Count());
+  EXPECT_EQ(plan.Size, scan.Mods.ModsFolder.Size + scan.Mods.ReplayFiles.Size);
   EXPECT_EQ(plan.Archive.Path, request.Archive);
   const std::string text = PlanText(plan, false, kEnglish);
-  EXPECT_NE(text.find(scanner.Mods.ReplayFiles.Name), std::string::npos);
+  EXPECT_NE(text.find(scan.Mods.ReplayFiles.Name), std::string::npos);
   EXPECT_NE(text.find(request.Archive), std::string::npos);
 }
 
 // The launcher's downloads are deleted but never archived: the plan says so on their line,
 // and the summary names them with their size, so no one takes them for restorable.
 TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
-  ASSERT_TRUE(scanner.Mods.UpdatesFiles.Found);
+  ASSERT_TRUE(scan.Mods.UpdatesFiles.Found);
   RCleanupRequest request = Request(TCategorySet(kReplaysAndMods).Add(Category::Updates), true);
   request.BackupCategories = kReplaysAndMods;
   const RCleanupPlan plan = Plan(request);
   for (const RCleanupPlanLine& line : plan.Lines) EXPECT_EQ(line.BackedUp, line.Id != Category::Updates) << line.Name;
   const std::string planText = PlanText(plan, false, kEnglish);
-  const std::string updatesLine = scanner.Mods.UpdatesFiles.Name + ": ";
+  const std::string updatesLine = scan.Mods.UpdatesFiles.Name + ": ";
   const std::size_t at = planText.find(updatesLine);
   ASSERT_NE(at, std::string::npos) << planText;
   EXPECT_NE(planText.substr(at, planText.find('\n', at) - at).find("(not backed up)"), std::string::npos) << planText;
@@ -376,7 +377,7 @@ TEST_F(CleanupOperationTest, WhatIsDeletedWithoutABackupIsSaidSo) {
     EXPECT_EQ(result.NotBackedUp[0].Id, Category::Updates);
     const std::string summary = SummaryText(result, dryRun, kEnglish);
     EXPECT_NE(summary.find((dryRun ? "To be deleted without a backup: " : "Deleted without a backup: ") +
-                           scanner.Mods.UpdatesFiles.Name),
+                           scan.Mods.UpdatesFiles.Name),
               std::string::npos)
         << summary;
   }
@@ -391,7 +392,7 @@ TEST_F(CleanupOperationTest, AFileOfTheGamesFoldersGoesOnlyOutOfTheTestedArchive
   const std::vector<std::string> game = {info.ClientPath + "res/text/lc_messages/menu.mo",
                                          info.ClientPath + "win64/vivoxsdk.dll"};
   const std::string log = info.ClientPath + "win64/WorldOfTanks.exe.tmp";
-  RList& external = scanner.Mods.ExternalMods;
+  RList& external = scan.Mods.ExternalMods;
   ASSERT_TRUE(external.Found);
   for (const std::string& file : game) external.Files.Add(file);  // as a faulty list would call them
   const std::string modPack = info.ClientPath + "ModPack/gui/modpack.xml";

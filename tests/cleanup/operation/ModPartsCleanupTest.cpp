@@ -49,14 +49,15 @@ class ModPartsCleanup : public test::TDemoClientRun {
     settings_.BackupEnabled = true;
     // No category checked: only the nodes each test checks go.
     for (std::int32_t type = ntModsFolder; type <= ntReplays; ++type) settings_.*SelectionOf(type) = false;
-    ASSERT_EQ(scanner_.Scan(info_, ScanOptionsFrom(settings_, kEnglish)), scFound);
+    scan_ = ScanClient(info_, ScanOptionsFrom(settings_, kEnglish));
+    ASSERT_EQ(scan_.Code, scFound);
   }
 
   // The request the window makes of the tree with these nodes checked, by their paths below
   // the client.
   RCleanupRequest Checked(const std::vector<std::string>& nodes) {
     const RModInventory inventory = InventoryMods(info_, TSevenZipPackageReader(test::SevenZipForTests()), kEnglish);
-    TScanTree tree = BuildTree(scanner_.Mods, inventory, info_, settings_, kEnglish);
+    TScanTree tree = BuildTree(scan_.Mods, inventory, info_, settings_, kEnglish);
     for (const std::string& node : nodes)
       for (std::size_t i = 0; i < tree.Nodes.size(); ++i)
         if (tree.Nodes[i].Type != ntLeaf && tree.Nodes[i].Path == c_ + node)
@@ -72,13 +73,13 @@ class ModPartsCleanup : public test::TDemoClientRun {
 
   RCleanupResult Run(const RCleanupRequest& request) {
     TJobControl job;
-    return RunCleanup(scanner_.Mods, request, job);
+    return RunCleanup(scan_.Mods, request, job);
   }
 
   std::string c_;
   RWOTInfo info_;
   RSettingsGlobals settings_;
-  TModsScaner scanner_;
+  RScanOutcome scan_;
 };
 
 TEST_F(ModPartsCleanup, AStaleFolderAndAPackageAreBackedUpDeletedAloneAndRestoredByteForByte) {
@@ -92,7 +93,7 @@ TEST_F(ModPartsCleanup, AStaleFolderAndAPackageAreBackedUpDeletedAloneAndRestore
                                 before.at(kStale + "ru.zoom_0.9.wotmod").size() + before.at(kZoom).size());
 
   // The plan names each, with its files, and counts them in its total.
-  const RCleanupPlan plan = PlanCleanup(scanner_.Mods, request);
+  const RCleanupPlan plan = PlanCleanup(scan_.Mods, request);
   EXPECT_EQ(plan.Files, 3);
   EXPECT_EQ(plan.Folders, 1);
   EXPECT_EQ(plan.Size, bytes);
@@ -167,7 +168,7 @@ TEST_F(ModPartsCleanup, ALoadedVersionFolderIsRefusedAndTheRestGoesWithoutABacku
   });
   EXPECT_EQ(test::ModsTreeOf(c_), expected);
   // The plan never named the refused ones.
-  for (const RCleanupPlanLine& planned : PlanCleanup(scanner_.Mods, request).Lines)
+  for (const RCleanupPlanLine& planned : PlanCleanup(scan_.Mods, request).Lines)
     EXPECT_TRUE(planned.Name == "res_mods/1.25.1.0/" || planned.Name == kZoom) << planned.Name;
 }
 

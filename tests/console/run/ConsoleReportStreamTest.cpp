@@ -34,9 +34,9 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
   context.Settings.DownloadExtendedList = false;
   context.Settings.SendStatistics = false;
   const RWOTInfo info = GetWOTInfo(client.ClientDir.string());
-  TModsScaner scanner;
-  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(context.Settings, context.Language)), scFound);
-  ASSERT_GT(scanner.Mods.ModsFolder.Files.Count(), 5);
+  const RScanOutcome scan = ScanClient(info, ScanOptionsFrom(context.Settings, context.Language));
+  ASSERT_EQ(scan.Code, scFound);
+  ASSERT_GT(scan.Mods.ModsFolder.Files.Count(), 5);
 
   RCleanupResult cleanup;
   cleanup.BackupAsked = true;
@@ -53,11 +53,11 @@ TEST_F(ConsoleReportStreamTest, TheWrittenReportIsTheFormerDocumentByteForByte) 
     run.Cleanup = dryRun ? &cleanup : nullptr;
     run.Unanswered = {"question?"};
     const std::string target = t.Path(dryRun ? "dry.json" : "report.json");
-    ASSERT_EQ(WriteConsoleReport({ReportWay::Create, target, {}}, run, info, scanner.Mods, context.Language), "");
+    ASSERT_EQ(WriteConsoleReport({ReportWay::Create, target, {}}, run, info, scan.Mods, context.Language), "");
     std::ifstream in(target, std::ios::binary);
     std::stringstream written;
     written << in.rdbuf();
-    EXPECT_EQ(written.str(), ScanReportText(MakeConsoleReport(run, info, scanner.Mods)) + "\n");
+    EXPECT_EQ(written.str(), ScanReportText(MakeConsoleReport(run, info, scan.Mods)) + "\n");
   }
 }
 

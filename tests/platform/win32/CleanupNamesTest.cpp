@@ -115,16 +115,17 @@ void MakeClient(const std::string& client) {
   MakeFolders(client + "res_mods/" + kVersion + "/");
 }
 
-void ScanWithoutServer(const RWOTInfo& info, TModsScaner& scanner) {
+void ScanWithoutServer(const RWOTInfo& info, RScanOutcome& scan) {
   Settings() = RSettingsGlobals{};
   Settings().ConnectToGameServer = false;
   Settings().DownloadExtendedList = false;
   Settings().SendStatistics = false;
   WOTUpdate() = RWOTUpdate{};
-  ASSERT_EQ(scanner.Scan(info, ScanOptionsFrom(Settings(), kEnglish)), scFound);
+  scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+  ASSERT_EQ(scan.Code, scFound);
 }
 
-RCleanupResult BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info, Category category,
+RCleanupResult BackUpAndDelete(const RScanOutcome& scan, const RWOTInfo& info, Category category,
                                const std::string& archive) {
   RCleanupRequest request;
   request.Client = info;
@@ -134,7 +135,7 @@ RCleanupResult BackUpAndDelete(const TModsScaner& scanner, const RWOTInfo& info,
   request.Archive = archive;
   request.LibraryPath = ExecutableDir() + "7z.dll";
   TJobControl job;
-  return RunCleanup(scanner.Mods, request, job);
+  return RunCleanup(scan.Mods, request, job);
 }
 
 TEST(WindowsCleanupNames, EachNameIsArchivedWithItsBytesAndDeletedOrRefusedAndKept) {
@@ -160,12 +161,12 @@ TEST(WindowsCleanupNames, EachNameIsArchivedWithItsBytesAndDeletedOrRefusedAndKe
   ASSERT_GT((versioned + deep + "long.txt").size(), 260u);
 
   const RWOTInfo info = GetWOTInfo(client);
-  TModsScaner scanner;
-  ScanWithoutServer(info, scanner);
-  ASSERT_TRUE(scanner.Mods.ResModsFolder.Found);
-  EXPECT_EQ(scanner.Mods.ResModsFolder.Files.Count(), static_cast<std::int32_t>(files.size()));
+  RScanOutcome scan;
+  ScanWithoutServer(info, scan);
+  ASSERT_TRUE(scan.Mods.ResModsFolder.Found);
+  EXPECT_EQ(scan.Mods.ResModsFolder.Files.Count(), static_cast<std::int32_t>(files.size()));
 
-  const RCleanupResult result = BackUpAndDelete(scanner, info, Category::ResMods, t.Path("backup/names.zip"));
+  const RCleanupResult result = BackUpAndDelete(scan, info, Category::ResMods, t.Path("backup/names.zip"));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   ASSERT_TRUE(result.Deleted);
 
@@ -206,9 +207,9 @@ TEST(WindowsCleanupNames, ALinkIsNeverFollowed) {
   if (!made || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
     GTEST_SKIP() << "no symbolic links here";
   const RWOTInfo info = GetWOTInfo(client);
-  TModsScaner scanner;
-  ScanWithoutServer(info, scanner);
-  const RCleanupResult result = BackUpAndDelete(scanner, info, Category::Mods, t.Path("backup/link.zip"));
+  RScanOutcome scan;
+  ScanWithoutServer(info, scan);
+  const RCleanupResult result = BackUpAndDelete(scan, info, Category::Mods, t.Path("backup/link.zip"));
   ASSERT_TRUE(result.Backup.Ok) << result.Backup.Message;
   for (const auto& [entry, bytes] : ArchiveBytes(result.ArchivePath)) {
     EXPECT_EQ(entry.find("private"), std::string::npos) << entry;

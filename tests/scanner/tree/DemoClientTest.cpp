@@ -53,21 +53,22 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
     EXPECT_EQ(client.PreferencesXML, Utf8Path(made.Preferences));  // through user.reg's AppData
   }
   EXPECT_EQ(client.VersionText, "v.1.26.1.0 build 546");
-  TModsScaner scanner;
-  scanner.TranslateWindowsPath = [](const std::string& path, const std::string& prefix) -> std::optional<std::string> {
+  RScanInputs inputs;
+  inputs.TranslateWindowsPath = [](const std::string& path, const std::string& prefix) -> std::optional<std::string> {
     std::string native = WindowsToNative(prefix, path);
     if (native.empty()) return std::nullopt;
     return native;
   };
-  ASSERT_EQ(scanner.Scan(client, ScanOptionsFrom(Settings(), kEnglish)), scFound);
-  const TScanTree tree = BuildTree(scanner.Mods, client, Settings(), kEnglish);
+  const RScanOutcome scan = ScanClient(client, ScanOptionsFrom(Settings(), kEnglish), inputs);
+  ASSERT_EQ(scan.Code, scFound);
+  const TScanTree tree = BuildTree(scan.Mods, client, Settings(), kEnglish);
 
   for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) {
     if (prefix || type != ntCache) {
       EXPECT_GE(tree.NodeOf(type), 0) << type;
     }
   }
-  const RMods& mods = scanner.Mods;
+  const RMods& mods = scan.Mods;
   // The bulk is spread over the categories, and the leaves stop at the limit.
   EXPECT_GT(mods.ResModsFolder.Files.Count(), 500);
   EXPECT_EQ(tree.Nodes[tree.NodeOf(ntResModsFolder)].Children.size(), 501u);

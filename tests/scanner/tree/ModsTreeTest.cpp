@@ -42,13 +42,15 @@ class ModsTree : public ::testing::Test {
     RSettingsGlobals options;
     options.ConnectToGameServer = false;
     options.DownloadExtendedList = false;
-    scanner_.HomeFolder = tree_.Path("home/");
-    scanner_.ExtendedListSource = {};
-    ASSERT_EQ(scanner_.Scan(client_, ScanOptionsFrom(options, kEnglish)), scFound);
+    RScanInputs inputs;
+    inputs.HomeFolder = tree_.Path("home/");
+    inputs.ExtendedListSource = {};
+    scan_ = ScanClient(client_, ScanOptionsFrom(options, kEnglish), inputs);
+    ASSERT_EQ(scan_.Code, scFound);
     inventory_ = InventoryMods(client_, TSevenZipPackageReader(kLibrary), kEnglish);
   }
   TScanTree Build(unsigned language = kEnglish) {
-    return BuildTree(scanner_.Mods, inventory_, client_, selections_, language);
+    return BuildTree(scan_.Mods, inventory_, client_, selections_, language);
   }
   std::string Size(const std::string& relative) const {
     return " (" + FormatSize(static_cast<std::int64_t>(std::filesystem::file_size(client_.ClientPath + relative))) +
@@ -78,7 +80,7 @@ class ModsTree : public ::testing::Test {
 
   test::TempTree tree_;
   RWOTInfo client_;
-  TModsScaner scanner_;
+  RScanOutcome scan_;
   RModInventory inventory_;
   RSettingsGlobals selections_;
 };
@@ -137,7 +139,7 @@ TEST_F(ModsTree, PackagesByNameAndVersionAndEachStaleFolderAsAGroup) {
 }
 
 TEST_F(ModsTree, WithoutAnInventoryEveryFileIsALeafAsBefore) {
-  const TScanTree tree = BuildTree(scanner_.Mods, client_, selections_, kEnglish);
+  const TScanTree tree = BuildTree(scan_.Mods, client_, selections_, kEnglish);
   const TScanTreeNode& mods = tree.Nodes[tree.NodeOf(ntModsFolder)];
   EXPECT_EQ(mods.Children.size(), 13u);
   for (int child : mods.Children) EXPECT_EQ(tree.Nodes[child].Type, ntLeaf);
