@@ -1,6 +1,7 @@
 #include "frontend/RestoreLogic.h"
 
 #include "cleanup/RestoreTexts.h"
+#include "client/GameRunning.h"
 #include "core/JobText.h"
 #include "core/ProcessState.h"
 #include "core/Texts.h"
@@ -149,6 +150,11 @@ void TRestoreLogic::StopPressed() {
 
 void TRestoreLogic::RestorePressed() {
   if (!state_.Restore.Enabled) return;
+  // The game holds its files open and would write over what comes back.
+  if (const std::string running = GameRunningMessage(request_.Client, language_); !running.empty()) {
+    UI().ShowError(running);
+    return;
+  }
   request_.Overwrite = false;
   if (!planned_.Conflicts.empty()) {
     const Answer answer = UI().Ask(RestoreConflictQuestion(planned_.Conflicts, language_), Buttons::YesNoCancel);

@@ -35,7 +35,8 @@ class TRestoreLogic {
   // work has ended it tells the outcome (an error, or the restore's summary) through UI().
   void Tick();
   void StopPressed();
-  // Asks about the conflicts (UI().Ask) and starts the restore; nothing while it cannot.
+  // Asks about the conflicts (UI().Ask) and starts the restore; nothing while it cannot,
+  // nor while the client's game runs (said through UI()).
   void RestorePressed();
   // Closing while the archive is read stops the reading and waits for it; while the
   // files are restored it is refused (false).

@@ -5,6 +5,11 @@
 
 #include "core/Language.h"
 #include "tests/support/ScriptedInterface.h"
+#include "tests/support/TempTree.h"
+
+#ifndef _WIN32
+#include "tests/support/StandInGame.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -123,10 +128,10 @@ class TGatedRestore {
 
 class RestoreLogicTest : public testing::Test {
  protected:
-  std::unique_ptr<TRestoreLogic> Logic() {
+  std::unique_ptr<TRestoreLogic> Logic(const RWOTInfo& client = Client()) {
     RRestoreRequest request;
     request.ArchivePath = "/b.zip";
-    request.Client = Client();
+    request.Client = client;
     return std::make_unique<TRestoreLogic>(
         request, kEnglish, [this](const RRestoreRequest& r, TJobControl& job) { return gate_(r, job); });
   }
@@ -189,6 +194,29 @@ TEST_F(RestoreLogicTest, TheListFillsInWhileTheBackupIsReadThenTheAnswerDecidesT
   EXPECT_TRUE(ui_.Messages()[0].starts_with("Restored: 1, conflicts: 1, skipped: 0\n")) << ui_.Messages()[0];
   EXPECT_EQ(state.Groups[0].Lines.size(), 2u) << "the restore does not list the entries again";
 }
+
+#ifndef _WIN32
+// The game writes its files while it runs: Restore is refused with the reason, asking nothing.
+TEST_F(RestoreLogicTest, NothingIsRestoredWhileTheGameRuns) {
+  const test::TempTree temp;
+  RWOTInfo client = Client();
+  client.ClientPath = temp.Path("World_of_Tanks/");
+  client.WOTExe = client.ClientPath + "WorldOfTanks.exe";
+  test::TStandInGame::CopySleepTo(client.WOTExe);
+  auto logic = Logic(client);
+  gate_.Open();
+  TickUntil(*logic, [&] { return logic->PlanRead(); });
+  {
+    const test::TStandInGame game(client.WOTExe, client.WOTExe);
+    logic->RestorePressed();
+  }
+  EXPECT_TRUE(ui_.Questions().empty()) << "the conflicts are not asked about";
+  EXPECT_EQ(gate_.Requests().size(), 1u) << "only the reading ran";
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_NE(ui_.Boxes()[0].Text.find("The game is running"), std::string::npos) << ui_.Boxes()[0].Text;
+  EXPECT_TRUE(logic->State().Restore.Enabled) << "it can be tried again once the game has ended";
+}
+#endif
 
 TEST_F(RestoreLogicTest, AStopWhileReadingLeavesAListThatCannotBeRestored) {
   auto logic = Logic();

@@ -361,33 +361,17 @@ TEST_F(WindowLogicTest, AStoppedBackupDeletesNothingAndSaysSo) {
   EXPECT_TRUE(told);
 }
 
-// The files of the client's mods/, res_mods/ and safe mode folder, each with a hash of its
-// bytes ("/" for a folder).
-std::map<std::string, std::string> ModsTreeOf(const std::filesystem::path& client) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> tree;
-  for (const char* top : {"mods", "res_mods", "zelvar-safe-mode"}) {
-    if (!fs::exists(client / top)) continue;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(client / top)) {
-      const std::string relative = fs::relative(e.path(), client).generic_string();
-      tree[relative] =
-          e.is_directory() ? std::string("/") : std::to_string(std::hash<std::string>{}(test::ReadWholeFile(e.path())));
-    }
-  }
-  return tree;
-}
-
 TEST_F(WindowLogicTest, SafeModeFromTheOpenMenuAsksBacksUpSetsAsideAndBringsBack) {
   logic_.DropPath(folder_);  // the path box names it, so the rescans find it again
   ASSERT_EQ(logic_.ClientState(), csFound);
   EXPECT_TRUE(logic_.State()[TControl::SafeModeOn].Enabled);
   EXPECT_EQ(logic_.State()[TControl::SafeModeOn].Caption, "Safe mode: set all mods aside");
-  const auto before = ModsTreeOf(demo_.ClientDir);
+  const auto before = test::ModsTreeOf(demo_.ClientDir);
   const std::filesystem::path current = demo_.ClientDir / "mods" / demo_.Version;
 
   ui_.Answers({Answer::No});
   logic_.Command(TControl::SafeModeOn);
-  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), before);
+  EXPECT_EQ(test::ModsTreeOf(demo_.ClientDir), before);
   EXPECT_TRUE(view_.Steps.empty());
 
   ui_.Answers({Answer::Yes});
@@ -404,7 +388,7 @@ TEST_F(WindowLogicTest, SafeModeFromTheOpenMenuAsksBacksUpSetsAsideAndBringsBack
 
   ui_.Answers({Answer::Yes});
   logic_.Command(TControl::SafeModeOff);
-  EXPECT_TRUE(ModsTreeOf(demo_.ClientDir) == before);
+  EXPECT_TRUE(test::ModsTreeOf(demo_.ClientDir) == before);
   EXPECT_FALSE(std::filesystem::exists(demo_.ClientDir / "zelvar-safe-mode"));
 }
 
@@ -590,7 +574,7 @@ class WindowStateTest : public WindowLogicTest {
 // Delete asks nothing, says so and leaves everything.
 TEST_F(WindowStateTest, NothingIsDeletedWhileTheGameRuns) {
   Scan();
-  const std::map<std::string, std::string> before = ModsTreeOf(demo_.ClientDir);
+  const std::map<std::string, std::string> before = test::ModsTreeOf(demo_.ClientDir);
   test::TStandInGame::CopySleepTo(temp_.Path("wine/wine64-preloader"));
   const test::TStandInGame game(temp_.Path("wine/wine64-preloader"), "C:\\Games\\World_of_Tanks\\WorldOfTanks.exe",
                                 {"WINEPREFIX=" + demo_.Prefix.string()});
@@ -599,7 +583,7 @@ TEST_F(WindowStateTest, NothingIsDeletedWhileTheGameRuns) {
   EXPECT_TRUE(view_.Steps.empty());
   ASSERT_FALSE(ui_.Boxes().empty());
   EXPECT_NE(ui_.Boxes().back().Text.find("The game is running"), std::string::npos) << ui_.Boxes().back().Text;
-  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), before);
+  EXPECT_EQ(test::ModsTreeOf(demo_.ClientDir), before);
 }
 #endif
 
@@ -624,14 +608,14 @@ TEST_F(WindowStateTest, AStaleFolderCheckedAloneIsDeletedAlone) {
   logic_.ToggleNode(stale);
   EXPECT_EQ(logic_.State().Tree.Nodes[logic_.State().Tree.NodeOf(ntModsFolder)].State, TCheckState::Partial);
   EXPECT_TRUE(Control(TControl::Delete).Enabled);
-  const std::map<std::string, std::string> before = ModsTreeOf(demo_.ClientDir);
+  const std::map<std::string, std::string> before = test::ModsTreeOf(demo_.ClientDir);
 
   ui_.Answers({Answer::Yes});
   logic_.DeleteChecked(logic_.State().Tree);
   EXPECT_EQ(view_.Steps, (std::vector<JobPhase>{JobPhase::Deleting}));
   std::map<std::string, std::string> expected = before;
   std::erase_if(expected, [](const auto& entry) { return entry.first.starts_with("mods/1.25.1.0"); });
-  EXPECT_EQ(ModsTreeOf(demo_.ClientDir), expected);
+  EXPECT_EQ(test::ModsTreeOf(demo_.ClientDir), expected);
 }
 
 TEST_F(WindowStateTest, TogglingTheRootCascadesAndTurnsDeleteAndTheBackupPartsOffAndOn) {

@@ -112,5 +112,8 @@ inline std::map<std::string, std::string> ModsTreeOf(const std::string& client) 
   }
   return tree;
 }
+inline std::map<std::string, std::string> ModsTreeOf(const std::filesystem::path& client) {
+  return ModsTreeOf(client.generic_string() + "/");
+}
 
 }  // namespace zelvar::test
