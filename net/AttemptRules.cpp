@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "core/StopRequest.h"
+#include "platform/Terminal.h"
 
 namespace zelvar {
 
@@ -11,7 +11,8 @@ constexpr auto kAttemptPause = std::chrono::milliseconds(500);
 }
 
 bool StopAsked(const TransferOptions& options) {
-  return StopRequested() || (options.StopRequested && options.StopRequested());
+  // A stop signal ends every wait; a job's stop the waits of its own work.
+  return StopRequestedBySignal() || (options.StopRequested && options.StopRequested());
 }
 
 bool PauseBeforeAttempt(const TransferOptions& options, std::chrono::steady_clock::time_point deadline) {

@@ -2,7 +2,6 @@
 // the same outcome codes.
 #include "net/HttpTransfer.h"
 
-#include "core/StopRequest.h"
 #include "net/AttemptRules.h"
 #include "net/Http.h"
 #include "net/winhttp/WinHttpRequest.h"

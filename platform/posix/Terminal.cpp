@@ -5,12 +5,10 @@
 #include <csignal>
 #include <iostream>
 
-#include "core/StopRequest.h"
-
 namespace zelvar {
 namespace {
 
-extern "C" void OnStopSignal(int) { RequestStop(); }
+extern "C" void OnStopSignal(int) { RecordStopSignal(); }
 
 }  // namespace
 
@@ -27,9 +25,6 @@ void InstallStopRequestSignals() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
-
-bool StopRequestedBySignal() { return StopRequested(); }
-void ClearStopRequest() { ResetStopRequest(); }
 
 void UseParentConsole() {}
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Console.h"
 
-#include "core/StopRequest.h"
+#include "platform/Terminal.h"
 #include "platform/win32/WideText.h"
 
 #include <algorithm>
@@ -94,14 +94,14 @@ ConsoleEventAction TakeConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      if (gStopRequest.exchange(true)) {
+      if (RecordStopSignal()) {
         RestoreConsoleCodePages();
         return ConsoleEventAction::EndProcess;
       }
       return ConsoleEventAction::Stop;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: RequestStop(); return ConsoleEventAction::StopAndHold;
+    case CTRL_SHUTDOWN_EVENT: RecordStopSignal(); return ConsoleEventAction::StopAndHold;
     default: return ConsoleEventAction::EndProcess;
   }
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "core/StopRequest.h"
 #include "platform/LibraryCopy.h"
 #include "platform/win32/Console.h"
 
@@ -93,9 +92,6 @@ void InstallStopRequestSignals() {
   (void)gStreamsPrepared;
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
-
-bool StopRequestedBySignal() { return StopRequested(); }
-void ClearStopRequest() { ResetStopRequest(); }
 
 void UseParentConsole() {
   const bool output = IsStreamThere(STD_OUTPUT_HANDLE), error = IsStreamThere(STD_ERROR_HANDLE);

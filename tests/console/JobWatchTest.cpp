@@ -1,7 +1,7 @@
 // The console's watcher of a job: a Ctrl-C reaches the job while the work runs.
 #include "console/JobWatch.h"
 #include "core/Language.h"
-#include "core/StopRequest.h"
+#include "platform/Terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@ namespace zelvar {
 namespace {
 
 TEST(JobWatch, AStopSignalledToTheProcessStopsTheWatchedJob) {
-  ResetStopRequest();
+  ClearStopRequest();
   TJobControl job;
   TProgressLine line(false);
   bool stopped = false;
   {
     const TJobWatch watch(job, line, kEnglish);
     job.Begin(JobPhase::Deleting, 10);
-    RequestStop();
+    RecordStopSignal();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!job.StopRequested() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stopped = job.StopRequested();
   }
-  ResetStopRequest();
+  ClearStopRequest();
   EXPECT_TRUE(stopped);
 }
 

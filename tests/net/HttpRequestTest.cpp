@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/Language.h"
-#include "core/StopRequest.h"
+#include "platform/Terminal.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TempTree.h"
 
@@ -210,13 +210,13 @@ TEST_F(HttpTest, StopRequestEndsADrippingTransferWithinASecond) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto stopped = std::chrono::steady_clock::now();
     if (processWide)
-      RequestStop();
+      RecordStopSignal();
     else
       stop = true;
     std::future<RIFileResult> done = result.get_future();
     const bool inTime = done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
     transfer.join();
-    ResetStopRequest();
+    ClearStopRequest();
     EXPECT_TRUE(inTime) << processWide << ": "
                         << std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count() << " s";
     const RIFileResult outcome = done.get();

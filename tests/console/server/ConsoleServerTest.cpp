@@ -17,9 +17,9 @@
 
 #include "cleanup/GameFolderFiles.h"
 #include "console/ExitCodes.h"
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "integrity/WOTUpdate.h"
+#include "platform/Terminal.h"
 #include "settings/Globals.h"
 #include "tests/integrity/TestTorrents.h"
 #include "tests/support/DemoClientRun.h"
@@ -304,11 +304,11 @@ TEST_F(ConsoleDripServerTest, StopDuringANetworkWaitExitsAsStopped) {
                            .ExitCode);
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  RequestStop();
+  RecordStopSignal();
   std::future<int> done = exitCode.get_future();
   const bool ended = done.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
   run.join();
-  ResetStopRequest();
+  ClearStopRequest();
   ASSERT_TRUE(ended);
   EXPECT_EQ(done.get(), kExitStopped);
   EXPECT_TRUE(fs::exists(client.ClientDir / "mods"));  // nothing was deleted

@@ -1,7 +1,7 @@
 // Console text and console events, on a console of the test's own.
 #include "platform/win32/Console.h"
 
-#include "core/StopRequest.h"
+#include "platform/Terminal.h"
 
 #include <windows.h>
 
@@ -104,15 +104,15 @@ TEST_F(OwnConsole, TheUsersCodePagesComeBack) {
 // handler holds the process until the run ends it; a second Ctrl-C ends it at once.
 TEST(ConsoleEvents, CloseLogoffAndShutdownStopTheRunAsCtrlCDoes) {
   for (DWORD event : {CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
-    ResetStopRequest();
+    ClearStopRequest();
     EXPECT_EQ(TakeConsoleEvent(event), ConsoleEventAction::StopAndHold) << event;
-    EXPECT_TRUE(StopRequested()) << event;
+    EXPECT_TRUE(StopRequestedBySignal()) << event;
   }
-  ResetStopRequest();
+  ClearStopRequest();
   EXPECT_EQ(TakeConsoleEvent(CTRL_C_EVENT), ConsoleEventAction::Stop);
-  EXPECT_TRUE(StopRequested());
+  EXPECT_TRUE(StopRequestedBySignal());
   EXPECT_EQ(TakeConsoleEvent(CTRL_BREAK_EVENT), ConsoleEventAction::EndProcess);
-  ResetStopRequest();
+  ClearStopRequest();
 }
 
 }  // namespace
