@@ -203,15 +203,18 @@ class TConsoleRun {
     bool offline = false;
     RScanInputs inputs;
     inputs.CheckUpdateServer = [this, &offline](const RWOTInfo& c, const RLoadEvents& e) {
-      CheckUpdateServer(c, context_.Server, context_.Language, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
-                        [&offline](const std::string&, bool reached) { offline = !reached; });
+      CheckUpdateServer(
+          c, context_.Server, context_.Language, e.OnLoadStart, e.OnLoadProgress, e.OnLoadFinish,
+          [&offline](const std::string&, bool reached) { offline = !reached; }, e.StopRequested);
       return context_.Server;
     };
     {
+      // The watch hands a Ctrl-C on to the job, which the scan obeys between entries.
       TJobControl job;
       const TJobWatch watch(job, progress_, context_.Language);
       scan_ = ScanClient(client, ScanOptionsFrom(context_.Settings, context_.Language), inputs, job);
     }
+    if (scan_.Code == scStopped) return Stopped();
     if (offline) {
       progress_.Done();
       UI().ShowWarning(PublisherText(sServerDownloadFailed, client.IsLesta, context_.Language));

@@ -116,6 +116,7 @@ constexpr TextPair kPairs[] = {
      "\xD0\xA1"
      "lient is corrupted, run the game check"},
     {sNoModsFound, "Модификации не выявлены", "Modifications not identified"},
+    {sScanStopped, "Сканирование остановлено по запросу", "Scan stopped on request"},
     {sScanning, "Сканирование...", "Scanning..."},
     {sBackupCompression, "Сжатие бэкапа... ", "Backup compression... "},
     {sDeletingFiles, "Удаление файлов...", "Deleting files..."},

@@ -68,6 +68,7 @@ enum TextId : int {
   sClientNotFound,
   sClientCorrupted,
   sNoModsFound,
+  sScanStopped,
   sScanning,
   sBackupCompression,
   sDeletingFiles,

@@ -13,7 +13,6 @@
 #include "core/AsciiCase.h"
 #include "core/FolderPath.h"
 #include "core/Statistics.h"
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 #include "frontend/DesktopMessages.h"
@@ -74,14 +73,10 @@ std::string DefaultLogFile() {
   return (IsPortableInstall() ? ExecutableDir() : StateDir()) + name + "_debug.log";
 }
 
-// Long work runs: the controls wait and commands are not taken, on every way out. A stop
-// that a close asked during earlier work (to end its network waits) is not this work's.
+// Long work runs: the controls wait and commands are not taken, on every way out.
 class TBusyScope {
  public:
-  explicit TBusyScope(bool& busy) : busy_(busy), before_(busy) {
-    if (!before_) ResetStopRequest();
-    busy_ = true;
-  }
+  explicit TBusyScope(bool& busy) : busy_(busy), before_(busy) { busy_ = true; }
   ~TBusyScope() { busy_ = before_; }
   TBusyScope(const TBusyScope&) = delete;
   TBusyScope& operator=(const TBusyScope&) = delete;
@@ -118,12 +113,14 @@ TWindowLogic::TWindowLogic(IWindowView& view, RRunContext& context, RBuildFeatur
   state_.Language = context_.Language;
   // Offline, every rescan would warn again: once per server and run, then the line under the tree.
   scanInputs_.CheckUpdateServer = [this](const RWOTInfo& client, const RLoadEvents& events) {
-    CheckUpdateServer(client, context_.Server, context_.Language, events.OnLoadStart, events.OnLoadProgress,
-                      events.OnLoadFinish, [this, lesta = client.IsLesta](const std::string& server, bool reached) {
-                        // Asked on the scan's worker: the warning waits for the window's thread.
-                        if (serverNotice_.Answered(server, reached))
-                          offlineWarning_ = PublisherText(sServerDownloadFailed, lesta, context_.Language);
-                      });
+    CheckUpdateServer(
+        client, context_.Server, context_.Language, events.OnLoadStart, events.OnLoadProgress, events.OnLoadFinish,
+        [this, lesta = client.IsLesta](const std::string& server, bool reached) {
+          // Asked on the scan's worker: the warning waits for the window's thread.
+          if (serverNotice_.Answered(server, reached))
+            offlineWarning_ = PublisherText(sServerDownloadFailed, lesta, context_.Language);
+        },
+        events.StopRequested);
     return context_.Server;
   };
 }
@@ -151,6 +148,8 @@ void TWindowLogic::Closing() {
 
 TWindowLogic::~TWindowLogic() {
   programUpdate_.reset();
+  // Nobody waits for the start's scan any more.
+  scanJob_.RequestStop();
   if (ahead_.joinable()) ahead_.join();
   if (errorHandler_) errorHandler_->SetActive(false);
 }
@@ -245,8 +244,9 @@ void TWindowLogic::Tick() {
 
 bool TWindowLogic::CloseRequested(const RWindowPlace& place) {
   if (state_.Busy) {
-    // The work cannot be left half done, but its network waits end at once.
-    RequestStop();
+    // A scan stops at its next entry; other work cannot be left half done.
+    closeAsked_ = true;
+    scanJob_.RequestStop();
     return false;
   }
   RSettingsGlobals& s = context_.Settings;
@@ -434,7 +434,8 @@ void TWindowLogic::ScanOnWorker(const RWOTInfo& client, const RScanOptions& opti
   inventory = {};
   scan = ScanClient(client, options, scanInputs_, scanJob_);
   // Also when nothing else was found: safe mode may have set every mod aside.
-  if (scan.Code != scDamaged) inventory = InventoryMods(client, TSevenZipPackageReader(library), options.Language);
+  if (scan.Code != scDamaged && scan.Code != scStopped)
+    inventory = InventoryMods(client, TSevenZipPackageReader(library), options.Language);
 }
 
 void TWindowLogic::BuildScanTree() {
@@ -450,6 +451,8 @@ std::uint16_t TWindowLogic::RunScan() {
   if (!TakeScanAhead(options, code)) {
     serverNotice_.NotAsked();
     scanJob_.Reset();
+    // A close asked while the client was read stops this scan too.
+    if (closeAsked_) scanJob_.RequestStop();
     view_.RunOffWindowThread(
         [&, library = context_.SevenZipLibrary] { ScanOnWorker(client, options, library, scan_, inventory_); });
     code = scan_.Code;
@@ -475,6 +478,9 @@ void TWindowLogic::ShowScanResult(std::uint16_t code) {
   } else if (code == scNothingFound) {
     clientState_ = csNothingFound;
     ShowStatus(sNoModsFound);
+  } else if (code == scStopped) {
+    clientState_ = csNoClient;
+    ShowStatus(sScanStopped);
   } else {
     clientState_ = csNoClient;
     ShowStatus(sClientCorrupted);
@@ -485,6 +491,7 @@ void TWindowLogic::ScanFolder(const std::string& folder) {
   // This scan is the start's scan: the start timer, firing while the scan ahead is waited
   // for, does not begin another inside it.
   startScan_ = false;
+  closeAsked_ = false;
   DropScanAhead();
   clientState_ = csNoClient;
   ShowTree({});
@@ -506,6 +513,7 @@ void TWindowLogic::ScanFolder(const std::string& folder) {
 
 void TWindowLogic::ScanFoundClient() {
   startScan_ = false;
+  closeAsked_ = false;
   clientState_ = csNoClient;
   {
     TScanScope scope(view_, state_.Busy, scanJob_);

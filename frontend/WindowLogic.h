@@ -232,6 +232,7 @@ class TWindowLogic {
   std::exception_ptr aheadFailure_;
   RScanOptions aheadOptions_;
   TJobControl scanJob_;         // the scan's, which the scan panel polls
+  bool closeAsked_ = false;     // during this scan: it stops
   TJobControl job_;             // the cleanup's, which its panels poll
   std::string offlineWarning_;  // the scan's worker found the server offline: warned after the scan
 };

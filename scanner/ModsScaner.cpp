@@ -46,11 +46,14 @@ void Settle(RList& list, const std::string& folder) {
   list.Folder = folder;
 }
 
-// Fills list; when its cap cut it, keeps fill so that the category can be walked again
-// whole.
-void Fill(RList& list, std::function<void(RList&)> fill) {
-  fill(list);
-  if (list.Capped()) list.Refill = std::move(fill);
+// A walk into a list, up to a stop.
+using TFill = std::function<void(RList&, TWalkStop)>;
+
+// Fills list; when its cap cut it, keeps fill, without the scan's stop, so that the
+// category can be walked again whole.
+void Fill(RList& list, TFill fill, TWalkStop stop) {
+  fill(list, stop);
+  if (list.Capped()) list.Refill = [fill = std::move(fill)](RList& whole) { fill(whole, nullptr); };
 }
 
 // Keeps the first of repeated paths; gives how many went. Only the stored paths are
@@ -85,25 +88,26 @@ void DropRepeatedPaths(RList& list) {
 }
 
 // Every file below folder.
-std::function<void(RList&)> WholeFolder(const std::string& folder) {
-  return [folder](RList& list) {
-    ScanFolder(folder, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors);
+TFill WholeFolder(const std::string& folder) {
+  return [folder](RList& list, TWalkStop stop) {
+    ScanFolder(folder, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors, stop);
   };
 }
 
 // Where the external mods come from: paths.xml, the server's lists when the deep analysis
-// runs (else null), the extended list. Gives the deep analysis's verdict on the lists.
+// runs (else null), the extended list. Gives the deep analysis's verdict on the lists; its
+// walks end at stop.
 RDeepAnalysisVerdict CollectExternal(const RWOTInfo& c, const std::string& home, const RPathsXML& pathsXml,
                                      const RWOTUpdate* server, const TExtendedListDocument& extendedList,
-                                     RList& external) {
+                                     RList& external, TWalkStop stop = nullptr) {
   const TProtectedFolders guard(c.ClientPath, home, c.WinePrefix, ClientMainFiles(c), ClientGameFolders(c));
   TWalkedFolders walked;
-  if (pathsXml.Found) CollectPathsXMLMods(pathsXml, external, guard, &walked);
+  if (pathsXml.Found) CollectPathsXMLMods(pathsXml, external, guard, &walked, stop);
   RExclusions exclusions;
   RDeepAnalysisVerdict verdict;
-  if (server != nullptr) verdict = RunDeepAnalysis(c.ClientPath, *server, external, exclusions);
+  if (server != nullptr) verdict = RunDeepAnalysis(c.ClientPath, *server, external, exclusions, stop);
   if (IsUsableExtendedList(extendedList))
-    ApplyExtendedList(*extendedList, c.ClientPath, external, exclusions, guard, walked);
+    ApplyExtendedList(*extendedList, c.ClientPath, external, exclusions, guard, walked, stop);
   DropRepeatedPaths(external);
   external.Found = external.Files.Total() > 0;
   return verdict;
@@ -137,7 +141,9 @@ class TModsScaner {
 
  private:
   void CollectExternalMods(const RScanOptions& options);
-  void ReportFilesFound() const;
+  // Counts the files found so far into the job; false once the job is asked to stop.
+  [[nodiscard]] bool ReportFilesFound() const;
+  TWalkStop Stop() const { return &job_.StopFlag(); }
 
   RWOTInfo client_;
   const RScanInputs& inputs_;
@@ -145,12 +151,13 @@ class TModsScaner {
   RScanOutcome& out_;
 };
 
-void TModsScaner::ReportFilesFound() const {
+bool TModsScaner::ReportFilesFound() const {
   std::int64_t files = 0;
   for (const RCategory& category : kCategories)
     if (category.List != nullptr) files += (out_.Mods.*category.List).Files.Total();
   job_.SetDone(static_cast<std::uint64_t>(files));
   if (inputs_.AfterCount) inputs_.AfterCount();
+  return !job_.StopRequested();
 }
 
 std::uint16_t TModsScaner::Run(const RScanOptions& options) {
@@ -169,8 +176,10 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
       job.SetDone(static_cast<std::uint64_t>(std::max(percent, 0)));
     };
     events.OnLoadFinish = [&job] { job.Begin(JobPhase::Scanning); };
+    events.StopRequested = [&job] { return job.StopRequested(); };
     out_.Server = inputs_.CheckUpdateServer(c, events);
     out_.ServerAsked = true;
+    if (job_.StopRequested()) return scStopped;
     if (options.SendStatistics)
       Statistics().SendEvent("Connect WOT", "Run", out_.Server.Error ? "Error" : "Successfully");
   }
@@ -206,29 +215,29 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 
   const std::string resMods = c.ClientPath + "res_mods/";
   if (!FolderExistsFollowing(resMods)) return scDamaged;
-  Fill(out_.Mods.ResModsFolder, WholeFolder(resMods));
+  Fill(out_.Mods.ResModsFolder, WholeFolder(resMods), Stop());
   Settle(out_.Mods.ResModsFolder, resMods);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
 
   const std::string mods = c.ClientPath + "mods/";
   if (!FolderExistsFollowing(mods)) return scDamaged;
-  Fill(out_.Mods.ModsFolder, WholeFolder(mods));
+  Fill(out_.Mods.ModsFolder, WholeFolder(mods), Stop());
   Settle(out_.Mods.ModsFolder, mods);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
 
   CollectExternalMods(options);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
 
   const std::string updates = c.ClientPath + "Updates/";
   if (FolderExistsFollowing(updates)) {
-    Fill(out_.Mods.UpdatesFiles, WholeFolder(updates));
+    Fill(out_.Mods.UpdatesFiles, WholeFolder(updates), Stop());
     Settle(out_.Mods.UpdatesFiles, updates);
-    ReportFilesFound();
+    if (!ReportFilesFound()) return scStopped;
   }
 
   // The client folder is the user's choice: a link there is followed, links below are not.
   // Its logs and replays come from one walk.
-  ScanLogAndReplayFiles(c.ClientPath, out_.Mods.LogFiles, out_.Mods.ReplayFiles, StartLink::Follow);
+  ScanLogAndReplayFiles(c.ClientPath, out_.Mods.LogFiles, out_.Mods.ReplayFiles, StartLink::Follow, Stop());
   if (out_.Mods.LogFiles.Capped())
     out_.Mods.LogFiles.Refill = [client = c.ClientPath](RList& whole) {
       ScanLogFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
@@ -238,23 +247,30 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
       ScanReplayFiles(client, whole.Files, whole.Folders, whole.Size, StartLink::Follow, &whole.ReadErrors);
     };
   Settle(out_.Mods.LogFiles, c.ClientPath);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
   const std::string screenshots = c.ClientPath + "screenshots/";
-  Fill(out_.Mods.ScreenshotFiles, [screenshots](RList& list) {
-    ScanImageFiles(screenshots, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors);
-  });
+  Fill(
+      out_.Mods.ScreenshotFiles,
+      [screenshots](RList& list, TWalkStop stop) {
+        ScanImageFiles(screenshots, list.Files, list.Folders, list.Size, StartLink::Refuse, &list.ReadErrors, stop);
+      },
+      Stop());
   Settle(out_.Mods.ScreenshotFiles, screenshots);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
   Settle(out_.Mods.ReplayFiles, c.ClientPath);
-  ReportFilesFound();
+  if (!ReportFilesFound()) return scStopped;
 
   if (const std::string cache = ExtractFilePath(c.PreferencesXML); !cache.empty() && FolderExistsFollowing(cache)) {
-    Fill(out_.Mods.CacheFolder,
-         [cache, keepPreferences = options.KeepPreferences, keepTokens = options.KeepXVMTokens](RList& list) {
-           ScanCacheFolder(cache, list.Files, list.Folders, list.Size, keepPreferences, keepTokens, &list.ReadErrors);
-         });
+    Fill(
+        out_.Mods.CacheFolder,
+        [cache, keepPreferences = options.KeepPreferences, keepTokens = options.KeepXVMTokens](RList& list,
+                                                                                               TWalkStop stop) {
+          ScanCacheFolder(cache, list.Files, list.Folders, list.Size, keepPreferences, keepTokens, &list.ReadErrors,
+                          stop);
+        },
+        Stop());
     Settle(out_.Mods.CacheFolder, cache);
-    ReportFilesFound();
+    if (!ReportFilesFound()) return scStopped;
   }
 
   return AnyFound(out_.Mods) ? scFound : scNothingFound;
@@ -263,12 +279,14 @@ std::uint16_t TModsScaner::Run(const RScanOptions& options) {
 void TModsScaner::CollectExternalMods(const RScanOptions& options) {
   bool deep = options.ConnectToGameServer && !out_.Server.Error && out_.Server.ListsMatchClient;
   TExtendedListDocument extendedList;
-  if (options.DownloadExtendedList) extendedList = ChooseExtendedList(inputs_.ExtendedListSource);
+  if (options.DownloadExtendedList) extendedList = ChooseExtendedList(inputs_.ExtendedListSource, Stop());
   const RWOTUpdate* server = deep ? &out_.Server : nullptr;
   // Lists that leave out many of the game's own files are not the client's either.
-  if (RDeepAnalysisVerdict verdict = CollectExternal(client_, inputs_.HomeFolder, out_.Mods.ModifiedPathsXML, server,
-                                                     extendedList, out_.Mods.ExternalMods);
-      !verdict.Proven) {
+  RDeepAnalysisVerdict verdict = CollectExternal(client_, inputs_.HomeFolder, out_.Mods.ModifiedPathsXML, server,
+                                                 extendedList, out_.Mods.ExternalMods, Stop());
+  // A stopped walk proves nothing against the lists.
+  if (job_.StopRequested()) return;
+  if (!verdict.Proven) {
     deep = false;
     out_.Server.ListsMatchClient = false;
     out_.Server.ListsMismatch = std::move(verdict.Reason);
@@ -337,6 +355,7 @@ RScanOutcome ScanClient(const RWOTInfo& client, const RScanOptions& options, con
   outcome.Mods.Clear();
   TModsScaner scaner(client, inputs, job, outcome);
   outcome.Code = scaner.Run(options);
+  if (outcome.Code == scStopped) return outcome;
   outcome.ServerWarning = scaner.ServerWarning(options.Language);
   if (outcome.Code != scDamaged && options.SendStatistics) {
     const auto elapsed =

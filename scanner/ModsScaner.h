@@ -20,6 +20,7 @@ enum ScanResultCode : std::uint16_t {
   scFound = 0,         // scanned, at least one category found
   scNothingFound = 1,  // scanned, nothing found
   scDamaged = 2,       // not recognised or damaged; the scan stopped early
+  scStopped = 3,       // stopped on request, its job's stop: what it found is not whole
 };
 
 // The download's events, as the integrity check takes them; the scanner makes them write
@@ -28,6 +29,8 @@ struct RLoadEvents {
   std::function<void()> OnLoadStart;
   std::function<void(std::int32_t percent)> OnLoadProgress;
   std::function<void()> OnLoadFinish;
+  // The scan's job was asked to stop: the download ends at once.
+  std::function<bool()> StopRequested;
 };
 
 // The update-server step: the server's answer for the client, firing the events around

@@ -3,7 +3,6 @@
 #include "frontend/WindowLogic.h"
 
 #include "core/Language.h"
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "frontend/DesktopMessages.h"
 #include "frontend/HintText.h"
@@ -713,7 +712,7 @@ TEST_F(WindowStateTest, AnItemTheBuildCannotHonourIsOffAndSaysWhy) {
 }
 
 // The modal panel keeps the user's hands off; a command that comes all the same is not
-// taken, and a close is refused but ends the work's network waits.
+// taken, and a close is refused but stops the scan.
 TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
   bool busySeen = false, closed = true;
   view_.DuringWork = [&] {
@@ -727,15 +726,13 @@ TEST_F(WindowStateTest, WhileAScanRunsCommandsAreNotTakenAndClosingIsRefused) {
   EXPECT_TRUE(busySeen);
   EXPECT_TRUE(context_.Settings.BackupEnabled);
   EXPECT_FALSE(closed);
-  EXPECT_TRUE(StopRequested());
+  EXPECT_EQ(logic_.ClientState(), csNoClient);
+  EXPECT_EQ(view_.Tree.Nodes.at(0).Caption, Text(sScanStopped, kEnglish));
   EXPECT_FALSE(logic_.State().Busy);
   EXPECT_EQ(logic_.State().ChecksRevision, 0u) << "no toggle taken";
-  // The next work is not stopped by the close asked during this one.
-  bool stoppedNext = true;
-  view_.DuringWork = [&] { stoppedNext = StopRequested(); };
+  // The next scan is not stopped by the close asked during this one.
   logic_.ScanFolder(folder_);
-  view_.DuringWork = nullptr;
-  EXPECT_FALSE(stoppedNext);
+  EXPECT_EQ(logic_.ClientState(), csFound);
   EXPECT_TRUE(logic_.CloseRequested({{10, 20, 400, 600}, true}));
   EXPECT_EQ(context_.Settings.WindowWidth, 400);
   EXPECT_TRUE(context_.Settings.WindowMaximized);

@@ -16,9 +16,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace zelvar {
 namespace {
@@ -513,6 +516,54 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   EXPECT_FALSE(records[4].Outside);
   EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
   Settings() = RSettingsGlobals{};
+}
+
+}  // namespace
+}  // namespace zelvar
+
+namespace zelvar {
+namespace {
+
+// A stop asked of the job from another thread while a slowed scan counts its files ends
+// the scan at its next count: it says it was stopped, and no timing is sent for it.
+TEST_F(ScanDriverTest, AStopAskedOfTheJobEndsASlowedScanAtItsNextCount) {
+  RWOTInfo c = MakeClient(tree);
+  tree.File("client/res_mods/1.26.1.0/a.xml");
+  tree.File("client/replays/r.wotreplay");
+  Settings().ConnectToGameServer = false;
+  std::atomic<int> counts{0};
+  inputs.AfterCount = [&] {
+    ++counts;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  };
+  std::thread stopper([&] {
+    while (counts == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    job.RequestStop();
+  });
+  const std::uint16_t code = Scan(c);
+  stopper.join();
+  EXPECT_EQ(code, scStopped);
+  EXPECT_LE(counts, 2) << "counted on after the stop";
+  EXPECT_THAT(sender.hits, IsEmpty());
+}
+
+// A stop asked while the server's lists download reaches the download and ends the scan
+// before any walk.
+TEST_F(ScanDriverTest, AStopAskedDuringTheDownloadEndsTheScanBeforeItWalks) {
+  RWOTInfo c = MakeClient(tree);
+  bool stopSeen = false;
+  inputs.CheckUpdateServer = [&](const RWOTInfo&, const RLoadEvents& events) {
+    job.RequestStop();
+    stopSeen = events.StopRequested && events.StopRequested();
+    RWOTUpdate failed;
+    failed.Error = true;
+    return failed;
+  };
+  int counts = 0;
+  inputs.AfterCount = [&] { ++counts; };
+  EXPECT_EQ(Scan(c), scStopped);
+  EXPECT_TRUE(stopSeen);
+  EXPECT_EQ(counts, 0);
 }
 
 }  // namespace

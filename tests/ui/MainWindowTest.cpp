@@ -1,4 +1,3 @@
-#include "core/StopRequest.h"
 #include "core/Texts.h"
 #include "frontend/HintText.h"
 #include "settings/Settings.h"
@@ -317,15 +316,16 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   auto lastTick = std::chrono::steady_clock::now();
   std::string progress;
   QTimer ticker;
-  bool closedWhileBusy = false;
+  bool closeWhileBusy = false, closedWhileBusy = false;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
     ++ticks;
     const auto now = std::chrono::steady_clock::now();
     longestGap = std::max(longestGap, now - lastTick);
     lastTick = now;
     if (auto* panel = w.findChild<TFScanPanel*>()) progress = panel->LabelText().toStdString();
-    // Closing while the files are counted is refused, but asks the stop that ends network waits.
-    if (!closedWhileBusy && progress.rfind("Scanning... ", 0) == 0 && std::atoll(progress.c_str() + 12) > 0) {
+    // Closing while the files are counted is refused, but stops the scan.
+    if (closeWhileBusy && !closedWhileBusy && progress.rfind("Scanning... ", 0) == 0 &&
+        std::atoll(progress.c_str() + 12) > 0) {
       w.close();
       closedWhileBusy = true;
     }
@@ -345,10 +345,18 @@ TEST_F(MainWindowTest, TheWindowKeepsProcessingEventsWhileALongScanRuns) {
   // The panel counted the files while they were found.
   EXPECT_EQ(progress.rfind("Scanning... ", 0), 0u) << progress;
   EXPECT_GT(std::atoll(progress.c_str() + 12), 1000) << progress;
+
+  closeWhileBusy = true;
+  progress.clear();
+  const auto again = std::chrono::steady_clock::now();
+  w.ScanClient(Demo().ClientDir.string() + "/");
+  const auto stoppedMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - again).count();
   ASSERT_TRUE(closedWhileBusy);
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(StopRequested());
-  ResetStopRequest();
+  EXPECT_NE(w.ClientState(), 3);
+  EXPECT_EQ(w.Logic().State().Tree.Nodes.at(0).Caption, Text(sScanStopped, kEnglish));
+  EXPECT_LT(stoppedMs, ms) << "the stopped scan took as long as a whole one";
 }
 
 }  // namespace

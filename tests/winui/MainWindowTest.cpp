@@ -490,7 +490,7 @@ TEST_F(WinWindowTest, ThePlaceAndSizeAreKeptInTheSettingsAndTakenAgainAtTheNextS
 namespace zelvar::test {
 namespace {
 
-TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRefusesToCloseMeanwhile) {
+TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndAClosingStopsTheScan) {
   Demo(3000);
   context_.Settings.GameFileName = ClientExe();
   winui::TWinMain* w = Open();
@@ -500,7 +500,7 @@ TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRef
   int ticks = 0;
   ULONGLONG last = GetTickCount64(), longestGap = 0;
   std::wstring progress;
-  bool closedWhileBusy = false;
+  bool closeWhileBusy = false, closedWhileBusy = false;
   Watch([&] {
     ++ticks;
     const ULONGLONG now = GetTickCount64();
@@ -509,7 +509,7 @@ TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRef
     winui::TProgressPanel* panel = winui::TProgressPanel::Current();
     if (panel == nullptr) return;
     progress = panel->Text();
-    if (!closedWhileBusy && progress.rfind(L"Scanning... ", 0) == 0) {
+    if (closeWhileBusy && !closedWhileBusy && progress.rfind(L"Scanning... ", 0) == 0) {
       SendMessageW(w->Handle(), WM_CLOSE, 0, 0);
       closedWhileBusy = true;
     }
@@ -522,11 +522,17 @@ TEST_F(WinWindowTest, TheWindowKeepsProcessingItsMessagesUnderTheScanPanelAndRef
   ASSERT_GT(ms, 200u) << "the generated client scanned too fast to tell";
   EXPECT_GT(ticks, 5) << ms << " ms";
   EXPECT_LT(longestGap, ms / 2) << ms << " ms";
-  // The panel counted the files as they were found; closing meanwhile was refused.
+  // The panel counted the files as they were found.
   EXPECT_EQ(progress.rfind(L"Scanning... ", 0), 0u) << U(progress);
+
+  // Closing meanwhile is refused, but stops the scan.
+  closeWhileBusy = true;
+  w->Logic().Command(TControl::Scan);
   EXPECT_TRUE(closedWhileBusy);
   EXPECT_FALSE(w->Closed());
   EXPECT_TRUE(IsWindowVisible(w->Handle()));
+  EXPECT_NE(w->State().ClientState, csFound);
+  EXPECT_EQ(w->State().Tree.Nodes.at(0).Caption, Text(sScanStopped, kEnglish));
 }
 
 }  // namespace

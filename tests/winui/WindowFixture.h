@@ -5,7 +5,6 @@
 
 #include "context/RunContext.h"
 #include "core/Language.h"
-#include "core/StopRequest.h"
 #include "platform/FsPath.h"
 #include "tests/support/OfflineSettings.h"
 #include "tests/support/SevenZipForTests.h"
@@ -72,7 +71,6 @@ class WinWindowTest : public testing::Test {
   void SetUp() override {
     context_.SevenZipLibrary = SevenZipForTests();
     context_.Language = kEnglish;
-    ResetStopRequest();
     RSettingsGlobals& s = context_.Settings;
     s = test::OfflineSettings();
     s.BackupFileName = t_.Path("backups/Backup.zip");
