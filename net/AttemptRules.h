@@ -8,7 +8,7 @@
 
 namespace zelvar {
 
-// The process-wide stop request or the request's own.
+// A stop signal (platform/Terminal.h) or the request's own stop.
 bool StopAsked(const TransferOptions& options);
 // The pause between attempts, cut short by a stop request; false when the request must
 // end instead of trying again (stopped, or the deadline falls inside the pause).

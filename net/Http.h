@@ -39,7 +39,7 @@ struct RIRequest {
   std::int32_t Attempts = 1;
   std::int64_t MaxSize = kMaxStringBodySize;    // a longer body is refused with kBodyTooLargeCode
   std::int32_t Deadline = kTextAnswerDeadline;  // ms, attempts included; negative: none
-  // Besides the process-wide stop request; true ends the request with kStoppedCode.
+  // Besides a stop signal; true ends the request with kStoppedCode (a job's stop).
   std::function<bool()> StopRequested;
 };
 
