@@ -12,6 +12,7 @@
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/SevenZipArchive.h"
 #include "tools/demo_client/DemoClient.h"
+#include "tools/support/ToolOptions.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -173,17 +174,24 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zelvar-bench-backup";
-  const std::uint64_t megabytes = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
-  const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  std::string workDir, small;
+  std::int64_t megabytes = 1024;
+  int runs = 5;
+  zelvar::tools::TToolOptions line("bench_backup", "usage: bench_backup [WORK_DIR [MEGABYTES [RUNS [small]]]]\n");
+  line.Word("work folder", workDir, false)
+      .CountWord("megabytes", megabytes, 1)
+      .CountWord("runs", runs, 1)
+      .Word("tree", small, false, {"small"});
+  if (!line.Parse(argc, argv)) return line.ExitCode();
+  const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-backup" : fs::path(workDir);
   fs::remove_all(work);
   // The tree is a demo client's mods folder, so that the whole program can back it up.
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = work / "client";
   const zelvar::demo::RDemoClient client = zelvar::demo::MakeDemoClient(demo);
   const fs::path tree = client.ClientDir;
-  const bool smallOnly = argc > 4 && std::string(argv[4]) == "small";
-  const std::uint64_t bytes = MakeTree(tree, megabytes << 20, smallOnly);
+  const bool smallOnly = small == "small";
+  const std::uint64_t bytes = MakeTree(tree, static_cast<std::uint64_t>(megabytes) << 20, smallOnly);
   sync();
 
   zelvar::TBackupItemList list({});

@@ -10,6 +10,7 @@
 #include "bench/support/WholeProcess.h"
 #include "cleanup/FolderRemoval.h"
 #include "tools/demo_client/DemoClient.h"
+#include "tools/support/ToolOptions.h"
 
 #include <unistd.h>
 
@@ -119,9 +120,13 @@ static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
 }
 
 int main(int argc, char** argv) {
-  const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zelvar-bench-delete";
-  const int files = argc > 2 ? std::atoi(argv[2]) : 200000;
-  const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  std::string workDir;
+  int files = 200000;
+  int rounds = 3;
+  zelvar::tools::TToolOptions line("bench_delete", "usage: bench_delete [WORK_DIR [FILES [ROUNDS]]]\n");
+  line.Word("work folder", workDir, false).CountWord("files", files, 1).CountWord("rounds", rounds, 1);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
+  const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-delete" : fs::path(workDir);
   std::vector<double> ratios;
   bool clean = true;
   const bool wholeOnly = std::getenv("ZELVAR_BENCH_WHOLE_ONLY") != nullptr;

@@ -6,6 +6,7 @@
 //   bench_restore [work-folder] [extra files, default 20000] [runs, default 5]
 #include "bench/support/WholeProcess.h"
 #include "tools/demo_client/DemoClient.h"
+#include "tools/support/ToolOptions.h"
 
 #include <unistd.h>
 
@@ -30,9 +31,13 @@ double Timed(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "zelvar-bench-restore";
-  const std::int64_t files = argc > 2 ? std::atoll(argv[2]) : 20000;
-  const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+  std::string workDir;
+  std::int64_t files = 20000;
+  int runs = 5;
+  zelvar::tools::TToolOptions line("bench_restore", "usage: bench_restore [WORK_DIR [FILES [RUNS]]]\n");
+  line.Word("work folder", workDir, false).CountWord("files", files).CountWord("runs", runs, 1);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
+  const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-restore" : fs::path(workDir);
   fs::remove_all(work);
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = work / "prefix";

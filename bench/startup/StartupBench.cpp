@@ -2,6 +2,7 @@
 // processes in interleaved pairs (goal: <= 1.5).
 //   zelvar-bench-startup [pairs, default 15] [runs per side of a pair, default 100]
 #include "bench/support/WholeProcess.h"
+#include "tools/support/ToolOptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +20,10 @@ double Runs(const std::vector<std::string>& argv, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+  int pairs = 15, runs = 100;
+  zelvar::tools::TToolOptions line("zelvar-bench-startup", "usage: zelvar-bench-startup [PAIRS [RUNS]]\n");
+  line.CountWord("pairs", pairs, 1).CountWord("runs", runs, 1);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
   const std::vector<std::string> find = {"find", "--version"};
   const std::vector<std::string> zelvar = {zelvar::bench::ZelvarProgram(), "--version"};
   const double ratio = zelvar::bench::InterleavedPairs(

@@ -5,6 +5,7 @@
 //   bench_wine_registry [sections]
 #include "platform/FileRead.h"
 #include "platform/WineRegistryFile.h"
+#include "tools/support/ToolOptions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +38,10 @@ static std::string MakeHive(int sections) {
 }
 
 int main(int argc, char** argv) {
-  const int sections = argc > 1 ? std::atoi(argv[1]) : 40000;
+  int sections = 40000;
+  zelvar::tools::TToolOptions line("bench_wine_registry", "usage: bench_wine_registry [SECTIONS]\n");
+  line.CountWord("sections", sections, 1);
+  if (!line.Parse(argc, argv)) return line.ExitCode();
   const fs::path file = fs::temp_directory_path() / "zelvar-bench-system.reg";
   const std::string text = MakeHive(sections);
   std::ofstream(file, std::ios::binary) << text;

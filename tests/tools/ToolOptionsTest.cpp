@@ -75,6 +75,32 @@ TEST(ToolOptions, HelpIsNoErrorAndEndsTheProgramWithSuccess) {
   EXPECT_EQ(line.Options.ExitCode(), 0);
 }
 
+// The benchmarks that take their counts in their places: each checked as an option's.
+TEST(ToolOptions, CountsInTheirPlacesAreCheckedAndMayBeLeftOut) {
+  const struct {
+    std::vector<std::string> Args;
+    std::string Error;
+    std::int64_t Files;
+    int Runs;
+  } cases[] = {
+      {{"/tmp/w"}, "", 200, 3},
+      {{"/tmp/w", "300", "1"}, "", 300, 1},
+      {{"/tmp/w", "many"}, "files needs a whole number of at least 0, not \"many\"", 200, 3},
+      {{"/tmp/w", "300", "0"}, "runs needs a whole number of at least 1, not \"0\"", 300, 3},
+      {{"/tmp/w", "300", "1", "more"}, "unexpected argument \"more\"", 300, 1},
+  };
+  for (const auto& c : cases) {
+    std::string work;
+    std::int64_t files = 200;
+    int runs = 3;
+    TToolOptions options("bench", "usage\n");
+    options.Word("work folder", work, false).CountWord("files", files).CountWord("runs", runs, 1);
+    EXPECT_EQ(options.Read(c.Args), c.Error) << c.Args.size();
+    EXPECT_EQ(files, c.Files);
+    EXPECT_EQ(runs, c.Runs);
+  }
+}
+
 TEST(ToolOptions, AnOptionalWordMayBeLeftOutAndADashAloneIsAWord) {
   std::string out, second;
   TToolOptions options("tool", "usage\n");

@@ -47,6 +47,35 @@ TToolOptions& TToolOptions::Word(std::string what, std::string& value, bool requ
   return *this;
 }
 
+TToolOptions& TToolOptions::CountWord(std::string what, std::int64_t& value, std::int64_t minimum) {
+  words_.push_back({std::move(what), &value, false, {}, minimum});
+  return *this;
+}
+
+TToolOptions& TToolOptions::CountWord(std::string what, int& value, int minimum) {
+  words_.push_back({std::move(what), &value, false, {}, minimum});
+  return *this;
+}
+
+// A text or a count into its target; the error when the text is no such count.
+std::string TToolOptions::Store(const std::string& what, const TTarget& target, std::int64_t minimum,
+                                const std::string& text) {
+  if (std::string* const* value = std::get_if<std::string*>(&target)) {
+    **value = text;
+    return {};
+  }
+  std::int64_t count = 0;
+  const bool small = std::holds_alternative<int*>(target);
+  const std::int64_t most = small ? std::numeric_limits<int>::max() : std::numeric_limits<std::int64_t>::max();
+  if (!ReadWhole(text, count) || count < minimum || count > most)
+    return what + " needs a whole number of at least " + std::to_string(minimum) + ", not \"" + text + "\"";
+  if (small)
+    *std::get<int*>(target) = static_cast<int>(count);
+  else
+    *std::get<std::int64_t*>(target) = count;
+  return {};
+}
+
 std::string TToolOptions::Take(ROption& option, const std::vector<std::string>& args, std::size_t& i) {
   if (option.Seen) return option.Name + " is given twice";
   option.Seen = true;
@@ -55,22 +84,7 @@ std::string TToolOptions::Take(ROption& option, const std::vector<std::string>& 
     return {};
   }
   if (i + 1 >= args.size()) return option.Name + " needs a value";
-  const std::string& text = args[++i];
-  if (std::string* const* value = std::get_if<std::string*>(&option.Target)) {
-    **value = text;
-    return {};
-  }
-  std::int64_t count = 0;
-  const bool small = std::holds_alternative<int*>(option.Target);
-  const std::int64_t most = small ? std::numeric_limits<int>::max() : std::numeric_limits<std::int64_t>::max();
-  if (!ReadWhole(text, count) || count < option.Minimum || count > most)
-    return option.Name + " needs a whole number of at least " + std::to_string(option.Minimum) + ", not \"" + text +
-           "\"";
-  if (small)
-    *std::get<int*>(option.Target) = static_cast<int>(count);
-  else
-    *std::get<std::int64_t*>(option.Target) = count;
-  return {};
+  return Store(option.Name, option.Target, option.Minimum, args[++i]);
 }
 
 std::string TToolOptions::TakeWord(const std::string& arg) {
@@ -78,8 +92,7 @@ std::string TToolOptions::TakeWord(const std::string& arg) {
   const RWord& word = words_[nextWord_++];
   if (!word.Choices.empty() && std::find(word.Choices.begin(), word.Choices.end(), arg) == word.Choices.end())
     return "unknown " + word.What + " \"" + arg + "\"";
-  *word.Target = arg;
-  return {};
+  return Store(word.What, word.Target, word.Minimum, arg);
 }
 
 std::string TToolOptions::Read(const std::vector<std::string>& args) {

@@ -26,6 +26,9 @@ class TToolOptions {
   // The next argument that is no option, in the order the words are declared; with
   // choices, one of them.
   TToolOptions& Word(std::string what, std::string& value, bool required, std::vector<std::string> choices = {});
+  // The next such argument as a whole number of at least minimum; optional.
+  TToolOptions& CountWord(std::string what, std::int64_t& value, std::int64_t minimum = 0);
+  TToolOptions& CountWord(std::string what, int& value, int minimum = 0);
 
   // The arguments after the program's name; the error when they do not fit, else empty.
   // --help gives no error and sets HelpAsked().
@@ -38,18 +41,22 @@ class TToolOptions {
   int ExitCode() const { return help_ ? 0 : 2; }
 
  private:
+  using TTarget = std::variant<std::int64_t*, int*, std::string*, bool*>;
   struct ROption {
     std::string Name;
-    std::variant<std::int64_t*, int*, std::string*, bool*> Target;
+    TTarget Target;
     std::int64_t Minimum = 0;
     bool Seen = false;
   };
   struct RWord {
     std::string What;
-    std::string* Target;
-    bool Required;
+    TTarget Target;
+    bool Required = false;
     std::vector<std::string> Choices;
+    std::int64_t Minimum = 0;
   };
+  static std::string Store(const std::string& what, const TTarget& target, std::int64_t minimum,
+                           const std::string& text);
   std::string Take(ROption& option, const std::vector<std::string>& args, std::size_t& i);
   std::string TakeWord(const std::string& arg);
 
