@@ -9,6 +9,7 @@
 //   bench_backup [work-folder] [megabytes, default 1024] [runs, default 5] [small]
 // "small" makes every file 4 to 256 KB, the shape of a big mods folder.
 #include "bench/support/WholeProcess.h"
+#include "bench/support/WorkFolder.h"
 #include "cleanup/BackupFolderTree.h"
 #include "cleanup/SevenZipArchive.h"
 #include "tools/demo_client/DemoClient.h"
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
       .Word("tree", small, false, {"small"});
   if (!line.Parse(argc, argv)) return line.ExitCode();
   const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-backup" : fs::path(workDir);
-  fs::remove_all(work);
+  if (!zelvar::bench::ClaimWorkFolderFor("bench_backup", work)) return 2;
   // The tree is a demo client's mods folder, so that the whole program can back it up.
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = work / "client";
@@ -230,6 +231,6 @@ int main(int argc, char** argv) {
         wallRatio, Median(oursCpu) / Median(cliCpu));
   }
   WholeProcess(client, work, runs);
-  fs::remove_all(work);
+  zelvar::bench::RemoveWorkFolder(work);
   return 0;
 }

@@ -8,6 +8,7 @@
 // interleaved pairs. With ZELVAR_BENCH_WHOLE_ONLY set, only the whole-process pairs run.
 //   bench_delete [work-folder] [files] [rounds]
 #include "bench/support/WholeProcess.h"
+#include "bench/support/WorkFolder.h"
 #include "cleanup/FolderRemoval.h"
 #include "tools/demo_client/DemoClient.h"
 #include "tools/support/ToolOptions.h"
@@ -70,7 +71,7 @@ static std::vector<std::string> RmOfDelAll(const zelvar::demo::RDemoClient& twin
 static void WholeProcess(const fs::path& work, int files, int rounds) {
   std::vector<double> ratios;
   for (int round = 0; round < rounds; ++round) {
-    fs::remove_all(work);
+    zelvar::bench::ClaimWorkFolder(work);
     const zelvar::demo::RDemoClient ours = MakeClient(work / "ours", files);
     const zelvar::demo::RDemoClient twin = MakeClient(work / "twin", files);
     sync();
@@ -99,7 +100,7 @@ static void WholeProcess(const fs::path& work, int files, int rounds) {
       "zelvar --del-all, whole process with its scan, vs rm -rf, %d bulk files: ratio median %.3f "
       "(min %.3f, max %.3f) over %d pairs (goal <= 1.0, target <= 0.8)\n",
       files, spread.Median, spread.Min, spread.Max, rounds);
-  fs::remove_all(work);
+  zelvar::bench::RemoveWorkFolder(work);
 }
 
 static double RemoveWithZelvar(const fs::path& tree, bool& clean) {
@@ -127,11 +128,12 @@ int main(int argc, char** argv) {
   line.Word("work folder", workDir, false).CountWord("files", files, 1).CountWord("rounds", rounds, 1);
   if (!line.Parse(argc, argv)) return line.ExitCode();
   const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-delete" : fs::path(workDir);
+  if (!zelvar::bench::ClaimWorkFolderFor("bench_delete", work)) return 2;
   std::vector<double> ratios;
   bool clean = true;
   const bool wholeOnly = std::getenv("ZELVAR_BENCH_WHOLE_ONLY") != nullptr;
   for (int round = 0; !wholeOnly && round < rounds; ++round) {
-    fs::remove_all(work);
+    zelvar::bench::ClaimWorkFolder(work);
     MakeTree(work / "ours", files);
     MakeTree(work / "baseline", files);
     sync();
@@ -153,7 +155,6 @@ int main(int argc, char** argv) {
     std::printf("files: %d, rounds: %d\nmedian ratio: %.3f (min %.3f, max %.3f) (goal <= 1.0)\n", files, rounds,
                 spread.Median, spread.Min, spread.Max);
   }
-  fs::remove_all(work);
   WholeProcess(work, files, rounds);
   return clean ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // timing; every side is followed by sync.
 //   bench_restore [work-folder] [extra files, default 20000] [runs, default 5]
 #include "bench/support/WholeProcess.h"
+#include "bench/support/WorkFolder.h"
 #include "tools/demo_client/DemoClient.h"
 #include "tools/support/ToolOptions.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   line.Word("work folder", workDir, false).CountWord("files", files).CountWord("runs", runs, 1);
   if (!line.Parse(argc, argv)) return line.ExitCode();
   const fs::path work = workDir.empty() ? fs::temp_directory_path() / "zelvar-bench-restore" : fs::path(workDir);
-  fs::remove_all(work);
+  if (!zelvar::bench::ClaimWorkFolderFor("bench_restore", work)) return 2;
   zelvar::demo::RDemoClientOptions demo;
   demo.Target = work / "prefix";
   demo.BulkFiles = files;
@@ -79,6 +80,6 @@ int main(int argc, char** argv) {
   };
   peer("unzip -q", {"unzip", "-q", "-o", archive.string(), "-d", unzipped.string()});
   peer("7z x", {"7z", "x", "-y", "-bso0", "-bsp0", "-o" + unzipped.string(), archive.string()});
-  fs::remove_all(work);
+  zelvar::bench::RemoveWorkFolder(work);
   return 0;
 }
