@@ -8,7 +8,6 @@
 #include "core/FolderPath.h"
 #include "core/Format.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "core/Texts.h"
 #include "net/GoogleAnalytics.h"
 #include "platform/DynamicLibrary.h"
@@ -36,24 +35,20 @@
 
 namespace zelvar {
 
-std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
-                               const RCarriedLibrary& carried, const std::string& tempDir) {
+RSevenZipChoice PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
+                                   const RCarriedLibrary& carried, const std::string& tempDir) {
   const std::string beside = exeDir + SevenZipLibraryName();
-  SevenZipDllExtracted = false;
-  if (FileExists(beside) || carried.Bytes.empty()) {
-    SevenZipDllPath = FileExists(beside) ? beside : systemLibrary;
-    return {};
-  }
+  if (FileExists(beside) || carried.Bytes.empty()) return {FileExists(beside) ? beside : systemLibrary, false, {}};
   const RLibraryCopy copy = MakeLibraryCopy(carried.Bytes, SevenZipLibraryName(), carried.Sha256, tempDir, language);
-  SevenZipDllPath = copy.Path;
-  SevenZipDllExtracted = !copy.Path.empty();
-  return copy.Error;
+  return {copy.Path, !copy.Path.empty(), copy.Error};
 }
 
 namespace {
 
+// Start-up's own, seen only here: the sender Shutdown stops, and the handler an exception
+// nobody caught ends in, which takes no arguments (the library's copy is platform/'s to
+// remove, RemoveLibraryCopy).
 std::unique_ptr<TGoogleAnalytics> gStatisticsSender;
-std::string gSevenZipRefusal;
 std::terminate_handler gPreviousTerminate = nullptr;
 
 // An exception nobody caught, on any thread: the library's copy goes before the process.
@@ -70,8 +65,6 @@ std::string SettingFromEnvironment(const char* name, const char* builtIn) {
 
 }  // namespace
 
-const std::string& SevenZipLibraryRefusal() { return gSevenZipRefusal; }
-
 RTrackingConfig MakeTrackingConfig(unsigned language) {
   RTrackingConfig config;
   config.TrackingID = SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID);
@@ -85,34 +78,34 @@ RTrackingConfig MakeTrackingConfig(unsigned language) {
   return config;
 }
 
-RRunContext StartUp() {
-  RRunContext context;
+RStartedRun StartUp() {
+  RStartedRun run;
+  RRunContext& context = run.Context;
   context.Language = IsSystemLanguageRussian() ? kRussian : kEnglish;
   SetDecimalSeparator(UserDecimalSeparator());
-  gSevenZipRefusal = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(), context.Language,
-                                        {ProgramResource(kSevenZipResource), build::kSevenZipDllSha256}, GetTempDir());
-  if (SevenZipDllExtracted) gPreviousTerminate = std::set_terminate(RemoveCopyAndTerminate);
-  context.SevenZipLibrary = SevenZipDllPath;
-  StartStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
-  context.Settings.BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp);
+  run.Library = PrepareSevenZipDll(ExecutableDir(), SystemSevenZipLibrary(), context.Language,
+                                   {ProgramResource(kSevenZipResource), build::kSevenZipDllSha256}, GetTempDir());
+  if (run.Library.Extracted) gPreviousTerminate = std::set_terminate(RemoveCopyAndTerminate);
+  context.SevenZipLibrary = run.Library.Path;
+  const std::string startStamp = LocalDateTimeStamp(static_cast<long long>(std::time(nullptr)));
+  context.Settings.BackupFileName = MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), startStamp);
   // Without a tracking identifier no sender (and no worker thread) exists: nothing is sent,
   // and the rest of the configuration (the system's name among it) is never read.
   if (!SettingFromEnvironment("ZELVAR_TRACKING_ID", build::kTrackingID).empty()) {
     gStatisticsSender = std::make_unique<TGoogleAnalytics>(MakeTrackingConfig(context.Language));
     SetStatisticsSender(gStatisticsSender.get());
   }
-  return context;
+  return run;
 }
 
-void Shutdown() {
+void Shutdown(const RSevenZipChoice& library) {
   // Queued hits are dropped; a post in flight is cut off.
   SetStatisticsSender(nullptr);
   gStatisticsSender.reset();
-  if (!SevenZipDllExtracted) return;
+  if (!library.Extracted) return;
   // Windows keeps the file of a loaded library: unloaded first, it can go.
-  sevenzip::TSevenZipLibrary::Release(SevenZipDllPath);
+  sevenzip::TSevenZipLibrary::Release(library.Path);
   RemoveLibraryCopy();
-  SevenZipDllExtracted = false;
 }
 
 bool WindowAvailable() {
@@ -136,12 +129,12 @@ namespace {
 
 // No arguments, or a command line the reader refused: the window program takes over the
 // process, where a window can open. Returns only when it could not.
-int TakeWindowRoad(int argc, char** argv, unsigned language) {
+int TakeWindowRoad(int argc, char** argv, unsigned language, const RSevenZipChoice& library) {
   if (ThisSystem().WindowNeedsDisplay && !WindowAvailable()) return NoWindowHere(argc, language);
   // The reader's message must not be lost in a buffer the new program never flushes.
   std::fflush(stdout);
   // The window program does its own start-up.
-  Shutdown();
+  Shutdown(library);
   const std::string program = ExecutableDir() + ThisSystem().WindowProgram;
   const std::string reason = ReplaceProcess(program, std::vector<std::string>(argv, argv + argc));
   std::fputs(TextWith(sWindowNotStarted, language, {program, reason}).c_str(), stderr);
@@ -153,16 +146,18 @@ int TakeWindowRoad(int argc, char** argv, unsigned language) {
 namespace {
 
 // The player who double-clicked the window program has no console to read it in.
-void TellLibraryRefusal(bool inABox, unsigned language) {
-  const std::string text = gSevenZipRefusal + "\n" + Text(sLibraryRefusedHelp, language);
+void TellLibraryRefusal(const std::string& refusal, bool inABox, unsigned language) {
+  const std::string text = refusal + "\n" + Text(sLibraryRefusedHelp, language);
   if (!inABox || !ShowNoticeBox("Zelvar", text)) std::fputs(("zelvar: " + text + "\n").c_str(), stderr);
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, TWindowRoad window) {
-  RRunContext context = StartUp();
-  if (!gSevenZipRefusal.empty()) TellLibraryRefusal(window != nullptr && argc <= 1, context.Language);
+  RStartedRun run = StartUp();
+  RRunContext& context = run.Context;
+  if (!run.Library.Refusal.empty())
+    TellLibraryRefusal(run.Library.Refusal, window != nullptr && argc <= 1, context.Language);
   int code = kExitSuccess;
   try {
     bool windowRoad = argc <= 1;
@@ -172,13 +167,14 @@ int RunProgram(int argc, char** argv, TWindowRoad window) {
       code = outcome.ExitCode;
     }
     if (windowRoad)
-      code = window != nullptr ? window(argc, argv, context) : TakeWindowRoad(argc, argv, context.Language);
+      code =
+          window != nullptr ? window(argc, argv, context) : TakeWindowRoad(argc, argv, context.Language, run.Library);
   } catch (...) {
     // What start-up placed in the temporary folder goes before the error ends the process.
-    Shutdown();
+    Shutdown(run.Library);
     throw;
   }
-  Shutdown();
+  Shutdown(run.Library);
   return code;
 }
 

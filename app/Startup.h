@@ -1,4 +1,4 @@
-// Start-up and shutdown: the process-wide state both roads share.
+// Start-up and shutdown: what both roads start from and what they leave behind.
 #pragma once
 
 #include <string>
@@ -9,11 +9,25 @@
 
 namespace zelvar {
 
+// The 7-Zip library a run uses.
+struct RSevenZipChoice {
+  std::string Path;        // empty when none is set
+  bool Extracted = false;  // a copy of this run's own, which Shutdown removes
+  std::string Refusal;     // why the carried library was refused, in the run's language; empty when it was not
+};
+
+// What start-up hands to a road: the run's context, and the library whose copy Shutdown removes.
+struct RStartedRun {
+  RRunContext Context;
+  RSevenZipChoice Library;
+};
+
 // The run's context: the system's language, 7-Zip's library, the built-in settings with
-// the default backup name of the start stamp, no client and no server answer yet.
-RRunContext StartUp();
-// Removes the copy of 7-Zip's library when this run made one; failures are ignored.
-void Shutdown();
+// the default backup name of the start's moment, no client and no server answer yet.
+RStartedRun StartUp();
+// Stops the statistics sender and removes library's copy when it is this run's own; failures
+// are ignored. Safe to call again.
+void Shutdown(const RSevenZipChoice& library);
 
 // 7-Zip's library as the program carries it in its own file (Windows): its bytes, empty
 // when it carries none, and the SHA-256 the build pinned for them.
@@ -26,12 +40,9 @@ inline constexpr const char* kSevenZipResource = "S7ZDLL";
 
 // Picks the library: a 7z.dll (7z.so) in exeDir is used as it is; else the carried one,
 // as a checked copy in a new folder of its own under tempDir (removed by Shutdown); else
-// the system's. Sets SevenZipDllPath and SevenZipDllExtracted. Gives why the carried
-// library was refused (in language), empty when it was not; then no library is set and none was loaded.
-std::string PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
-                               const RCarriedLibrary& carried = {}, const std::string& tempDir = {});
-// Why start-up refused the library the program carries; empty when it did not.
-const std::string& SevenZipLibraryRefusal();
+// the system's. A carried library that was refused leaves no library set, and none was loaded.
+RSevenZipChoice PrepareSevenZipDll(const std::string& exeDir, const std::string& systemLibrary, unsigned language,
+                                   const RCarriedLibrary& carried = {}, const std::string& tempDir = {});
 
 // The statistics configuration: the tracking identifier and collect address are settings
 // of the build, which ZELVAR_TRACKING_ID and ZELVAR_COLLECT_URL override; the user's

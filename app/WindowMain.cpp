@@ -3,9 +3,9 @@
 #include "ui/Window.h"
 
 int main(int argc, char** argv) {
-  zelvar::RRunContext context = zelvar::StartUp();
-  const int code =
-      zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv, context) : zelvar::NoWindowHere(argc, context.Language);
-  zelvar::Shutdown();
+  zelvar::RStartedRun run = zelvar::StartUp();
+  const int code = zelvar::WindowAvailable() ? zelvar::RunWindow(argc, argv, run.Context)
+                                             : zelvar::NoWindowHere(argc, run.Context.Language);
+  zelvar::Shutdown(run.Library);
   return code;
 }

@@ -3,7 +3,6 @@
 #include "cleanup/RestoreTexts.h"
 #include "client/GameRunning.h"
 #include "core/JobText.h"
-#include "core/ProcessState.h"
 #include "core/Texts.h"
 #include "core/UserInterface.h"
 

@@ -1,7 +1,6 @@
 #include "app/Startup.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "core/Sha256.h"
 #include "platform/LocalTime.h"
 #include "platform/ShellFolders.h"
@@ -25,10 +24,6 @@ namespace fs = std::filesystem;
 class SevenZipCopy : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(root / "bin"); }
-  void TearDown() override {
-    SevenZipDllPath.clear();
-    SevenZipDllExtracted = false;
-  }
   static void Touch(const fs::path& p) { std::ofstream(p) << "7z"; }
   test::TempTree tree;
   const fs::path root = WithoutTrailingSeparators(tree.Path());
@@ -36,18 +31,18 @@ class SevenZipCopy : public ::testing::Test {
 
 TEST_F(SevenZipCopy, ALibraryBesideTheProgramIsUsedAndKept) {
   Touch(root / "bin" / "7z.so");
-  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
-  EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
-  EXPECT_FALSE(SevenZipDllExtracted);
-  Shutdown();
+  const RSevenZipChoice chosen = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
+  EXPECT_EQ(chosen.Path, root.string() + "/bin/7z.so");
+  EXPECT_FALSE(chosen.Extracted);
+  Shutdown(chosen);
   EXPECT_TRUE(fs::exists(root / "bin" / "7z.so"));
 }
 
 TEST_F(SevenZipCopy, OtherwiseTheSystemLibrary) {
   fs::create_directories(root / "bin" / "7z.so");  // a folder is not the library
-  PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
-  EXPECT_EQ(SevenZipDllPath, "/usr/lib/p7zip/7z.so");
-  EXPECT_FALSE(SevenZipDllExtracted);
+  const RSevenZipChoice chosen = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish);
+  EXPECT_EQ(chosen.Path, "/usr/lib/p7zip/7z.so");
+  EXPECT_FALSE(chosen.Extracted);
 }
 
 // The library a program carries (the Windows program's resource; any bytes here) with
@@ -61,30 +56,30 @@ TEST_F(SevenZipCopy, WithoutOneBesideTheCarriedLibraryIsCopiedAndShutdownRemoves
   const RCarried carried;
   const fs::path temp = root / "tmp";
   fs::create_directories(temp);
-  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
-                               {carried.Bytes, carried.Sha256}, temp.string() + "/"),
-            "");
-  ASSERT_TRUE(SevenZipDllExtracted);
-  const fs::path folder = fs::path(SevenZipDllPath).parent_path();
+  const RSevenZipChoice chosen = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
+                                                    {carried.Bytes, carried.Sha256}, temp.string() + "/");
+  EXPECT_EQ(chosen.Refusal, "");
+  ASSERT_TRUE(chosen.Extracted);
+  const fs::path folder = fs::path(chosen.Path).parent_path();
   EXPECT_EQ(folder.parent_path(), temp);
   EXPECT_EQ(folder.filename().string().size(), 38U);  // a braced GUID
-  EXPECT_EQ(test::ReadWholeFile(SevenZipDllPath), carried.Bytes);
+  EXPECT_EQ(test::ReadWholeFile(chosen.Path), carried.Bytes);
   Touch(folder / "other");  // not the run's own: it stays, and so does its folder
-  Shutdown();
-  EXPECT_FALSE(SevenZipDllExtracted);
+  Shutdown(chosen);
   EXPECT_FALSE(fs::exists(folder / "7z.so"));
+  EXPECT_TRUE(fs::exists(folder / "other"));
+  Shutdown(chosen);  // again, as after a window road that could not start
   EXPECT_TRUE(fs::exists(folder / "other"));
 
   // Each run has a folder of its own, and a run's shutdown removes nothing it did not write.
-  PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish, {carried.Bytes, carried.Sha256}, temp.string() + "/");
-  EXPECT_NE(fs::path(SevenZipDllPath).parent_path(), folder);
-  const fs::path second = fs::path(SevenZipDllPath).parent_path();
-  Shutdown();
+  const RSevenZipChoice next =
+      PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish, {carried.Bytes, carried.Sha256}, temp.string() + "/");
+  const fs::path second = fs::path(next.Path).parent_path();
+  EXPECT_NE(second, folder);
+  Shutdown(next);
   EXPECT_FALSE(fs::exists(second));
   Touch(root / "foreign.so");
-  SevenZipDllPath = (root / "foreign.so").string();
-  SevenZipDllExtracted = true;
-  Shutdown();
+  Shutdown({(root / "foreign.so").string(), true, {}});
   EXPECT_TRUE(fs::exists(root / "foreign.so"));
 }
 
@@ -92,11 +87,11 @@ TEST_F(SevenZipCopy, ALibraryBesideTheProgramWinsOverTheCarriedOne) {
   const RCarried carried;
   Touch(root / "bin" / "7z.so");
   fs::create_directories(root / "tmp");
-  EXPECT_EQ(PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish, {carried.Bytes, carried.Sha256},
-                               root.string() + "/tmp/"),
-            "");
-  EXPECT_EQ(SevenZipDllPath, root.string() + "/bin/7z.so");
-  EXPECT_FALSE(SevenZipDllExtracted);
+  const RSevenZipChoice chosen = PrepareSevenZipDll(root.string() + "/bin/", "", kEnglish,
+                                                    {carried.Bytes, carried.Sha256}, root.string() + "/tmp/");
+  EXPECT_EQ(chosen.Refusal, "");
+  EXPECT_EQ(chosen.Path, root.string() + "/bin/7z.so");
+  EXPECT_FALSE(chosen.Extracted);
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 
@@ -104,11 +99,11 @@ TEST_F(SevenZipCopy, ACarriedLibraryThatIsNotThePinnedOneIsRefusedAndNothingIsSe
   RCarried carried;
   carried.Bytes[3] ^= 0x20;
   fs::create_directories(root / "tmp");
-  const std::string refusal = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
-                                                 {carried.Bytes, carried.Sha256}, root.string() + "/tmp/");
-  EXPECT_NE(refusal.find("SHA-256"), std::string::npos) << refusal;
-  EXPECT_EQ(SevenZipDllPath, "");  // not the system's either: nothing is loaded in its place
-  EXPECT_FALSE(SevenZipDllExtracted);
+  const RSevenZipChoice chosen = PrepareSevenZipDll(root.string() + "/bin/", "/usr/lib/p7zip/7z.so", kEnglish,
+                                                    {carried.Bytes, carried.Sha256}, root.string() + "/tmp/");
+  EXPECT_NE(chosen.Refusal.find("SHA-256"), std::string::npos) << chosen.Refusal;
+  EXPECT_EQ(chosen.Path, "");  // not the system's either: nothing is loaded in its place
+  EXPECT_FALSE(chosen.Extracted);
   EXPECT_TRUE(fs::is_empty(root / "tmp"));
 }
 
@@ -170,16 +165,21 @@ TEST_F(LocalTimeUTC, EachBackupAsksForANameOfItsOwnMomentUnlessAFileWasChosen) {
 
 TEST(StartUp, MakesTheRunsContext) {
   const std::time_t before = std::time(nullptr);
-  const RRunContext context = StartUp();
+  const RStartedRun run = StartUp();
   const std::time_t after = std::time(nullptr);
+  const RRunContext& context = run.Context;
   EXPECT_TRUE(context.Server.Error);
   EXPECT_TRUE(context.Client.ClientPath.empty());
   EXPECT_LE(context.Language, 1);
-  EXPECT_EQ(context.SevenZipLibrary, SevenZipDllPath);
-  EXPECT_FALSE(SevenZipDllPath.empty());
-  EXPECT_FALSE(SevenZipDllExtracted);
-  EXPECT_TRUE(StartStamp == LocalDateTimeStamp(before) || StartStamp == LocalDateTimeStamp(after)) << StartStamp;
-  EXPECT_EQ(context.Settings.BackupFileName, MakeDefaultBackupFileName(GetSpecialFolder(CSIDL_PERSONAL), StartStamp));
+  EXPECT_EQ(context.SevenZipLibrary, run.Library.Path);
+  EXPECT_FALSE(run.Library.Path.empty());
+  EXPECT_FALSE(run.Library.Extracted);
+  EXPECT_EQ(run.Library.Refusal, "");
+  const std::string documents = GetSpecialFolder(CSIDL_PERSONAL);
+  EXPECT_TRUE(context.Settings.BackupFileName == MakeDefaultBackupFileName(documents, LocalDateTimeStamp(before)) ||
+              context.Settings.BackupFileName == MakeDefaultBackupFileName(documents, LocalDateTimeStamp(after)))
+      << context.Settings.BackupFileName;
+  Shutdown(run.Library);
 }
 
 }  // namespace

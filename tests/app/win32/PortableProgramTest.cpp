@@ -14,7 +14,6 @@
 #include "cleanup/SevenZipLibrary.h"
 #include "core/FolderPath.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "platform/FileSystem.h"
 #include "tests/app/win32/ProgramRuns.h"
 #include "tests/support/TempTree.h"
@@ -60,21 +59,20 @@ class CarriedLibrary : public ::testing::Test {
     ASSERT_TRUE(CreateFolders(exeDir, error) && CreateFolders(tempDir, error)) << error.message();
     ASSERT_FALSE(library.empty());
   }
-  void TearDown() override {
-    Shutdown();
-    SevenZipDllPath.clear();
-  }
+  void TearDown() override { Shutdown(chosen); }
   test::TempTree tree;
   // The program's folder, with a Russian name, as a player unpacks it.
   const std::string exeDir = tree.Path("\xD0\x97\xD0\xB5\xD0\xBB\xD0\xB2\xD0\xB0\xD1\x80/");
   const std::string tempDir = tree.Path("tmp/");
   const std::string library = RealLibrary();
+  RSevenZipChoice chosen;  // what the test prepared, for its shutdown even when it fails
 };
 
 TEST_F(CarriedLibrary, ACheckedCopyIsLoadedAndGoneWithItsFolderAfterTheRun) {
-  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
-  ASSERT_TRUE(SevenZipDllExtracted);
-  const std::string copy = SevenZipDllPath;
+  chosen = PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir);
+  EXPECT_EQ(chosen.Refusal, "");
+  ASSERT_TRUE(chosen.Extracted);
+  const std::string copy = chosen.Path;
   EXPECT_EQ(ContainingFolder(ContainingFolder(copy)) + "/", tempDir);
   EXPECT_EQ(ReadAll(copy), library);
   // Loadable while the run pins it against every change.
@@ -84,15 +82,16 @@ TEST_F(CarriedLibrary, ACheckedCopyIsLoadedAndGoneWithItsFolderAfterTheRun) {
   std::error_code error;
   EXPECT_FALSE(RemovePath(copy, error));
 
-  Shutdown();
+  Shutdown(chosen);
   EXPECT_TRUE(Loaded(copy)) << "a library still in use is not pulled away";
 }
 
 TEST_F(CarriedLibrary, ShutdownUnloadsTheCopyAndRemovesItWithItsFolder) {
-  ASSERT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
-  const std::string copy = SevenZipDllPath;
+  chosen = PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir);
+  ASSERT_EQ(chosen.Refusal, "");
+  const std::string copy = chosen.Path;
   ASSERT_NE(sevenzip::TSevenZipLibrary::Load(copy).Library, nullptr);
-  Shutdown();
+  Shutdown(chosen);
   EXPECT_FALSE(Loaded(copy));
   EXPECT_EQ(FactsOfPath(copy).Kind, PathKind::Missing);
   EXPECT_TRUE(Names(tempDir).empty());
@@ -101,26 +100,27 @@ TEST_F(CarriedLibrary, ShutdownUnloadsTheCopyAndRemovesItWithItsFolder) {
 TEST_F(CarriedLibrary, ATamperedOneIsRefusedWithItsReasonAndNothingIsLoaded) {
   std::string tampered = library;
   tampered[tampered.size() / 2] ^= 0x01;
-  const std::string refusal = PrepareSevenZipDll(exeDir, "", kEnglish, {tampered, build::kSevenZipDllSha256}, tempDir);
-  EXPECT_NE(refusal.find("SHA-256"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find(build::kSevenZipDllSha256), std::string::npos) << refusal;
-  EXPECT_EQ(SevenZipDllPath, "");
-  EXPECT_FALSE(SevenZipDllExtracted);
+  chosen = PrepareSevenZipDll(exeDir, "", kEnglish, {tampered, build::kSevenZipDllSha256}, tempDir);
+  EXPECT_NE(chosen.Refusal.find("SHA-256"), std::string::npos) << chosen.Refusal;
+  EXPECT_NE(chosen.Refusal.find(build::kSevenZipDllSha256), std::string::npos) << chosen.Refusal;
+  EXPECT_EQ(chosen.Path, "");
+  EXPECT_FALSE(chosen.Extracted);
   EXPECT_TRUE(Names(tempDir).empty());
-  EXPECT_EQ(sevenzip::TSevenZipLibrary::Load(SevenZipDllPath).Library, nullptr);
+  EXPECT_EQ(sevenzip::TSevenZipLibrary::Load(chosen.Path).Library, nullptr);
 }
 
 TEST_F(CarriedLibrary, ALibraryBesideTheProgramIsUsedAsItIs) {
   // Not a library at all: used as it is, it fails to load with its own reason.
   ASSERT_TRUE(WriteAll(exeDir + "7z.dll", "not a library"));
-  EXPECT_EQ(PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir), "");
-  EXPECT_EQ(SevenZipDllPath, exeDir + "7z.dll");
-  EXPECT_FALSE(SevenZipDllExtracted);
+  chosen = PrepareSevenZipDll(exeDir, "", kEnglish, {library, build::kSevenZipDllSha256}, tempDir);
+  EXPECT_EQ(chosen.Refusal, "");
+  EXPECT_EQ(chosen.Path, exeDir + "7z.dll");
+  EXPECT_FALSE(chosen.Extracted);
   EXPECT_TRUE(Names(tempDir).empty());
-  const auto loaded = sevenzip::TSevenZipLibrary::Load(SevenZipDllPath);
+  const auto loaded = sevenzip::TSevenZipLibrary::Load(chosen.Path);
   EXPECT_EQ(loaded.Library, nullptr);
   EXPECT_NE(loaded.Error.find(exeDir + "7z.dll"), std::string::npos) << loaded.Error;
-  Shutdown();
+  Shutdown(chosen);
   EXPECT_EQ(ReadAll(exeDir + "7z.dll"), "not a library");
   std::error_code error;
   RemovePath(exeDir + "7z.dll", error);

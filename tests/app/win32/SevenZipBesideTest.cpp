@@ -2,7 +2,6 @@
 // ("Рабочий стол/Зелвар"): found there, and left there at the end.
 #include "app/Startup.h"
 #include "core/Language.h"
-#include "core/ProcessState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempTree.h"
@@ -22,17 +21,16 @@ TEST(SevenZipBeside, ALibraryBesideTheProgramInACyrillicFolderIsFound) {
   const std::string library = folder + SevenZipLibraryName();
   ASSERT_TRUE(TFile::Open(library, TFile::Access::WriteNew, error).IsOpen()) << error.message();
 
-  PrepareSevenZipDll(folder, "C:/system/7z.dll", kEnglish);
-  EXPECT_EQ(SevenZipDllPath, library);
-  EXPECT_FALSE(SevenZipDllExtracted);
-  Shutdown();
+  const RSevenZipChoice chosen = PrepareSevenZipDll(folder, "C:/system/7z.dll", kEnglish);
+  EXPECT_EQ(chosen.Path, library);
+  EXPECT_FALSE(chosen.Extracted);
+  Shutdown(chosen);
   EXPECT_TRUE(FileExists(library));
 
   EXPECT_TRUE(RemovePath(library, error));
   EXPECT_TRUE(RemovePath(folder, error));
   EXPECT_TRUE(RemovePath(
       tree.Path("\xD0\xA0\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x87\xD0\xB8\xD0\xB9 \xD1\x81\xD1\x82\xD0\xBE\xD0\xBB"), error));
-  SevenZipDllPath.clear();
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "client/WOTInfoReader.h"
 #include "console/ExitCodes.h"
 #include "core/Base64.h"
-#include "core/ProcessState.h"
 #include "platform/TemporaryName.h"
 #include "tests/support/DemoClientRun.h"
 #include "tests/support/ShellCommand.h"
@@ -254,7 +253,7 @@ TEST_F(RestoreTest, AStopLeavesNothingHalfDone) {
   const TSnapshot cleaned = Snapshot(client.Prefix, kNotBackedUp);
   RRestoreRequest request;
   request.ArchivePath = archive;
-  request.LibraryPath = SevenZipDllPath;
+  request.LibraryPath = context.SevenZipLibrary;
   request.Client = GetWOTInfo(client.ClientDir.string());
   for (const bool once : {false, true}) {
     TJobControl job;

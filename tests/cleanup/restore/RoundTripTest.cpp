@@ -10,7 +10,6 @@
 #include "client/WOTInfoReader.h"
 #include "console/ConsoleRun.h"
 #include "console/ExitCodes.h"
-#include "core/ProcessState.h"
 #include "integrity/WOTUpdate.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
