@@ -66,7 +66,4 @@ struct RWOTInfo {
   std::string WinePrefix;
 };
 
-// The program's current client record, replaced whole by each caller of GetWOTInfo.
-RWOTInfo& CurrentClient();
-
 }  // namespace zelvar

@@ -62,7 +62,4 @@ struct RWOTUpdate {
   std::vector<std::string> Failures;
 };
 
-// The process-wide last result of the integrity check; Error is true until a check completes.
-RWOTUpdate& WOTUpdate();
-
 }  // namespace zelvar

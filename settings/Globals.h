@@ -1,6 +1,6 @@
-// The settings globals: process-wide options with their built-in defaults. The window
-// loads and saves them through TSettings; a console run keeps the defaults except where
-// its options set them.
+// The run's settings with their built-in defaults, carried in its run context
+// (context/RunContext.h). The window loads and saves them through TSettings; a console run
+// keeps the defaults except where its options set them.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +61,5 @@ struct RSettingsGlobals {
 
   bool operator==(const RSettingsGlobals&) const = default;
 };
-
-// The one process-wide set. Replace it whole (Settings() = RSettingsGlobals{}) to return
-// to the built-in defaults; BackupFileName then needs start-up's name again.
-RSettingsGlobals& Settings();
 
 }  // namespace zelvar

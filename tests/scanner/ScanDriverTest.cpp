@@ -38,18 +38,12 @@ using ::testing::UnorderedElementsAre;
 class ScanDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings() = RSettingsGlobals{};
-    Settings().DownloadExtendedList = false;
-    WOTUpdate() = RWOTUpdate{};
+    settings.DownloadExtendedList = false;
     SetStatisticsSender(&sender);
     inputs.HomeFolder = tree.Path("home/");
     inputs.ExtendedListSource = {};
   }
-  void TearDown() override {
-    SetStatisticsSender(nullptr);
-    Settings() = RSettingsGlobals{};
-    WOTUpdate() = RWOTUpdate{};
-  }
+  void TearDown() override { SetStatisticsSender(nullptr); }
 
   // A server check that leaves `result` as the integrity check's outcome.
   void ServerAnswers(const RWOTUpdate& result) {
@@ -65,14 +59,15 @@ class ScanDriverTest : public ::testing::Test {
     };
   }
 
-  // A scan with the options the process-wide settings give, as the window and console do.
+  // A scan with the options the settings give, as the window and console do.
   std::uint16_t Scan(const RWOTInfo& c) {
-    scan = ScanClient(c, ScanOptionsFrom(Settings(), kEnglish), inputs, job);
+    scan = ScanClient(c, ScanOptionsFrom(settings, kEnglish), inputs, job);
     return scan.Code;
   }
 
   TempTree tree;
   test::RecordingSender sender;
+  RSettingsGlobals settings;
   RScanInputs inputs;
   RScanOutcome scan;
   std::string checkedClient;
@@ -182,9 +177,9 @@ TEST_F(ScanDriverTest, FillsEveryCategoryFromItsPlace) {
 
   const std::int64_t all = 2 + 3 + 1 + 7 + (3ll << 30) + 4 + 5 + 6 + 1;
   EXPECT_EQ(TotalSize(m), all);
-  EXPECT_EQ(SelectedSize(m, Settings()), all - 5 - 6) << "screenshots and replays are not selected by default";
-  Settings().SelectedUpdates = false;
-  EXPECT_EQ(SelectedSize(m, Settings()), all - 5 - 6 - (3ll << 30));
+  EXPECT_EQ(SelectedSize(m, settings), all - 5 - 6) << "screenshots and replays are not selected by default";
+  settings.SelectedUpdates = false;
+  EXPECT_EQ(SelectedSize(m, settings), all - 5 - 6 - (3ll << 30));
   EXPECT_EQ(TotalSize(RMods{}), 0);
 
   // The next scan's result is a fresh one.
@@ -369,8 +364,8 @@ TEST_F(ScanDriverTest, TheCacheListsOnlyWhatTheKeepFlagsLetGo) {
       {true, true, {dossier}},
   };
   for (const Case& k : cases) {
-    Settings().KeepPreferences = k.preferences;
-    Settings().KeepXVMTokens = k.tokens;
+    settings.KeepPreferences = k.preferences;
+    settings.KeepXVMTokens = k.tokens;
     Scan(c);
     EXPECT_THAT(scan.Mods.CacheFolder.Files.Paths(), ::testing::UnorderedElementsAreArray(k.listed))
         << k.preferences << k.tokens;
@@ -407,8 +402,8 @@ TEST_F(ScanDriverTest, AFailedServerCheckIsReportedAndTheScanGoesOnWithoutDeepAn
   // With the server option off the check is not even asked for.
   sender.hits.clear();
   checkedClient.clear();
-  Settings().ConnectToGameServer = false;
-  Settings().SendStatistics = false;
+  settings.ConnectToGameServer = false;
+  settings.SendStatistics = false;
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_TRUE(checkedClient.empty());
   EXPECT_THAT(sender.hits, IsEmpty());
@@ -430,7 +425,7 @@ TEST_F(ScanDriverTest, TheExtendedListJoinsExternalModsOnlyWhileItsOptionIsOn) {
   EXPECT_EQ(downloads, 0);
   EXPECT_FALSE(scan.Mods.ExternalMods.Found);
 
-  Settings().DownloadExtendedList = true;
+  settings.DownloadExtendedList = true;
   ASSERT_EQ(Scan(c), scFound);
   EXPECT_EQ(downloads, 1);
   EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ElementsAre(c.ClientPath + "xvm.log"));
@@ -458,7 +453,7 @@ TEST_F(ScanDriverTest, AFileNamedByTwoSourcesIsCountedOnce) {
   RWOTInfo c = MakeClient(tree);
   tree.File("client/extra/a.txt", "1234");
   tree.File("client/extra/b.txt", "56");
-  Settings().DownloadExtendedList = true;
+  settings.DownloadExtendedList = true;
   inputs.ExtendedListSource.URL = "https://lists.invalid/ExtendedList.json";
   inputs.ExtendedListSource.Request = [&](const RIRequest&) {
     RIStringResult answer;
@@ -483,10 +478,9 @@ namespace {
 // line naming a whole drive is recorded but never walked.
 TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   test::TempTree tree;
-  Settings() = RSettingsGlobals{};
-  Settings().DownloadExtendedList = false;
-  Settings().SendStatistics = false;
-  WOTUpdate() = RWOTUpdate{};
+  RSettingsGlobals settings;
+  settings.DownloadExtendedList = false;
+  settings.SendStatistics = false;
   tree.Folder("prefix/drive_c/Games");
   tree.File("prefix/system.reg", "WINE REGISTRY Version 2\n");
   tree.File("data/Git/mod_offhangar_legacy/scripts/mod.py", "12345");
@@ -504,7 +498,7 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   inputs.HomeFolder = tree.Path("home/");
   inputs.ExtendedListSource = {};
 
-  const RScanOutcome scan = ScanClient(c, ScanOptionsFrom(Settings(), kEnglish), inputs);
+  const RScanOutcome scan = ScanClient(c, ScanOptionsFrom(settings, kEnglish), inputs);
   ASSERT_EQ(scan.Code, scFound);
   const auto& records = scan.Mods.ModifiedPathsXML.Records;
   ASSERT_EQ(records.size(), 5u);
@@ -515,7 +509,6 @@ TEST(ScanInWinePrefix, DrivePathsAreTranslatedAndDriveRootsAreNeverWalked) {
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(records[i].Outside) << records[i].Path;
   EXPECT_FALSE(records[4].Outside);
   EXPECT_THAT(scan.Mods.ExternalMods.Files.Paths(), ElementsAre(tree.Path("prefix/drive_c/Games/Mod/m.py")));
-  Settings() = RSettingsGlobals{};
 }
 
 }  // namespace
@@ -530,7 +523,7 @@ TEST_F(ScanDriverTest, AStopAskedOfTheJobEndsASlowedScanAtItsNextCount) {
   RWOTInfo c = MakeClient(tree);
   tree.File("client/res_mods/1.26.1.0/a.xml");
   tree.File("client/replays/r.wotreplay");
-  Settings().ConnectToGameServer = false;
+  settings.ConnectToGameServer = false;
   std::atomic<int> counts{0};
   inputs.AfterCount = [&] {
     ++counts;

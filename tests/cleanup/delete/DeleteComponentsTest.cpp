@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 class DeleteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings() = RSettingsGlobals{};
-    WOTUpdate() = RWOTUpdate{};
     SetStatisticsSender(&sender);
     client.ClientPath = t.Folder("pfx/drive_c/WoT");
     client.ClientDir = t.Path("pfx/drive_c/WoT");
@@ -89,14 +87,14 @@ class DeleteTest : public ::testing::Test {
   }
 
   RDeleteResult Delete(const TDeleteSet& include, bool dryRun = false) {
-    // The choices a caller reads from the process-wide settings at its edge.
+    // The choices a caller reads from its settings and the server's answer at its edge.
     RDeleteOptions options;
     options.RoamingAppData = roaming;
     options.DryRun = dryRun;
-    options.SendStatistics = Settings().SendStatistics;
-    options.KeepPreferences = Settings().KeepPreferences;
-    options.KeepXVMTokens = Settings().KeepXVMTokens;
-    options.ServerPathsXml = ServerRepairText(WOTUpdate(), Settings().ConnectToGameServer);
+    options.SendStatistics = settings.SendStatistics;
+    options.KeepPreferences = settings.KeepPreferences;
+    options.KeepXVMTokens = settings.KeepXVMTokens;
+    options.ServerPathsXml = ServerRepairText(server, settings.ConnectToGameServer);
     return DeleteComponents(mods, client, include, options);
   }
 
@@ -104,6 +102,8 @@ class DeleteTest : public ::testing::Test {
   RWOTInfo client;
   RMods mods;
   std::string roaming;
+  RSettingsGlobals settings;
+  RWOTUpdate server;  // no answer unless a test gives one
   test::RecordingSender sender;
 };
 
@@ -122,7 +122,7 @@ TEST_F(DeleteTest, DeletesOnlyTheIncludedCategoriesAndRecreatesTheVersionedFolde
 }
 
 TEST_F(DeleteTest, EverythingIncludedLeavesTheClientItsExecutableAndTheRoamingFolder) {
-  Settings().KeepPreferences = Settings().KeepXVMTokens = false;
+  settings.KeepPreferences = settings.KeepXVMTokens = false;
   RDeleteResult r = Delete(TDeleteSet::All());
   ASSERT_FALSE(r.Error) << r.Message;
   EXPECT_TRUE(t.Exists("pfx/drive_c/WoT/WorldOfTanks.exe"));
@@ -137,8 +137,8 @@ TEST_F(DeleteTest, EverythingIncludedLeavesTheClientItsExecutableAndTheRoamingFo
 }
 
 TEST_F(DeleteTest, KeepOptionSparesPreferencesAndXvmTokensInTheCache) {
-  Settings().KeepPreferences = true;
-  Settings().KeepXVMTokens = false;
+  settings.KeepPreferences = true;
+  settings.KeepXVMTokens = false;
   Delete(TDeleteSet().Add(DeleteCategory::GameCache));
   const std::string cache = "pfx/drive_c/users/u/AppData/Roaming/Wargaming.net/WorldOfTanks/";
   EXPECT_TRUE(t.Exists(cache + "preferences.xml"));
@@ -146,7 +146,7 @@ TEST_F(DeleteTest, KeepOptionSparesPreferencesAndXvmTokensInTheCache) {
   EXPECT_FALSE(t.Exists(cache + "xvm"));
   EXPECT_FALSE(t.Exists(cache + "dossier_cache"));
 
-  Settings().KeepXVMTokens = true;
+  settings.KeepXVMTokens = true;
   t.File(cache + "xvm/tokens/t.dat");
   Delete(TDeleteSet().Add(DeleteCategory::GameCache));
   EXPECT_TRUE(t.Exists(cache + "xvm/tokens/t.dat"));
@@ -166,12 +166,12 @@ TEST_F(DeleteTest, PathsXmlLosesForeignAndDeadRecordsLineByLine) {
 }
 
 TEST_F(DeleteTest, PathsXmlBecomesTheServersCopyWhenItMayBeUsed) {
-  WOTUpdate().Error = false;
-  WOTUpdate().ServerPathsXML = "<root>server</root>";
+  server.Error = false;
+  server.ServerPathsXML = "<root>server</root>";
   Delete(TDeleteSet().Add(DeleteCategory::PathsXml));
   EXPECT_EQ(t.Read("pfx/drive_c/WoT/paths.xml"), "<root>server</root>\n");
 
-  Settings().ConnectToGameServer = false;
+  settings.ConnectToGameServer = false;
   Delete(TDeleteSet().Add(DeleteCategory::PathsXml));
   EXPECT_NE(t.Read("pfx/drive_c/WoT/paths.xml").find("./existing"), std::string::npos);
 }

@@ -40,11 +40,11 @@ class CleanupOperationTest : public test::TDemoClientRun {
  protected:
   void SetUp() override {
     TDemoClientRun::SetUp();
-    Settings().ConnectToGameServer = false;
-    Settings().DownloadExtendedList = false;
-    Settings().SendStatistics = false;
+    context.Settings.ConnectToGameServer = false;
+    context.Settings.DownloadExtendedList = false;
+    context.Settings.SendStatistics = false;
     info = GetWOTInfo(client.ClientDir.string());
-    scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+    scan = ScanClient(info, ScanOptionsFrom(context.Settings, kEnglish));
     ASSERT_EQ(scan.Code, scFound);
   }
 
@@ -304,11 +304,11 @@ TEST_F(CleanupOperationTest, TheFreedBytesAreWhatTheRemovalTook) {
 // A list the cap cut is walked again: the backup and the deletion of a category taken
 // file by file reach every file of it, not only the listed ones.
 TEST_F(CleanupOperationTest, ACappedListIsBackedUpAndDeletedWhole) {
-  Settings().KeepPreferences = true;  // the cache then goes file by file too
-  const RScanOutcome whole = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+  context.Settings.KeepPreferences = true;  // the cache then goes file by file too
+  const RScanOutcome whole = ScanClient(info, ScanOptionsFrom(context.Settings, kEnglish));
   ASSERT_EQ(whole.Code, scFound);
   SetFileListCap(1);
-  scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+  scan = ScanClient(info, ScanOptionsFrom(context.Settings, kEnglish));
   SetFileListCap(kFileListCap);
   ASSERT_EQ(scan.Code, scFound);
 

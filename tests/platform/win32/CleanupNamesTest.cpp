@@ -6,11 +6,10 @@
 #include "cleanup/SevenZipReader.h"
 #include "client/WOTInfoReader.h"
 #include "core/Language.h"
-#include "integrity/WOTUpdate.h"
 #include "platform/Paths.h"
 #include "platform/win32/WideText.h"
 #include "scanner/ModsScaner.h"
-#include "settings/Globals.h"
+#include "tests/support/OfflineSettings.h"
 #include "tests/support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -116,12 +115,7 @@ void MakeClient(const std::string& client) {
 }
 
 void ScanWithoutServer(const RWOTInfo& info, RScanOutcome& scan) {
-  Settings() = RSettingsGlobals{};
-  Settings().ConnectToGameServer = false;
-  Settings().DownloadExtendedList = false;
-  Settings().SendStatistics = false;
-  WOTUpdate() = RWOTUpdate{};
-  scan = ScanClient(info, ScanOptionsFrom(Settings(), kEnglish));
+  scan = ScanClient(info, ScanOptionsFrom(test::OfflineSettings(), kEnglish));
   ASSERT_EQ(scan.Code, scFound);
 }
 

@@ -7,6 +7,7 @@
 #include "scanner/ModsScaner.h"
 #include "scanner/ScanTree.h"
 #include "settings/Globals.h"
+#include "tests/support/OfflineSettings.h"
 #include "tests/support/TempTree.h"
 #include "tools/demo_client/DemoClient.h"
 
@@ -24,17 +25,9 @@ namespace fs = std::filesystem;
 
 class DemoClientTest : public testing::TestWithParam<bool> {
  protected:
-  void SetUp() override {
-    saved_ = Settings();
-    Settings().ConnectToGameServer = false;
-    Settings().DownloadExtendedList = false;
-    Settings().SendStatistics = false;
-  }
-  void TearDown() override { Settings() = saved_; }
-
   test::TempTree tree_;
   const fs::path dir_ = tree_.Path("demo");
-  RSettingsGlobals saved_;
+  RSettingsGlobals settings_ = test::OfflineSettings();  // the tree writes its checks back here
 };
 
 TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
@@ -59,9 +52,9 @@ TEST_P(DemoClientTest, DiscoveryAndScanFindEveryCategory) {
     if (native.empty()) return std::nullopt;
     return native;
   };
-  const RScanOutcome scan = ScanClient(client, ScanOptionsFrom(Settings(), kEnglish), inputs);
+  const RScanOutcome scan = ScanClient(client, ScanOptionsFrom(settings_, kEnglish), inputs);
   ASSERT_EQ(scan.Code, scFound);
-  const TScanTree tree = BuildTree(scan.Mods, client, Settings(), kEnglish);
+  const TScanTree tree = BuildTree(scan.Mods, client, settings_, kEnglish);
 
   for (std::int32_t type = ntInternalMods; type <= ntReplays; ++type) {
     if (prefix || type != ntCache) {
