@@ -158,7 +158,7 @@ class TConsoleRun {
     const int scanned = Scan(client);
     // A stop during the scan's network waits leaves it incomplete: no tree, no deletion.
     if (scanned == kExitSuccess && StopRequestedBySignal()) return Finish(Stopped());
-    if (scanned == kExitSuccess && listMods_ && !ListMods(client)) return Finish(OutputFailed());
+    if (scanned == kExitSuccess && listMods_ && !ListMods()) return Finish(OutputFailed());
     if (scanned == kExitSuccess && modAction_) return Finish(ModAction(client));
     if (scanned != kExitSuccess || scan_.Code == scNothingFound) return Finish(scanned);
     const TDeleteSet deletion = ChooseDeletion(reader_);
@@ -208,12 +208,19 @@ class TConsoleRun {
           [&offline](const std::string&, bool reached) { offline = !reached; }, e.StopRequested);
       return context_.Server;
     };
-    {
+    const auto scan = [&] {
       // The watch hands a Ctrl-C on to the job, which the scan obeys between entries.
       TJobControl job;
       const TJobWatch watch(job, progress_, context_.Language);
       scan_ = ScanClient(client, ScanOptionsFrom(context_.Settings, context_.Language), inputs, job);
-    }
+      return RScannedForInventory{scan_.Code != scDamaged && scan_.Code != scStopped, &scan_.Mods.ResModsFolder};
+    };
+    // The packages listed are read while the scan walks.
+    if (listMods_)
+      inventory_ =
+          InventoryBesideScan(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language, scan);
+    else
+      scan();
     if (scan_.Code == scStopped) return Stopped();
     if (offline) {
       progress_.Done();
@@ -254,10 +261,9 @@ class TConsoleRun {
     return !outputFailure_;
   }
 
-  // The inventory, printed in place of the tree when no report is asked for. False when
-  // standard output could not take it.
-  bool ListMods(const RWOTInfo& client) {
-    inventory_ = InventoryMods(client, TSevenZipPackageReader(context_.SevenZipLibrary), context_.Language);
+  // The inventory the scan took, printed in place of the tree when no report is asked for.
+  // False when standard output could not take it.
+  bool ListMods() {
     if (!report_.empty()) return true;
     progress_.Done();
     std::cout << ModsListText(inventory_, context_.Language);

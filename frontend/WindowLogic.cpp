@@ -432,10 +432,12 @@ void TWindowLogic::ScanOnWorker(const RWOTInfo& client, const RScanOptions& opti
   // A scan that fails leaves no earlier result for the actions.
   scan = {};
   inventory = {};
-  scan = ScanClient(client, options, scanInputs_, scanJob_);
-  // Also when nothing else was found: safe mode may have set every mod aside.
-  if (scan.Code != scDamaged && scan.Code != scStopped)
-    inventory = InventoryMods(client, TSevenZipPackageReader(library), options.Language);
+  // The packages are read while the scan walks; the inventory is wanted also when nothing
+  // else was found: safe mode may have set every mod aside.
+  inventory = InventoryBesideScan(client, TSevenZipPackageReader(library), options.Language, [&] {
+    scan = ScanClient(client, options, scanInputs_, scanJob_);
+    return RScannedForInventory{scan.Code != scDamaged && scan.Code != scStopped, &scan.Mods.ResModsFolder};
+  });
 }
 
 void TWindowLogic::BuildScanTree() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <set>
@@ -95,7 +96,7 @@ void ReadPackage(const IModPackageReader& reader, RModPackage& package, unsigned
 void ReadPackages(const IModPackageReader& reader, std::vector<RModPackage>& packages, unsigned language) {
   constexpr std::size_t kPerThread = 16;
   const std::size_t threads =
-      std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), packages.size() / kPerThread + 1});
+      std::min<std::size_t>({8, std::max(1u, std::thread::hardware_concurrency()), packages.size() / kPerThread + 1});
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < packages.size(); i = next++) ReadPackage(reader, packages[i], language);
@@ -190,16 +191,29 @@ RStaleVersionFolder StaleFolder(const std::string& root, const std::string& name
 
 // The stale folders, the current res_mods by its groups and what safe mode holds.
 void CountLooseFiles(const RWOTInfo& client, const std::string& resModsRoot, const std::string& resModsVersion,
-                     RModInventory& out) {
+                     const RList* scanned, RModInventory& out) {
   out.StaleFolders = FindStaleVersionFolders(client);
   if (!resModsVersion.empty()) {
     out.ResModsVersion = resModsVersion;
     std::map<std::string, RResModsGroup> groups;
-    WalkFolder(resModsRoot + resModsVersion + "/", [&](const std::string& relative, const TSizeOf& size) {
+    const auto count = [&](std::string_view relative, std::int64_t size) {
       RResModsGroup& group = groups[ResModsGroupOf(relative)];
       ++group.Files;
-      group.Size += size();
-    });
+      group.Size += size;
+    };
+    const std::string folder = resModsRoot + resModsVersion + "/";
+    // The scan has just walked res_mods/ whole: its list is what a walk would find.
+    if (scanned != nullptr && !scanned->Capped() && scanned->Folder == resModsRoot) {
+      const std::vector<std::int64_t>& sizes = scanned->Files.Sizes();
+      std::size_t i = 0;
+      for (const std::string& path : scanned->Files) {
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0)
+          count(std::string_view(path).substr(folder.size()), std::max<std::int64_t>(sizes[i], 0));
+        ++i;
+      }
+    } else {
+      WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) { count(relative, size()); });
+    }
     for (auto& [folder, group] : groups) {
       group.Folder = folder;
       out.ResModsGroups.push_back(group);
@@ -250,21 +264,19 @@ std::vector<RStaleVersionFolder> FindStaleVersionFolders(const RWOTInfo& client)
   return stale;
 }
 
-RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language) {
-  RModInventory inventory;
-  if (client.ClientPath.empty()) return inventory;
-  inventory.CurrentVersion = VersionFolderName(client.ModsDir);
-  const std::string resModsVersion = VersionFolderName(client.ResModsDir);
-  const std::string modsRoot = client.ClientPath + "mods/";
-  const std::string resModsRoot = client.ClientPath + "res_mods/";
+namespace {
 
+// The packages of mods/, by version folder and path, read through reader.
+std::vector<RModPackage> ReadModPackages(const RWOTInfo& client, const IModPackageReader& reader, unsigned language) {
+  std::vector<RModPackage> packages;
+  const std::string currentVersion = VersionFolderName(client.ModsDir);
+  const std::string modsRoot = client.ClientPath + "mods/";
   std::vector<std::string> folders = VersionFoldersIn(modsRoot);
-  if (!inventory.CurrentVersion.empty() &&
-      std::find(folders.begin(), folders.end(), inventory.CurrentVersion) == folders.end() &&
-      DirectoryExists(modsRoot + inventory.CurrentVersion))
-    folders.push_back(inventory.CurrentVersion);
+  if (!currentVersion.empty() && std::find(folders.begin(), folders.end(), currentVersion) == folders.end() &&
+      DirectoryExists(modsRoot + currentVersion))
+    folders.push_back(currentVersion);
   for (const std::string& name : folders) {
-    const bool current = name == inventory.CurrentVersion;
+    const bool current = name == currentVersion;
     const std::string folder = modsRoot + name + "/";
     std::vector<std::pair<std::string, std::int64_t>> files;
     WalkFolder(folder, [&](const std::string& relative, const TSizeOf& size) {
@@ -278,29 +290,73 @@ RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& rea
       package.Size = size;
       package.VersionFolder = name;
       package.Current = current;
-      inventory.Packages.push_back(std::move(package));
+      packages.push_back(std::move(package));
     }
   }
+  ReadPackages(reader, packages, language);
+  return packages;
+}
+
+RModInventory Assemble(const RWOTInfo& client, std::vector<RModPackage> packages, RModInventory loose,
+                       unsigned language) {
+  RModInventory inventory = std::move(loose);
+  inventory.CurrentVersion = VersionFolderName(client.ModsDir);
+  inventory.Packages = std::move(packages);
+  WarnDuplicateIds(inventory, language);
+  WarnSharedPaths(inventory, language);
+  if (!inventory.ResModsVersion.empty())
+    WarnOverrides(inventory, client.ClientPath + "res_mods/" + inventory.ResModsVersion + "/", inventory.ResModsVersion,
+                  language);
+  return inventory;
+}
+
+}  // namespace
+
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language,
+                            const RList* scannedResMods) {
+  if (client.ClientPath.empty()) return {};
   // The folders are walked and sized on a thread of their own while the packages are read.
   RModInventory loose;
-  std::thread walker([&] { CountLooseFiles(client, resModsRoot, resModsVersion, loose); });
+  std::thread walker([&] {
+    CountLooseFiles(client, client.ClientPath + "res_mods/", VersionFolderName(client.ResModsDir), scannedResMods,
+                    loose);
+  });
+  std::vector<RModPackage> packages;
   try {
-    ReadPackages(reader, inventory.Packages, language);
+    packages = ReadModPackages(client, reader, language);
   } catch (...) {
     walker.join();
     throw;
   }
   walker.join();
-  inventory.StaleFolders = std::move(loose.StaleFolders);
-  inventory.ResModsVersion = std::move(loose.ResModsVersion);
-  inventory.ResModsGroups = std::move(loose.ResModsGroups);
-  inventory.SafeModeFiles = loose.SafeModeFiles;
-  inventory.SafeModeSize = loose.SafeModeSize;
+  return Assemble(client, std::move(packages), std::move(loose), language);
+}
 
-  WarnDuplicateIds(inventory, language);
-  WarnSharedPaths(inventory, language);
-  if (!resModsVersion.empty()) WarnOverrides(inventory, resModsRoot + resModsVersion + "/", resModsVersion, language);
-  return inventory;
+RModInventory InventoryBesideScan(const RWOTInfo& client, const IModPackageReader& reader, unsigned language,
+                                  const std::function<RScannedForInventory()>& scan) {
+  std::vector<RModPackage> packages;
+  std::exception_ptr failure;
+  std::thread read([&] {
+    try {
+      if (!client.ClientPath.empty()) packages = ReadModPackages(client, reader, language);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  RScannedForInventory scanned;
+  try {
+    scanned = scan();
+  } catch (...) {
+    read.join();
+    throw;
+  }
+  read.join();
+  if (failure) std::rethrow_exception(failure);
+  if (!scanned.Wanted || client.ClientPath.empty()) return {};
+  RModInventory loose;
+  CountLooseFiles(client, client.ClientPath + "res_mods/", VersionFolderName(client.ResModsDir), scanned.ResMods,
+                  loose);
+  return Assemble(client, std::move(packages), std::move(loose), language);
 }
 
 }  // namespace zelvar

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "client/WOTInfo.h"
 #include "scanner/ModMeta.h"
+#include "scanner/ScanResult.h"
 
 namespace zelvar {
 
@@ -81,8 +83,23 @@ struct RModInventory {
 };
 
 // The inventory of the client's mods/ and res_mods/. Links are never followed; a folder
-// that cannot be read is skipped. Problems and warnings are told in language.
-RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language);
+// that cannot be read is skipped. Problems and warnings are told in language. scannedResMods
+// is a scan's "res_mods"-folder list of this client, if any: when whole, the current
+// version folder's groups are counted from it instead of walked again.
+RModInventory InventoryMods(const RWOTInfo& client, const IModPackageReader& reader, unsigned language,
+                            const RList* scannedResMods = nullptr);
+
+// What a scan run beside the inventory gives it: whether the inventory is wanted (the
+// client could be scanned), and the scan's "res_mods"-folder list.
+struct RScannedForInventory {
+  bool Wanted = false;
+  const RList* ResMods = nullptr;
+};
+// The inventory of a client being scanned: its packages are read on threads of their own
+// while scan runs on this one, so that their reading adds little to the scan's time; the
+// rest is counted once scan is done. Empty when scan does not want it.
+RModInventory InventoryBesideScan(const RWOTInfo& client, const IModPackageReader& reader, unsigned language,
+                                  const std::function<RScannedForInventory()>& scan);
 
 // The version folders of mods/ and res_mods/ other than the ones paths.xml names (mods/
 // first, each tree in version order), with their files counted; none for a tree whose

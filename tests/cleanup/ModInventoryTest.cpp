@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "cleanup/ModPackageReader.h"
 #include "core/Language.h"
+#include "scanner/FolderWalkers.h"
 #include "tests/support/ModPackages.h"
 
 namespace zelvar {
@@ -119,23 +121,38 @@ TEST_F(ModInventory, FindsStaleVersionFoldersOfBothTrees) {
   EXPECT_EQ(res.Size, 2 + 7);
 }
 
+// Walked by the inventory itself, or taken from the scan's list of res_mods/ (which holds
+// the stale version folder's files too); a list the cap cut is walked again.
 TEST_F(ModInventory, GroupsTheCurrentResModsByTheFoldersModsUse) {
   const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
   const std::string res = "client/res_mods/1.26.1.0/";
   tree_.File(res + "gui/maps/icons/a.png", "png");
   tree_.File(res + "configs/xvm/default/battle.xc", "xc");
   tree_.File(res + "readme.txt", "r");
-  const auto inventory = InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish);
-  EXPECT_EQ(inventory.ResModsVersion, "1.26.1.0");
-  std::map<std::string, std::pair<std::int64_t, std::int64_t>> groups;
-  for (const RResModsGroup& g : inventory.ResModsGroups) groups[g.Folder] = {g.Files, g.Size};
-  const std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected = {{"", {1, 1}},
-                                                                                 {"configs/xvm/", {1, 2}},
-                                                                                 {"gui/", {1, 3}},
-                                                                                 {"gui/flash/", {1, 3}},
-                                                                                 {"scripts/client/gui/mods/", {1, 10}}};
-  EXPECT_EQ(groups, expected);
-  EXPECT_EQ(inventory.SafeModeFiles, 0);
+  const auto scanned = [&](std::int32_t cap) {
+    RList list;
+    list.Files.MaxCount = list.Folders.MaxCount = cap;
+    list.Folder = client.Client + "res_mods/";
+    ScanFolder(list.Folder, list.Files, list.Folders, list.Size, StartLink::Refuse);
+    return list;
+  };
+  const RList whole = scanned(1000), capped = scanned(2);
+  ASSERT_TRUE(capped.Capped());
+  for (const RList* list : {static_cast<const RList*>(nullptr), &whole, &capped}) {
+    const auto inventory =
+        InventoryMods(UpdatedClient(client.Client), TSevenZipPackageReader(kLibrary), kEnglish, list);
+    EXPECT_EQ(inventory.ResModsVersion, "1.26.1.0");
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> groups;
+    for (const RResModsGroup& g : inventory.ResModsGroups) groups[g.Folder] = {g.Files, g.Size};
+    const std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected = {
+        {"", {1, 1}},
+        {"configs/xvm/", {1, 2}},
+        {"gui/", {1, 3}},
+        {"gui/flash/", {1, 3}},
+        {"scripts/client/gui/mods/", {1, 10}}};
+    EXPECT_EQ(groups, expected) << (list == nullptr ? "walked" : list == &whole ? "whole list" : "capped list");
+    EXPECT_EQ(inventory.SafeModeFiles, 0);
+  }
 }
 
 TEST(ResModsGroupOf, TakesTheSharedPlacesOrElseTheTopFolder) {
@@ -174,6 +191,33 @@ TEST_F(ModInventory, WithoutAVersionFromPathsXmlNothingIsStale) {
   const auto inventory = InventoryMods(info, TSevenZipPackageReader(kLibrary), kEnglish);
   EXPECT_THAT(inventory.StaleFolders, IsEmpty());
   for (const RModPackage& p : inventory.Packages) EXPECT_FALSE(p.Current) << p.File;
+}
+
+// Read beside a scan, the inventory is the one read after it; a scan that failed wants none,
+// and one that threw ends the reading before its exception goes on.
+TEST_F(ModInventory, BesideAScanItIsTheSameInventory) {
+  const test::RUpdatedClient client = test::MakeUpdatedClient(tree_);
+  const RWOTInfo info = UpdatedClient(client.Client);
+  const TSevenZipPackageReader reader(kLibrary);
+  const RModInventory after = InventoryMods(info, reader, kEnglish);
+  const RModInventory beside = InventoryBesideScan(info, reader, kEnglish, [] {
+    return RScannedForInventory{true, nullptr};
+  });
+  const auto look = [](const RModInventory& inventory) {
+    std::vector<std::string> lines = inventory.Warnings;
+    for (const RModPackage& p : inventory.Packages)
+      lines.push_back(p.File + " " + p.Meta.Id + " " + p.Meta.Version + " " + p.Problem);
+    for (const RStaleVersionFolder& f : inventory.StaleFolders)
+      lines.push_back(f.Folder + " " + std::to_string(f.Files) + " " + std::to_string(f.Size));
+    for (const RResModsGroup& g : inventory.ResModsGroups) lines.push_back(g.Folder + " " + std::to_string(g.Files));
+    return lines;
+  };
+  EXPECT_EQ(look(beside), look(after));
+  EXPECT_EQ(beside.CurrentVersion, "1.26.1.0");
+  EXPECT_THAT(InventoryBesideScan(info, reader, kEnglish, [] { return RScannedForInventory{}; }).Packages, IsEmpty());
+  EXPECT_THROW(InventoryBesideScan(info, reader, kEnglish,
+                                   []() -> RScannedForInventory { throw std::runtime_error("the scan failed"); }),
+               std::runtime_error);
 }
 
 TEST_F(ModInventory, WarnsOfWhatStandsInEachOthersWay) {
