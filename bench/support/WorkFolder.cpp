@@ -21,8 +21,7 @@ bool Marked(const fs::path& folder) {
 void ClaimWorkFolder(const fs::path& folder) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(folder, ec);
-  if (fs::exists(status) && !fs::is_directory(status))
-    throw std::runtime_error(folder.string() + " is not a folder");
+  if (fs::exists(status) && !fs::is_directory(status)) throw std::runtime_error(folder.string() + " is not a folder");
   if (fs::exists(status) && !Marked(folder) && !fs::is_empty(folder))
     throw std::runtime_error(folder.string() + " holds files this benchmark did not make; name a new or empty folder");
   if (Marked(folder))
