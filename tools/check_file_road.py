@@ -8,6 +8,8 @@ import re
 import sys
 from pathlib import Path
 
+from source_checks import blanked, run
+
 PORTABLE = ("core", "context", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
             "frontend")
 FORBIDDEN = [
@@ -23,10 +25,6 @@ FORBIDDEN = [
 QUIET = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
 
 
-def blanked(text: str) -> str:
-    """The text with comments and strings blanked out, line breaks kept."""
-    return QUIET.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
-
 
 def check(root: Path):
     problems = []
@@ -35,7 +33,7 @@ def check(root: Path):
             if path.suffix not in (".h", ".hpp", ".cpp"):
                 continue
             original = path.read_text(encoding="utf-8").splitlines()
-            for number, line in enumerate(blanked("\n".join(original)).splitlines(), 1):
+            for number, line in enumerate(blanked("\n".join(original), QUIET).splitlines(), 1):
                 # An include's file name is a string to the blanking; judge it on the line itself.
                 source = original[number - 1] if line.lstrip().startswith("#") else line
                 for pattern, what in FORBIDDEN:
@@ -45,13 +43,5 @@ def check(root: Path):
     return problems
 
 
-def main(root: Path) -> int:
-    problems = check(root)
-    for p in problems:
-        print(p)
-    print(f"{len(problems)} file-system calls outside platform/" if problems else "one road for paths")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
+    sys.exit(run(check, "{} file-system calls outside platform/", "one road for paths"))

@@ -9,6 +9,8 @@ import re
 import sys
 from pathlib import Path
 
+from source_checks import blanked, run
+
 LAYERS = ("context", "client", "scanner", "integrity", "cleanup", "settings", "console", "net", "diagnostics",
           "frontend")
 # Comments, string and character literals, and preprocessor lines say nothing here.
@@ -17,10 +19,6 @@ QUIET = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*
 NOT_A_VARIABLE = re.compile(r"^(using|typedef|namespace|class|struct|union|enum|friend|static_assert)\b")
 FUNCTION = re.compile(r"^(?P<result>.*?)\b(?P<name>[\w:~]+|operator\s*\S+)\s*\((?P<parameters>[^)]*)\)")
 
-
-def blanked(text: str) -> str:
-    """The text with the quiet parts blanked out, line breaks kept."""
-    return QUIET.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
 def without_template_arguments(text: str) -> str:
@@ -101,7 +99,7 @@ def check(root: Path):
         for path in sorted((root / layer).rglob("*")):
             if path.suffix not in (".h", ".hpp"):
                 continue
-            for number, statement in declarations(blanked(path.read_text(encoding="utf-8"))):
+            for number, statement in declarations(blanked(path.read_text(encoding="utf-8"), QUIET)):
                 why = judged(statement)
                 if why:
                     problems.append(f"{path.relative_to(root).as_posix()}:{number}: {why} "
@@ -109,13 +107,5 @@ def check(root: Path):
     return problems
 
 
-def main(root: Path) -> int:
-    problems = check(root)
-    for p in problems:
-        print(p)
-    print(f"{len(problems)} pieces of process-wide state" if problems else "no process-wide state")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(Path(sys.argv[1] if len(sys.argv) > 1 else ".")))
+    sys.exit(run(check, "{} pieces of process-wide state", "no process-wide state"))
