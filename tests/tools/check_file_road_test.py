@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The file-system road check, on a tree with one planted line at a time: std::filesystem
 and the file streams in a portable layer fail it; platform/, comments and strings pass."""
-import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
+
+from planted_tree import run_on_planted
 
 ROOT = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 CHECK = ROOT / "tools" / "check_file_road.py"
@@ -13,12 +13,7 @@ CHECK = ROOT / "tools" / "check_file_road.py"
 
 class PlantedLines(unittest.TestCase):
     def run_check(self, file, text):
-        with tempfile.TemporaryDirectory() as tree:
-            planted = Path(tree) / file
-            planted.parent.mkdir(parents=True, exist_ok=True)
-            planted.write_text(text + "\n", encoding="utf-8")
-            done = subprocess.run([sys.executable, str(CHECK), tree], capture_output=True, text=True)
-            return done.returncode, done.stdout
+        return run_on_planted(CHECK, file, text + "\n")
 
     def test_the_file_system_outside_platform_fails(self):
         cases = [

@@ -2,11 +2,11 @@
 """The process-state check, on a tree with one planted header at a time: state that a
 logic layer's header hands out fails it; constants, members, functions of their arguments,
 core/ and a file's own state pass."""
-import subprocess
 import sys
-import tempfile
 import unittest
 from pathlib import Path
+
+from planted_tree import run_on_planted
 
 ROOT = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 CHECK = ROOT / "tools" / "check_process_state.py"
@@ -14,13 +14,7 @@ CHECK = ROOT / "tools" / "check_process_state.py"
 
 class PlantedHeaders(unittest.TestCase):
     def run_check(self, file, text):
-        with tempfile.TemporaryDirectory() as tree:
-            planted = Path(tree) / file
-            planted.parent.mkdir(parents=True, exist_ok=True)
-            planted.write_text("#pragma once\nnamespace zelvar {\n" + text + "\n}  // namespace zelvar\n",
-                               encoding="utf-8")
-            done = subprocess.run([sys.executable, str(CHECK), tree], capture_output=True, text=True)
-            return done.returncode, done.stdout
+        return run_on_planted(CHECK, file, "#pragma once\nnamespace zelvar {\n" + text + "\n}  // namespace zelvar\n")
 
     def test_state_a_header_hands_out_fails(self):
         cases = [
