@@ -32,4 +32,16 @@ RECT FrameFor(RECT client, DWORD style, DWORD exStyle, bool menu, UINT dpi) {
   return client;
 }
 
+void CentreOver(HWND window, HWND owner, RECT client, DWORD style, DWORD exStyle, UINT dpi, UINT flags) {
+  const RECT frame = FrameFor(client, style, exStyle, false, dpi);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  RECT over{};
+  if (owner != nullptr && IsWindowVisible(owner))
+    GetWindowRect(owner, &over);
+  else
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
+  SetWindowPos(window, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - h) / 2, w, h,
+               SWP_NOZORDER | flags);
+}
+
 }  // namespace zelvar::winui

@@ -80,16 +80,8 @@ void TProgressPanel::Arrange() {
     MoveWindow(stopButton_, pad + textWidth + pad, pad + (innerHeight - line.cy - Scaled(10, dpi_)) / 2, stopWidth,
                line.cy + Scaled(10, dpi_), FALSE);
   // Centred over the window (the screen's middle while it is not up).
-  RECT client{0, 0, width, height};
-  const RECT frame = FrameFor(client, WS_POPUP | WS_DLGFRAME, WS_EX_DLGMODALFRAME, false, dpi_);
-  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  RECT over{};
-  if (owner_ != nullptr && IsWindowVisible(owner_))
-    GetWindowRect(owner_, &over);
-  else
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-  SetWindowPos(panel_, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - h) / 2, w, h,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOver(panel_, owner_, RECT{0, 0, width, height}, WS_POPUP | WS_DLGFRAME, WS_EX_DLGMODALFRAME, dpi_,
+             SWP_NOACTIVATE);
   InvalidateRect(panel_, nullptr, TRUE);
 }
 

@@ -49,13 +49,8 @@ class TRestoreWindow {
       c.pszText = const_cast<wchar_t*>(caption.c_str());
       ListView_InsertColumn(list_, column, &c);
     }
-    RECT client{0, 0, Scaled(760, dpi_), Scaled(480, dpi_)};
-    const RECT frame = FrameFor(client, WS_OVERLAPPEDWINDOW, WS_EX_DLGMODALFRAME, false, dpi_);
-    RECT over;
-    GetWindowRect(owner, &over);
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    SetWindowPos(window_, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - h) / 2, w, h,
-                 SWP_NOZORDER);
+    CentreOver(window_, owner, RECT{0, 0, Scaled(760, dpi_), Scaled(480, dpi_)}, WS_OVERLAPPEDWINDOW,
+               WS_EX_DLGMODALFRAME, dpi_);
     Draw();
   }
   ~TRestoreWindow() {

@@ -36,13 +36,8 @@ class TServerInfoWindow {
     EnableWindow(expand_, state_.CanExpand);
     Fill();
     // 606 × 349 as described, centred on the main window.
-    RECT client{0, 0, Scaled(606, dpi_), Scaled(349, dpi_)};
-    const RECT frame = FrameFor(client, WS_OVERLAPPEDWINDOW, WS_EX_DLGMODALFRAME, false, dpi_);
-    RECT over;
-    GetWindowRect(owner, &over);
-    const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-    SetWindowPos(window_, nullptr, (over.left + over.right - w) / 2, (over.top + over.bottom - h) / 2, w, h,
-                 SWP_NOZORDER);
+    CentreOver(window_, owner, RECT{0, 0, Scaled(606, dpi_), Scaled(349, dpi_)}, WS_OVERLAPPEDWINDOW,
+               WS_EX_DLGMODALFRAME, dpi_);
   }
   ~TServerInfoWindow() {
     if (IsWindow(window_)) DestroyWindow(window_);
